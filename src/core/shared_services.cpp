@@ -1,0 +1,17 @@
+#include "core/shared_services.h"
+
+#include "core/query_pool.h"
+#include "core/server_date.h"
+#include "platform/format/formats.h"
+
+void fgIniciaServicosCompartilhados()
+{
+    fgFixaFormatos();
+    fgCriaPoolQueries();
+    fgReiniciaDataServidor();
+}
+
+void fgFinalizaServicosCompartilhados()
+{
+    fgDestroiPoolQueries();
+}

@@ -1,0 +1,373 @@
+#include "platform/db/database.h"
+
+#include "platform/db/query.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QUuid>
+#include <sqlite3.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+QHash<QString, Database *> &registry()
+{
+    static QHash<QString, Database *> r;
+    return r;
+}
+
+std::function<QDateTime()> &sqliteClock()
+{
+    static std::function<QDateTime()> clock;
+    return clock;
+}
+
+QString driverFor(Backend b)
+{
+    switch (b) {
+    case Backend::Sqlite: return QStringLiteral("QSQLITE");
+    case Backend::Postgres: return QStringLiteral("QPSQL");
+    case Backend::SqlServer: return QStringLiteral("QODBC");
+    }
+    return {};
+}
+
+// A value inside an ODBC connection string: braced, with '}' doubled, so that ';' or '='
+// in a password cannot end the value early.
+QString odbcValue(const QString &v)
+{
+    QString e = v;
+    e.replace(u'}', QStringLiteral("}}"));
+    return u'{' + e + u'}';
+}
+
+DbError errorFrom(const QString &what, const QSqlError &e, const QString &secret = {})
+{
+    QString text = e.text().trimmed();
+    if (!secret.isEmpty())
+        text.replace(secret, QStringLiteral("***"));
+    std::vector<DbErrorItem> items;
+    bool ok = false;
+    const int code = e.nativeErrorCode().toInt(&ok);
+    items.push_back({ok && code != 0 ? code : (e.type() == QSqlError::NoError ? 0 : -1), text});
+    return DbError(what.isEmpty() ? text : what + u' ' + text, std::move(items));
+}
+
+// --- SQL functions the system's statements use, for SQLite ---------------------------
+
+// The date part of a stored date: 'yyyy-mm-dd...' text. Returns false for anything else.
+bool datePartsOf(sqlite3_value *v, int &y, int &m, int &d)
+{
+    if (sqlite3_value_type(v) != SQLITE_TEXT)
+        return false;
+    const char *t = reinterpret_cast<const char *>(sqlite3_value_text(v));
+    if (!t || std::strlen(t) < 10 || t[4] != '-' || t[7] != '-')
+        return false;
+    y = std::atoi(t);
+    m = std::atoi(t + 5);
+    d = std::atoi(t + 8);
+    return true;
+}
+
+void fnYear(sqlite3_context *c, int, sqlite3_value **a)
+{
+    int y, m, d;
+    if (datePartsOf(a[0], y, m, d)) sqlite3_result_int(c, y); else sqlite3_result_null(c);
+}
+void fnMonth(sqlite3_context *c, int, sqlite3_value **a)
+{
+    int y, m, d;
+    if (datePartsOf(a[0], y, m, d)) sqlite3_result_int(c, m); else sqlite3_result_null(c);
+}
+void fnDay(sqlite3_context *c, int, sqlite3_value **a)
+{
+    int y, m, d;
+    if (datePartsOf(a[0], y, m, d)) sqlite3_result_int(c, d); else sqlite3_result_null(c);
+}
+void fnFloor(sqlite3_context *c, int, sqlite3_value **a)
+{
+    switch (sqlite3_value_type(a[0])) {
+    case SQLITE_NULL: sqlite3_result_null(c); break;
+    case SQLITE_INTEGER: sqlite3_result_int64(c, sqlite3_value_int64(a[0])); break;
+    default: sqlite3_result_double(c, std::floor(sqlite3_value_double(a[0]))); break;
+    }
+}
+void fnGetDate(sqlite3_context *c, int, sqlite3_value **)
+{
+    const QByteArray t = sqliteServerNow().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")).toLatin1();
+    sqlite3_result_text(c, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+}
+
+sqlite3 *sqliteHandle(const QSqlDatabase &db)
+{
+    const QVariant v = db.driver()->handle();
+    if (v.isValid() && std::strcmp(v.typeName(), "sqlite3*") == 0)
+        return *static_cast<sqlite3 *const *>(v.constData());
+    return nullptr;
+}
+
+} // namespace
+
+void setSqliteServerClock(std::function<QDateTime()> clock)
+{
+    sqliteClock() = std::move(clock);
+}
+
+QDateTime sqliteServerNow()
+{
+    return sqliteClock() ? sqliteClock()() : QDateTime::currentDateTime();
+}
+
+std::optional<Backend> backendFromName(const QString &name)
+{
+    const QString n = name.trimmed().toLower();
+    if (n == u"sqlite" || n == u"qsqlite")
+        return Backend::Sqlite;
+    if (n == u"postgres" || n == u"postgresql" || n == u"psql" || n == u"qpsql")
+        return Backend::Postgres;
+    if (n == u"sqlserver" || n == u"mssql" || n == u"qodbc")
+        return Backend::SqlServer;
+    return std::nullopt;
+}
+
+QString backendName(Backend b)
+{
+    switch (b) {
+    case Backend::Sqlite: return QStringLiteral("sqlite");
+    case Backend::Postgres: return QStringLiteral("postgres");
+    case Backend::SqlServer: return QStringLiteral("sqlserver");
+    }
+    return {};
+}
+
+QString ConnectionParams::host() const
+{
+    static const QRegularExpression sep(QStringLiteral("[:,]"));
+    return server.section(sep, 0, 0).trimmed();
+}
+
+int ConnectionParams::port() const
+{
+    static const QRegularExpression sep(QStringLiteral("[:,]"));
+    return server.section(sep, 1, 1).trimmed().toInt();
+}
+
+Database::Database(QString connectionName) : m_name(std::move(connectionName))
+{
+    registry().insert(m_name, this);
+}
+
+Database::~Database()
+{
+    close();
+    if (registry().value(m_name) == this)
+        registry().remove(m_name);
+    if (QSqlDatabase::contains(m_name))
+        QSqlDatabase::removeDatabase(m_name);
+}
+
+Database *Database::find(const QString &connectionName)
+{
+    return registry().value(connectionName, nullptr);
+}
+
+QSqlDatabase Database::handle() const
+{
+    return QSqlDatabase::database(m_name, false);
+}
+
+void Database::open()
+{
+    if (isOpen())
+        return;
+    if (!m_configured)
+        throw DbError(m_closedReason.isEmpty() ? QStringLiteral("Banco de dados não configurado") : m_closedReason);
+    const QString driver = driverFor(m_params.backend);
+    if (!QSqlDatabase::isDriverAvailable(driver)) {
+        m_closedReason = QStringLiteral("Driver de banco de dados indisponível: ") + driver;
+        throw DbError(m_closedReason);
+    }
+
+    if (m_params.backend == Backend::Sqlite && m_params.database != u":memory:") {
+        // Opening a missing file would create an empty database: refuse instead.
+        if (m_params.database.isEmpty() || !QFileInfo::exists(m_params.database)) {
+            m_closedReason = m_params.database.isEmpty()
+                ? QStringLiteral("Arquivo do banco de dados não informado")
+                : QStringLiteral("Arquivo do banco de dados não encontrado: ") + m_params.database;
+            throw DbError(m_closedReason);
+        }
+    }
+    if (QSqlDatabase::contains(m_name))
+        QSqlDatabase::removeDatabase(m_name);
+    QSqlDatabase db = QSqlDatabase::addDatabase(driver, m_name);
+    switch (m_params.backend) {
+    case Backend::Sqlite:
+        db.setDatabaseName(m_params.database);
+        break;
+    case Backend::Postgres:
+        db.setHostName(m_params.host());
+        if (m_params.port() > 0)
+            db.setPort(m_params.port());
+        db.setDatabaseName(m_params.database);
+        db.setUserName(m_params.user);
+        db.setPassword(m_params.password);
+        db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(m_params.connectTimeoutSeconds));
+        break;
+    case Backend::SqlServer: {
+        QString cs = QStringLiteral("DRIVER={FreeTDS};SERVER=%1;PORT=%2;DATABASE=%3;UID=%4;PWD=%5;"
+                                    "TDS_Version=%6;ClientCharset=%7")
+                         .arg(odbcValue(m_params.host()))
+                         .arg(m_params.port() > 0 ? m_params.port() : 1433)
+                         .arg(odbcValue(m_params.database), odbcValue(m_params.user),
+                              odbcValue(m_params.password), m_params.tdsVersion, m_params.clientCharset);
+        db.setDatabaseName(cs);
+        db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(m_params.connectTimeoutSeconds));
+        break;
+    }
+    }
+    if (!db.open()) {
+        const QSqlError e = db.lastError();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_name);
+        DbError err = errorFrom(QStringLiteral("Erro abrindo o banco de dados:"), e, m_params.password);
+        m_closedReason = err.message();
+        throw err;
+    }
+    m_trackedTransaction = false;
+    m_closedReason.clear();
+    if (m_params.backend == Backend::Sqlite)
+        registerSqliteFunctions();
+    if (m_params.backend == Backend::SqlServer) {
+        // The statements compare with "= Null" in places and quote some literals with
+        // double quotes; the connection reads them as the system always did.
+        Query q(m_name);
+        q.sql(QStringLiteral("SET ANSI_NULLS OFF; SET QUOTED_IDENTIFIER OFF"));
+        q.execSql();
+    }
+}
+
+void Database::registerSqliteFunctions()
+{
+    sqlite3 *h = sqliteHandle(handle());
+    if (!h)
+        return;
+    const int det = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    sqlite3_create_function(h, "YEAR", 1, det, nullptr, fnYear, nullptr, nullptr);
+    sqlite3_create_function(h, "MONTH", 1, det, nullptr, fnMonth, nullptr, nullptr);
+    sqlite3_create_function(h, "DAY", 1, det, nullptr, fnDay, nullptr, nullptr);
+    sqlite3_create_function(h, "FLOOR", 1, det, nullptr, fnFloor, nullptr, nullptr);
+    sqlite3_create_function(h, "GETDATE", 0, SQLITE_UTF8, nullptr, fnGetDate, nullptr, nullptr);
+}
+
+void Database::close()
+{
+    if (!QSqlDatabase::contains(m_name))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_name, false);
+        if (db.isOpen())
+            db.close();
+    }
+    m_trackedTransaction = false;
+}
+
+bool Database::isOpen() const
+{
+    return QSqlDatabase::contains(m_name) && handle().isOpen();
+}
+
+void Database::startTransaction()
+{
+    if (!isOpen())
+        open();
+    QSqlDatabase db = handle();
+    if (!db.transaction())
+        throw errorFrom(QStringLiteral("Erro iniciando transação:"), db.lastError());
+    m_trackedTransaction = true;
+}
+
+void Database::commit()
+{
+    QSqlDatabase db = handle();
+    if (!db.commit())
+        throw errorFrom(QStringLiteral("Erro confirmando transação:"), db.lastError());
+    m_trackedTransaction = false;
+}
+
+void Database::rollback()
+{
+    QSqlDatabase db = handle();
+    m_trackedTransaction = false;
+    if (!db.rollback())
+        throw errorFrom(QStringLiteral("Erro desfazendo transação:"), db.lastError());
+}
+
+bool Database::inTransaction()
+{
+    if (!isOpen())
+        return false;
+    switch (m_params.backend) {
+    case Backend::Sqlite:
+        if (sqlite3 *h = sqliteHandle(handle()))
+            return sqlite3_get_autocommit(h) == 0;
+        return m_trackedTransaction;
+    case Backend::SqlServer: {
+        Query q(m_name);
+        q.sql(QStringLiteral("SELECT @@TRANCOUNT AS NUMTRAN"));
+        q.open();
+        return q.field(QStringLiteral("NUMTRAN")).asInteger() != 0;
+    }
+    case Backend::Postgres:
+        // Every transaction of the system goes through this object.
+        return m_trackedTransaction;
+    }
+    return false;
+}
+
+QVector<ColumnInfo> Database::columns(const QString &table)
+{
+    QVector<ColumnInfo> out;
+    Query q(m_name);
+    switch (m_params.backend) {
+    case Backend::Sqlite:
+        q.sql(QStringLiteral("SELECT name AS COLNAME, type AS COLTYPE, \"notnull\" AS REQ "
+                             "FROM pragma_table_info(:pTabela) ORDER BY cid"));
+        q.param(QStringLiteral("pTabela")) = table.toUpper();
+        break;
+    case Backend::Postgres:
+        q.sql(QStringLiteral("SELECT column_name AS COLNAME, COALESCE(character_maximum_length, 0) AS COLSIZE, "
+                             "CASE WHEN is_nullable = 'NO' THEN 1 ELSE 0 END AS REQ "
+                             "FROM information_schema.columns WHERE table_schema = current_schema() "
+                             "AND LOWER(table_name) = LOWER(:pTabela) ORDER BY ordinal_position"));
+        q.param(QStringLiteral("pTabela")) = table;
+        break;
+    case Backend::SqlServer:
+        q.sql(QStringLiteral("SELECT COLUMN_NAME AS COLNAME, COALESCE(CHARACTER_MAXIMUM_LENGTH, 0) AS COLSIZE, "
+                             "CASE WHEN IS_NULLABLE = 'NO' THEN 1 ELSE 0 END AS REQ "
+                             "FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_NAME = :pTabela ORDER BY ORDINAL_POSITION"));
+        q.param(QStringLiteral("pTabela")) = table;
+        break;
+    }
+    q.open();
+    static const QRegularExpression width(QStringLiteral("\\((\\d+)"));
+    for (; !q.eof(); q.next()) {
+        ColumnInfo c;
+        c.name = q.field(QStringLiteral("COLNAME")).asString().toUpper();
+        c.required = q.field(QStringLiteral("REQ")).asInteger() != 0;
+        if (m_params.backend == Backend::Sqlite) {
+            const auto m = width.match(q.field(QStringLiteral("COLTYPE")).asString());
+            const QString type = q.field(QStringLiteral("COLTYPE")).asString().toUpper();
+            if (m.hasMatch() && (type.startsWith(u"VARCHAR") || type.startsWith(u"CHAR")))
+                c.size = m.captured(1).toInt();
+        } else {
+            c.size = q.field(QStringLiteral("COLSIZE")).asInteger();
+        }
+        out.push_back(c);
+    }
+    return out;
+}

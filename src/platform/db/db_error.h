@@ -1,0 +1,28 @@
+#pragma once
+// The error every database operation throws: the engine's own messages, in order,
+// with their native codes, so the message routines can show them as the engine wrote them.
+
+#include <QString>
+#include <QStringList>
+#include <stdexcept>
+#include <vector>
+
+struct DbErrorItem
+{
+    int nativeCode = 0;
+    QString message;
+};
+
+class DbError : public std::runtime_error
+{
+public:
+    explicit DbError(const QString &message, std::vector<DbErrorItem> items = {})
+        : std::runtime_error(message.toStdString()), m_message(message), m_items(std::move(items)) {}
+
+    QString message() const { return m_message; }
+    const std::vector<DbErrorItem> &items() const { return m_items; }
+
+private:
+    QString m_message;
+    std::vector<DbErrorItem> m_items;
+};

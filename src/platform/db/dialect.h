@@ -1,0 +1,32 @@
+#pragma once
+// What the system's SQL needs that the engines spell differently. Everything else is
+// written once: named parameters, IS NULL, COALESCE, CASE, and the functions YEAR, MONTH,
+// DAY, FLOOR and GETDATE, which every connection provides.
+
+#include "platform/db/database.h"
+
+namespace dialect {
+
+// "SELECT GETDATE() AS DataAtu": the server's current date and time.
+QString serverNowSql();
+
+// "SELECT TOP n" on SQL Server, "LIMIT n" elsewhere: wrap a SELECT so it returns at most n rows.
+// `select` must begin with "SELECT ".
+QString limitRows(Backend b, const QString &select, int n);
+
+// Concatenation of text expressions.
+QString concat(Backend b, const QStringList &expressions);
+
+// The date expression `date` plus `days` days (an integer expression).
+QString addDays(Backend b, const QString &date, const QString &days);
+
+// Whole days from `from` to `to` (date parts only), as DATEDIFF(day, from, to) counts.
+QString diffDays(Backend b, const QString &from, const QString &to);
+
+// Month boundaries crossed from `from` to `to`, as DATEDIFF(month, from, to) counts.
+QString diffMonths(Backend b, const QString &from, const QString &to);
+
+// Text of an integer expression.
+QString intToText(Backend b, const QString &expression);
+
+} // namespace dialect

@@ -1,0 +1,411 @@
+#include "platform/db/query.h"
+
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <cmath>
+
+namespace {
+
+const QString kSqliteDateFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss");
+
+bool isNumericType(QMetaType::Type t)
+{
+    switch (t) {
+    case QMetaType::Double: case QMetaType::Float: case QMetaType::Int: case QMetaType::UInt:
+    case QMetaType::LongLong: case QMetaType::ULongLong: case QMetaType::Short: case QMetaType::UShort:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Dates stored as text (SQLite) in the forms this program and the engine write.
+QDateTime parseStoredDate(const QString &t)
+{
+    if (t.size() < 10 || t.at(4) != u'-' || t.at(7) != u'-')
+        return {};
+    QString s = t;
+    s.replace(u'T', u' ');
+    if (s.size() == 10)
+        return QDateTime(QDate::fromString(s, QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
+    if (s.size() == 16)
+        return QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd hh:mm"));
+    const qsizetype dot = s.indexOf(u'.');
+    if (dot > 0) {
+        QDateTime d = QDateTime::fromString(s.left(dot), kSqliteDateFormat);
+        const int ms = s.mid(dot + 1, 3).leftJustified(3, u'0').toInt();
+        return d.isValid() ? d.addMSecs(ms) : d;
+    }
+    return QDateTime::fromString(s.left(19), kSqliteDateFormat);
+}
+
+// A number as the system writes it in text: shortest form, ',' as decimal separator.
+QString floatText(double v)
+{
+    QString s = QString::number(v, 'g', 15);
+    if (s.contains(u'e')) {
+        s = QString::number(v, 'f', 4);
+        while (s.contains(u'.') && (s.endsWith(u'0') || s.endsWith(u'.')))
+            s.chop(1);
+    }
+    return s.replace(u'.', u',');
+}
+
+QString dateText(const QDateTime &d)
+{
+    if (d.time() == QTime(0, 0))
+        return d.toString(QStringLiteral("dd/MM/yyyy"));
+    return d.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+}
+
+} // namespace
+
+QDateTime zeroDateTime()
+{
+    return QDateTime(QDate(1899, 12, 30), QTime(0, 0));
+}
+
+bool isZeroDate(const QDateTime &d)
+{
+    return !d.isValid() || d == zeroDateTime();
+}
+
+// --- Field ------------------------------------------------------------------------------
+
+QString Field::asString() const
+{
+    if (m_value.isNull())
+        return {};
+    switch (m_value.typeId()) {
+    case QMetaType::QDateTime:
+        return dateText(m_value.toDateTime());
+    case QMetaType::QDate:
+        return m_value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case QMetaType::Double: case QMetaType::Float:
+        return floatText(m_value.toDouble());
+    case QMetaType::QString: {
+        const QString s = m_value.toString();
+        if (m_type == QMetaType::Double) {           // an exact decimal handed back as text
+            bool ok = false;
+            const double v = s.toDouble(&ok);
+            if (ok)
+                return floatText(v);
+        }
+        if (s.size() == 19 && s.at(4) == u'-' && s.at(7) == u'-' && s.at(10) == u' ' && s.at(13) == u':') {
+            const QDateTime d = parseStoredDate(s);
+            if (d.isValid())
+                return dateText(d);
+        }
+        return s;
+    }
+    case QMetaType::QByteArray:
+        return QString::fromUtf8(m_value.toByteArray());
+    default:
+        return m_value.toString();
+    }
+}
+
+qint64 Field::asLargeInt() const
+{
+    if (m_value.isNull())
+        return 0;
+    switch (m_value.typeId()) {
+    case QMetaType::Double: case QMetaType::Float:
+        return std::llround(m_value.toDouble());
+    case QMetaType::QString: {
+        const QString s = m_value.toString().trimmed();
+        bool ok = false;
+        const qint64 v = s.toLongLong(&ok);
+        if (ok)
+            return v;
+        const double d = s.toDouble(&ok);
+        if (ok)
+            return std::llround(d);
+        throw DbError(QStringLiteral("'%1' não é um valor inteiro válido").arg(s));
+    }
+    case QMetaType::Bool:
+        return m_value.toBool() ? 1 : 0;
+    default:
+        return m_value.toLongLong();
+    }
+}
+
+int Field::asInteger() const
+{
+    return int(asLargeInt());
+}
+
+double Field::asFloat() const
+{
+    if (m_value.isNull())
+        return 0.0;
+    if (m_value.typeId() == QMetaType::QString) {
+        bool ok = false;
+        const double d = m_value.toString().trimmed().toDouble(&ok);
+        if (!ok)
+            throw DbError(QStringLiteral("'%1' não é um valor numérico válido").arg(m_value.toString()));
+        return d;
+    }
+    return m_value.toDouble();
+}
+
+Currency Field::asCurrency() const
+{
+    if (m_value.isNull())
+        return {};
+    switch (m_value.typeId()) {
+    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::ULongLong:
+    case QMetaType::Short: case QMetaType::UShort:
+        return Currency::fromUnits(m_value.toLongLong());
+    case QMetaType::QString: {
+        if (auto c = Currency::parse(m_value.toString()))
+            return *c;
+        throw DbError(QStringLiteral("'%1' não é um valor monetário válido").arg(m_value.toString()));
+    }
+    default:
+        return Currency::fromDouble(m_value.toDouble());
+    }
+}
+
+QDateTime Field::asDateTime() const
+{
+    if (m_value.isNull())
+        return zeroDateTime();
+    switch (m_value.typeId()) {
+    case QMetaType::QDateTime:
+        return m_value.toDateTime();
+    case QMetaType::QDate:
+        return m_value.toDate().startOfDay();
+    case QMetaType::QString: {
+        const QString s = m_value.toString().trimmed();
+        if (s.isEmpty())
+            return zeroDateTime();
+        QDateTime d = parseStoredDate(s);
+        if (!d.isValid())
+            d = QDateTime::fromString(s, QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+        if (!d.isValid())
+            d = QDate::fromString(s, QStringLiteral("dd/MM/yyyy")).startOfDay();
+        if (!d.isValid())
+            throw DbError(QStringLiteral("'%1' não é uma data válida").arg(s));
+        return d;
+    }
+    default:
+        if (isNumericType(QMetaType::Type(m_value.typeId())))   // days since the zero date
+            return zeroDateTime().addMSecs(qint64(std::llround(m_value.toDouble() * 86400000.0)));
+        return zeroDateTime();
+    }
+}
+
+bool Field::asBoolean() const
+{
+    if (m_value.isNull())
+        return false;
+    if (m_value.typeId() == QMetaType::QString) {
+        const QString s = m_value.toString().trimmed().toUpper();
+        return s == u"TRUE" || s == u"T" || s == u"S" || (s.toInt() != 0);
+    }
+    return m_value.toLongLong() != 0;
+}
+
+QByteArray Field::asBytes() const
+{
+    if (m_value.isNull())
+        return {};
+    if (m_value.typeId() == QMetaType::QString)
+        return m_value.toString().toUtf8();
+    return m_value.toByteArray();
+}
+
+// --- named to positional ---------------------------------------------------------------
+
+PositionalSql toPositional(const QString &sql)
+{
+    PositionalSql out;
+    out.sql.reserve(sql.size());
+    const qsizetype n = sql.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = sql.at(i);
+        if (c == u'\'' || c == u'"' || c == u'[') {
+            const QChar close = c == u'[' ? QChar(u']') : c;
+            qsizetype j = i + 1;
+            while (j < n) {
+                if (sql.at(j) == close) {
+                    if (close != u']' && j + 1 < n && sql.at(j + 1) == close) { j += 2; continue; }
+                    break;
+                }
+                ++j;
+            }
+            out.sql += sql.mid(i, j - i + 1);
+            i = j;
+            continue;
+        }
+        if (c == u'-' && i + 1 < n && sql.at(i + 1) == u'-') {
+            qsizetype j = sql.indexOf(u'\n', i);
+            if (j < 0) j = n - 1;
+            out.sql += sql.mid(i, j - i + 1);
+            i = j;
+            continue;
+        }
+        if (c == u':') {
+            if (i + 1 < n && sql.at(i + 1) == u':') { out.sql += QStringLiteral("::"); ++i; continue; }
+            qsizetype j = i + 1;
+            while (j < n && (sql.at(j).isLetterOrNumber() || sql.at(j) == u'_'))
+                ++j;
+            if (j > i + 1 && !sql.at(i + 1).isDigit()) {
+                out.names << sql.mid(i + 1, j - i - 1).toUpper();
+                out.sql += u'?';
+                i = j - 1;
+                continue;
+            }
+        }
+        out.sql += c;
+    }
+    return out;
+}
+
+// --- Query ------------------------------------------------------------------------------
+
+Query::Query(QString databaseName) : m_databaseName(std::move(databaseName)) {}
+
+Query::~Query() = default;
+
+void Query::setDatabaseName(const QString &name)
+{
+    close();
+    m_databaseName = name;
+}
+
+void Query::sql(const QString &text)
+{
+    close();
+    m_sql = text;
+}
+
+void Query::addSql(const QString &line)
+{
+    close();
+    if (!m_sql.isEmpty())
+        m_sql += u'\n';
+    m_sql += line;
+}
+
+void Query::clearSql()
+{
+    close();
+    m_sql.clear();
+    m_params.clear();
+}
+
+Param &Query::param(const QString &name)
+{
+    QString key = name.toUpper();
+    if (key.startsWith(u':'))
+        key.remove(0, 1);
+    return m_params[key];
+}
+
+void Query::clearParams()
+{
+    m_params.clear();
+}
+
+void Query::close()
+{
+    m_active = false;
+    m_rows.clear();
+    m_columns.clear();
+    m_types.clear();
+    m_index.clear();
+    m_row = 0;
+}
+
+void Query::open()
+{
+    run(true);
+}
+
+qint64 Query::execSql()
+{
+    return run(false);
+}
+
+qint64 Query::run(bool fetch)
+{
+    close();
+    Database *db = Database::find(m_databaseName);
+    if (!db || !db->isOpen())
+        throw DbError(db && !db->closedReason().isEmpty()
+                          ? db->closedReason()
+                          : QStringLiteral("Banco de dados '%1' não está aberto").arg(m_databaseName));
+    const PositionalSql ps = toPositional(m_sql);
+    QSqlQuery q(db->handle());
+    q.setForwardOnly(true);
+    q.setNumericalPrecisionPolicy(db->backend() == Backend::Sqlite ? QSql::LowPrecisionDouble
+                                                                    : QSql::HighPrecision);
+    // A statement without parameters runs as it is: some engines cannot prepare every
+    // kind of statement (DDL on PostgreSQL).
+    const bool prepared = !ps.names.isEmpty();
+    if (prepared && !q.prepare(ps.sql)) {
+        const QSqlError e = q.lastError();
+        throw DbError(e.text().trimmed(), {{e.nativeErrorCode().toInt(), e.databaseText().trimmed()}});
+    }
+    const Backend backend = db->backend();
+    for (const QString &name : ps.names) {
+        auto it = m_params.constFind(name);
+        if (it == m_params.cend() || !it->isSet())
+            throw DbError(QStringLiteral("Parâmetro sem valor: ") + name);
+        QVariant v = it->value();
+        if (it->isCurrency()) {
+            const Currency c = Currency::fromRaw(v.toLongLong());
+            v = backend == Backend::Sqlite ? QVariant(c.toDouble()) : QVariant(c.toSqlText());
+        } else if (backend == Backend::Sqlite && v.typeId() == QMetaType::QDateTime) {
+            v = v.toDateTime().toString(kSqliteDateFormat);
+        }
+        q.addBindValue(v);
+    }
+    if (!(prepared ? q.exec() : q.exec(ps.sql))) {
+        const QSqlError e = q.lastError();
+        bool ok = false;
+        const int code = e.nativeErrorCode().toInt(&ok);
+        throw DbError(e.text().trimmed(), {{ok && code ? code : -1, e.databaseText().trimmed()}});
+    }
+    if (fetch) {
+        const QSqlRecord rec = q.record();
+        const int cols = rec.count();
+        for (int i = 0; i < cols; ++i) {
+            const QString nm = rec.fieldName(i).toUpper();
+            m_columns << nm;
+            m_types << QMetaType::Type(rec.field(i).metaType().id());
+            if (!m_index.contains(nm))
+                m_index.insert(nm, i);
+        }
+        while (q.next()) {
+            QVector<QVariant> row(cols);
+            for (int i = 0; i < cols; ++i)
+                row[i] = q.value(i);
+            m_rows.push_back(std::move(row));
+        }
+        m_active = true;
+    }
+    return q.numRowsAffected();
+}
+
+Field Query::field(const QString &name) const
+{
+    const auto it = m_index.constFind(name.toUpper());
+    if (it == m_index.cend())
+        throw DbError(QStringLiteral("Campo '%1' não encontrado").arg(name));
+    return field(*it);
+}
+
+Field Query::field(int index) const
+{
+    if (index < 0 || index >= m_columns.size())
+        throw DbError(QStringLiteral("Campo %1 não encontrado").arg(index));
+    const QVariant v = m_row < m_rows.size() ? m_rows[m_row][index] : QVariant();
+    return Field(m_columns[index], v, m_types[index]);
+}

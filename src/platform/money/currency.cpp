@@ -1,0 +1,100 @@
+#include "platform/money/currency.h"
+
+#include <cmath>
+
+Currency Currency::fromDouble(double v)
+{
+    return fromRaw(std::llround(v * double(Scale)));
+}
+
+std::optional<Currency> Currency::parse(const QString &input)
+{
+    QString t = input.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    // A comma is the decimal separator of the display form; dots before it group thousands.
+    if (t.contains(u',')) {
+        t.remove(u'.');
+        t.replace(u',', u'.');
+    }
+    bool negative = false;
+    if (t.startsWith(u'-') || t.startsWith(u'+')) {
+        negative = t.startsWith(u'-');
+        t.remove(0, 1);
+    }
+    const qsizetype dot = t.indexOf(u'.');
+    const QString whole = dot < 0 ? t : t.left(dot);
+    QString frac = dot < 0 ? QString() : t.mid(dot + 1);
+    if ((whole.isEmpty() && frac.isEmpty()) || whole.size() > 14)
+        return std::nullopt;
+    for (QChar c : QString(whole + frac))
+        if (!c.isDigit())
+            return std::nullopt;
+    // Digits past the fourth decimal round half away from zero.
+    bool roundUp = false;
+    if (frac.size() > 4) {
+        roundUp = frac.at(4) >= u'5';
+        frac.truncate(4);
+    }
+    while (frac.size() < 4)
+        frac.append(u'0');
+    std::int64_t raw = (whole.isEmpty() ? 0 : whole.toLongLong()) * Scale + frac.toLongLong();
+    if (roundUp)
+        ++raw;
+    return fromRaw(negative ? -raw : raw);
+}
+
+QString Currency::toSqlText() const
+{
+    return toPlain(4);
+}
+
+QString Currency::toPlain(int decimals) const
+{
+    // Cut to the asked decimals without rounding: callers round first by the rule they need.
+    std::int64_t a = m_raw < 0 ? -m_raw : m_raw;
+    std::int64_t whole = a / Scale;
+    std::int64_t frac = a % Scale;
+    QString s = QString::number(whole);
+    if (decimals > 0) {
+        QString f = QStringLiteral("%1").arg(frac, 4, 10, QLatin1Char('0')).left(decimals);
+        while (f.size() < decimals)
+            f.append(u'0');
+        s += u'.' + f;
+    }
+    return m_raw < 0 && (whole != 0 || frac != 0) ? u'-' + s : s;
+}
+
+Currency Currency::truncatedToCents() const
+{
+    return fromRaw(m_raw / 100 * 100);
+}
+
+Currency Currency::roundedHalfEven() const
+{
+    std::int64_t q = m_raw / 100, r = m_raw % 100;
+    const std::int64_t ar = r < 0 ? -r : r;
+    const std::int64_t step = m_raw < 0 ? -1 : 1;
+    if (ar > 50 || (ar == 50 && (q % 2 != 0)))
+        q += step;
+    return fromRaw(q * 100);
+}
+
+Currency Currency::roundedHalfAway() const
+{
+    std::int64_t q = m_raw / 100, r = m_raw % 100;
+    const std::int64_t ar = r < 0 ? -r : r;
+    if (ar >= 50)
+        q += m_raw < 0 ? -1 : 1;
+    return fromRaw(q * 100);
+}
+
+Currency Currency::operator*(double factor) const
+{
+    return fromRaw(std::llround(double(m_raw) * factor));
+}
+
+Currency Currency::operator/(double divisor) const
+{
+    return fromRaw(std::llround(double(m_raw) / divisor));
+}

@@ -1,0 +1,37 @@
+#pragma once
+// Machine settings and secrets that live outside the customer database: the database
+// driver, user and password, the BI service's FTP account, and the work folder that
+// stands for the system's "C:\TEMP\". They are read from a private file (mode 0600) in
+// the user's configuration folder; each value can be given by an environment variable
+// instead, so scheduled runs and scripts need no file. None is ever logged or shown.
+
+#include <QString>
+
+struct PrivateSettings
+{
+    QString dbDriver = QStringLiteral("sqlserver");   // ZORVAN_DB_DRIVER: sqlite, postgres, sqlserver
+    QString dbUser = QStringLiteral("velmaroi");      // ZORVAN_DB_USER
+    QString dbPassword;                               // ZORVAN_DB_PASSWORD
+    QString ftpHost;                                  // ZORVAN_FTP_HOST
+    int ftpPort = 21;                                 // ZORVAN_FTP_PORT
+    QString ftpUser = QStringLiteral("ftpzorvan");    // ZORVAN_FTP_USER
+    QString ftpPassword;                              // ZORVAN_FTP_PASSWORD
+    int ftpConnectTimeoutSeconds = 30;                // ZORVAN_FTP_CONNECT_TIMEOUT
+    QString workDir;                                  // ZORVAN_WORK_DIR
+};
+
+// $XDG_CONFIG_HOME/zorvan/private.ini (or the file named by ZORVAN_SETTINGS).
+QString privateSettingsPath();
+
+// The settings, from the file (created with mode 0600 and the defaults when missing)
+// overridden by the environment.
+PrivateSettings loadPrivateSettings();
+
+// The settings as loaded once for the process; reload after changing the file or the
+// environment.
+const PrivateSettings &privateSettings();
+void reloadPrivateSettings();
+
+// The work folder with a trailing '/': the configured one, or a private folder (mode 0700)
+// in the user's data folder. Created when missing.
+QString workFolder();

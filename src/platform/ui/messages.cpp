@@ -1,0 +1,138 @@
+#include "platform/ui/messages.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QMessageBox>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace ui {
+
+namespace {
+
+Sink *g_sink = nullptr;
+std::function<void(int)> g_terminateHook;
+
+const char *iconWord(Icon icon)
+{
+    switch (icon) {
+    case Icon::Information: return "informação";
+    case Icon::Question: return "pergunta";
+    case Icon::Error: return "erro";
+    case Icon::Warning: return "aviso";
+    case Icon::None: break;
+    }
+    return "mensagem";
+}
+
+QMessageBox::Icon boxIcon(Icon icon)
+{
+    switch (icon) {
+    case Icon::Information: return QMessageBox::Information;
+    case Icon::Question: return QMessageBox::Question;
+    case Icon::Error: return QMessageBox::Critical;
+    case Icon::Warning: return QMessageBox::Warning;
+    case Icon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+void ConsoleSink::message(const QString &text, const QString &caption, Icon icon)
+{
+    std::fprintf(stderr, "[%s] %s: %s\n", iconWord(icon), caption.toUtf8().constData(), text.toUtf8().constData());
+    std::fflush(stderr);
+}
+
+Answer ConsoleSink::ask(const QString &text, const QString &caption, Icon icon, Buttons, Answer defaultAnswer)
+{
+    message(text, caption, icon);
+    return defaultAnswer;
+}
+
+void WidgetSink::message(const QString &text, const QString &caption, Icon icon)
+{
+    QMessageBox box(boxIcon(icon), caption, text, QMessageBox::Ok, QApplication::activeWindow());
+    box.exec();
+}
+
+Answer WidgetSink::ask(const QString &text, const QString &caption, Icon icon, Buttons buttons, Answer defaultAnswer)
+{
+    QMessageBox::StandardButtons set;
+    switch (buttons) {
+    case Buttons::Ok: set = QMessageBox::Ok; break;
+    case Buttons::YesNo: set = QMessageBox::Yes | QMessageBox::No; break;
+    case Buttons::YesNoCancel: set = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
+    case Buttons::OkCancel: set = QMessageBox::Ok | QMessageBox::Cancel; break;
+    }
+    QMessageBox box(boxIcon(icon), caption, text, set, QApplication::activeWindow());
+    auto toButton = [](Answer a) {
+        switch (a) {
+        case Answer::Ok: return QMessageBox::Ok;
+        case Answer::Cancel: return QMessageBox::Cancel;
+        case Answer::Yes: return QMessageBox::Yes;
+        case Answer::No: return QMessageBox::No;
+        }
+        return QMessageBox::Ok;
+    };
+    box.setDefaultButton(toButton(defaultAnswer));
+    box.setButtonText(QMessageBox::Yes, QStringLiteral("&Sim"));
+    box.setButtonText(QMessageBox::No, QStringLiteral("&Não"));
+    box.setButtonText(QMessageBox::Cancel, QStringLiteral("Cancelar"));
+    switch (box.exec()) {
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    case QMessageBox::Cancel: return Answer::Cancel;
+    default: return Answer::Ok;
+    }
+}
+
+Sink &sink()
+{
+    static ConsoleSink console;
+    return g_sink ? *g_sink : console;
+}
+
+void setSink(Sink *s)
+{
+    g_sink = s;
+}
+
+void showMessage(const QString &text, const QString &caption, Icon icon)
+{
+    sink().message(text, caption, icon);
+}
+
+Answer ask(const QString &text, const QString &caption, Icon icon, Buttons buttons, Answer defaultAnswer)
+{
+    return sink().ask(text, caption, icon, buttons, defaultAnswer);
+}
+
+void showPlain(const QString &text)
+{
+    sink().message(text, QCoreApplication::applicationName(), Icon::None);
+}
+
+void pump()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents();
+}
+
+void setTerminateHook(std::function<void(int)> hook)
+{
+    g_terminateHook = std::move(hook);
+}
+
+void terminate(int exitCode)
+{
+    if (g_terminateHook)
+        g_terminateHook(exitCode);      // a test hook throws ProgramEnded
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(exitCode);
+}
+
+} // namespace ui

@@ -1,0 +1,191 @@
+#include "support/db_fixture.h"
+
+#include "platform/db/dialect.h"
+#include "platform/db/query.h"
+#include "platform/db/schema_loader.h"
+#include "platform/db/transaction.h"
+
+TEST(PositionalSql, RewritesNamesOutsideQuotesAndComments)
+{
+    const PositionalSql p = toPositional(QStringLiteral(
+        "SELECT ':pNao', \"x:y\", a::int FROM T -- :pComent\nWHERE A = :pA AND (B = :pa OR C = :pB2) AND D = 1"));
+    EXPECT_EQ(p.sql, QStringLiteral(
+        "SELECT ':pNao', \"x:y\", a::int FROM T -- :pComent\nWHERE A = ? AND (B = ? OR C = ?) AND D = 1"));
+    EXPECT_EQ(p.names, QStringList({QStringLiteral("PA"), QStringLiteral("PA"), QStringLiteral("PB2")}));
+}
+
+TEST(SchemaScript, MapsTypesPerEngineAndKeepsFunctionBodies)
+{
+    const QString script = QStringLiteral(
+        "-- comment\nCREATE TABLE TAB_X (\n X_DAT DATETIME,\n X_FOT BLOB,\n X_OBS TEXT\n);\n"
+        "INSERT INTO TAB_X (X_OBS) VALUES ('TEXT; BLOB');\n"
+        "CREATE FUNCTION f() RETURNS INT AS $$\n SELECT 1;\n$$ LANGUAGE sql;\n");
+    const QStringList pg = schema::statements(Backend::Postgres, script);
+    ASSERT_EQ(pg.size(), 3);
+    EXPECT_TRUE(pg[0].contains(QStringLiteral("X_DAT TIMESTAMP")));
+    EXPECT_TRUE(pg[0].contains(QStringLiteral("X_FOT BYTEA")));
+    EXPECT_EQ(pg[1], QStringLiteral("INSERT INTO TAB_X (X_OBS) VALUES ('TEXT; BLOB')"));
+    EXPECT_TRUE(pg[2].contains(QStringLiteral("SELECT 1;")));
+    const QStringList ms = schema::statements(Backend::SqlServer, script);
+    EXPECT_TRUE(ms[0].contains(QStringLiteral("X_OBS VARCHAR(MAX)")));
+    EXPECT_EQ(schema::statements(Backend::Sqlite, script)[0],
+              QStringLiteral("CREATE TABLE TAB_X (\n X_DAT DATETIME,\n X_FOT BLOB,\n X_OBS TEXT\n)"));
+}
+
+class QueryDbTest : public DbTest
+{
+protected:
+    void insertPerson(int isn, const QVariant &name)
+    {
+        Query q;
+        q.sql(QStringLiteral("INSERT INTO TAB_PES (PES_ISN, PES_NOM) VALUES (:pIsn, :pNom)"));
+        q.param(QStringLiteral("pIsn")) = isn;
+        if (name.isNull())
+            q.param(QStringLiteral("pNom")).clear();
+        else
+            q.param(QStringLiteral("pNom")) = name.toString();
+        q.execSql();
+    }
+};
+
+TEST_F(QueryDbTest, NamedParameterUsedTwiceBindsAtBothPlaces)
+{
+    insertPerson(1, QStringLiteral("ANA"));
+    insertPerson(2, QStringLiteral("BIA"));
+    Query q;
+    q.sql(QStringLiteral("SELECT PES_ISN FROM TAB_PES WHERE PES_ISN = :pIsn OR PES_ISN = :pIsn + 1 ORDER BY PES_ISN"));
+    q.param(QStringLiteral("pIsn")) = 1;
+    q.open();
+    EXPECT_EQ(q.recordCount(), 2);
+    EXPECT_EQ(q.field(QStringLiteral("pes_isn")).asInteger(), 1);
+    q.next();
+    EXPECT_EQ(q.field(QStringLiteral("PES_ISN")).asInteger(), 2);
+    q.next();
+    EXPECT_TRUE(q.eof());
+}
+
+TEST_F(QueryDbTest, NullsReadAsEmptyZeroAndTheZeroDate)
+{
+    insertPerson(1, QVariant());
+    Query q;
+    q.sql(QStringLiteral("SELECT PES_NOM, PES_DAT_CAD, PES_VAL_REN FROM TAB_PES"));
+    q.open();
+    EXPECT_TRUE(q.field(QStringLiteral("PES_NOM")).isNull());
+    EXPECT_EQ(q.field(QStringLiteral("PES_NOM")).asString(), QString());
+    EXPECT_EQ(q.field(QStringLiteral("PES_VAL_REN")).asCurrency(), Currency());
+    EXPECT_EQ(q.field(QStringLiteral("PES_VAL_REN")).asInteger(), 0);
+    EXPECT_TRUE(isZeroDate(q.field(QStringLiteral("PES_DAT_CAD")).asDateTime()));
+    EXPECT_THROW(q.field(QStringLiteral("NAO_EXISTE")), DbError);
+}
+
+TEST_F(QueryDbTest, MoneyAndDatesRoundTripExactly)
+{
+    Query q;
+    q.sql(QStringLiteral("INSERT INTO TAB_PES (PES_ISN, PES_DAT_CAD, PES_VAL_REN) VALUES (1, :pDat, :pVal)"));
+    q.param(QStringLiteral("pDat")) = QDateTime(QDate(2026, 2, 28), QTime(10, 5, 7));
+    q.param(QStringLiteral("pVal")) = Currency::fromRaw(123456789012345);
+    q.execSql();
+    q.sql(QStringLiteral("SELECT PES_DAT_CAD, PES_VAL_REN, YEAR(PES_DAT_CAD) AS ANO, MONTH(PES_DAT_CAD) AS MES "
+                         "FROM TAB_PES WHERE PES_VAL_REN > :pMin AND PES_DAT_CAD >= :pDe"));
+    q.param(QStringLiteral("pMin")) = Currency::fromUnits(1000);
+    q.param(QStringLiteral("pDe")) = QDate(2026, 2, 28);
+    q.open();
+    ASSERT_FALSE(q.eof());
+    EXPECT_EQ(q.field(QStringLiteral("PES_DAT_CAD")).asDateTime(), QDateTime(QDate(2026, 2, 28), QTime(10, 5, 7)));
+    EXPECT_EQ(q.field(QStringLiteral("PES_DAT_CAD")).asString(), QStringLiteral("28/02/2026 10:05:07"));
+    EXPECT_EQ(q.field(QStringLiteral("ANO")).asInteger(), 2026);
+    EXPECT_EQ(q.field(QStringLiteral("MES")).asInteger(), 2);
+    if (backend() == Backend::Postgres)   // SQLite keeps money as a double: exact to about 15 digits
+        EXPECT_EQ(q.field(QStringLiteral("PES_VAL_REN")).asCurrency().raw(), 123456789012345);
+    else
+        EXPECT_NEAR(double(q.field(QStringLiteral("PES_VAL_REN")).asCurrency().raw()), 123456789012345.0, 2.0);
+}
+
+TEST_F(QueryDbTest, ServerFunctionsAnswerOnEveryEngine)
+{
+    Query q;
+    q.sql(dialect::serverNowSql());
+    q.open();
+    const QDateTime now = q.field(QStringLiteral("DataAtu")).asDateTime();
+    EXPECT_LT(qAbs(now.secsTo(QDateTime::currentDateTime())), 5);
+    q.sql(QStringLiteral("SELECT FLOOR(2.7) AS F, ") +
+          dialect::diffMonths(backend(), QStringLiteral("'2025-12-31'"), QStringLiteral("'2026-01-01'")) +
+          QStringLiteral(" AS M"));
+    if (backend() == Backend::Postgres)
+        q.sql(QStringLiteral("SELECT FLOOR(2.7) AS F, ") +
+              dialect::diffMonths(backend(), QStringLiteral("TIMESTAMP '2025-12-31'"),
+                                  QStringLiteral("TIMESTAMP '2026-01-01'")) + QStringLiteral(" AS M"));
+    q.open();
+    EXPECT_EQ(q.field(QStringLiteral("F")).asInteger(), 2);
+    EXPECT_EQ(q.field(QStringLiteral("M")).asInteger(), 1);
+}
+
+TEST_F(QueryDbTest, LimitRowsReturnsAtMostN)
+{
+    for (int i = 1; i <= 5; ++i)
+        insertPerson(i, QStringLiteral("P%1").arg(i));
+    Query q;
+    q.sql(dialect::limitRows(backend(), QStringLiteral("SELECT PES_ISN FROM TAB_PES ORDER BY PES_ISN DESC"), 2));
+    q.open();
+    EXPECT_EQ(q.recordCount(), 2);
+    EXPECT_EQ(q.field(0).asInteger(), 5);
+}
+
+TEST_F(QueryDbTest, EngineErrorsCarryTheEngineMessage)
+{
+    Query q;
+    q.sql(QStringLiteral("SELECT * FROM TAB_NAO_EXISTE"));
+    try {
+        q.open();
+        FAIL() << "no error";
+    } catch (const DbError &e) {
+        ASSERT_FALSE(e.items().empty());
+        EXPECT_NE(e.items().front().nativeCode, 0);
+        EXPECT_TRUE(e.message().contains(QStringLiteral("tab_nao_existe"), Qt::CaseInsensitive));
+    }
+    q.sql(QStringLiteral("SELECT PES_ISN FROM TAB_PES WHERE PES_ISN = :pFalta"));
+    EXPECT_THROW(q.open(), DbError);
+}
+
+TEST_F(QueryDbTest, TransactionConventionOwnsOnlyWhatItStarted)
+{
+    auto count = [this] { return scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_PES")).toInt(); };
+    {
+        OwnedTransaction outer(db());
+        EXPECT_TRUE(outer.owns());
+        insertPerson(1, QStringLiteral("A"));
+        {
+            OwnedTransaction inner(db());
+            EXPECT_FALSE(inner.owns());
+            insertPerson(2, QStringLiteral("B"));
+            // An inner routine that fails leaves the decision to its caller.
+        }
+        EXPECT_TRUE(db().inTransaction());
+        {
+            // Nor does it commit.
+            OwnedTransaction inner(db());
+            inner.commit();
+            EXPECT_TRUE(db().inTransaction());
+        }
+        outer.commit();
+    }
+    EXPECT_FALSE(db().inTransaction());
+    EXPECT_EQ(count(), 2);
+    {
+        OwnedTransaction tx(db());
+        insertPerson(3, QStringLiteral("C"));
+        // Leaving without commit rolls back what it owned.
+    }
+    EXPECT_FALSE(db().inTransaction());
+    EXPECT_EQ(count(), 2);
+}
+
+TEST_F(QueryDbTest, ColumnsComeFromTheCatalogue)
+{
+    const QVector<ColumnInfo> cols = db().columns(QStringLiteral("TAB_PES"));
+    ASSERT_GE(cols.size(), 2);
+    EXPECT_EQ(cols[0].name, QStringLiteral("PES_ISN"));
+    EXPECT_TRUE(cols[0].required);
+    EXPECT_EQ(cols[1].name, QStringLiteral("PES_NOM"));
+    EXPECT_EQ(cols[1].size, 60);
+}

@@ -1,0 +1,129 @@
+#include "support/db_fixture.h"
+
+#include "platform/ini/ini_file.h"
+#include "platform/money/currency.h"
+#include "platform/settings/private_settings.h"
+#include "platform/text/accents.h"
+#include "platform/text/cp1252.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+} // namespace
+
+class IniTest : public ZorvanTest {};
+
+TEST_F(IniTest, ReadsValuesAsTheProfileApiDid)
+{
+    const QString ini = tempPath(QStringLiteral("vrvelmaro.ini"));
+    writeFile(ini, "; comment\r\n[Nomes]\r\nServidor = srv01:1433 \r\n"
+                   "[banco de dados]\r\ndatabase name=\"VELMARO\"\r\nlongo=" + QByteArray(300, 'x') + "\r\n");
+    EXPECT_EQ(fgLeStringIni(ini, QStringLiteral("nomes"), QStringLiteral("servidor")), QStringLiteral("srv01:1433"));
+    EXPECT_EQ(fgLeStringIni(ini, QStringLiteral("banco de dados"), QStringLiteral("database name")),
+              QStringLiteral("VELMARO"));
+    EXPECT_EQ(fgLeStringIni(ini, QStringLiteral("banco de dados"), QStringLiteral("longo")).size(), 254);
+    EXPECT_EQ(fgLeStringIni(ini, QStringLiteral("nomes"), QStringLiteral("ausente")), QString());
+    EXPECT_EQ(fgLeStringIni(ini, QStringLiteral("outra"), QStringLiteral("servidor")), QString());
+    EXPECT_EQ(fgLeStringIniPadrao(ini, QStringLiteral("nomes"), QStringLiteral("ausente"), QStringLiteral("pd")),
+              QStringLiteral("pd"));
+}
+
+TEST_F(IniTest, MissingFileGivesTheDefault)
+{
+    const QString ini = tempPath(QStringLiteral("nao-existe.ini"));
+    EXPECT_EQ(fgLeStringIni(ini, QStringLiteral("nomes"), QStringLiteral("servidor")), QString());
+    EXPECT_EQ(fgLeStringIniPadrao(ini, QStringLiteral("nomes"), QStringLiteral("servidor"), QStringLiteral("x")),
+              QStringLiteral("x"));
+}
+
+TEST_F(IniTest, ReadsWindowsCodePageFiles)
+{
+    const QString ini = tempPath(QStringLiteral("cp.ini"));
+    writeFile(ini, "[nomes]\r\nservidor=S\xe3o Paulo\r\n");
+    EXPECT_EQ(fgLeStringIni(ini, QStringLiteral("nomes"), QStringLiteral("servidor")), QStringLiteral("São Paulo"));
+}
+
+class PrivateSettingsTest : public ZorvanTest {};
+
+TEST_F(PrivateSettingsTest, FileIsCreatedPrivateAndEnvironmentWins)
+{
+    const QString path = privateSettingsPath();
+    QFile::remove(path);
+    qunsetenv("ZORVAN_FTP_USER");
+    qputenv("ZORVAN_FTP_PASSWORD", "s3cr3t");
+    reloadPrivateSettings();
+    ASSERT_TRUE(QFile::exists(path));
+    EXPECT_EQ(QFileInfo(path).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
+    EXPECT_EQ(privateSettings().ftpUser, QStringLiteral("ftpzorvan"));
+    EXPECT_EQ(privateSettings().dbUser, QStringLiteral("velmaroi"));
+    EXPECT_EQ(privateSettings().ftpPassword, QStringLiteral("s3cr3t"));
+    EXPECT_EQ(privateSettings().ftpPort, 21);
+    EXPECT_EQ(privateSettings().ftpConnectTimeoutSeconds, 30);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(f.readAll().contains("s3cr3t"));
+    qunsetenv("ZORVAN_FTP_PASSWORD");
+    reloadPrivateSettings();
+}
+
+TEST(Cp1252, EncodesAndDecodesTheCodePage)
+{
+    const QString text = QStringLiteral("São José – 5€ ½ 中");
+    const QByteArray bytes = toCp1252(text);
+    EXPECT_EQ(bytes, QByteArray("S\xe3o Jos\xe9 \x96 5\x80 \xbd ?"));
+    EXPECT_EQ(fromCp1252(bytes), QStringLiteral("São José – 5€ ½ ?"));
+}
+
+TEST(Accents, FoldsOnlyTheLettersOfTheTable)
+{
+    EXPECT_EQ(foldAccents(QStringLiteral("Exclusão Nº ação ÀÁÂÃ àáâã Çç ÉÊ éê Íí ÓÔÕ óôõ ÚÜ úü ª")),
+              QStringLiteral("Exclusao No acao AAAA aaaa Cc EE ee Ii OOO ooo UU uu a"));
+    EXPECT_EQ(foldAccents(QStringLiteral("è È ì Ò ù Î û Ë ï")), QStringLiteral("è È ì Ò ù Î û Ë ï"));
+}
+
+TEST(CurrencyTest, ParsesAndPrintsExactly)
+{
+    struct Case { const char *in; std::int64_t raw; };
+    const Case cases[] = {
+        {"1234.5", 12345000}, {"-0.01", -100}, {"1.234,56", 12345600}, {"0,5", 5000},
+        {"12.34565", 123457}, {"7", 70000},
+    };
+    for (const Case &c : cases) {
+        const auto v = Currency::parse(QString::fromUtf8(c.in));
+        ASSERT_TRUE(v.has_value()) << c.in;
+        EXPECT_EQ(v->raw(), c.raw) << c.in;
+    }
+    EXPECT_FALSE(Currency::parse(QStringLiteral("12a")).has_value());
+    EXPECT_FALSE(Currency::parse(QString()).has_value());
+    EXPECT_EQ(Currency::fromRaw(-125000).toPlain(), QStringLiteral("-12.50"));
+    EXPECT_EQ(Currency::fromRaw(0).toPlain(), QStringLiteral("0.00"));
+    EXPECT_EQ(Currency::fromRaw(12345678000).toSqlText(), QStringLiteral("1234567.8000"));
+}
+
+TEST(CurrencyTest, RoundsByTheThreeRules)
+{
+    struct Case { std::int64_t raw, cut, even, away; };
+    const Case cases[] = {
+        {123450, 123400, 123400, 123500},    // 12.345
+        {123550, 123500, 123600, 123600},    // 12.355
+        {123459, 123400, 123500, 123500},    // 12.3459
+        {-123450, -123400, -123400, -123500},
+        {-123451, -123400, -123500, -123500},
+        {100, 100, 100, 100},
+    };
+    for (const Case &c : cases) {
+        const Currency v = Currency::fromRaw(c.raw);
+        EXPECT_EQ(v.truncatedToCents().raw(), c.cut) << c.raw;
+        EXPECT_EQ(v.roundedHalfEven().raw(), c.even) << c.raw;
+        EXPECT_EQ(v.roundedHalfAway().raw(), c.away) << c.raw;
+    }
+}

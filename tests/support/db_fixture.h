@@ -1,0 +1,56 @@
+#pragma once
+// Test fixtures. Every test gets a private work folder and settings file, a recorder for
+// the dialogs and a program end that throws ui::ProgramEnded instead of exiting.
+// DbTest adds a fresh customer database from the schema files on "VELMARO": SQLite in a
+// temporary file, or PostgreSQL when ZORVAN_TEST_BACKEND=postgres (the server named by
+// ZORVAN_TEST_PG_DSN, "host:port", user postgres). Fixtures that touch the database are
+// named ...DbTest so the test script can run exactly those on the second backend.
+
+#include "recorder.h"
+
+#include "core/data_module.h"
+#include "platform/db/database.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+class ZorvanTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The work folder that stands for the system's temporary folder, with a trailing '/'.
+    QString workDir() const;
+    // A file inside the test's private folder.
+    QString tempPath(const QString &name) const;
+
+    std::unique_ptr<QTemporaryDir> m_tmp;
+    std::unique_ptr<RecorderSink> recorder;
+};
+
+class DbTest : public ZorvanTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    Backend backend() const;
+    Database &db() { return DM_GER->DB; }
+    // Runs a statement with no parameters (test set-up only).
+    void exec(const QString &sql);
+    // One value of a one-row SELECT, as text.
+    QString scalar(const QString &sql);
+
+    std::unique_ptr<TDM_GER> m_dm;
+};
+
+// The backend the tests run on.
+Backend testBackend();
+// The schema files in load order.
+QStringList schemaFiles();
+// Drops the PostgreSQL database of this test process (at the end of the run).
+void dropTestDatabases();
+// Loads the compatibility functions (PostgreSQL) and every schema file.
+void loadSchema(Database &db);

@@ -1,0 +1,46 @@
+#pragma once
+// A message sink for tests: records every box and question and answers questions from a
+// script (the default answer when the script is empty).
+
+#include "platform/ui/messages.h"
+
+#include <QString>
+#include <deque>
+#include <vector>
+
+struct RecordedMessage
+{
+    QString text;
+    QString caption;
+    ui::Icon icon = ui::Icon::None;
+    bool question = false;
+};
+
+class RecorderSink : public ui::Sink
+{
+public:
+    RecorderSink() { ui::setSink(this); }
+    ~RecorderSink() override { ui::setSink(nullptr); }
+
+    void message(const QString &text, const QString &caption, ui::Icon icon) override
+    {
+        messages.push_back({text, caption, icon, false});
+    }
+    ui::Answer ask(const QString &text, const QString &caption, ui::Icon icon, ui::Buttons,
+                   ui::Answer defaultAnswer) override
+    {
+        messages.push_back({text, caption, icon, true});
+        if (answers.empty())
+            return defaultAnswer;
+        const ui::Answer a = answers.front();
+        answers.pop_front();
+        return a;
+    }
+
+    const RecordedMessage &last() const { return messages.back(); }
+    bool empty() const { return messages.empty(); }
+    void clear() { messages.clear(); }
+
+    std::vector<RecordedMessage> messages;
+    std::deque<ui::Answer> answers;
+};
