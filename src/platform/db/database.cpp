@@ -264,8 +264,28 @@ void Database::registerSqliteFunctions()
     sqlite3_create_function(h, "GETDATE", 0, SQLITE_UTF8, nullptr, fnGetDate, nullptr, nullptr);
 }
 
+QSqlQuery &Database::preparedStatement(const QString &sql)
+{
+    auto it = m_statements.find(sql);
+    if (it != m_statements.end())
+        return *it;
+    if (m_statements.size() >= 256)
+        m_statements.clear();
+    QSqlQuery q(handle());
+    q.setForwardOnly(true);
+    q.setNumericalPrecisionPolicy(m_params.backend == Backend::Sqlite ? QSql::LowPrecisionDouble : QSql::HighPrecision);
+    if (!q.prepare(sql)) {
+        const QSqlError e = q.lastError();
+        bool ok = false;
+        const int code = e.nativeErrorCode().toInt(&ok);
+        throw DbError(e.text().trimmed(), {{ok && code ? code : -1, e.databaseText().trimmed()}});
+    }
+    return *m_statements.insert(sql, q);
+}
+
 void Database::close()
 {
+    m_statements.clear();
     if (!QSqlDatabase::contains(m_name))
         return;
     {

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QVector>
 #include <functional>
@@ -77,6 +78,10 @@ public:
 
     QSqlDatabase handle() const;
 
+    // A statement prepared on this connection, kept for reuse by every query that runs
+    // the same text. Throws DbError when the engine refuses it.
+    QSqlQuery &preparedStatement(const QString &sql);
+
     // Why the connection is not open (no configuration file, a failed open), for the
     // message of the first statement that needs it.
     void setClosedReason(const QString &reason) { m_closedReason = reason; }
@@ -90,6 +95,7 @@ private:
     bool m_configured = false;
     bool m_trackedTransaction = false;
     QString m_closedReason;
+    QHash<QString, QSqlQuery> m_statements;
 };
 
 // The "server clock" of an SQLite database is this process; tests may replace it to play

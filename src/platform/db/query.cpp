@@ -333,6 +333,30 @@ qint64 Query::execSql()
     return run(false);
 }
 
+namespace {
+
+DbError engineError(const QSqlError &e)
+{
+    bool ok = false;
+    const int code = e.nativeErrorCode().toInt(&ok);
+    const QString engineText = e.databaseText().trimmed().isEmpty() ? e.text().trimmed() : e.databaseText().trimmed();
+    return DbError(e.text().trimmed(), {{ok && code ? code : -1, engineText}});
+}
+
+QVariant bindable(const Param &p, Backend backend)
+{
+    const QVariant &v = p.value();
+    if (p.isCurrency()) {
+        const Currency c = Currency::fromRaw(v.toLongLong());
+        return backend == Backend::Sqlite ? QVariant(c.toDouble()) : QVariant(c.toSqlText());
+    }
+    if (backend == Backend::Sqlite && v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().toString(kSqliteDateFormat);
+    return v;
+}
+
+} // namespace
+
 qint64 Query::run(bool fetch)
 {
     close();
@@ -341,38 +365,36 @@ qint64 Query::run(bool fetch)
         throw DbError(db && !db->closedReason().isEmpty()
                           ? db->closedReason()
                           : QStringLiteral("Banco de dados '%1' não está aberto").arg(m_databaseName));
-    const PositionalSql ps = toPositional(m_sql);
-    QSqlQuery q(db->handle());
-    q.setForwardOnly(true);
-    q.setNumericalPrecisionPolicy(db->backend() == Backend::Sqlite ? QSql::LowPrecisionDouble
-                                                                    : QSql::HighPrecision);
-    // A statement without parameters runs as it is: some engines cannot prepare every
-    // kind of statement (DDL on PostgreSQL).
-    const bool prepared = !ps.names.isEmpty();
-    if (prepared && !q.prepare(ps.sql)) {
-        const QSqlError e = q.lastError();
-        throw DbError(e.text().trimmed(), {{e.nativeErrorCode().toInt(), e.databaseText().trimmed()}});
+    if (m_positionalFor != m_sql) {
+        m_positional = toPositional(m_sql);
+        m_positionalFor = m_sql;
     }
+    const PositionalSql &ps = m_positional;
     const Backend backend = db->backend();
-    for (const QString &name : ps.names) {
-        auto it = m_params.constFind(name);
-        if (it == m_params.cend() || !it->isSet())
-            throw DbError(QStringLiteral("Parâmetro sem valor: ") + name);
-        QVariant v = it->value();
-        if (it->isCurrency()) {
-            const Currency c = Currency::fromRaw(v.toLongLong());
-            v = backend == Backend::Sqlite ? QVariant(c.toDouble()) : QVariant(c.toSqlText());
-        } else if (backend == Backend::Sqlite && v.typeId() == QMetaType::QDateTime) {
-            v = v.toDateTime().toString(kSqliteDateFormat);
+
+    // Statements with parameters are prepared once per connection and reused; a statement
+    // without parameters runs as it is (some engines cannot prepare DDL).
+    const bool prepared = !ps.names.isEmpty();
+    QSqlQuery adHoc;
+    QSqlQuery &q = prepared ? db->preparedStatement(ps.sql) : adHoc;
+    if (prepared) {
+        for (int i = 0; i < ps.names.size(); ++i) {
+            auto it = m_params.constFind(ps.names[i]);
+            if (it == m_params.cend() || !it->isSet())
+                throw DbError(QStringLiteral("Parâmetro sem valor: ") + ps.names[i]);
+            q.bindValue(i, bindable(*it, backend));
         }
-        q.addBindValue(v);
+    } else {
+        q = QSqlQuery(db->handle());
+        q.setForwardOnly(true);
+        q.setNumericalPrecisionPolicy(backend == Backend::Sqlite ? QSql::LowPrecisionDouble : QSql::HighPrecision);
     }
     if (!(prepared ? q.exec() : q.exec(ps.sql))) {
-        const QSqlError e = q.lastError();
-        bool ok = false;
-        const int code = e.nativeErrorCode().toInt(&ok);
-        throw DbError(e.text().trimmed(), {{ok && code ? code : -1, e.databaseText().trimmed()}});
+        const DbError err = engineError(q.lastError());
+        q.finish();
+        throw err;
     }
+    const qint64 affected = q.numRowsAffected();
     if (fetch) {
         const QSqlRecord rec = q.record();
         const int cols = rec.count();
@@ -391,7 +413,8 @@ qint64 Query::run(bool fetch)
         }
         m_active = true;
     }
-    return q.numRowsAffected();
+    q.finish();
+    return affected;
 }
 
 Field Query::field(const QString &name) const

@@ -89,6 +89,15 @@ private:
     bool m_set = false;
 };
 
+// Named parameters rewritten to positional markers, with the name for each marker, in order.
+// Quoted text, quoted names and comments are left alone, and "::" is no parameter.
+struct PositionalSql
+{
+    QString sql;
+    QStringList names;
+};
+PositionalSql toPositional(const QString &sql);
+
 class Query
 {
 public:
@@ -144,6 +153,8 @@ private:
 
     QString m_databaseName;
     QString m_sql;
+    QString m_positionalFor;
+    PositionalSql m_positional;
     QHash<QString, Param> m_params;
     bool m_active = false;
     QStringList m_columns;
@@ -153,11 +164,3 @@ private:
     int m_row = 0;
 };
 
-// Named parameters rewritten to positional markers, with the name for each marker, in order.
-// Quoted text, quoted names and comments are left alone, and "::" is no parameter.
-struct PositionalSql
-{
-    QString sql;
-    QStringList names;
-};
-PositionalSql toPositional(const QString &sql);
