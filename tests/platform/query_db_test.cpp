@@ -66,39 +66,39 @@ TEST_F(QueryDbTest, NamedParameterUsedTwiceBindsAtBothPlaces)
 
 TEST_F(QueryDbTest, NullsReadAsEmptyZeroAndTheZeroDate)
 {
-    insertPerson(1, QVariant());
+    exec(QStringLiteral("INSERT INTO TAB_CCO (CCO_ISN) VALUES (1)"));
     Query q;
-    q.sql(QStringLiteral("SELECT PES_NOM, PES_DAT_CAD, PES_VAL_REN FROM TAB_PES"));
+    q.sql(QStringLiteral("SELECT CCO_SIG, CCO_DAT_VEN, CCO_VAL_ORI FROM TAB_CCO"));
     q.open();
-    EXPECT_TRUE(q.field(QStringLiteral("PES_NOM")).isNull());
-    EXPECT_EQ(q.field(QStringLiteral("PES_NOM")).asString(), QString());
-    EXPECT_EQ(q.field(QStringLiteral("PES_VAL_REN")).asCurrency(), Currency());
-    EXPECT_EQ(q.field(QStringLiteral("PES_VAL_REN")).asInteger(), 0);
-    EXPECT_TRUE(isZeroDate(q.field(QStringLiteral("PES_DAT_CAD")).asDateTime()));
+    EXPECT_TRUE(q.field(QStringLiteral("CCO_SIG")).isNull());
+    EXPECT_EQ(q.field(QStringLiteral("CCO_SIG")).asString(), QString());
+    EXPECT_EQ(q.field(QStringLiteral("CCO_VAL_ORI")).asCurrency(), Currency());
+    EXPECT_EQ(q.field(QStringLiteral("CCO_VAL_ORI")).asInteger(), 0);
+    EXPECT_TRUE(isZeroDate(q.field(QStringLiteral("CCO_DAT_VEN")).asDateTime()));
     EXPECT_THROW(q.field(QStringLiteral("NAO_EXISTE")), DbError);
 }
 
 TEST_F(QueryDbTest, MoneyAndDatesRoundTripExactly)
 {
     Query q;
-    q.sql(QStringLiteral("INSERT INTO TAB_PES (PES_ISN, PES_DAT_CAD, PES_VAL_REN) VALUES (1, :pDat, :pVal)"));
+    q.sql(QStringLiteral("INSERT INTO TAB_CCO (CCO_ISN, CCO_DAT_VEN, CCO_VAL_ORI) VALUES (1, :pDat, :pVal)"));
     q.param(QStringLiteral("pDat")) = QDateTime(QDate(2026, 2, 28), QTime(10, 5, 7));
     q.param(QStringLiteral("pVal")) = Currency::fromRaw(123456789012345);
     q.execSql();
-    q.sql(QStringLiteral("SELECT PES_DAT_CAD, PES_VAL_REN, YEAR(PES_DAT_CAD) AS ANO, MONTH(PES_DAT_CAD) AS MES "
-                         "FROM TAB_PES WHERE PES_VAL_REN > :pMin AND PES_DAT_CAD >= :pDe"));
+    q.sql(QStringLiteral("SELECT CCO_DAT_VEN, CCO_VAL_ORI, YEAR(CCO_DAT_VEN) AS ANO, MONTH(CCO_DAT_VEN) AS MES "
+                         "FROM TAB_CCO WHERE CCO_VAL_ORI > :pMin AND CCO_DAT_VEN >= :pDe"));
     q.param(QStringLiteral("pMin")) = Currency::fromUnits(1000);
     q.param(QStringLiteral("pDe")) = QDate(2026, 2, 28);
     q.open();
     ASSERT_FALSE(q.eof());
-    EXPECT_EQ(q.field(QStringLiteral("PES_DAT_CAD")).asDateTime(), QDateTime(QDate(2026, 2, 28), QTime(10, 5, 7)));
-    EXPECT_EQ(q.field(QStringLiteral("PES_DAT_CAD")).asString(), QStringLiteral("28/02/2026 10:05:07"));
+    EXPECT_EQ(q.field(QStringLiteral("CCO_DAT_VEN")).asDateTime(), QDateTime(QDate(2026, 2, 28), QTime(10, 5, 7)));
+    EXPECT_EQ(q.field(QStringLiteral("CCO_DAT_VEN")).asString(), QStringLiteral("28/02/2026 10:05:07"));
     EXPECT_EQ(q.field(QStringLiteral("ANO")).asInteger(), 2026);
     EXPECT_EQ(q.field(QStringLiteral("MES")).asInteger(), 2);
     if (backend() == Backend::Postgres)   // SQLite keeps money as a double: exact to about 15 digits
-        EXPECT_EQ(q.field(QStringLiteral("PES_VAL_REN")).asCurrency().raw(), 123456789012345);
+        EXPECT_EQ(q.field(QStringLiteral("CCO_VAL_ORI")).asCurrency().raw(), 123456789012345);
     else
-        EXPECT_NEAR(double(q.field(QStringLiteral("PES_VAL_REN")).asCurrency().raw()), 123456789012345.0, 2.0);
+        EXPECT_NEAR(double(q.field(QStringLiteral("CCO_VAL_ORI")).asCurrency().raw()), 123456789012345.0, 2.0);
 }
 
 TEST_F(QueryDbTest, ServerFunctionsAnswerOnEveryEngine)

@@ -246,7 +246,7 @@ void Database::open()
         // The statements compare with "= Null" in places and quote some literals with
         // double quotes; the connection reads them as the system always did.
         Query q(m_name);
-        q.sql(QStringLiteral("SET ANSI_NULLS OFF; SET QUOTED_IDENTIFIER OFF"));
+        q.sql(QStringLiteral("SET ANSI_NULLS OFF; SET QUOTED_IDENTIFIER OFF; SET DATEFORMAT ymd"));
         q.execSql();
     }
 }
