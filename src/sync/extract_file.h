@@ -1,0 +1,118 @@
+#pragma once
+// The file of one BI extract in the work folder, and the rules every value of an extract
+// follows.
+//
+// An extract file is plain text in the Windows code page, one line per record ending in
+// CR LF: first the customer-code line (the agency's CPF/CNPJ with each digit replaced by
+// its two-letter code), then the header line of "name:type" pairs, then the records with
+// their values separated by ";" (no quoting, no escape). An empty result leaves the file
+// with no byte at all. Lines are gathered in memory and written in large blocks: an
+// extract has hundreds of thousands of lines and the per-record cost must stay small.
+
+#include "platform/money/currency.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFile>
+#include <QString>
+#include <QStringView>
+
+#include <array>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
+
+// The code of each decimal digit in the customer-code line, indexed by the digit. The BI
+// service decodes the line with this same table: never change one of these texts without
+// changing it there too.
+inline constexpr std::array<std::string_view, 10> kCodigosIdentificacao = {
+    "QX", "BM", "TK", "WF", "LZ", "HR", "PJ", "VD", "NC", "GY",
+};
+
+// An input/output or conversion error of an extract file. The extract that gets it
+// reports it with its own texts and does not upload the file.
+class ExtractFileError : public std::runtime_error
+{
+public:
+    explicit ExtractFileError(const QString &message) : std::runtime_error(message.toStdString()) {}
+};
+
+class ExtractFile
+{
+public:
+    ExtractFile();
+    // Closes a file still open (closeQuietly).
+    ~ExtractFile();
+    ExtractFile(const ExtractFile &) = delete;
+    ExtractFile &operator=(const ExtractFile &) = delete;
+
+    // The name of a module's file: the name kept in the settings, lower-cased, with ".csv"
+    // ("PESSOAS" gives "pessoas.csv"); an empty name stays empty, so creating it fails.
+    static QString nomeArquivo(const QString &nomeModulo);
+
+    // Deletes the work folder's file of that name when it exists, then creates it empty and
+    // keeps it open for the lines that follow (closing first a file still open). Throws
+    // ExtractFileError for an empty or invalid name, or a file that cannot be replaced.
+    void CriaArquivo(const QString &nome);
+
+    // The customer-code line of a CPF/CNPJ given as digits: two letters per digit, "" for
+    // "". Throws ExtractFileError at the first character that is not a digit.
+    static QString CodificaIdentificacao(const QString &digitos);
+
+    // Writes one line: accents folded, every CR and LF removed, in the Windows code page,
+    // followed by CR LF. Throws ExtractFileError when no file is open or the disk refuses.
+    void GravaLinha(QStringView linha);
+    void GravaLinha(const QString &linha) { GravaLinha(QStringView(linha)); }
+
+    // The two first lines: the customer-code line of the administrator company's CPF/CNPJ
+    // as stored (reduced to its digits; an empty one gives an empty line) and the header.
+    void GravaCabecalho(const QString &cpfCnpjAdministradora, QStringView cabecalho);
+
+    // Writes out the lines still held and closes the file; nothing when no file is open.
+    // Throws ExtractFileError when the last lines cannot be written (the file is closed
+    // all the same). An extract calls it as the last step of its work, inside its error
+    // handling: a file whose last lines did not reach the disk is not a finished extract.
+    void FechaArquivo();
+    // The same without raising, for the way out of an extract that already failed: the
+    // file keeps the lines written so far.
+    void closeQuietly() noexcept;
+
+    bool isOpen() const { return m_file.isOpen(); }
+    // The full path of the file created last.
+    QString caminho() const { return m_file.fileName(); }
+
+private:
+    void descarrega();
+
+    QFile m_file;
+    std::vector<char> m_buffer;
+    std::size_t m_used = 0;
+};
+
+// The value rules of the extract columns. Each extract says which rule a column follows.
+namespace extract {
+
+// Text as stored.
+inline QString text(const QString &value) { return value; }
+// Text with every ";" replaced by "," (for columns that may hold the separator).
+QString textNoSemicolon(const QString &value);
+// "dd/mm/yyyy".
+QString date(const QDate &value);
+inline QString date(const QDateTime &value) { return date(value.date()); }
+// "yyyy".
+QString year(const QDate &value);
+inline QString year(const QDateTime &value) { return year(value.date()); }
+// "yyyy/mm".
+QString monthYear(const QDate &value);
+inline QString monthYear(const QDateTime &value) { return monthYear(value.date()); }
+// Two decimals after a point, no thousands separator, a leading "-" when negative:
+// "12.50", "0.00", "-12.50", "1234567.80". Half a cent rounds away from zero, as the
+// display format of amounts does.
+QString amount(Currency value);
+// The integer with leading zeros to the width: 42 at 8 gives "00000042". A number wider
+// than the width is written whole.
+QString zeroPadded(qint64 value, int width);
+// Only the digits of a text (a CPF/CNPJ as stored: "12.345.678/0001-90" gives "12345678000190").
+QString digitsOnly(const QString &value);
+
+} // namespace extract

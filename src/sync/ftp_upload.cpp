@@ -1,0 +1,61 @@
+#include "sync/ftp_upload.h"
+
+#include "core/parameters.h"
+#include "core/server_date.h"
+#include "core/system_log.h"
+#include "platform/settings/private_settings.h"
+#include "platform/ui/messages.h"
+
+#include <QFileInfo>
+
+FtpSettings fgConfiguracaoFtpBI()
+{
+    const PrivateSettings &p = privateSettings();
+    FtpSettings s;
+    s.host = p.ftpHost;
+    s.port = p.ftpPort;
+    s.user = p.ftpUser;
+    s.password = p.ftpPassword;
+    s.connectTimeoutSeconds = p.ftpConnectTimeoutSeconds;
+    return s;
+}
+
+bool EnviaArquivoFTP(const QString &caminhoArquivo)
+{
+    return EnviaArquivoFTP(caminhoArquivo, fgConfiguracaoFtpBI());
+}
+
+bool EnviaArquivoFTP(const QString &caminhoArquivo, const FtpSettings &configuracao)
+{
+    const QString nome = QFileInfo(caminhoArquivo).fileName();
+    const QString cnpj = gCnpjEmpresa.trimmed();
+
+    FtpUpload envio;
+    envio.localPath = caminhoArquivo;
+    envio.remoteDir = cnpj.isEmpty() ? QString() : u'/' + cnpj;
+    // The server keeps the extracts in lower case; the delete aims at the same name as
+    // the store, so a file is always replaced by its new version.
+    envio.remoteName = nome.toLower();
+    envio.deleteFirst = true;
+
+    const FtpResult r = FtpClient(configuracao).upload(envio);
+    switch (r.stage) {
+    case FtpStage::None:
+        return true;
+    case FtpStage::Connect:
+        ui::showPlain(QStringLiteral("Erro na conexão FTP !! ") + r.message());
+        return false;
+    case FtpStage::LocalFile:
+        fgMostraMensagem(QStringLiteral("Arquivo ") + caminhoArquivo + QStringLiteral(" não existe no caminho especificado "),
+                         QStringLiteral("Arquivo não encontrado !!"), 3);
+        return false;
+    case FtpStage::Store:
+        fgMostraMensagem(QStringLiteral("Erro no ftp de ") + nome + u' ' + r.message(), QStringLiteral("Erro!!"), 4);
+        return false;
+    case FtpStage::ChangeDir:
+    case FtpStage::Transfer:
+        break;
+    }
+    fgGravaLog(fgCarimbo() + QStringLiteral(" Erro enviando arquivo ") + nome + QStringLiteral(".. ") + r.message());
+    return false;
+}

@@ -1,0 +1,246 @@
+#include "support/db_fixture.h"
+#include "support/ftp_server.h"
+
+#include "core/parameters.h"
+#include "core/server_date.h"
+#include "core/system_log.h"
+#include "platform/settings/private_settings.h"
+#include "sync/ftp_upload.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+namespace {
+
+const QString kUser = QStringLiteral("ftpzorvan");
+const QString kPassword = QStringLiteral("Senha-De-Teste-7731");
+const QString kCnpj = QStringLiteral("12345678000190");
+
+// The agency's server: its account starts in the server's root, where the agency's
+// directory already exists.
+template <class Base>
+class FtpFixture : public Base
+{
+protected:
+    void SetUp() override
+    {
+        Base::SetUp();
+        startServer(FtpServer::Account(kUser, kPassword));
+    }
+    void TearDown() override
+    {
+        gCnpjEmpresa.clear();
+        ftp.reset();
+        Base::TearDown();
+    }
+    void startServer(const FtpServer::Account &account)
+    {
+        ftp = std::make_unique<FtpServer>();
+        ftp->addAccount(account);
+        ASSERT_TRUE(ftp->start()) << ftp->error().toStdString();
+        ftp->makeDir(kCnpj);
+        ftp->exportAsBiServer(account.user);
+        gCnpjEmpresa = kCnpj;
+    }
+    QString localFile(const QString &name, const QByteArray &contents)
+    {
+        const QString path = this->workDir() + name;
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(contents);
+        return path;
+    }
+    // Every text the user saw, for the check that the password is never among them.
+    QString shown() const
+    {
+        QString all;
+        for (const RecordedMessage &m : this->recorder->messages)
+            all += m.caption + u'|' + m.text + u'\n';
+        return all;
+    }
+
+    std::unique_ptr<FtpServer> ftp;
+};
+
+using FtpUploadTest = FtpFixture<ZorvanTest>;
+
+class FtpUploadDbTest : public FtpFixture<DbTest>
+{
+protected:
+    QString logText() const
+    {
+        QFile f(workDir() + fgNomeArquivoLog(fgPegaDataServidor()));
+        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+    }
+};
+
+} // namespace
+
+TEST_F(FtpUploadTest, TheExtractGoesIntoTheAgencysDirectoryReplacingTheOldOne)
+{
+    ftp->putFile(kCnpj + QStringLiteral("/pessoas.csv"), "versao antiga");
+    const QByteArray contents("BMTK\r\ntipo_pessoa:texto\r\nFisica;Jos\xe9\r\n");
+    EXPECT_TRUE(EnviaArquivoFTP(localFile(QStringLiteral("pessoas.csv"), contents)));
+    EXPECT_EQ(ftp->fileContents(kCnpj + QStringLiteral("/pessoas.csv")), contents);
+    EXPECT_TRUE(recorder->empty());
+
+    // One session: login, one change to the agency's directory, binary, delete, store.
+    ASSERT_EQ(ftp->logins(), 1);
+    QStringList steps;
+    const QStringList verbs{QStringLiteral("PASS"), QStringLiteral("CWD"), QStringLiteral("TYPE"),
+                            QStringLiteral("DELE"), QStringLiteral("STOR")};
+    for (const QString &c : ftp->commands())
+        if (verbs.contains(c.section(u' ', 0, 0)))
+            steps << c;
+    EXPECT_EQ(steps, (QStringList{QStringLiteral("PASS ****"), QStringLiteral("CWD /12345678000190"),
+                                  QStringLiteral("TYPE I"), QStringLiteral("DELE pessoas.csv"),
+                                  QStringLiteral("STOR pessoas.csv")}));
+    EXPECT_TRUE(ftp->commands().contains(QStringLiteral("USER ftpzorvan")));
+}
+
+TEST_F(FtpUploadTest, AFileNamedInCapitalsIsStoredInLowerCase)
+{
+    EXPECT_TRUE(EnviaArquivoFTP(localFile(QStringLiteral("Pessoas.csv"), "x\r\n")));
+    EXPECT_EQ(ftp->list(kCnpj), QStringList{QStringLiteral("pessoas.csv")});
+    EXPECT_EQ(ftp->fileContents(kCnpj + QStringLiteral("/pessoas.csv")), QByteArray("x\r\n"));
+}
+
+TEST_F(FtpUploadTest, TheCnpjIsTrimmedOfBlanks)
+{
+    gCnpjEmpresa = QStringLiteral("  ") + kCnpj + QStringLiteral(" ");
+    EXPECT_TRUE(EnviaArquivoFTP(localFile(QStringLiteral("imoveis.csv"), "i\r\n")));
+    EXPECT_TRUE(ftp->exists(kCnpj + QStringLiteral("/imoveis.csv")));
+    EXPECT_TRUE(ftp->commands().contains(QStringLiteral("CWD /12345678000190")));
+}
+
+TEST_F(FtpUploadTest, WithoutCnpjTheFileGoesIntoTheAccountsStartDirectory)
+{
+    gCnpjEmpresa = QStringLiteral("   ");
+    EXPECT_TRUE(EnviaArquivoFTP(localFile(QStringLiteral("pagar.csv"), "p\r\n")));
+    EXPECT_TRUE(ftp->exists(QStringLiteral("pagar.csv")));
+    for (const QString &c : ftp->commands())
+        EXPECT_FALSE(c.startsWith(u"CWD")) << c.toStdString();
+}
+
+TEST_F(FtpUploadTest, AMissingLocalFileIsReportedAfterConnectingAndTheConnectionIsClosed)
+{
+    const QString path = workDir() + QStringLiteral("receber.csv");
+    EXPECT_FALSE(EnviaArquivoFTP(path));
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_EQ(recorder->last().text, QStringLiteral("Arquivo ") + path + QStringLiteral(" não existe no caminho especificado "));
+    EXPECT_EQ(recorder->last().caption, QStringLiteral("Arquivo não encontrado !!"));
+    EXPECT_EQ(recorder->last().icon, ui::Icon::Error);
+    EXPECT_EQ(ftp->logins(), 1);
+    EXPECT_FALSE(ftp->commands().contains(QStringLiteral("STOR receber.csv")));
+    EXPECT_TRUE(ftp->list(kCnpj).isEmpty());
+}
+
+TEST_F(FtpUploadTest, ASecondUploadRightAfterAFailedOneConnectsAgain)
+{
+    EXPECT_FALSE(EnviaArquivoFTP(workDir() + QStringLiteral("faltando.csv")));
+    recorder->clear();
+    EXPECT_TRUE(EnviaArquivoFTP(localFile(QStringLiteral("centro.csv"), "c\r\n")));
+    EXPECT_TRUE(recorder->empty());
+    EXPECT_EQ(ftp->logins(), 2);
+    EXPECT_TRUE(ftp->exists(kCnpj + QStringLiteral("/centro.csv")));
+}
+
+TEST_F(FtpUploadTest, ARefusedLoginShowsTheConnectionErrorWithoutThePassword)
+{
+    startServer(FtpServer::Account(kUser, QStringLiteral("outra-senha")));
+    qputenv("ZORVAN_FTP_PASSWORD", kPassword.toUtf8());
+    reloadPrivateSettings();
+    EXPECT_FALSE(EnviaArquivoFTP(localFile(QStringLiteral("pessoas.csv"), "x")));
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_TRUE(recorder->last().text.startsWith(QStringLiteral("Erro na conexão FTP !! "))) << recorder->last().text.toStdString();
+    EXPECT_GT(recorder->last().text.size(), QStringLiteral("Erro na conexão FTP !! ").size());
+    EXPECT_EQ(recorder->last().caption, QCoreApplication::applicationName());
+    EXPECT_EQ(recorder->last().icon, ui::Icon::None);
+    EXPECT_FALSE(shown().contains(kPassword));
+    EXPECT_TRUE(ftp->list(kCnpj).isEmpty());
+}
+
+TEST_F(FtpUploadTest, AnUnreachableServerShowsTheConnectionError)
+{
+    const FtpSettings s = ftp->settingsFor(kUser);
+    ftp->stop();
+    EXPECT_FALSE(EnviaArquivoFTP(localFile(QStringLiteral("pessoas.csv"), "x"), s));
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_TRUE(recorder->last().text.startsWith(QStringLiteral("Erro na conexão FTP !! ")));
+}
+
+TEST_F(FtpUploadTest, AStoreRefusedAfterTheDeleteLeavesNoFileAndShowsTheStoreError)
+{
+    // The account may delete but not store in the agency's directory.
+    FtpServer::Account account(kUser, kPassword);
+    account.overrides = {FtpServer::Override{kCnpj, QStringLiteral("elrd")}};
+    startServer(account);
+    ftp->putFile(kCnpj + QStringLiteral("/pessoas.csv"), "versao antiga");
+
+    EXPECT_FALSE(EnviaArquivoFTP(localFile(QStringLiteral("pessoas.csv"), "nova")));
+    EXPECT_FALSE(ftp->exists(kCnpj + QStringLiteral("/pessoas.csv")));
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_TRUE(recorder->last().text.startsWith(QStringLiteral("Erro no ftp de pessoas.csv ")))
+        << recorder->last().text.toStdString();
+    EXPECT_TRUE(recorder->last().text.contains(QStringLiteral("550"))) << recorder->last().text.toStdString();
+    EXPECT_EQ(recorder->last().caption, QStringLiteral("Erro!!"));
+    EXPECT_EQ(recorder->last().icon, ui::Icon::Error);
+}
+
+TEST_F(FtpUploadDbTest, AMissingRemoteDirectoryIsOnlyLogged)
+{
+    gCnpjEmpresa = QStringLiteral("99999999000199");
+    const QString before = fgCarimbo();
+    EXPECT_FALSE(EnviaArquivoFTP(localFile(QStringLiteral("pessoas.csv"), "x")));
+    const QString after = fgCarimbo();
+    EXPECT_TRUE(recorder->empty());
+    const QString log = logText();
+    const QString line = QStringLiteral(" Erro enviando arquivo pessoas.csv.. ");
+    EXPECT_TRUE(log.contains(before + line) || log.contains(after + line)) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("550"))) << log.toStdString();
+    EXPECT_FALSE(log.contains(kPassword));
+    EXPECT_FALSE(ftp->exists(QStringLiteral("99999999000199")));     // never created
+    EXPECT_FALSE(ftp->commands().contains(QStringLiteral("STOR pessoas.csv")));
+}
+
+TEST_F(FtpUploadTest, TheClientSendsOneChangeOfDirectoryAndEncodesNames)
+{
+    ftp->makeDir(QStringLiteral("a/b c"));
+    FtpUpload job;
+    job.localPath = localFile(QStringLiteral("x.csv"), "conteúdo");
+    job.remoteDir = QStringLiteral("/a/b c");
+    job.remoteName = QStringLiteral("relatório #1.csv");
+    const FtpResult r = FtpClient(ftp->settingsFor(kUser)).upload(job);
+    EXPECT_TRUE(r.ok) << r.message().toStdString();
+    EXPECT_EQ(r.stage, FtpStage::None);
+    EXPECT_EQ(ftp->fileContents(QStringLiteral("a/b c/relatório #1.csv")), QByteArray("conteúdo"));
+    EXPECT_TRUE(ftp->commands().contains(QStringLiteral("CWD /a/b c")));
+    EXPECT_TRUE(ftp->commands().contains(QStringLiteral("STOR relatório #1.csv")));
+}
+
+TEST_F(FtpUploadTest, TheClientTellsWhereItStopped)
+{
+    FtpClient client(ftp->settingsFor(kUser));
+    FtpUpload job;
+    job.localPath = localFile(QStringLiteral("x.csv"), "x");
+    job.remoteName = QStringLiteral("x.csv");
+
+    job.remoteDir = QStringLiteral("/nao-existe");
+    FtpResult r = client.upload(job);
+    EXPECT_EQ(r.stage, FtpStage::ChangeDir);
+    EXPECT_TRUE(r.serverReply.startsWith(u"550")) << r.serverReply.toStdString();
+    EXPECT_FALSE(r.error.isEmpty());
+
+    job.remoteDir.clear();
+    job.localPath = workDir() + QStringLiteral("nao-existe.csv");
+    EXPECT_EQ(client.upload(job).stage, FtpStage::LocalFile);
+
+    FtpSettings wrong = ftp->settingsFor(kUser);
+    wrong.password = QStringLiteral("errada");
+    r = FtpClient(wrong).upload(job);
+    EXPECT_EQ(r.stage, FtpStage::Connect);
+    EXPECT_FALSE(r.message().contains(QStringLiteral("errada")));
+
+    wrong.host.clear();
+    EXPECT_EQ(FtpClient(wrong).upload(job).stage, FtpStage::Connect);
+}
