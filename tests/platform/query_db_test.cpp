@@ -19,13 +19,15 @@ TEST(SchemaScript, MapsTypesPerEngineAndKeepsFunctionBodies)
     const QString script = QStringLiteral(
         "-- comment\nCREATE TABLE TAB_X (\n X_DAT DATETIME,\n X_FOT BLOB,\n X_OBS TEXT\n);\n"
         "INSERT INTO TAB_X (X_OBS) VALUES ('TEXT; BLOB');\n"
+        "INSERT INTO TAB_X (X_OBS) VALUES ('$$$$-$$');\n"
         "CREATE FUNCTION f() RETURNS INT AS $$\n SELECT 1;\n$$ LANGUAGE sql;\n");
     const QStringList pg = schema::statements(Backend::Postgres, script);
-    ASSERT_EQ(pg.size(), 3);
+    ASSERT_EQ(pg.size(), 4);
     EXPECT_TRUE(pg[0].contains(QStringLiteral("X_DAT TIMESTAMP")));
     EXPECT_TRUE(pg[0].contains(QStringLiteral("X_FOT BYTEA")));
     EXPECT_EQ(pg[1], QStringLiteral("INSERT INTO TAB_X (X_OBS) VALUES ('TEXT; BLOB')"));
-    EXPECT_TRUE(pg[2].contains(QStringLiteral("SELECT 1;")));
+    EXPECT_EQ(pg[2], QStringLiteral("INSERT INTO TAB_X (X_OBS) VALUES ('$$$$-$$')"));
+    EXPECT_TRUE(pg[3].contains(QStringLiteral("SELECT 1;")));
     const QStringList ms = schema::statements(Backend::SqlServer, script);
     EXPECT_TRUE(ms[0].contains(QStringLiteral("X_OBS VARCHAR(MAX)")));
     EXPECT_EQ(schema::statements(Backend::Sqlite, script)[0],

@@ -30,6 +30,23 @@ QString mapTypes(Backend b, QString stmt)
     return stmt;
 }
 
+// Whether the line opens or closes a "$$" body: counts the "$$" that stand outside quoted
+// text (a '$$' inside a string, such as a code mask, is data).
+bool dollarQuotesToggle(const QString &line, bool &inQuote)
+{
+    bool toggle = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line.at(i);
+        if (c == u'\'')
+            inQuote = !inQuote;
+        else if (!inQuote && c == u'$' && i + 1 < line.size() && line.at(i + 1) == u'$') {
+            toggle = !toggle;
+            ++i;
+        }
+    }
+    return toggle;
+}
+
 } // namespace
 
 QStringList statements(Backend b, const QString &script)
@@ -37,6 +54,7 @@ QStringList statements(Backend b, const QString &script)
     QStringList out;
     QString current;
     bool inBody = false;
+    bool inQuote = false;
     const QStringList lines = script.split(u'\n');
     for (QString line : lines) {
         if (line.endsWith(u'\r'))
@@ -44,8 +62,7 @@ QStringList statements(Backend b, const QString &script)
         const QString trimmed = line.trimmed();
         if (!inBody && (trimmed.isEmpty() || trimmed.startsWith(QStringLiteral("--"))))
             continue;
-        if (line.count(QStringLiteral("$$")) % 2 == 1)
-            inBody = !inBody;
+        inBody ^= dollarQuotesToggle(line, inQuote);
         current += line + u'\n';
         if (!inBody && trimmed.endsWith(u';')) {
             QString stmt = current.trimmed();
