@@ -1,6 +1,6 @@
 #pragma once
 // A message sink for tests: records every box and question and answers questions from a
-// script (the default answer when the script is empty).
+// script (the default answer when the script is empty); file prompts likewise.
 
 #include "platform/ui/messages.h"
 
@@ -37,10 +37,24 @@ public:
         return a;
     }
 
+    // Save-file prompts: the caption is recorded, the answer comes from `fileNames` ("" when
+    // the script is empty: the user gave up).
+    QString saveFileName(const QString &caption, const QString &, const QString &) override
+    {
+        filePrompts.push_back(caption);
+        if (fileNames.empty())
+            return {};
+        const QString name = fileNames.front();
+        fileNames.pop_front();
+        return name;
+    }
+
     const RecordedMessage &last() const { return messages.back(); }
     bool empty() const { return messages.empty(); }
     void clear() { messages.clear(); }
 
     std::vector<RecordedMessage> messages;
     std::deque<ui::Answer> answers;
+    std::vector<QString> filePrompts;
+    std::deque<QString> fileNames;
 };

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 
 #include <cstdio>
@@ -52,6 +53,11 @@ Answer ConsoleSink::ask(const QString &text, const QString &caption, Icon icon, 
     return defaultAnswer;
 }
 
+QString Sink::saveFileName(const QString &, const QString &, const QString &)
+{
+    return {};
+}
+
 void WidgetSink::message(const QString &text, const QString &caption, Icon icon)
 {
     QMessageBox box(boxIcon(icon), caption, text, QMessageBox::Ok, QApplication::activeWindow());
@@ -89,6 +95,11 @@ Answer WidgetSink::ask(const QString &text, const QString &caption, Icon icon, B
     }
 }
 
+QString WidgetSink::saveFileName(const QString &caption, const QString &fileName, const QString &filter)
+{
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, fileName, filter);
+}
+
 Sink &sink()
 {
     static ConsoleSink console;
@@ -108,6 +119,11 @@ void showMessage(const QString &text, const QString &caption, Icon icon)
 Answer ask(const QString &text, const QString &caption, Icon icon, Buttons buttons, Answer defaultAnswer)
 {
     return sink().ask(text, caption, icon, buttons, defaultAnswer);
+}
+
+QString askSaveFileName(const QString &caption, const QString &fileName, const QString &filter)
+{
+    return sink().saveFileName(caption, fileName, filter);
 }
 
 void showPlain(const QString &text)

@@ -24,6 +24,10 @@ public:
     // A modal question; returns the button pressed. `defaultAnswer` is the focused button.
     virtual Answer ask(const QString &text, const QString &caption, Icon icon, Buttons buttons,
                        Answer defaultAnswer) = 0;
+    // A save-file prompt: the chosen path, or "" when the user gives up. `fileName` is the
+    // name proposed, `filter` the file types ("Texto (*.txt)"). Without a window there is
+    // nobody to choose, so the default gives up.
+    virtual QString saveFileName(const QString &caption, const QString &fileName, const QString &filter);
 };
 
 // Writes each message with its caption to standard error; answers with the default.
@@ -42,6 +46,7 @@ public:
     void message(const QString &text, const QString &caption, Icon icon) override;
     Answer ask(const QString &text, const QString &caption, Icon icon, Buttons buttons,
                Answer defaultAnswer) override;
+    QString saveFileName(const QString &caption, const QString &fileName, const QString &filter) override;
 };
 
 // The sink in use (a ConsoleSink until one is installed). The caller keeps ownership.
@@ -50,6 +55,7 @@ void setSink(Sink *sink);
 
 void showMessage(const QString &text, const QString &caption, Icon icon);
 Answer ask(const QString &text, const QString &caption, Icon icon, Buttons buttons, Answer defaultAnswer);
+QString askSaveFileName(const QString &caption, const QString &fileName, const QString &filter = QString());
 
 // A plain box without icon, captioned with the program's title.
 void showPlain(const QString &text);
