@@ -1,0 +1,9 @@
+#pragma once
+// CEP and CPF/CNPJ numbers as the system prints them.
+
+#include <QString>
+
+// Zero-filled on the left to 8 characters, then "##.###-###".
+QString fgFormataCEP(const QString &cep);
+// 11 digits "999.999.999-99", 14 digits "99.999.999/9999-99", anything else "".
+QString fgFormataCpfCnpj(const QString &cpfCnpj);
