@@ -1,5 +1,6 @@
 #include "core/shared_services.h"
 
+#include "core/portal_characteristics.h"
 #include "core/query_pool.h"
 #include "core/server_date.h"
 #include "platform/format/formats.h"
@@ -9,9 +10,11 @@ void fgIniciaServicosCompartilhados()
     fgFixaFormatos();
     fgCriaPoolQueries();
     fgReiniciaDataServidor();
+    fgCarregaCaracsLugarCerto();
 }
 
 void fgFinalizaServicosCompartilhados()
 {
+    fgLiberaCaracsLugarCerto();
     fgDestroiPoolQueries();
 }
