@@ -1,6 +1,7 @@
 #include "core/logo.h"
 
 #include "core/data_module.h"
+#include "core/dialogs/report_preview.h"
 #include "core/parameters.h"
 #include "core/server_date.h"
 #include "core/system_log.h"
@@ -51,4 +52,6 @@ void fgCarregaLogomarca(ImagemRelatorio &imagem, int tipo)
     } catch (const std::exception &e) {
         fgGravaLog(fgCarimbo() + QStringLiteral(" Erro carregando logomarca da empresa .. ") + QString::fromUtf8(e.what()));
     }
+    // The logo is loaded from the preview event of the reports.
+    fgAjustaPreviewRelatorio();
 }

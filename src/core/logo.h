@@ -15,5 +15,6 @@ struct ImagemRelatorio
 // Loads the logo into the image: the picture of PRM_IMG_LOG when no small-logo file is
 // named; otherwise, for kind 0 the small-logo file and for kind 1 the medium-logo file
 // (the PRM_IMG_LOG picture when no medium file is named), with automatic sizing and
-// stretching switched off. An error is logged and leaves the picture as it was.
+// stretching switched off. An error is logged and leaves the picture as it was. Then the
+// report preview window, when one is open, gets its adjustments.
 void fgCarregaLogomarca(ImagemRelatorio &imagem, int tipo);

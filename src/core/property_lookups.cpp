@@ -1,5 +1,6 @@
 #include "core/property_lookups.h"
 
+#include "core/phone_formats.h"
 #include "core/query_pool.h"
 #include "core/server_date.h"
 #include "core/system_log.h"
@@ -71,6 +72,28 @@ void fgPegaNomeCondominio(int cdmIsn, QString &nome)
     } catch (const std::exception &e) {
         nome.clear();
         registraErro(QStringLiteral(" Erro capturando nome do condominio do imovel .. "), e);
+    }
+}
+
+void fgPegaDadosCondominio(int cdmIsn, QString &nome, QString &nomeAdministradora, QString &foneAdministradora,
+                           QString &nomeSindico, QString &foneSindico)
+{
+    try {
+        PoolQuery q;
+        q->sql(QStringLiteral("SELECT CDM.CDM_NOM, PES.PES_NOM, PES.PES_NUM_FON, CDM.CDM_NOM_SIND, CDM.CDM_DES_FON_1 "
+                              "FROM TAB_CDM CDM LEFT JOIN TAB_PES PES ON PES.PES_ISN = CDM.PES_ISN "
+                              "WHERE CDM.CDM_ISN = :pCdmIsn"));
+        q->param(QStringLiteral("pCdmIsn")) = cdmIsn;
+        q->open();
+        if (q->eof())
+            return;
+        nome = q->field(QStringLiteral("CDM_NOM")).asString();
+        nomeAdministradora = q->field(QStringLiteral("PES_NOM")).asString();
+        foneAdministradora = fgFormataTelefoneSemZero(q->field(QStringLiteral("PES_NUM_FON")).asString());
+        nomeSindico = q->field(QStringLiteral("CDM_NOM_SIND")).asString();
+        foneSindico = fgFormataTelefone(q->field(QStringLiteral("CDM_DES_FON_1")).asString());
+    } catch (const std::exception &e) {
+        registraErro(QStringLiteral(" Erro capturando dados do condominio .. "), e);
     }
 }
 

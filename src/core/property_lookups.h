@@ -18,6 +18,12 @@ void fgPegaNomeCondominio(int cdmIsn, QString &nome);
 // CDM_VAL_TAX_LIXO of the condominium; 0 when none.
 Currency fgPegaTaxaLixoCondominio(int cdmIsn);
 
+// The condominium's name, its manager's name and phone (the person TAB_CDM.PES_ISN, phone
+// through fgFormataTelefoneSemZero), its syndic's name and phone (CDM_DES_FON_1 through
+// fgFormataTelefone); all five left as they were when there is no condominium.
+void fgPegaDadosCondominio(int cdmIsn, QString &nome, QString &nomeAdministradora, QString &foneAdministradora,
+                           QString &nomeSindico, QString &foneSindico);
+
 // MSI_DES of the property's latest suspension that has a reason; empty when none.
 void fgPegaMotivoSuspensaoImovel(int imoIsn, QString &motivo);
 

@@ -1,5 +1,6 @@
 #include "support/db_fixture.h"
 
+#include "core/dialogs/report_preview.h"
 #include "core/logo.h"
 #include "core/parameters.h"
 #include "core/property_lookups.h"
@@ -8,6 +9,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QPrintPreviewDialog>
 
 class PropertyLookupsDbTest : public DbTest
 {
@@ -68,6 +70,23 @@ TEST_F(PropertyLookupsDbTest, CondominiumValuesAndName)
     EXPECT_EQ(nome, QString());
 }
 
+TEST_F(PropertyLookupsDbTest, CondominiumContacts)
+{
+    exec(QStringLiteral("INSERT INTO TAB_PES (PES_ISN, PES_NOM, PES_NUM_FON) VALUES (8, 'ADMINISTRADORA LAR', '08532241100')"));
+    exec(QStringLiteral("INSERT INTO TAB_CDM (CDM_ISN, CDM_NOM, PES_ISN, CDM_NOM_SIND, CDM_DES_FON_1) "
+                        "VALUES (6, 'RESIDENCIAL MAR', 8, 'JOSÉ', '32241199')"));
+    const struct { int cdm; QStringList esperado; } casos[] = {
+        {6, {"RESIDENCIAL MAR", "ADMINISTRADORA LAR", "853224-1100", "JOSÉ", "3224-1199"}},
+        {5, {"", "", "", "", ""}},                          // no manager, no phones
+        {99, {"a", "b", "c", "d", "e"}},                    // no condominium: left as they were
+    };
+    for (const auto &c : casos) {
+        QString nome = "a", adm = "b", foneAdm = "c", sindico = "d", foneSindico = "e";
+        fgPegaDadosCondominio(c.cdm, nome, adm, foneAdm, sindico, foneSindico);
+        EXPECT_EQ((QStringList{nome, adm, foneAdm, sindico, foneSindico}), c.esperado) << c.cdm;
+    }
+}
+
 TEST_F(PropertyLookupsDbTest, TheReasonOfTheLatestSuspension)
 {
     QString motivo = QStringLiteral("antes");
@@ -125,6 +144,9 @@ TEST_F(PropertyLookupsDbTest, ErrorsAreLoggedAndGiveTheNoRowValue)
 {
     db().close();
     QString nome = QStringLiteral("antes"), sigla = nome, email = nome, filial = nome, zona = nome, motivo = nome;
+    QString dados = nome;
+    fgPegaDadosCondominio(4, dados, dados, dados, dados, dados);
+    EXPECT_EQ(dados, QStringLiteral("antes"));
     EXPECT_EQ(fgPegaValorPadraoCondominio(4), Currency());
     EXPECT_EQ(fgPegaValorCondominioImovel(10), Currency());
     EXPECT_EQ(fgPegaTaxaLixoCondominio(4), Currency());
@@ -149,6 +171,7 @@ TEST_F(PropertyLookupsDbTest, ErrorsAreLoggedAndGiveTheNoRowValue)
                               " Erro capturando valor cadastrado de condominio para o imovel !!! ",
                               " Erro capturando valor padrao de taxa de lixo de um condominio !!! ",
                               " Erro capturando nome do condominio do imovel .. ",
+                              " Erro capturando dados do condominio .. ",
                               "Erro buscando ultimo motivo de suspensao de imovel .. ",
                               " Erro capturando filial do imovel ..",
                               " Erro capturando sigla da filial passada como parametro ..",
@@ -156,7 +179,7 @@ TEST_F(PropertyLookupsDbTest, ErrorsAreLoggedAndGiveTheNoRowValue)
                               " Erro capturando nome da filial do imovel ..",
                               " Erro setando valor para o campo .. \" Nao lancar encargos quando imovel disponivel \" .."})
         EXPECT_TRUE(texto.contains(QString::fromLatin1(linha))) << linha;
-    EXPECT_EQ(texto.count(QStringLiteral(" / usuario: ")), 11);
+    EXPECT_EQ(texto.count(QStringLiteral(" / usuario: ")), 12);
 }
 
 TEST_F(PropertyLookupsDbTest, PhotosLargerThan300KB)
@@ -255,4 +278,13 @@ TEST_F(LogoDbTest, AnEmptyParametersTableGivesNoPicture)
     imagem.picture = QImage(5, 5, QImage::Format_RGB32);
     fgCarregaLogomarca(imagem, 0);
     EXPECT_TRUE(imagem.picture.isNull());
+}
+
+TEST_F(LogoDbTest, TheOpenReportPreviewIsAdjustedAfterwards)
+{
+    QPrintPreviewDialog preview;
+    preview.setObjectName(QString::fromLatin1(kNomePreviewRelatorio));
+    ImagemRelatorio imagem;
+    fgCarregaLogomarca(imagem, 0);
+    EXPECT_TRUE(preview.windowState() & Qt::WindowMaximized);
 }
