@@ -1,5 +1,7 @@
 #include "core/passwords.h"
 
+#include "platform/settings/private_settings.h"
+
 #include "core/text_helpers.h"
 #include "platform/text/cp1252.h"
 
@@ -65,4 +67,9 @@ QString fgEmbaralhaTexto(int chave, const QString &texto, const QString &digitos
     for (int i = 0; i < kTamanhoSenhaWeb; ++i)
         out += QChar(kTabelaSenhaWeb[quint8(hash.at(i)) & 31]);
     return out;
+}
+
+quint16 fgChaveSenhaUsuario()
+{
+    return quint16(privateSettings().userPasswordKey);
 }

@@ -17,8 +17,9 @@
 #include <QString>
 #include <QtGlobal>
 
-// The key number of the user passwords, the same wherever they are scrambled or compared.
-inline constexpr quint16 kChaveSenhaUsuario = 47213;
+// The key number of the user passwords, the same wherever they are scrambled or compared:
+// a private setting of the installation (see PrivateSettings::userPasswordKey).
+quint16 fgChaveSenhaUsuario();
 
 // At most 127 characters are taken (254 hexadecimal digits).
 QString fgCifraSenha(const QString &senha, quint16 chave);

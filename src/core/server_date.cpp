@@ -71,8 +71,8 @@ QDate fgPegaDataServidor()
     try {
         ++g_reads;
         Query q(Database::MainConnectionName);
-        q.sql(dialect::serverNowSql());
         Database *db = Database::find(Database::MainConnectionName);
+        q.sql(dialect::serverNowSql(db ? db->backend() : Backend::SqlServer));
         if (db && !db->isOpen() && !db->closedReason().isEmpty())
             throw DbError(db->closedReason());
         q.open();

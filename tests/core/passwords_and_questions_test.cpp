@@ -3,22 +3,41 @@
 #include "core/passwords.h"
 #include "core/question_box.h"
 
+#include "platform/settings/private_settings.h"
+
 #include <QRegularExpression>
+
+namespace {
+constexpr quint16 kChave = 47213;
+} // namespace
+
+class PasswordKeyTest : public ZorvanTest {};
+
+TEST_F(PasswordKeyTest, TheKeyIsASettingOfTheInstallation)
+{
+    EXPECT_EQ(fgChaveSenhaUsuario(), 47213);
+    qputenv("ZORVAN_USER_PASSWORD_KEY", "1234");
+    reloadPrivateSettings();
+    EXPECT_EQ(fgChaveSenhaUsuario(), 1234);
+    EXPECT_NE(fgCifraSenha(QStringLiteral("SENHA"), fgChaveSenhaUsuario()), fgCifraSenha(QStringLiteral("SENHA"), kChave));
+    qunsetenv("ZORVAN_USER_PASSWORD_KEY");
+    reloadPrivateSettings();
+}
 
 TEST(PasswordScramblerTest, TwoHexDigitsPerCharacterAndBackAgain)
 {
     const QString senhas[] = {QStringLiteral("SENHA123"), QStringLiteral("AÇÃO É BOA"), QStringLiteral("A"),
                               QString()};
     for (const QString &senha : senhas) {
-        const QString cifra = fgCifraSenha(senha, kChaveSenhaUsuario);
+        const QString cifra = fgCifraSenha(senha, kChave);
         EXPECT_EQ(cifra.size(), senha.size() * 2) << senha.toStdString();
         EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9A-F]*$")).match(cifra).hasMatch());
-        EXPECT_EQ(fgDecifraSenha(cifra, kChaveSenhaUsuario), senha);
-        EXPECT_EQ(fgDecifraSenha(QStringLiteral("  ") + cifra + QStringLiteral(" "), kChaveSenhaUsuario), senha);
-        EXPECT_EQ(fgDecifraSenha(cifra.toLower(), kChaveSenhaUsuario), senha);
+        EXPECT_EQ(fgDecifraSenha(cifra, kChave), senha);
+        EXPECT_EQ(fgDecifraSenha(QStringLiteral("  ") + cifra + QStringLiteral(" "), kChave), senha);
+        EXPECT_EQ(fgDecifraSenha(cifra.toLower(), kChave), senha);
     }
     // The same password under another key reads differently and does not come back.
-    const QString cifra = fgCifraSenha(QStringLiteral("SENHA123"), kChaveSenhaUsuario);
+    const QString cifra = fgCifraSenha(QStringLiteral("SENHA123"), kChave);
     EXPECT_NE(fgCifraSenha(QStringLiteral("SENHA123"), 1), cifra);
     EXPECT_NE(fgDecifraSenha(cifra, 1), QStringLiteral("SENHA123"));
     EXPECT_NE(cifra, QString::fromLatin1(QByteArray("SENHA123").toHex().toUpper()));
@@ -27,10 +46,10 @@ TEST(PasswordScramblerTest, TwoHexDigitsPerCharacterAndBackAgain)
 TEST(PasswordScramblerTest, LimitsAndBadInput)
 {
     const QString longa(200, u'X');
-    EXPECT_EQ(fgCifraSenha(longa, kChaveSenhaUsuario).size(), 254);
-    EXPECT_EQ(fgDecifraSenha(fgCifraSenha(longa, kChaveSenhaUsuario), kChaveSenhaUsuario), QString(127, u'X'));
-    EXPECT_EQ(fgDecifraSenha(QStringLiteral("ABC"), kChaveSenhaUsuario), QString());
-    EXPECT_EQ(fgDecifraSenha(QStringLiteral("ZZ"), kChaveSenhaUsuario), QString());
+    EXPECT_EQ(fgCifraSenha(longa, kChave).size(), 254);
+    EXPECT_EQ(fgDecifraSenha(fgCifraSenha(longa, kChave), kChave), QString(127, u'X'));
+    EXPECT_EQ(fgDecifraSenha(QStringLiteral("ABC"), kChave), QString());
+    EXPECT_EQ(fgDecifraSenha(QStringLiteral("ZZ"), kChave), QString());
 }
 
 TEST(WebPasswordTest, SameInputsSamePasswordWhicheverWindowAsks)

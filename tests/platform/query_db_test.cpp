@@ -106,7 +106,7 @@ TEST_F(QueryDbTest, MoneyAndDatesRoundTripExactly)
 TEST_F(QueryDbTest, ServerFunctionsAnswerOnEveryEngine)
 {
     Query q;
-    q.sql(dialect::serverNowSql());
+    q.sql(dialect::serverNowSql(backend()));
     q.open();
     const QDateTime now = q.field(QStringLiteral("DataAtu")).asDateTime();
     EXPECT_LT(qAbs(now.secsTo(QDateTime::currentDateTime())), 5);

@@ -338,7 +338,7 @@ bool Database::inTransaction()
         return m_trackedTransaction;
     case Backend::SqlServer: {
         Query q(m_name);
-        q.sql(QStringLiteral("SELECT @@TRANCOUNT AS NUMTRAN"));
+        q.sql(QStringLiteral("Select NUMTRAN = @@TranCount"));
         q.open();
         return q.field(QStringLiteral("NUMTRAN")).asInteger() != 0;
     }

@@ -2,8 +2,10 @@
 
 namespace dialect {
 
-QString serverNowSql()
+QString serverNowSql(Backend b)
 {
+    if (b == Backend::SqlServer)
+        return QStringLiteral("Select DataAtu=GetDate()");
     return QStringLiteral("SELECT GETDATE() AS DataAtu");
 }
 

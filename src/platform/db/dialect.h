@@ -7,8 +7,8 @@
 
 namespace dialect {
 
-// "SELECT GETDATE() AS DataAtu": the server's current date and time.
-QString serverNowSql();
+// The server's current date and time, in the column DataAtu.
+QString serverNowSql(Backend b);
 
 // "SELECT TOP n" on SQL Server, "LIMIT n" elsewhere: wrap a SELECT so it returns at most n rows.
 // `select` must begin with "SELECT ".

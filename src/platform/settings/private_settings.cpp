@@ -35,7 +35,9 @@ void createTemplate(const QString &path)
             "password=\n"
             "connect_timeout=30\n"
             "\n[paths]\n"
-            "work_dir=\n");
+            "work_dir=\n"
+            "\n[security]\n"
+            "user_password_key=47213\n");
 }
 
 } // namespace
@@ -68,6 +70,7 @@ PrivateSettings loadPrivateSettings()
         s.ftpPassword = f.value(QStringLiteral("ftp/password")).toString();
         s.ftpConnectTimeoutSeconds = f.value(QStringLiteral("ftp/connect_timeout"), s.ftpConnectTimeoutSeconds).toInt();
         s.workDir = f.value(QStringLiteral("paths/work_dir")).toString();
+        s.userPasswordKey = f.value(QStringLiteral("security/user_password_key"), s.userPasswordKey).toInt();
     }
     s.dbDriver = fromEnv("ZORVAN_DB_DRIVER", s.dbDriver);
     s.dbUser = fromEnv("ZORVAN_DB_USER", s.dbUser);
@@ -79,6 +82,9 @@ PrivateSettings loadPrivateSettings()
     s.ftpConnectTimeoutSeconds =
         fromEnv("ZORVAN_FTP_CONNECT_TIMEOUT", QString::number(s.ftpConnectTimeoutSeconds)).toInt();
     s.workDir = fromEnv("ZORVAN_WORK_DIR", s.workDir);
+    s.userPasswordKey = fromEnv("ZORVAN_USER_PASSWORD_KEY", QString::number(s.userPasswordKey)).toInt();
+    if (s.userPasswordKey <= 0 || s.userPasswordKey > 65535)
+        s.userPasswordKey = 47213;
     if (s.ftpPort <= 0)
         s.ftpPort = 21;
     if (s.ftpConnectTimeoutSeconds <= 0)

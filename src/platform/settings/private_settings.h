@@ -18,6 +18,7 @@ struct PrivateSettings
     QString ftpPassword;                              // ZORVAN_FTP_PASSWORD
     int ftpConnectTimeoutSeconds = 30;                // ZORVAN_FTP_CONNECT_TIMEOUT
     QString workDir;                                  // ZORVAN_WORK_DIR
+    int userPasswordKey = 47213;                      // ZORVAN_USER_PASSWORD_KEY: key of stored user passwords
 };
 
 // $XDG_CONFIG_HOME/zorvan/private.ini (or the file named by ZORVAN_SETTINGS).
