@@ -1,0 +1,44 @@
+#pragma once
+// Index correction: the factor by which a value fixed at a correction start date is
+// multiplied to be current at a due date. The factor steps from the start in blocks of
+// the account's periodicity, multiplies the rate of each block (from the quotes the agency
+// keeps in TAB_CIF) and spreads the last block pro rata over the contract's payment day.
+
+#include <QDate>
+
+// The factor of the index from `inicio` to `vencimento`, stepping `periodicidade` months
+// at a time; `conIsn` gives the payment plan's day. True with the factor; an empty start
+// date (invalid, or the zero date 30/12/1899) and a periodicity of 0 months (no
+// adjustment) give 1.0. A failing block rate or a contract with more than one payment
+// plan is logged (stamp, blank, message; no event) and gives False.
+//
+// Without a payment plan the contract has no plan day: the period before the due date is
+// then found as for a due date that is not the last day of February, and the last block
+// is not spread over days, so such an account always has a factor.
+bool fgCalculaFatorCorrecao(int indIsn, int periodicidade, const QDate &inicio, const QDate &vencimento, int conIsn,
+                            double &fator);
+
+// The rate of the index over the block from `de` to `ate`, the quote of a month being the
+// one dated the first of that month (or the latest earlier one when that date has exactly
+// one). Percentage indices multiply one plus each full period's rate and add the last
+// period linearly (30 days a month); index numbers divide the quote at the end by the
+// quote at the start (0 when the start quote is 0). An index whose period is missing or 0
+// months cannot be stepped and corrects nothing: rate 1.0. On an error: log line, event
+// 50003 when nothing deeper wrote one, rate 1.0 and False.
+bool fgCalculaTaxaPeriodo(int indIsn, const QDate &de, const QDate &ate, double &taxa);
+// The same, the quote at a date being the latest one on or before that date. Used instead
+// of fgCalculaTaxaPeriodo when the parameter PR2_TIP_DAT_COT_IND is on.
+bool fgCalculaTaxaPeriodoDataExata(int indIsn, const QDate &de, const QDate &ate, double &taxa);
+
+// The date of that day, month and year, the day cut to the month's length (and raised
+// to 1 when below it).
+QDate fgMontaData(int dia, int mes, int ano);
+int fgPegaDia(const QDate &data);
+int fgPegaMes(const QDate &data);
+int fgPegaAno(const QDate &data);
+
+// The latest due date of the contract's rent accounts (entry type 2, not renegotiated) on
+// or before the date; an invalid date when there is none. The receivable queries of the
+// account engine answer this; until they are in, it answers none, and the factor takes
+// the due date itself as the start of its last period.
+QDate fgPegaUltimoVencimentoAluguel(int conIsn, const QDate &data);
