@@ -49,7 +49,8 @@ QTime fgHoraLocal()
 
 QDateTime fgDataHoraServidor()
 {
-    return QDateTime(fgPegaDataServidor(), fgHoraLocal());
+    const QDate data = fgPegaDataServidor();     // first: a read of the server sets the offset
+    return QDateTime(data, fgHoraLocal());
 }
 
 QString fgCarimbo()

@@ -138,7 +138,8 @@ TEST_F(ServerDateDbTest, StampsTakeTheServerDateAndItsTimeOfDayWithoutTouchingTh
     if (backend() != Backend::Sqlite)
         GTEST_SKIP() << "the server clock is played by the embedded engine";
     local = QDateTime(QDate(2026, 3, 10), QTime(9, 0, 0));
-    fgPegaDataServidor();
+    // The first stamp of the day already carries the server's time of day.
+    EXPECT_EQ(fgDataHoraServidor(), QDateTime(QDate(2026, 3, 10), QTime(9, 30, 15)));
     EXPECT_EQ(fgCarimbo(), QStringLiteral("10/03/2026 09:30"));
     local = local.addSecs(3600);
     EXPECT_EQ(fgHoraLocal(), QTime(10, 30, 15));
