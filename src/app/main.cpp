@@ -4,14 +4,25 @@
 // message loop, which shows the main window; its first activation loads the parameters.
 // At the end the data module commits an open transaction and closes the connection, then
 // the shared services are finished.
+//
+// "zorvan --atualizar" does the main job without windows, for scheduled runs: the same
+// start minus the main window (shared services, data module, parameters), then the update
+// run of the update window with its log on standard output. Exit code 0 when every module
+// switched on was built and sent, 1 otherwise.
 
 #include "core/data_module.h"
+#include "core/parameters.h"
 #include "core/shared_services.h"
 #include "platform/ui/messages.h"
 #include "sync/main_window.h"
+#include "sync/settings_window.h"
+#include "sync/update_run.h"
+#include "sync/update_window.h"
 
 #include <QApplication>
 #include <QByteArray>
+
+#include <cstring>
 
 namespace {
 
@@ -29,12 +40,54 @@ bool semTela()
 // The tool windows of the main window register here as their units arrive.
 void registraJanelas()
 {
+    fgRegistraJanela(JanelaSincronizador::Configuracoes, [] { return new TfrmConfiguracoes; });
+    fgRegistraJanela(JanelaSincronizador::Atualizacao, [] { return new TfrmAtualizacao; });
+}
+
+// The extracts of the update register here (fgRegistraExtrato) as their units arrive; a
+// module without one is reported as not available by every run.
+void registraExtratos()
+{
+}
+
+bool pedeAtualizacao(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--atualizar") == 0)
+            return true;
+    return false;
+}
+
+// The update without windows: data module, parameters, the administrator's CPF/CNPJ, the run.
+int executaAtualizacao()
+{
+    registraExtratos();
+
+    TDM_GER dataModule;
+    DM_GER = &dataModule;
+    dataModule.DM_GERCreate();      // a server that cannot be reached ends the program here
+
+    int codigo = 1;
+    try {
+        fgCarregaParametros();
+        CarregaCnpjAdministradora();
+        ConsoleUpdateReporter saida;
+        UpdateRun execucao(saida);
+        codigo = execucao.executa() ? 0 : 1;
+    } catch (const std::exception &e) {
+        fgMostraExcecao(e);
+    }
+
+    dataModule.DataModuleDestroy();
+    DM_GER = nullptr;
+    return codigo;
 }
 
 // The interactive program: main window, data module, message loop.
 int executaJanelas(QApplication &app)
 {
     registraJanelas();
+    registraExtratos();
 
     TfrmPrincipal janela;
 
@@ -54,15 +107,21 @@ int executaJanelas(QApplication &app)
 
 int main(int argc, char **argv)
 {
+    // The headless run needs no display: the offscreen platform is chosen before the
+    // application object looks for one.
+    const bool atualizar = pedeAtualizacao(argc, argv);
+    if (atualizar)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Sincronizador Zorvan"));
 
     ui::ConsoleSink console;
     ui::WidgetSink dialogs;
-    ui::setSink(semTela() ? static_cast<ui::Sink *>(&console) : &dialogs);
+    ui::setSink(atualizar || semTela() ? static_cast<ui::Sink *>(&console) : &dialogs);
 
     fgIniciaServicosCompartilhados();
-    const int codigo = executaJanelas(app);
+    const int codigo = atualizar ? executaAtualizacao() : executaJanelas(app);
     fgFinalizaServicosCompartilhados();
 
     ui::setSink(nullptr);

@@ -1,0 +1,401 @@
+#include "sync/update_run.h"
+
+#include "core/query_pool.h"
+#include "core/server_date.h"
+#include "core/system_log.h"
+#include "platform/db/db_error.h"
+#include "platform/ui/messages.h"
+#include "sync/ftp_upload.h"
+
+#include <QFileInfo>
+
+#include <cstdio>
+#include <map>
+#include <stdexcept>
+
+namespace {
+
+// The columns of TAB_ZRV that belong to each module, and the line of its success.
+struct Modulo
+{
+    int numero;
+    const char *chave;        // its switch
+    const char *nomeArquivo;  // its file name
+    const char16_t *nome;     // as the log speaks of it
+    const char16_t *sucesso;
+    const char16_t *status;   // shown while its extract runs; people and properties leave it
+};
+
+const Modulo kModulos[] = {
+    {mdPessoas, "ZRV_TIP_PES", "ZRV_NOM_ARQ_PES", u"pessoas", u"--- pessoas atualizadas com sucesso -----", nullptr},
+    {mdImoveis, "ZRV_TIP_ATU_IMO", "ZRV_NOM_ARQ_IMO", u"imóveis", u"--- Imóveis atualizados com sucesso !! -----",
+     nullptr},
+    {mdContasPagar, "ZRV_TIP_CTA_PAG", "ZRV_NOM_ARQ_CPAG", u"contas a pagar",
+     u"--- Contas a pagar atualizadas com sucesso !! -----", u" Atualizando contas a pagar "},
+    {mdContasReceber, "ZRV_TIP_CTA_REC", "ZRV_NOM_ARQ_CREC", u"contas a receber",
+     u"--- Contas a receber atualizadas com sucesso !! -----", u" Atualizando contas a receber "},
+    {mdCentroResultado, "ZRV_TIP_CRS", "ZRV_NOM_ARQ_CRES", u"centro de resultado",
+     u"--- Movimentação de centro de resultado atualizada com sucesso !! -----", u" Atualizando centro de resultado "},
+};
+
+const Modulo &modulo(int n)
+{
+    for (const Modulo &m : kModulos)
+        if (m.numero == n)
+            return m;
+    throw std::invalid_argument("módulo de atualização inexistente: " + std::to_string(n));
+}
+
+// The settings row: the first one the table gives, always the same one.
+const QString kLinhaConfiguracao = QStringLiteral("SELECT * FROM TAB_ZRV ORDER BY ZRV_ISN");
+
+std::map<int, ExtractFactory> &extratos()
+{
+    static std::map<int, ExtractFactory> registry;
+    return registry;
+}
+
+// The run under way in the program, if any.
+UpdateRun *g_emAndamento = nullptr;
+
+QString textoErro(const std::exception &e)
+{
+    if (const auto *db = dynamic_cast<const DbError *>(&e))
+        return db->message();
+    return QString::fromUtf8(e.what());
+}
+
+} // namespace
+
+// --- settings of the run -----------------------------------------------------------------
+
+void CarregaCnpjAdministradora()
+{
+    try {
+        PoolQuery q;
+        q->sql(QStringLiteral(
+            "Select pes_num_cpf_cgc from tab_pes where pes_isn in (select pes_isn_adm from tab_prm)"));
+        q->open();
+        if (!q->eof())
+            atualizacao::gCnpjAdministradora = q->field(QStringLiteral("pes_num_cpf_cgc")).asString();
+    } catch (const std::exception &e) {
+        fgGravaLog(fgCarimbo() + u' ' + textoErro(e));
+    }
+}
+
+QString PegaNomeArquivoModulo(int n)
+{
+    QString nome = QStringLiteral(" ");
+    try {
+        const Modulo &m = modulo(n);
+        PoolQuery q;
+        q->sql(kLinhaConfiguracao);
+        q->open();
+        // On servers where the column is of fixed length its padding is no part of the name.
+        if (!q->eof())
+            nome = q->field(QLatin1String(m.nomeArquivo)).asString().trimmed();
+    } catch (const std::exception &e) {
+        const QString erro = textoErro(e);
+        fgMostraMensagem(QStringLiteral("Erro capturando nome do arquivo a ser gerado ..") + erro,
+                         QStringLiteral("Erro !!"), 4);
+        fgGravaLog(fgCarimbo() + QStringLiteral(" Erro capturando nome do arquivo a ser gerado .. ") + erro);
+        nome.clear();
+    }
+    return nome;
+}
+
+bool VerificaModuloAtivo(int n, bool *erro)
+{
+    if (erro)
+        *erro = false;
+    try {
+        const Modulo &m = modulo(n);
+        PoolQuery q;
+        q->sql(kLinhaConfiguracao);
+        q->open();
+        return !q->eof() && q->field(QLatin1String(m.chave)).asInteger() == 1;
+    } catch (const std::exception &e) {
+        fgMostraMensagem(QStringLiteral("Erro verificando se deve atualizar modulo .. ") + textoErro(e),
+                         QStringLiteral("Erro !!"), 4);
+        if (erro)
+            *erro = true;
+        return false;
+    }
+}
+
+JanelaDatas fgLeJanelaDatas(Query &q, int modulo)
+{
+    QString inicio, fim;
+    switch (modulo) {
+    case mdContasPagar:
+        inicio = QStringLiteral("ZRV_DAT_INI_CTA_PAG");
+        fim = QStringLiteral("ZRV_DAT_FIM_CTA_PAG");
+        break;
+    case mdContasReceber:
+        inicio = QStringLiteral("ZRV_DAT_INI_CTA_REC");
+        fim = QStringLiteral("ZRV_DAT_FIM_CTA_REC");
+        break;
+    case mdCentroResultado:
+        inicio = QStringLiteral("ZRV_DAT_INI_CRS");
+        fim = QStringLiteral("ZRV_DAT_FIM_CRS");
+        break;
+    default:
+        throw DbError(QStringLiteral("O módulo %1 não tem período em TAB_ZRV").arg(modulo));
+    }
+    q.sql(kLinhaConfiguracao);
+    q.open();
+    JanelaDatas janela{zeroDateTime(), zeroDateTime()};
+    if (!q.eof()) {
+        janela.inicio = q.field(inicio).asDateTime();
+        janela.fim = q.field(fim).asDateTime();
+    }
+    q.close();
+    return janela;
+}
+
+QString fgNomeModulo(int n)
+{
+    return QString::fromUtf16(modulo(n).nome);
+}
+
+QString fgFormataContador(int n)
+{
+    return extract::zeroPadded(n, 9);
+}
+
+void ConsoleUpdateReporter::RegistraLog(const QString &linha)
+{
+    const QByteArray bytes = linha.toUtf8();
+    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+// --- the registry of extracts ------------------------------------------------------------
+
+void fgRegistraExtrato(int n, ExtractFactory fabrica)
+{
+    modulo(n);
+    if (fabrica)
+        extratos()[n] = std::move(fabrica);
+    else
+        extratos().erase(n);
+}
+
+bool fgExtratoRegistrado(int n)
+{
+    return extratos().count(n) != 0;
+}
+
+// --- the run -----------------------------------------------------------------------------
+
+UpdateRun::UpdateRun(UpdateReporter &reporter) : m_reporter(reporter) {}
+
+UpdateRun::~UpdateRun()
+{
+    if (g_emAndamento == this)
+        g_emAndamento = nullptr;
+}
+
+bool UpdateRun::haAtualizacaoEmAndamento()
+{
+    return g_emAndamento != nullptr;
+}
+
+void UpdateRun::cancela()
+{
+    if (m_emAndamento)
+        m_cancelada = true;
+}
+
+bool UpdateRun::executa()
+{
+    // The message pump runs after every record, so "Atualizar" can be pressed again in this
+    // window or in another one while a run goes on; both would rewrite the same files.
+    if (g_emAndamento) {
+        m_reporter.RegistraLog(QStringLiteral("--- Já existe uma atualização em andamento; aguarde o fim dela -----"));
+        return false;
+    }
+
+    struct EmAndamento
+    {
+        UpdateRun *run;
+        explicit EmAndamento(UpdateRun *r) : run(r)
+        {
+            g_emAndamento = r;
+            r->m_emAndamento = true;
+            r->m_cancelada = false;
+            r->m_canceladaLogada = false;
+        }
+        ~EmAndamento()
+        {
+            run->m_emAndamento = false;
+            run->m_arquivo.closeQuietly();
+            if (g_emAndamento == run)
+                g_emAndamento = nullptr;
+        }
+    } guarda(this);
+
+    bool tudoEnviado = true;
+    for (const ModuloAtualizacao n : kOrdemAtualizacao) {
+        if (interrompida()) {
+            tudoEnviado = false;
+            break;
+        }
+        bool erro = false;
+        if (!VerificaModuloAtivo(n, &erro)) {
+            if (erro)
+                tudoEnviado = false;
+            continue;
+        }
+        // The modules are independent: a failure leaves the next one to run.
+        if (!executaModulo(n))
+            tudoEnviado = false;
+    }
+    return tudoEnviado && !m_cancelada;
+}
+
+bool UpdateRun::interrompida()
+{
+    if (!m_cancelada)
+        return false;
+    if (!m_canceladaLogada) {
+        m_canceladaLogada = true;
+        m_reporter.RegistraLog(QStringLiteral("--- Atualização cancelada pelo usuário -----"));
+    }
+    return true;
+}
+
+bool UpdateRun::executaModulo(int n)
+{
+    m_caminhoConstruido.clear();
+    if (!atualizaModulo(n))
+        return false;
+    m_reporter.RegistraLog(QString::fromUtf16(modulo(n).sucesso));
+
+    // The file sent is the one just built: the settings may have changed its name while
+    // the run let the message pump work.
+    const QString nome = QFileInfo(m_caminhoConstruido).fileName();
+    if (interrompida()) {
+        m_reporter.RegistraLog(QStringLiteral("Arquivo ") + nome + QStringLiteral(" não enviado"));
+        return false;
+    }
+    const bool enviado = EnviaArquivoFTP(m_caminhoConstruido);
+    m_reporter.RegistraLog(QStringLiteral("Arquivo ") + nome
+                           + (enviado ? QStringLiteral(" enviado") : QStringLiteral(" não enviado")));
+    return enviado;
+}
+
+bool UpdateRun::atualizaModulo(int n)
+{
+    const auto it = extratos().find(n);
+    if (it == extratos().end() || !it->second) {
+        m_reporter.RegistraLog(QStringLiteral("Extrato de ") + fgNomeModulo(n)
+                               + QStringLiteral(" não disponível nesta versão"));
+        return false;
+    }
+    const ExtractFactory fabrica = it->second;   // the registry may change while the pump runs
+    return runExtract(n, fabrica());
+}
+
+bool UpdateRun::AtualizaPessoas()
+{
+    return atualizaModulo(mdPessoas);
+}
+
+bool UpdateRun::AtualizaImoveis()
+{
+    return atualizaModulo(mdImoveis);
+}
+
+bool UpdateRun::AtualizaContasReceber()
+{
+    return atualizaModulo(mdContasReceber);
+}
+
+bool UpdateRun::AtualizaContasPagar()
+{
+    return atualizaModulo(mdContasPagar);
+}
+
+bool UpdateRun::AtualizaCentroResultado()
+{
+    return atualizaModulo(mdCentroResultado);
+}
+
+bool UpdateRun::runExtract(int n, const ExtractDefinition &d)
+{
+    m_caminhoConstruido.clear();
+    bool resultado = false;
+    PoolQuery pool;
+    Query &q = *pool;
+    QString nome;
+    try {
+        nome = PegaNomeArquivoModulo(n);
+        if (!nome.isEmpty())
+            nome = ExtractFile::nomeArquivo(nome);
+        m_arquivo.CriaArquivo(nome);
+
+        if (!d.startLine.isEmpty())
+            m_reporter.RegistraLog(d.startLine);
+        if (const char16_t *status = modulo(n).status)
+            m_reporter.MostraStatus(QString::fromUtf16(status));
+
+        if (!d.openQuery || !d.buildLine)
+            throw std::logic_error("extrato sem consulta ou sem linha");
+        d.openQuery(q);
+
+        const int total = q.recordCount();
+        m_reporter.IniciaProgresso(total);
+        ui::pump();
+
+        if (total > 0)
+            m_arquivo.GravaCabecalho(atualizacao::gCnpjAdministradora, d.header);
+
+        // A cancel comes in through the message pump; it is honoured between two records.
+        bool cancelada = false;
+        int feitos = 0;
+        for (q.first(); !q.eof(); q.next()) {
+            if (m_cancelada) {
+                cancelada = true;
+                break;
+            }
+            const ExtractLine linha = d.buildLine(q);
+            if (linha.kind == ExtractLine::Kind::SkipUncounted)
+                continue;
+            if (linha.kind == ExtractLine::Kind::Write) {
+                if (d.logBeforeLine && !linha.log.isEmpty())
+                    m_reporter.RegistraLog(linha.log);
+                m_arquivo.GravaLinha(linha.line);
+                if (!d.logBeforeLine && !linha.log.isEmpty())
+                    m_reporter.RegistraLog(linha.log);
+            }
+            ++feitos;
+            m_reporter.AvancaProgresso(feitos);
+            ui::pump();
+        }
+        if (cancelada || m_cancelada) {
+            // The file keeps the lines written so far; it is not sent and the next run
+            // replaces it.
+            m_arquivo.closeQuietly();
+            if (!m_canceladaLogada) {
+                m_canceladaLogada = true;
+                m_reporter.RegistraLog(QStringLiteral("--- Atualização cancelada pelo usuário; arquivo ") + nome
+                                       + QStringLiteral(" não enviado -----"));
+            }
+        } else {
+            m_arquivo.FechaArquivo();
+            m_caminhoConstruido = m_arquivo.caminho();
+            resultado = true;
+        }
+    } catch (const std::exception &e) {
+        m_arquivo.closeQuietly();
+        const QString erro = textoErro(e);
+        if (d.reportFailure)
+            d.reportFailure(erro, q);
+        else
+            fgGravaLog(fgCarimbo() + u' ' + erro);
+    }
+    m_arquivo.closeQuietly();
+    return resultado;
+}

@@ -1,0 +1,251 @@
+// The main job from end to end on the demo agency: the update window opened from the main
+// window, and the real program run as "zorvan --atualizar", each against a real FTP server
+// holding the agency's directory.
+
+#include "support/db_fixture.h"
+#include "support/ftp_server.h"
+
+#include "platform/db/schema_loader.h"
+#include "sync/main_window.h"
+#include "sync/update_run.h"
+#include "sync/update_window.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+
+// The demo agency: its CPF/CNPJ (the FTP directory) and, for each module, the file its
+// settings name, the module's name in the log and a small query for a test extract.
+const QString kDemoCnpj = QStringLiteral("45321876000178");
+const QString kUser = QStringLiteral("ftpzorvan");
+
+struct DemoModule
+{
+    int module;
+    QString file;
+    QString name;
+    QString sql;        // two columns: a key and a text
+};
+
+const QList<DemoModule> &demoModules()
+{
+    static const QList<DemoModule> modules = {
+        {mdPessoas, QStringLiteral("pessoas.csv"), QStringLiteral("pessoas"),
+         QStringLiteral("SELECT PES_ISN AS CHAVE, PES_NOM AS TEXTO FROM TAB_PES ORDER BY PES_ISN")},
+        {mdImoveis, QStringLiteral("imoveis.csv"), QStringLiteral("imóveis"),
+         QStringLiteral("SELECT IMO_ISN AS CHAVE, IMO_DES_LOG AS TEXTO FROM TAB_IMO ORDER BY IMO_ISN")},
+        {mdContasReceber, QStringLiteral("receber.csv"), QStringLiteral("contas a receber"),
+         QStringLiteral("SELECT CCO_ISN AS CHAVE, CCO_DES_HIS AS TEXTO FROM TAB_CCO WHERE CCO_TIP_LAN = 2 ORDER BY CCO_ISN")},
+        {mdContasPagar, QStringLiteral("pagar.csv"), QStringLiteral("contas a pagar"),
+         QStringLiteral("SELECT CCO_ISN AS CHAVE, CCO_DES_HIS AS TEXTO FROM TAB_CCO WHERE CCO_TIP_LAN = 1 ORDER BY CCO_ISN")},
+        {mdCentroResultado, QStringLiteral("movimentos.csv"), QStringLiteral("centro de resultado"),
+         QStringLiteral("SELECT MRS_ISN AS CHAVE, MRS_DAT AS TEXTO FROM TAB_MRS ORDER BY MRS_ISN")},
+    };
+    return modules;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class UpdateEndToEndDbTest : public DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        QDir demo(QStringLiteral(ZORVAN_SOURCE_DIR "/db/demo"));
+        for (const QString &f : demo.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
+            schema::runFile(db(), demo.filePath(f));
+        ftp.addAccount(FtpServer::Account(kUser, QStringLiteral("Senha-Ponta-A-Ponta-2291")));
+        ASSERT_TRUE(ftp.start()) << ftp.error().toStdString();
+        ftp.makeDir(kDemoCnpj);
+        ftp.exportAsBiServer(kUser);
+    }
+    void TearDown() override
+    {
+        principal.reset();
+        fgRegistraJanela(JanelaSincronizador::Atualizacao, {});
+        for (const int n : registered)
+            fgRegistraExtrato(n, {});
+        atualizacao::gCnpjAdministradora.clear();
+        DbTest::TearDown();
+    }
+
+    // A test extract for every module that has none: "key;text" per row of its query.
+    void registerMissingExtracts()
+    {
+        for (const DemoModule &m : demoModules()) {
+            if (fgExtratoRegistrado(m.module))
+                continue;
+            registered << m.module;
+            fgRegistraExtrato(m.module, [m] {
+                ExtractDefinition d;
+                d.startLine = QStringLiteral("*** ") + m.name;
+                d.header = QStringLiteral("chave:numerico;texto:texto");
+                d.openQuery = [m](Query &q) {
+                    q.sql(m.sql);
+                    q.open();
+                };
+                d.buildLine = [](const Query &q) {
+                    const QString key = q.field(QStringLiteral("CHAVE")).asString();
+                    return ExtractLine::write(key + u';' + q.field(QStringLiteral("TEXTO")).asString(), u' ' + key);
+                };
+                return d;
+            });
+        }
+    }
+
+    FtpServer ftp;
+    std::unique_ptr<TfrmPrincipal> principal;
+    QList<int> registered;
+};
+
+TEST_F(UpdateEndToEndDbTest, TheUpdateWindowOfTheMainWindowBuildsAndSendsEveryExtractOfTheDemoAgency)
+{
+    registerMissingExtracts();
+    fgRegistraJanela(JanelaSincronizador::Atualizacao, [] { return new TfrmAtualizacao; });
+    principal = std::make_unique<TfrmPrincipal>();
+    principal->show();
+    principal->FormActivate();   // the parameters, as the first activation loads them
+
+    principal->findChild<QToolButton *>(QStringLiteral("imgAtualizar"))->click();
+    ASSERT_EQ(principal->mdiArea()->subWindowList().size(), 1);
+    QMdiSubWindow *sub = principal->mdiArea()->subWindowList().first();
+    EXPECT_TRUE(sub->isMaximized());
+    EXPECT_EQ(sub->windowTitle(), u"Atualização de dados Zorvan");
+    auto *window = qobject_cast<TfrmAtualizacao *>(sub->widget());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(atualizacao::gCnpjAdministradora, kDemoCnpj);   // read when the window became active
+
+    window->findChild<QPushButton *>(QStringLiteral("xpbtSalvar"))->click();
+    const QString log = window->findChild<QPlainTextEdit *>(QStringLiteral("memLog"))->toPlainText();
+
+    QStringList expected;
+    for (const DemoModule &m : demoModules()) {
+        SCOPED_TRACE(m.file.toStdString());
+        EXPECT_TRUE(log.contains(QStringLiteral("Arquivo ") + m.file + QStringLiteral(" enviado"))) << log.toStdString();
+        const QByteArray sent = ftp.fileContents(kDemoCnpj + u'/' + m.file);
+        EXPECT_EQ(sent, readFile(workDir() + m.file));
+        if (!sent.isEmpty())
+            EXPECT_TRUE(sent.startsWith(QByteArray(ExtractFile::CodificaIdentificacao(kDemoCnpj).toLatin1() + "\r\n")));
+        expected << m.file;
+    }
+    expected.sort();
+    EXPECT_EQ(ftp.list(kDemoCnpj), expected);
+    EXPECT_TRUE(recorder->empty());
+}
+
+// The real program, as a scheduled job would start it: no display, the demo database made
+// by zorvan-db, the BI server given by the environment.
+class UpdateProgramTest : public ZorvanTest
+{
+protected:
+    void SetUp() override
+    {
+        ZorvanTest::SetUp();
+        ftp.addAccount(FtpServer::Account(kUser, kPassword));
+        ASSERT_TRUE(ftp.start()) << ftp.error().toStdString();
+        ftp.makeDir(kDemoCnpj);
+        ftp.exportAsBiServer(kUser);
+    }
+
+    void createDemo()
+    {
+        QProcess tool;
+        tool.start(QStringLiteral(ZORVAN_BINARY_DIR "/zorvan-db"),
+                   {QStringLiteral("create"), QStringLiteral("--driver"), QStringLiteral("sqlite"),
+                    QStringLiteral("--database"), tempPath(QStringLiteral("velmaro.db")), QStringLiteral("--demo")});
+        ASSERT_TRUE(tool.waitForFinished(120000));
+        ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+        QFile ini(tempPath(QStringLiteral("vrvelmaro.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[nomes]\r\nservidor=local\r\n[banco de dados]\r\ndatabase name=velmaro.db\r\n");
+    }
+
+    // Runs "zorvan --atualizar" to its end.
+    void runProgram()
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        // The program chooses the offscreen platform itself: no display is needed.
+        for (const char *v : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            env.remove(QLatin1String(v));
+        env.insert(QStringLiteral("VELMARO_INI"), tempPath(QStringLiteral("vrvelmaro.ini")));
+        env.insert(QStringLiteral("ZORVAN_DB_DRIVER"), QStringLiteral("sqlite"));
+        env.insert(QStringLiteral("ZORVAN_WORK_DIR"), workDir());
+        env.insert(QStringLiteral("ZORVAN_SETTINGS"), tempPath(QStringLiteral("program-private.ini")));
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.setWorkingDirectory(tempPath(QString()));
+        program.start(QStringLiteral(ZORVAN_BINARY_DIR "/zorvan"), {QStringLiteral("--atualizar")});
+        ASSERT_TRUE(program.waitForFinished(300000)) << "the program did not end";
+        exitStatus = program.exitStatus();
+        exitCode = program.exitCode();
+        out = QString::fromUtf8(program.readAllStandardOutput());
+        errors = QString::fromUtf8(program.readAllStandardError());
+    }
+
+    const QString kPassword = QStringLiteral("Senha-Do-Programa-8803");
+    FtpServer ftp;
+    QProcess::ExitStatus exitStatus = QProcess::CrashExit;
+    int exitCode = -1;
+    QString out;
+    QString errors;
+};
+
+TEST_F(UpdateProgramTest, ZorvanAtualizarRunsTheUpdateOfTheDemoAgencyAndSaysByItsExitCodeWhetherAllWasSent)
+{
+    createDemo();
+    runProgram();
+    ASSERT_EQ(exitStatus, QProcess::NormalExit) << errors.toStdString();
+
+    // Every module of the demo is switched on: each is either built and sent, or reported
+    // in the log; only the files sent are on the server, exactly as built.
+    const QStringList lines = out.split(u'\n', Qt::SkipEmptyParts);
+    int sent = 0;
+    qsizetype lastStep = -1;
+    for (const DemoModule &m : demoModules()) {
+        SCOPED_TRACE(m.file.toStdString());
+        const qsizetype ok = lines.indexOf(QStringLiteral("Arquivo ") + m.file + QStringLiteral(" enviado"));
+        if (ok >= 0) {
+            ++sent;
+            EXPECT_EQ(ftp.fileContents(kDemoCnpj + u'/' + m.file), readFile(workDir() + m.file));
+            EXPECT_GT(ok, lastStep);   // in the order of the run
+            lastStep = ok;
+        } else {
+            EXPECT_FALSE(ftp.exists(kDemoCnpj + u'/' + m.file));
+            const qsizetype missing =
+                lines.indexOf(QStringLiteral("Extrato de ") + m.name + QStringLiteral(" não disponível nesta versão"));
+            if (missing >= 0) {
+                EXPECT_GT(missing, lastStep);
+                lastStep = missing;
+            }
+        }
+    }
+    EXPECT_EQ(exitCode == 0, sent == demoModules().size()) << out.toStdString() << errors.toStdString();
+    EXPECT_EQ(ftp.list(kDemoCnpj).size(), sent);
+    EXPECT_FALSE(out.contains(kPassword));
+    EXPECT_FALSE(errors.contains(kPassword));
+}
+
+TEST_F(UpdateProgramTest, WithoutItsDatabaseTheProgramSaysWhyAndEndsWithAnErrorCode)
+{
+    runProgram();   // no INI file: the connection stays closed
+    ASSERT_EQ(exitStatus, QProcess::NormalExit);
+    EXPECT_NE(exitCode, 0);
+    EXPECT_TRUE(out.isEmpty()) << out.toStdString();
+    EXPECT_FALSE(errors.trimmed().isEmpty());
+    EXPECT_TRUE(ftp.list(kDemoCnpj).isEmpty());
+}
