@@ -81,7 +81,7 @@ const std::vector<Column> &columns()
         text("PEJ_NUM_INSC_MUN", gInscricaoMunicipalEmpresa),
         text("PES_NOM", gNomeAdministradora),
         digits("PES_NUM_CPF_CGC", gCnpjEmpresaNumeros),
-        digits("PES_NUM_CPF_CGC", gCnpjAdministradora),
+        text("PES_NUM_CPF_CGC", gCnpjAdministradora),
         number("BCO_ISN_PRC", gBcoIsnPrc),
         flag("PRM_TIP_REC_PAG", gPrmTipRecPag),
         flag("PRM_TIP_DED_CAR", gPrmTipDedCar),

@@ -35,7 +35,10 @@ inline QString gCnpjEmpresa;  // PES_NUM_CPF_CGC
 inline QString gInscricaoMunicipalEmpresa;  // PEJ_NUM_INSC_MUN
 inline QString gNomeAdministradora;  // PES_NOM, a second copy of the name
 inline QString gCnpjEmpresaNumeros;  // PES_NUM_CPF_CGC, digits only
-inline QString gCnpjAdministradora;  // the same digits, under the name the web modules use
+// The administrator company's CPF/CNPJ as stored: loaded with the parameters and again at
+// every activation of an update window, whose extracts write it, reduced to digits, as
+// their customer-code line.
+inline QString gCnpjAdministradora;  // PES_NUM_CPF_CGC
 inline QString gCepEmpresa;  // PES_NUM_CEP
 inline int gLocTipCepEmpresa = 0;
 

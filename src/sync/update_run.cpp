@@ -77,7 +77,7 @@ void CarregaCnpjAdministradora()
             "Select pes_num_cpf_cgc from tab_pes where pes_isn in (select pes_isn_adm from tab_prm)"));
         q->open();
         if (!q->eof())
-            atualizacao::gCnpjAdministradora = q->field(QStringLiteral("pes_num_cpf_cgc")).asString();
+            gCnpjAdministradora = q->field(QStringLiteral("pes_num_cpf_cgc")).asString();
     } catch (const std::exception &e) {
         fgGravaLog(fgCarimbo() + u' ' + textoErro(e));
     }
@@ -350,7 +350,7 @@ bool UpdateRun::runExtract(int n, const ExtractDefinition &d)
         ui::pump();
 
         if (total > 0)
-            m_arquivo.GravaCabecalho(atualizacao::gCnpjAdministradora, d.header);
+            m_arquivo.GravaCabecalho(gCnpjAdministradora, d.header);
 
         // A cancel comes in through the message pump; it is honoured between two records.
         bool cancelada = false;

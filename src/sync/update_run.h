@@ -24,6 +24,7 @@
 // A module with no registered extract is reported in the log as not available and counts
 // as a failed extract: nothing of it is uploaded.
 
+#include "core/parameters.h"
 #include "platform/db/query.h"
 #include "sync/extract_file.h"
 
@@ -44,16 +45,8 @@ enum ModuloAtualizacao : int {
 inline constexpr ModuloAtualizacao kOrdemAtualizacao[] = {mdPessoas, mdImoveis, mdContasReceber, mdContasPagar,
                                                          mdCentroResultado};
 
-namespace atualizacao {
-// The administrator company's CPF/CNPJ as stored, read at every activation of an update
-// window (CarregaCnpjAdministradora) and written, reduced to digits, as the customer-code
-// line of every extract. The parameter load keeps a digits-only value of the same name for
-// the other modules (core/parameters.h); this one belongs to the update.
-inline QString gCnpjAdministradora;
-} // namespace atualizacao
-
-// Reads the administrator company's CPF/CNPJ into atualizacao::gCnpjAdministradora; with no
-// row it keeps its value. An error goes to the system log only.
+// Reads the administrator company's CPF/CNPJ into gCnpjAdministradora (core/parameters.h);
+// with no row it keeps its value. An error goes to the system log only.
 void CarregaCnpjAdministradora();
 
 // The file name kept in TAB_ZRV for module n, without folder and ".csv": one blank when the

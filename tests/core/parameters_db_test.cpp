@@ -99,7 +99,7 @@ TEST_F(ParametersDbTest, EveryKindOfValueComesFromItsColumn)
     EXPECT_EQ(gNomeAdministradora, u"Imobiliária Conceição Ltda");
     EXPECT_EQ(gCnpjEmpresa, u"45.321.876/0001-78");
     EXPECT_EQ(gCnpjEmpresaNumeros, u"45321876000178");
-    EXPECT_EQ(gCnpjAdministradora, u"45321876000178");
+    EXPECT_EQ(gCnpjAdministradora, u"45.321.876/0001-78");
     EXPECT_EQ(gInscricaoMunicipalEmpresa, u"1234567");
     EXPECT_EQ(gCepEmpresa, u"12210131");
     EXPECT_EQ(gLocTipCepEmpresa, 1);

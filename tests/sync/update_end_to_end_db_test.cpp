@@ -80,7 +80,7 @@ protected:
         fgRegistraJanela(JanelaSincronizador::Atualizacao, {});
         for (const int n : registered)
             fgRegistraExtrato(n, {});
-        atualizacao::gCnpjAdministradora.clear();
+        gCnpjAdministradora.clear();
         DbTest::TearDown();
     }
 
@@ -128,7 +128,7 @@ TEST_F(UpdateEndToEndDbTest, TheUpdateWindowOfTheMainWindowBuildsAndSendsEveryEx
     EXPECT_EQ(sub->windowTitle(), u"Atualização de dados Zorvan");
     auto *window = qobject_cast<TfrmAtualizacao *>(sub->widget());
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(atualizacao::gCnpjAdministradora, kDemoCnpj);   // read when the window became active
+    EXPECT_EQ(gCnpjAdministradora, kDemoCnpj);   // read when the window became active
 
     window->findChild<QPushButton *>(QStringLiteral("xpbtSalvar"))->click();
     const QString log = window->findChild<QPlainTextEdit *>(QStringLiteral("memLog"))->toPlainText();

@@ -62,7 +62,7 @@ protected:
             fgRegistraExtrato(n, {});
         ftp.reset();
         gCnpjEmpresa.clear();
-        atualizacao::gCnpjAdministradora.clear();
+        gCnpjAdministradora.clear();
         DbTest::TearDown();
     }
 
@@ -184,7 +184,7 @@ TEST_F(UpdateRunDbTest, TheWindowShowsItsLogStatusBarCountersAndButtons)
     EXPECT_EQ(child<QPushButton>("xpbtSalvar")->text(), u"Atualizar");
     EXPECT_EQ(child<QPushButton>("xpbtCancelar")->text(), u"Cancelar");
     EXPECT_EQ(child<QPushButton>("xpbtFechar")->text(), u"Fechar");
-    EXPECT_EQ(atualizacao::gCnpjAdministradora, kCnpj);   // read at activation
+    EXPECT_EQ(gCnpjAdministradora, kCnpj);   // read at activation
 }
 
 TEST_F(UpdateRunDbTest, SwitchesOneAndFourBuildAndSendPeopleThenReceivablesAndNothingElse)

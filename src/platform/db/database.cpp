@@ -303,8 +303,10 @@ bool Database::isOpen() const
 
 void Database::startTransaction()
 {
+    // One connection for the whole run: a closed one is an error, never reopened here.
     if (!isOpen())
-        open();
+        throw DbError(m_closedReason.isEmpty() ? QStringLiteral("Banco de dados '%1' não está aberto").arg(m_name)
+                                               : m_closedReason);
     QSqlDatabase db = handle();
     if (!db.transaction())
         throw errorFrom(QStringLiteral("Erro iniciando transação:"), db.lastError());
