@@ -5,7 +5,9 @@
 // temporary file, or PostgreSQL when ZORVAN_TEST_BACKEND=postgres (the server named by
 // ZORVAN_TEST_PG_DSN, "host:port", user postgres). Fixtures that touch the database are
 // named ...DbTest so the test script can run exactly those on the second backend.
+// Tests add their rows with the builders of builders.h: rows().person(7).name("ANA").
 
+#include "builders.h"
 #include "recorder.h"
 
 #include "core/data_module.h"

@@ -5,6 +5,7 @@
 #include "platform/db/database.h"
 
 #include <QStringList>
+#include <functional>
 
 namespace dbbuilder {
 
@@ -15,7 +16,30 @@ QStringList embeddedFiles(const QString &kind);
 void createSchema(Database &db);
 // Loads the demo agency.
 void loadDemo(Database &db);
-// Fills a generated agency `scale` times a realistic size (deterministic for a given scale).
+
+// How many of the main rows a generated agency has. Scale 1 is an agency of a realistic
+// size; tests ask for a fraction of it.
+struct AgencySize
+{
+    int people = 2000;
+    int properties = 1000;
+    int adminContracts = 700;
+    int contracts = 600;
+    int accounts = 50000;
+    int movements = 20000;
+
+    // `scale` times the realistic size, divided by `divisor`; never below a thirtieth of it.
+    static AgencySize forScale(int scale, int divisor = 1);
+};
+
+// Told after each table is written: its name and the rows written into it.
+using GeneratorProgress = std::function<void(const QString &table, qint64 rows)>;
+
+// Fills a generated agency `scale` times a realistic size, printing the rows of each table.
+// Deterministic: the same size gives the same rows. Runs on an empty schema (it then also
+// writes the registries, the parameter rows and the synchroniser settings it needs) or
+// after the demo (its keys then start above the demo's and it reuses the demo's registries).
 void generateAgency(Database &db, int scale);
+void generateAgency(Database &db, const AgencySize &size, const GeneratorProgress &progress = {});
 
 } // namespace dbbuilder
