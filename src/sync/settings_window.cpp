@@ -66,7 +66,7 @@ QString textoErro(const std::exception &e)
 
 } // namespace
 
-TfrmConfiguracoes::TfrmConfiguracoes(QWidget *parent) : QWidget(parent)
+TfrmConfiguracoes::TfrmConfiguracoes(QWidget *parent) : MdiChildWindow(parent)
 {
     setObjectName(QStringLiteral("frmConfiguracoes"));
     setWindowTitle(QStringLiteral("Configurações"));
@@ -231,27 +231,6 @@ void TfrmConfiguracoes::mostraNomeArquivo(const LinhaModulo &m, bool visivel)
     m.rotulo->setVisible(visivel);
     m.nome->setVisible(visivel);
     m.extensao->setVisible(visivel);
-}
-
-bool TfrmConfiguracoes::event(QEvent *e)
-{
-    switch (e->type()) {
-    case QEvent::ParentChange:
-        // Inside the main window: a maximised MDI child, activated like a window of its own.
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
-            sub->setWindowState(sub->windowState() | Qt::WindowMaximized);
-            connect(sub, &QMdiSubWindow::aboutToActivate, this, &TfrmConfiguracoes::FormActivate,
-                    Qt::UniqueConnection);
-        }
-        break;
-    case QEvent::WindowActivate:
-        if (!qobject_cast<QMdiSubWindow *>(parentWidget()))
-            FormActivate();
-        break;
-    default:
-        break;
-    }
-    return QWidget::event(e);
 }
 
 bool TfrmConfiguracoes::eventFilter(QObject *watched, QEvent *e)

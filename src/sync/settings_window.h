@@ -9,6 +9,7 @@
 // The window edits a copy of the row: every change goes to the copy at once (as the
 // data-aware controls of the system did) and reaches the database only on saving.
 
+#include "platform/ui/mdi_child.h"
 #include <QHash>
 #include <QVariant>
 #include <QWidget>
@@ -21,7 +22,7 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 
-class TfrmConfiguracoes : public QWidget
+class TfrmConfiguracoes : public MdiChildWindow
 {
     Q_OBJECT
 
@@ -31,12 +32,11 @@ public:
 
 public Q_SLOTS:
     // Reads the row again, unless the window holds changes not yet saved.
-    void FormActivate();
+    void FormActivate() override;
     // The handler of both "Salvar" and "Fechar": saves the row, then closes the window.
     void xpbtFecharClick();
 
 protected:
-    bool event(QEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:

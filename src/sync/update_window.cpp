@@ -32,7 +32,7 @@ QLabel *novoRotulo(QWidget *pai, const char *nome, const QString &texto)
 } // namespace
 
 TfrmAtualizacao::TfrmAtualizacao(QWidget *parent)
-    : QWidget(parent), m_execucao(std::make_unique<UpdateRun>(*this))
+    : MdiChildWindow(parent), m_execucao(std::make_unique<UpdateRun>(*this))
 {
     setObjectName(QStringLiteral("frmAtualizacao"));
     setWindowTitle(QStringLiteral("Atualização de dados Zorvan"));
@@ -86,26 +86,6 @@ TfrmAtualizacao::TfrmAtualizacao(QWidget *parent)
 }
 
 TfrmAtualizacao::~TfrmAtualizacao() = default;
-
-bool TfrmAtualizacao::event(QEvent *e)
-{
-    switch (e->type()) {
-    case QEvent::ParentChange:
-        // Inside the main window: a maximised MDI child, activated like a window of its own.
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
-            sub->setWindowState(sub->windowState() | Qt::WindowMaximized);
-            connect(sub, &QMdiSubWindow::aboutToActivate, this, &TfrmAtualizacao::FormActivate, Qt::UniqueConnection);
-        }
-        break;
-    case QEvent::WindowActivate:
-        if (!qobject_cast<QMdiSubWindow *>(parentWidget()))
-            FormActivate();
-        break;
-    default:
-        break;
-    }
-    return QWidget::event(e);
-}
 
 void TfrmAtualizacao::FormActivate()
 {

@@ -5,6 +5,7 @@
 // way. "Cancelar" stops a run between two records. Several update windows may be open at
 // once, but only one run goes on at a time in the program.
 
+#include "platform/ui/mdi_child.h"
 #include "sync/update_run.h"
 
 #include <QWidget>
@@ -16,7 +17,7 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 
-class TfrmAtualizacao : public QWidget, public UpdateReporter
+class TfrmAtualizacao : public MdiChildWindow, public UpdateReporter
 {
     Q_OBJECT
 
@@ -33,13 +34,12 @@ public:
     UpdateRun &execucao() { return *m_execucao; }
 
 public Q_SLOTS:
-    void FormActivate();
+    void FormActivate() override;
     void xpbtSalvarClick();
     void xpbtCancelarClick();
     void xpbtFecharClick();
 
 protected:
-    bool event(QEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
 
 private:
