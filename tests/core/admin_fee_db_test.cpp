@@ -6,15 +6,12 @@
 
 #include <QFile>
 
-class AdminFeeDbTest : public DbTest
+class AdminFeeDbTest : public FrozenClockDbTest
 {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        const QDateTime agora = QDateTime::currentDateTime();
-        fgDefineRelogioLocal([agora] { return agora; });
-        setSqliteServerClock([agora] { return agora; });
+        FrozenClockDbTest::SetUp();
         // Link 3: 8 % from 01/01/2024, 10 % from 01/06/2024 in the afternoon (the stored time
         // carries a fraction of a second), two changes at the same moment on 01/09/2024
         // (the higher key wins, whatever order they were written in) and a change a few

@@ -50,61 +50,60 @@ protected:
     {
         LookupDbTest::SetUp();
         hoje = fgPegaDataServidor();
-        for (const char *sql : {
-                 // Administration contracts: 1 active, 2 a proposal, 3 without a date.
-                 "INSERT INTO TAB_CTA (CTA_ISN, CTA_STA, CTA_DAT) VALUES (1, 2, '2020-02-01 00:00:00')",
-                 "INSERT INTO TAB_CTA (CTA_ISN, CTA_STA, CTA_DAT) VALUES (2, 1, '2021-03-01 00:00:00')",
-                 "INSERT INTO TAB_CTA (CTA_ISN, CTA_STA) VALUES (3, 2)",
-                 "INSERT INTO TAB_CTA (CTA_ISN, CTA_STA, CTA_DAT) VALUES (4, 2, '2019-05-01 00:00:00')",
-                 // Contracts: 5 a lease, 6 a sale, 7 the renewal of 5, 8 a later lease.
-                 "INSERT INTO TAB_CON (CON_ISN, TCN_ISN, CON_STA, CON_DAT_PRO) VALUES (5, 3, 9, '2021-01-10 00:00:00')",
-                 "INSERT INTO TAB_CON (CON_ISN, TCN_ISN, CON_STA, CON_DAT_PRO) VALUES (6, 2, 6, '2022-07-01 00:00:00')",
-                 "INSERT INTO TAB_CON (CON_ISN, TCN_ISN, CON_STA, CON_DAT_PRO, CON_ISN_PAI) VALUES "
-                 "(7, 3, 2, '2023-01-10 00:00:00', 5)",
-                 "INSERT INTO TAB_CON (CON_ISN, TCN_ISN, CON_STA, CON_DAT_PRO) VALUES (8, 3, 2, '2024-06-01 00:00:00')",
-                 "INSERT INTO TAB_CON (CON_ISN, TCN_ISN, CON_STA, CON_DAT_PRO) VALUES (3, 3, 6, '2018-04-01 00:00:00')",
-                 // Property 1: administered, leased under the renewal 7.
-                 "INSERT INTO TAB_IMO (IMO_ISN, IMO_STA, CTA_ISN, CON_ISN) VALUES (1, 5, 1, 7)",
-                 // Property 2: a proposal, sold under 6.
-                 "INSERT INTO TAB_IMO (IMO_ISN, IMO_STA, CTA_ISN, CON_ISN) VALUES (2, 6, 2, 6)",
-                 // Property 3: leased under 8 with no parent.
-                 "INSERT INTO TAB_IMO (IMO_ISN, IMO_STA, CTA_ISN, CON_ISN) VALUES (3, 5, 1, 8)",
-                 "INSERT INTO TAB_IMO (IMO_ISN, IMO_STA) VALUES (4, 4)",
-                 // Units of property 1: contract 3 closed in 2019, 5 renewed into 7, 8 later.
-                 "INSERT INTO TAB_UNC (UNC_ISN, CON_ISN, IMO_ISN, UNC_DAT_FIM, UNC_TIP_OCOR) VALUES "
-                 "(1, 3, 1, '2019-03-31 00:00:00', 6)",
-                 "INSERT INTO TAB_UNC (UNC_ISN, CON_ISN, IMO_ISN, UNC_DAT_FIM, UNC_TIP_OCOR) VALUES "
-                 "(2, 5, 1, '2023-01-09 00:00:00', 9)",
-                 "INSERT INTO TAB_UNC (UNC_ISN, CON_ISN, IMO_ISN, UNC_DAT_FIM, UNC_TIP_OCOR) VALUES "
-                 "(3, 8, 1, '2024-05-31 00:00:00', 5)",
-                 "INSERT INTO TAB_UNC (UNC_ISN, CON_ISN, IMO_ISN, UNC_DAT_FIM, UNC_TIP_OCOR) VALUES "
-                 "(4, 7, 1, NULL, 0)",
-                 // Property 2: a sale closed, and a renegotiated unit.
-                 "INSERT INTO TAB_UNC (UNC_ISN, CON_ISN, IMO_ISN, UNC_DAT_FIM, UNC_TIP_OCOR) VALUES "
-                 "(5, 6, 2, '2022-12-20 00:00:00', 6)",
-                 "INSERT INTO TAB_UNC (UNC_ISN, CON_ISN, IMO_ISN, UNC_DAT_FIM, UNC_TIP_OCOR) VALUES "
-                 "(6, 5, 2, '2021-08-08 00:00:00', 4)",
-                 // Property 3: a unit of an older contract ended.
-                 "INSERT INTO TAB_UNC (UNC_ISN, CON_ISN, IMO_ISN, UNC_DAT_FIM, UNC_TIP_OCOR) VALUES "
-                 "(7, 5, 3, '2024-02-29 00:00:00', 5)",
-                 // Administration links of property 1: the first to contract 4, ended.
-                 "INSERT INTO TAB_IMN (IMN_ISN, CTA_ISN, IMO_ISN, IMN_DAT_FIM, IMN_TIP_OCOR) VALUES "
-                 "(2, 1, 1, NULL, 0)",
-                 "INSERT INTO TAB_IMN (IMN_ISN, CTA_ISN, IMO_ISN, IMN_DAT_FIM, IMN_TIP_OCOR) VALUES "
-                 "(1, 4, 1, '2020-01-31 00:00:00', 6)",
-                 "INSERT INTO TAB_VIS (VIS_ISN, IMO_ISN, VIS_DAT) VALUES (1, 1, '2024-01-05 00:00:00')",
-                 "INSERT INTO TAB_VIS (VIS_ISN, IMO_ISN, VIS_DAT) VALUES (2, 1, '2024-03-05 00:00:00')",
-                 // People: 1 holder of 5 and 8, party (not holder) of 3; 2 guarantor of 7
-                 // and 6; 3 owner in administration contracts 1 and 4.
-                 "INSERT INTO TAB_CLC (CLC_ISN, CON_ISN, PES_ISN, CLC_TIP_TIT) VALUES (1, 5, 1, 1)",
-                 "INSERT INTO TAB_CLC (CLC_ISN, CON_ISN, PES_ISN, CLC_TIP_TIT) VALUES (2, 8, 1, 1)",
-                 "INSERT INTO TAB_CLC (CLC_ISN, CON_ISN, PES_ISN, CLC_TIP_TIT) VALUES (3, 3, 1, 0)",
-                 "INSERT INTO TAB_FIA (FIA_ISN, CON_ISN, PES_ISN) VALUES (1, 7, 2)",
-                 "INSERT INTO TAB_FIA (FIA_ISN, CON_ISN, PES_ISN) VALUES (2, 6, 2)",
-                 "INSERT INTO TAB_PCT (PCT_ISN, CTA_ISN, PES_ISN, PCT_PCT) VALUES (1, 1, 3, 50)",
-                 "INSERT INTO TAB_PCT (PCT_ISN, CTA_ISN, PES_ISN, PCT_PCT) VALUES (2, 4, 3, 100)",
-             })
-            exec(QString::fromUtf8(sql));
+        execAll({
+            // Administration contracts: 1 active, 2 a proposal, 3 without a date.
+            "INSERT INTO TAB_CTA (CTA_ISN, CTA_STA, CTA_DAT) VALUES (1, 2, '2020-02-01 00:00:00')",
+            "INSERT INTO TAB_CTA (CTA_ISN, CTA_STA, CTA_DAT) VALUES (2, 1, '2021-03-01 00:00:00')",
+            "INSERT INTO TAB_CTA (CTA_ISN, CTA_STA) VALUES (3, 2)",
+            "INSERT INTO TAB_CTA (CTA_ISN, CTA_STA, CTA_DAT) VALUES (4, 2, '2019-05-01 00:00:00')",
+            // Contracts: 5 a lease, 6 a sale, 7 the renewal of 5, 8 a later lease.
+            "INSERT INTO TAB_CON (CON_ISN, TCN_ISN, CON_STA, CON_DAT_PRO) VALUES (5, 3, 9, '2021-01-10 00:00:00')",
+            "INSERT INTO TAB_CON (CON_ISN, TCN_ISN, CON_STA, CON_DAT_PRO) VALUES (6, 2, 6, '2022-07-01 00:00:00')",
+            "INSERT INTO TAB_CON (CON_ISN, TCN_ISN, CON_STA, CON_DAT_PRO, CON_ISN_PAI) VALUES "
+            "(7, 3, 2, '2023-01-10 00:00:00', 5)",
+            "INSERT INTO TAB_CON (CON_ISN, TCN_ISN, CON_STA, CON_DAT_PRO) VALUES (8, 3, 2, '2024-06-01 00:00:00')",
+            "INSERT INTO TAB_CON (CON_ISN, TCN_ISN, CON_STA, CON_DAT_PRO) VALUES (3, 3, 6, '2018-04-01 00:00:00')",
+            // Property 1: administered, leased under the renewal 7.
+            "INSERT INTO TAB_IMO (IMO_ISN, IMO_STA, CTA_ISN, CON_ISN) VALUES (1, 5, 1, 7)",
+            // Property 2: a proposal, sold under 6.
+            "INSERT INTO TAB_IMO (IMO_ISN, IMO_STA, CTA_ISN, CON_ISN) VALUES (2, 6, 2, 6)",
+            // Property 3: leased under 8 with no parent.
+            "INSERT INTO TAB_IMO (IMO_ISN, IMO_STA, CTA_ISN, CON_ISN) VALUES (3, 5, 1, 8)",
+            "INSERT INTO TAB_IMO (IMO_ISN, IMO_STA) VALUES (4, 4)",
+            // Units of property 1: contract 3 closed in 2019, 5 renewed into 7, 8 later.
+            "INSERT INTO TAB_UNC (UNC_ISN, CON_ISN, IMO_ISN, UNC_DAT_FIM, UNC_TIP_OCOR) VALUES "
+            "(1, 3, 1, '2019-03-31 00:00:00', 6)",
+            "INSERT INTO TAB_UNC (UNC_ISN, CON_ISN, IMO_ISN, UNC_DAT_FIM, UNC_TIP_OCOR) VALUES "
+            "(2, 5, 1, '2023-01-09 00:00:00', 9)",
+            "INSERT INTO TAB_UNC (UNC_ISN, CON_ISN, IMO_ISN, UNC_DAT_FIM, UNC_TIP_OCOR) VALUES "
+            "(3, 8, 1, '2024-05-31 00:00:00', 5)",
+            "INSERT INTO TAB_UNC (UNC_ISN, CON_ISN, IMO_ISN, UNC_DAT_FIM, UNC_TIP_OCOR) VALUES "
+            "(4, 7, 1, NULL, 0)",
+            // Property 2: a sale closed, and a renegotiated unit.
+            "INSERT INTO TAB_UNC (UNC_ISN, CON_ISN, IMO_ISN, UNC_DAT_FIM, UNC_TIP_OCOR) VALUES "
+            "(5, 6, 2, '2022-12-20 00:00:00', 6)",
+            "INSERT INTO TAB_UNC (UNC_ISN, CON_ISN, IMO_ISN, UNC_DAT_FIM, UNC_TIP_OCOR) VALUES "
+            "(6, 5, 2, '2021-08-08 00:00:00', 4)",
+            // Property 3: a unit of an older contract ended.
+            "INSERT INTO TAB_UNC (UNC_ISN, CON_ISN, IMO_ISN, UNC_DAT_FIM, UNC_TIP_OCOR) VALUES "
+            "(7, 5, 3, '2024-02-29 00:00:00', 5)",
+            // Administration links of property 1: the first to contract 4, ended.
+            "INSERT INTO TAB_IMN (IMN_ISN, CTA_ISN, IMO_ISN, IMN_DAT_FIM, IMN_TIP_OCOR) VALUES "
+            "(2, 1, 1, NULL, 0)",
+            "INSERT INTO TAB_IMN (IMN_ISN, CTA_ISN, IMO_ISN, IMN_DAT_FIM, IMN_TIP_OCOR) VALUES "
+            "(1, 4, 1, '2020-01-31 00:00:00', 6)",
+            "INSERT INTO TAB_VIS (VIS_ISN, IMO_ISN, VIS_DAT) VALUES (1, 1, '2024-01-05 00:00:00')",
+            "INSERT INTO TAB_VIS (VIS_ISN, IMO_ISN, VIS_DAT) VALUES (2, 1, '2024-03-05 00:00:00')",
+            // People: 1 holder of 5 and 8, party (not holder) of 3; 2 guarantor of 7
+            // and 6; 3 owner in administration contracts 1 and 4.
+            "INSERT INTO TAB_CLC (CLC_ISN, CON_ISN, PES_ISN, CLC_TIP_TIT) VALUES (1, 5, 1, 1)",
+            "INSERT INTO TAB_CLC (CLC_ISN, CON_ISN, PES_ISN, CLC_TIP_TIT) VALUES (2, 8, 1, 1)",
+            "INSERT INTO TAB_CLC (CLC_ISN, CON_ISN, PES_ISN, CLC_TIP_TIT) VALUES (3, 3, 1, 0)",
+            "INSERT INTO TAB_FIA (FIA_ISN, CON_ISN, PES_ISN) VALUES (1, 7, 2)",
+            "INSERT INTO TAB_FIA (FIA_ISN, CON_ISN, PES_ISN) VALUES (2, 6, 2)",
+            "INSERT INTO TAB_PCT (PCT_ISN, CTA_ISN, PES_ISN, PCT_PCT) VALUES (1, 1, 3, 50)",
+            "INSERT INTO TAB_PCT (PCT_ISN, CTA_ISN, PES_ISN, PCT_PCT) VALUES (2, 4, 3, 100)",
+        });
     }
 
     QDate hoje;
@@ -331,8 +330,7 @@ TEST_F(ContractDatesDbTest, ALeaseOnAFixedServerDate)
                                              std::pair{dia(2025, 5, 31), true}, std::pair{dia(2025, 2, 28), false}}) {
         const QDateTime agora = servidor.addSecs(9 * 3600);
         fgReiniciaDataServidor();
-        fgDefineRelogioLocal([agora] { return agora; });
-        setSqliteServerClock([agora] { return agora; });
+        setClocks([agora] { return agora; });
         EXPECT_EQ(fgVerificaContratoAVencer(8), esperado) << servidor.toString().toStdString();
     }
 }

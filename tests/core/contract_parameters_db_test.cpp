@@ -8,15 +8,12 @@
 
 #include <functional>
 
-class ContractParametersDbTest : public DbTest
+class ContractParametersDbTest : public FrozenClockDbTest
 {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        const QDateTime agora = QDateTime::currentDateTime();
-        fgDefineRelogioLocal([agora] { return agora; });
-        setSqliteServerClock([agora] { return agora; });
+        FrozenClockDbTest::SetUp();
         // Administration contracts: 1 guarantees rent and charges; 2 and 3 came from 1; 4 stands alone.
         exec(QStringLiteral("INSERT INTO TAB_CTA (CTA_ISN, CTA_TIP_ALU, CTA_TIP_ENC, CTA_TIP_CON, CTA_NUM_DIA, "
                             "CTA_ISN_NEG) VALUES "

@@ -67,8 +67,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        fgDefineRelogioLocal([this] { return local; });
-        setSqliteServerClock([this] { return local; });
+        setClocks([this] { return local; });
         fgLimpaUltimoEvento();
         gPesIsnUsuario = 7;
     }

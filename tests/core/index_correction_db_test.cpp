@@ -32,15 +32,12 @@ constexpr double kTolerancia = 1e-12;
 
 } // namespace
 
-class IndexCorrectionDbTest : public DbTest
+class IndexCorrectionDbTest : public FrozenClockDbTest
 {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        const QDateTime agora = QDateTime::currentDateTime();
-        fgDefineRelogioLocal([agora] { return agora; });
-        setSqliteServerClock([agora] { return agora; });
+        FrozenClockDbTest::SetUp();
         gPr2TipDatCotInd = false;
         fgLimpaUltimoEvento();
         exec(QStringLiteral("INSERT INTO TAB_PER (PER_ISN, PER_NOM, PER_NUM) VALUES "
@@ -71,7 +68,7 @@ protected:
     {
         gPr2TipDatCotInd = false;
         fgLimpaUltimoEvento();
-        DbTest::TearDown();
+        FrozenClockDbTest::TearDown();
     }
     QString log() const
     {

@@ -2,7 +2,7 @@
 // Fixture of the lookup tests: a fresh customer database, a way to make every statement
 // fail (the connection closed after the server date is known, so the log can still stamp
 // its line), the day's system log, and a check after every test that no pool query is
-// left lent.
+// left lent. Text lookups are checked as tables of cases with expectCases.
 
 #include "support/db_fixture.h"
 
@@ -13,6 +13,9 @@
 
 #include <QFile>
 #include <QRegularExpression>
+
+#include <functional>
+#include <initializer_list>
 
 class LookupDbTest : public DbTest
 {
@@ -44,3 +47,17 @@ protected:
         return line.match(logText()).hasMatch();
     }
 };
+
+// One case of a text lookup: what it checks, the call, and the text it must give (UTF-8).
+struct TextCase
+{
+    const char *what;
+    std::function<QString()> lookup;
+    const char *expected;
+};
+
+inline void expectCases(std::initializer_list<TextCase> cases)
+{
+    for (const TextCase &c : cases)
+        EXPECT_EQ(c.lookup(), QString::fromUtf8(c.expected)) << c.what;
+}

@@ -15,51 +15,50 @@ protected:
     void SetUp() override
     {
         LookupDbTest::SetUp();
-        for (const char *sql : {
-                 "INSERT INTO TAB_TPL (TPL_ISN, TPL_DES, TPL_TIP) VALUES (2, 'ALUGUEL', 0)",
-                 "INSERT INTO TAB_TPL (TPL_ISN, TPL_DES, TPL_TIP) VALUES (30, 'CONDOMINIO', 1)",
-                 "INSERT INTO TAB_TPL (TPL_ISN, TPL_DES, TPL_TIP) VALUES (40, 'PARCELA DE VENDA', 2)",
-                 // Property 1's condominium accounts: the latest (by key) is cancelled and
-                 // still counts; property 2 has its own.
-                 "INSERT INTO TAB_CCO (CCO_ISN, IMO_ISN, CON_ISN, PES_ISN, TPL_ISN, CCO_VAL_ORI, CCO_DAT_VEN) VALUES "
-                 "(1, 1, 11, 8, 30, 350, '2024-01-10 00:00:00')",
-                 "INSERT INTO TAB_CCO (CCO_ISN, IMO_ISN, CON_ISN, TPL_ISN, CCO_VAL_ORI, CCO_DAT_VEN, CCO_DAT_REN) VALUES "
-                 "(5, 1, 11, 30, 380.5, '2024-02-10 00:00:00', '2024-02-01 00:00:00')",
-                 "INSERT INTO TAB_CCO (CCO_ISN, IMO_ISN, CON_ISN, PES_ISN, TPL_ISN, CCO_VAL_ORI) VALUES "
-                 "(3, 1, 10, 8, 2, 1500)",
-                 "INSERT INTO TAB_CCO (CCO_ISN, IMO_ISN, TPL_ISN, CCO_VAL_ORI) VALUES (7, 2, 30, 999)",
-                 "INSERT INTO TAB_CCO (CCO_ISN, IMO_ISN, TPL_ISN, CCO_VAL_ORI) VALUES (9, 1, 0, 777)",
-                 "INSERT INTO TAB_CCO (CCO_ISN, IMO_ISN, TPL_ISN) VALUES (11, 3, 2)",
-                 // Payment parts: account 1 paid on 12/01 and a reversed part on 20/02;
-                 // account 3 only a reversed part; account 11 a part dated on 31/12/1899.
-                 "INSERT INTO TAB_PPG (PPG_ISN, CCO_ISN, PPG_DAT_PAG, PPG_TIP_EST) VALUES (1, 1, '2024-01-12 00:00:00', 0)",
-                 "INSERT INTO TAB_PPG (PPG_ISN, CCO_ISN, PPG_DAT_PAG, PPG_TIP_EST) VALUES (2, 1, '2024-02-20 00:00:00', 1)",
-                 "INSERT INTO TAB_PPG (PPG_ISN, CCO_ISN, PPG_DAT_PAG, PPG_TIP_EST) VALUES (3, 3, '2024-03-05 00:00:00', 1)",
-                 "INSERT INTO TAB_PPG (PPG_ISN, CCO_ISN, PPG_DAT_PAG, PPG_TIP_EST) VALUES (4, 11, '1899-12-31 00:00:00', 0)",
-                 // Administration contracts: two owners at 50 % each; 30 % and 70 %.
-                 "INSERT INTO TAB_CTA (CTA_ISN, CTA_VAL_COM_ALU) VALUES (1, 8.5)",
-                 "INSERT INTO TAB_CTA (CTA_ISN) VALUES (2)",
-                 "INSERT INTO TAB_PCT (PCT_ISN, CTA_ISN, PES_ISN, PCT_PCT) VALUES (1, 1, 5, 50)",
-                 "INSERT INTO TAB_PCT (PCT_ISN, CTA_ISN, PES_ISN, PCT_PCT) VALUES (2, 1, 6, 50)",
-                 "INSERT INTO TAB_PCT (PCT_ISN, CTA_ISN, PES_ISN, PCT_PCT) VALUES (3, 2, 7, 30)",
-                 "INSERT INTO TAB_PCT (PCT_ISN, CTA_ISN, PES_ISN, PCT_PCT) VALUES (4, 2, 8, 70)",
-                 "INSERT INTO TAB_PRO (PRO_ISN, PES_ISN) VALUES (1, 8)",
-                 // Banks and agencies: agency 2 names a bank that is not there.
-                 "INSERT INTO TAB_BCO (BCO_ISN, BCO_NUM, BCO_NOM, BCO_NUM_ATU) VALUES (1, 341, 'BANCO ITAU', '0000000001')",
-                 "INSERT INTO TAB_BCO (BCO_ISN, BCO_NUM, BCO_NOM, BCO_NUM_ATU) VALUES (2, 104, 'CAIXA', '000001')",
-                 "INSERT INTO TAB_AGE (AGE_ISN, BCO_ISN) VALUES (1, 1)",
-                 "INSERT INTO TAB_AGE (AGE_ISN, BCO_ISN) VALUES (2, 5)",
-                 // Index quotes out of order, and one without a date.
-                 "INSERT INTO TAB_CIF (CIF_ISN, IND_ISN, CIF_DAT, CIF_VAL) VALUES (1, 1, '2024-01-01 00:00:00', 1.5)",
-                 "INSERT INTO TAB_CIF (CIF_ISN, IND_ISN, CIF_DAT, CIF_VAL) VALUES (2, 1, '2024-03-01 00:00:00', 1.2345)",
-                 "INSERT INTO TAB_CIF (CIF_ISN, IND_ISN, CIF_DAT, CIF_VAL) VALUES (3, 1, '2024-02-01 00:00:00', 3)",
-                 "INSERT INTO TAB_CIF (CIF_ISN, IND_ISN, CIF_VAL) VALUES (4, 1, 9)",
-                 // Legal causes.
-                 "INSERT INTO TAB_LPC (LPC_ISN, LPC_DES) VALUES (1, '2ª VARA CÍVEL')",
-                 "INSERT INTO TAB_CAU (CAU_ISN, LPC_ISN, CAU_NUM_PRO, CAU_VAL_CAU) VALUES (1, 1, '0012345-67.2024', 12345.6)",
-                 "INSERT INTO TAB_CAU (CAU_ISN, CAU_NUM_PRO, CAU_VAL_CAU) VALUES (2, '77', 1234567.891)",
-             })
-            exec(QString::fromUtf8(sql));
+        execAll({
+            "INSERT INTO TAB_TPL (TPL_ISN, TPL_DES, TPL_TIP) VALUES (2, 'ALUGUEL', 0)",
+            "INSERT INTO TAB_TPL (TPL_ISN, TPL_DES, TPL_TIP) VALUES (30, 'CONDOMINIO', 1)",
+            "INSERT INTO TAB_TPL (TPL_ISN, TPL_DES, TPL_TIP) VALUES (40, 'PARCELA DE VENDA', 2)",
+            // Property 1's condominium accounts: the latest (by key) is cancelled and
+            // still counts; property 2 has its own.
+            "INSERT INTO TAB_CCO (CCO_ISN, IMO_ISN, CON_ISN, PES_ISN, TPL_ISN, CCO_VAL_ORI, CCO_DAT_VEN) VALUES "
+            "(1, 1, 11, 8, 30, 350, '2024-01-10 00:00:00')",
+            "INSERT INTO TAB_CCO (CCO_ISN, IMO_ISN, CON_ISN, TPL_ISN, CCO_VAL_ORI, CCO_DAT_VEN, CCO_DAT_REN) VALUES "
+            "(5, 1, 11, 30, 380.5, '2024-02-10 00:00:00', '2024-02-01 00:00:00')",
+            "INSERT INTO TAB_CCO (CCO_ISN, IMO_ISN, CON_ISN, PES_ISN, TPL_ISN, CCO_VAL_ORI) VALUES "
+            "(3, 1, 10, 8, 2, 1500)",
+            "INSERT INTO TAB_CCO (CCO_ISN, IMO_ISN, TPL_ISN, CCO_VAL_ORI) VALUES (7, 2, 30, 999)",
+            "INSERT INTO TAB_CCO (CCO_ISN, IMO_ISN, TPL_ISN, CCO_VAL_ORI) VALUES (9, 1, 0, 777)",
+            "INSERT INTO TAB_CCO (CCO_ISN, IMO_ISN, TPL_ISN) VALUES (11, 3, 2)",
+            // Payment parts: account 1 paid on 12/01 and a reversed part on 20/02;
+            // account 3 only a reversed part; account 11 a part dated on 31/12/1899.
+            "INSERT INTO TAB_PPG (PPG_ISN, CCO_ISN, PPG_DAT_PAG, PPG_TIP_EST) VALUES (1, 1, '2024-01-12 00:00:00', 0)",
+            "INSERT INTO TAB_PPG (PPG_ISN, CCO_ISN, PPG_DAT_PAG, PPG_TIP_EST) VALUES (2, 1, '2024-02-20 00:00:00', 1)",
+            "INSERT INTO TAB_PPG (PPG_ISN, CCO_ISN, PPG_DAT_PAG, PPG_TIP_EST) VALUES (3, 3, '2024-03-05 00:00:00', 1)",
+            "INSERT INTO TAB_PPG (PPG_ISN, CCO_ISN, PPG_DAT_PAG, PPG_TIP_EST) VALUES (4, 11, '1899-12-31 00:00:00', 0)",
+            // Administration contracts: two owners at 50 % each; 30 % and 70 %.
+            "INSERT INTO TAB_CTA (CTA_ISN, CTA_VAL_COM_ALU) VALUES (1, 8.5)",
+            "INSERT INTO TAB_CTA (CTA_ISN) VALUES (2)",
+            "INSERT INTO TAB_PCT (PCT_ISN, CTA_ISN, PES_ISN, PCT_PCT) VALUES (1, 1, 5, 50)",
+            "INSERT INTO TAB_PCT (PCT_ISN, CTA_ISN, PES_ISN, PCT_PCT) VALUES (2, 1, 6, 50)",
+            "INSERT INTO TAB_PCT (PCT_ISN, CTA_ISN, PES_ISN, PCT_PCT) VALUES (3, 2, 7, 30)",
+            "INSERT INTO TAB_PCT (PCT_ISN, CTA_ISN, PES_ISN, PCT_PCT) VALUES (4, 2, 8, 70)",
+            "INSERT INTO TAB_PRO (PRO_ISN, PES_ISN) VALUES (1, 8)",
+            // Banks and agencies: agency 2 names a bank that is not there.
+            "INSERT INTO TAB_BCO (BCO_ISN, BCO_NUM, BCO_NOM, BCO_NUM_ATU) VALUES (1, 341, 'BANCO ITAU', '0000000001')",
+            "INSERT INTO TAB_BCO (BCO_ISN, BCO_NUM, BCO_NOM, BCO_NUM_ATU) VALUES (2, 104, 'CAIXA', '000001')",
+            "INSERT INTO TAB_AGE (AGE_ISN, BCO_ISN) VALUES (1, 1)",
+            "INSERT INTO TAB_AGE (AGE_ISN, BCO_ISN) VALUES (2, 5)",
+            // Index quotes out of order, and one without a date.
+            "INSERT INTO TAB_CIF (CIF_ISN, IND_ISN, CIF_DAT, CIF_VAL) VALUES (1, 1, '2024-01-01 00:00:00', 1.5)",
+            "INSERT INTO TAB_CIF (CIF_ISN, IND_ISN, CIF_DAT, CIF_VAL) VALUES (2, 1, '2024-03-01 00:00:00', 1.2345)",
+            "INSERT INTO TAB_CIF (CIF_ISN, IND_ISN, CIF_DAT, CIF_VAL) VALUES (3, 1, '2024-02-01 00:00:00', 3)",
+            "INSERT INTO TAB_CIF (CIF_ISN, IND_ISN, CIF_VAL) VALUES (4, 1, 9)",
+            // Legal causes.
+            "INSERT INTO TAB_LPC (LPC_ISN, LPC_DES) VALUES (1, '2ª VARA CÍVEL')",
+            "INSERT INTO TAB_CAU (CAU_ISN, LPC_ISN, CAU_NUM_PRO, CAU_VAL_CAU) VALUES (1, 1, '0012345-67.2024', 12345.6)",
+            "INSERT INTO TAB_CAU (CAU_ISN, CAU_NUM_PRO, CAU_VAL_CAU) VALUES (2, '77', 1234567.891)",
+        });
     }
 
     QString nossoNumero(int bcoIsn)

@@ -2,8 +2,6 @@
 
 #include "core/lookups_addresses.h"
 
-#include <functional>
-
 namespace {
 
 class AddressLookupsDbTest : public LookupDbTest
@@ -12,64 +10,50 @@ protected:
     void SetUp() override
     {
         LookupDbTest::SetUp();
-        for (const char *sql : {
-                 "INSERT INTO TAB_PAI (PAI_ISN, PAI_NOM) VALUES (1, 'BRASIL')",
-                 "INSERT INTO TAB_EST (EST_ISN, EST_NOM, PAI_ISN, EST_SIG) VALUES (1, 'CEARÁ', 1, 'CE')",
-                 "INSERT INTO TAB_LOC (LOC_ISN, LOC_NOM, EST_ISN, LOC_COD_MUN_IBGE) VALUES (10, 'FORTALEZA', 1, "
-                 "2304400)",
-                 "INSERT INTO TAB_LOC (LOC_ISN, LOC_NOM, EST_ISN) VALUES (12, 'SEM ESTADO', 9)",
-                 "INSERT INTO TAB_BAI (BAI_ISN, BAI_NOM_ABR, BAI_NOM_EXT, LOC_ISN) VALUES (3, 'ALD', "
-                 "'ALDEOTA ESTENDIDA', 10)",
-                 "INSERT INTO TAB_BAI (BAI_ISN, BAI_NOM_ABR, LOC_ISN) VALUES (4, 'MEI', 10)",
-                 "INSERT INTO TAB_LOG (LOG_ISN, LOG_DES, LOG_DES_TIP, LOC_ISN) VALUES (1, 'DAS FLORES', 'R', 10)",
-                 "INSERT INTO TAB_LOG (LOG_ISN, LOG_DES, LOG_DES_TIP, LOC_ISN) VALUES (2, 'BEIRA MAR', 'AV', 10)",
-                 "INSERT INTO TAB_TIM (TIM_ISN, TIM_DES, TIM_DES_ABR) VALUES (1, 'APARTAMENTO', 'APTO')",
-                 // A person whose CEP begins with zero (stored as seven digits).
-                 "INSERT INTO TAB_PES (PES_ISN, PES_NOM, PES_COD_LOG, PES_DES_LOG, PES_NUM_END, PES_DES_COM, "
-                 "PES_DES_BAI, PES_NUM_CEP, PES_COD_LOC) VALUES (1, 'ANA', 1, 'DAS FLORES', '100', 'AP 2', "
-                 "'CENTRO', 1310100, 10)",
-                 // No CEP, no street type.
-                 "INSERT INTO TAB_PES (PES_ISN, PES_NOM, PES_DES_LOG, PES_NUM_END) VALUES (2, 'BIA', 'SEM TIPO', "
-                 "'7')",
-                 // Only a district.
-                 "INSERT INTO TAB_PES (PES_ISN, PES_NOM, PES_DES_BAI) VALUES (3, 'CAIO', 'MEIRELES')",
-                 "INSERT INTO TAB_PEF (PEF_ISN, PES_ISN, PEF_COD_LOG_EMP, PEF_DES_LOG_EMP, PEF_NUM_END_EMP, "
-                 "PEF_DES_COM_EMP, PEF_DES_BAI_EMP, PEF_NUM_CEP_EMP, PEF_COD_LOC_EMP) VALUES (1, 1, 2, 'BEIRA MAR', "
-                 "'900', 'SALA 5', 'MUCURIPE', 60165121, 10)",
-                 "INSERT INTO TAB_IMO (IMO_ISN, LOG_ISN, IMO_DES_LOG, IMO_NUM_END, IMO_DES_COM, IMO_DES_BAI, "
-                 "IMO_NUM_CEP, LOC_ISN, BAI_ISN, TIM_ISN) VALUES (1, 1, 'DAS FLORES', '200', 'BL A', 'ALDEOTA', "
-                 "60150160, 10, 3, 1)",
-                 // A property typed with line breaks and without a district or district key.
-                 "INSERT INTO TAB_IMO (IMO_ISN, LOG_ISN, IMO_DES_LOG, IMO_NUM_END, IMO_DES_COM, IMO_NUM_CEP, "
-                 "LOC_ISN) VALUES (2, 2, 'BEIRA\r\nMAR', '5\n', 'CASA\r', 6010000, 10)",
-                 "INSERT INTO TAB_IMO (IMO_ISN, IMO_DES_BAI, BAI_ISN) VALUES (3, 'MEIRELES', 4)",
-                 "INSERT INTO TAB_CON (CON_ISN, CON_TIP_END_COB) VALUES (1, 1)",
-                 "INSERT INTO TAB_CON (CON_ISN, CON_TIP_END_COB) VALUES (2, 2)",
-                 "INSERT INTO TAB_CON (CON_ISN, CON_TIP_END_COB) VALUES (3, 3)",
-                 "INSERT INTO TAB_CON (CON_ISN, CON_TIP_END_COB) VALUES (4, 4)",
-                 "INSERT INTO TAB_CON (CON_ISN, CON_TIP_END_COB, CON_COD_LOG_COR, CON_DES_LOG_COR, CON_NUM_END_COR, "
-                 "CON_DES_COM_COR, CON_DES_BAI_COR, CON_NUM_CEP_COR, CON_COD_LOC_COR) VALUES (5, 5, 2, 'BEIRA MAR', "
-                 "'10', '', 'IRACEMA', 60060000, 10)",
-                 "INSERT INTO TAB_CON (CON_ISN, CON_TIP_END_COB) VALUES (6, 2)",
-                 "INSERT INTO TAB_UNC (UNC_ISN, CON_ISN, IMO_ISN) VALUES (8, 2, 2)",
-                 "INSERT INTO TAB_UNC (UNC_ISN, CON_ISN, IMO_ISN) VALUES (9, 2, 1)",
-             })
-            exec(QString::fromUtf8(sql));
+        execAll({
+            "INSERT INTO TAB_PAI (PAI_ISN, PAI_NOM) VALUES (1, 'BRASIL')",
+            "INSERT INTO TAB_EST (EST_ISN, EST_NOM, PAI_ISN, EST_SIG) VALUES (1, 'CEARÁ', 1, 'CE')",
+            "INSERT INTO TAB_LOC (LOC_ISN, LOC_NOM, EST_ISN, LOC_COD_MUN_IBGE) VALUES (10, 'FORTALEZA', 1, "
+            "2304400)",
+            "INSERT INTO TAB_LOC (LOC_ISN, LOC_NOM, EST_ISN) VALUES (12, 'SEM ESTADO', 9)",
+            "INSERT INTO TAB_BAI (BAI_ISN, BAI_NOM_ABR, BAI_NOM_EXT, LOC_ISN) VALUES (3, 'ALD', "
+            "'ALDEOTA ESTENDIDA', 10)",
+            "INSERT INTO TAB_BAI (BAI_ISN, BAI_NOM_ABR, LOC_ISN) VALUES (4, 'MEI', 10)",
+            "INSERT INTO TAB_LOG (LOG_ISN, LOG_DES, LOG_DES_TIP, LOC_ISN) VALUES (1, 'DAS FLORES', 'R', 10)",
+            "INSERT INTO TAB_LOG (LOG_ISN, LOG_DES, LOG_DES_TIP, LOC_ISN) VALUES (2, 'BEIRA MAR', 'AV', 10)",
+            "INSERT INTO TAB_TIM (TIM_ISN, TIM_DES, TIM_DES_ABR) VALUES (1, 'APARTAMENTO', 'APTO')",
+            // A person whose CEP begins with zero (stored as seven digits).
+            "INSERT INTO TAB_PES (PES_ISN, PES_NOM, PES_COD_LOG, PES_DES_LOG, PES_NUM_END, PES_DES_COM, "
+            "PES_DES_BAI, PES_NUM_CEP, PES_COD_LOC) VALUES (1, 'ANA', 1, 'DAS FLORES', '100', 'AP 2', "
+            "'CENTRO', 1310100, 10)",
+            // No CEP, no street type.
+            "INSERT INTO TAB_PES (PES_ISN, PES_NOM, PES_DES_LOG, PES_NUM_END) VALUES (2, 'BIA', 'SEM TIPO', "
+            "'7')",
+            // Only a district.
+            "INSERT INTO TAB_PES (PES_ISN, PES_NOM, PES_DES_BAI) VALUES (3, 'CAIO', 'MEIRELES')",
+            "INSERT INTO TAB_PEF (PEF_ISN, PES_ISN, PEF_COD_LOG_EMP, PEF_DES_LOG_EMP, PEF_NUM_END_EMP, "
+            "PEF_DES_COM_EMP, PEF_DES_BAI_EMP, PEF_NUM_CEP_EMP, PEF_COD_LOC_EMP) VALUES (1, 1, 2, 'BEIRA MAR', "
+            "'900', 'SALA 5', 'MUCURIPE', 60165121, 10)",
+            "INSERT INTO TAB_IMO (IMO_ISN, LOG_ISN, IMO_DES_LOG, IMO_NUM_END, IMO_DES_COM, IMO_DES_BAI, "
+            "IMO_NUM_CEP, LOC_ISN, BAI_ISN, TIM_ISN) VALUES (1, 1, 'DAS FLORES', '200', 'BL A', 'ALDEOTA', "
+            "60150160, 10, 3, 1)",
+            // A property typed with line breaks and without a district or district key.
+            "INSERT INTO TAB_IMO (IMO_ISN, LOG_ISN, IMO_DES_LOG, IMO_NUM_END, IMO_DES_COM, IMO_NUM_CEP, "
+            "LOC_ISN) VALUES (2, 2, 'BEIRA\r\nMAR', '5\n', 'CASA\r', 6010000, 10)",
+            "INSERT INTO TAB_IMO (IMO_ISN, IMO_DES_BAI, BAI_ISN) VALUES (3, 'MEIRELES', 4)",
+            "INSERT INTO TAB_CON (CON_ISN, CON_TIP_END_COB) VALUES (1, 1)",
+            "INSERT INTO TAB_CON (CON_ISN, CON_TIP_END_COB) VALUES (2, 2)",
+            "INSERT INTO TAB_CON (CON_ISN, CON_TIP_END_COB) VALUES (3, 3)",
+            "INSERT INTO TAB_CON (CON_ISN, CON_TIP_END_COB) VALUES (4, 4)",
+            "INSERT INTO TAB_CON (CON_ISN, CON_TIP_END_COB, CON_COD_LOG_COR, CON_DES_LOG_COR, CON_NUM_END_COR, "
+            "CON_DES_COM_COR, CON_DES_BAI_COR, CON_NUM_CEP_COR, CON_COD_LOC_COR) VALUES (5, 5, 2, 'BEIRA MAR', "
+            "'10', '', 'IRACEMA', 60060000, 10)",
+            "INSERT INTO TAB_CON (CON_ISN, CON_TIP_END_COB) VALUES (6, 2)",
+            "INSERT INTO TAB_UNC (UNC_ISN, CON_ISN, IMO_ISN) VALUES (8, 2, 2)",
+            "INSERT INTO TAB_UNC (UNC_ISN, CON_ISN, IMO_ISN) VALUES (9, 2, 1)",
+        });
     }
 };
-
-struct TextCase
-{
-    const char *what;
-    std::function<QString()> lookup;
-    const char *expected;
-};
-
-void expectCases(std::initializer_list<TextCase> cases)
-{
-    for (const TextCase &c : cases)
-        EXPECT_EQ(c.lookup(), QString::fromUtf8(c.expected)) << c.what;
-}
 
 TEST_F(AddressLookupsDbTest, PersonAddressLines)
 {

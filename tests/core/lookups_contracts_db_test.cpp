@@ -3,8 +3,6 @@
 #include "core/lookups_contracts.h"
 #include "core/parameters.h"
 
-#include <functional>
-
 namespace {
 
 QDateTime dia(int ano, int mes, int d)
@@ -29,95 +27,81 @@ protected:
     void SetUp() override
     {
         LookupDbTest::SetUp();
-        for (const char *sql : {
-                 "INSERT INTO TAB_PES (PES_ISN, PES_NOM, PES_TIP_COD) VALUES (1, 'ANA', 0)",
-                 "INSERT INTO TAB_PES (PES_ISN, PES_NOM, PES_TIP_COD) VALUES (2, 'ALFA COMERCIO LTDA', 1)",
-                 "INSERT INTO TAB_PES (PES_ISN, PES_NOM, PES_TIP_COD) VALUES (3, 'CARLA', 0)",
-                 "INSERT INTO TAB_PES (PES_ISN, PES_NOM, PES_TIP_COD) VALUES (4, 'DANIEL', 0)",
-                 "INSERT INTO TAB_PES (PES_ISN, PES_NOM, PES_TIP_COD) VALUES (5, 'BRUNO', 0)",
-                 "INSERT INTO TAB_PES (PES_ISN, PES_NOM, PES_TIP_COD) VALUES (6, 'BETA PARTICIPACOES SA', 1)",
-                 "INSERT INTO TAB_FIN (FIN_ISN, FIN_DES) VALUES (1, 'RESIDENCIAL')",
-                 "INSERT INTO TAB_FIN (FIN_ISN) VALUES (2)",
-                 "INSERT INTO TAB_PER (PER_ISN, PER_NOM, PER_NUM) VALUES (1, 'ANUAL', 12)",
-                 "INSERT INTO TAB_PER (PER_ISN, PER_NOM, PER_NUM) VALUES (2, 'MENSAL', 1)",
-                 "INSERT INTO TAB_PER (PER_ISN, PER_NOM, PER_NUM) VALUES (3, 'SEM REAJUSTE', 0)",
-                 // Administration contracts: 1 of BRUNO (and a company with no share),
-                 // 2 of a company alone, renegotiated from 1.
-                 "INSERT INTO TAB_CTA (CTA_ISN, CTA_DES) VALUES (1, 'ADM-0001')",
-                 "INSERT INTO TAB_CTA (CTA_ISN, CTA_DES, CTA_ISN_NEG) VALUES (2, 'ADM-0002', 1)",
-                 "INSERT INTO TAB_PCT (PCT_ISN, CTA_ISN, PES_ISN, PCT_PCT) VALUES (1, 1, 5, 100)",
-                 "INSERT INTO TAB_PCT (PCT_ISN, CTA_ISN, PES_ISN, PCT_PCT) VALUES (2, 1, 6, 0)",
-                 "INSERT INTO TAB_PCT (PCT_ISN, CTA_ISN, PES_ISN, PCT_PCT) VALUES (3, 2, 6, 100)",
-                 // Properties: 1 rented under contract 10, 2 of the company, 3 without an
-                 // administration contract, 4 under the renewal 11.
-                 "INSERT INTO TAB_IMO (IMO_ISN, CTA_ISN, CON_ISN) VALUES (1, 1, 10)",
-                 "INSERT INTO TAB_IMO (IMO_ISN, CTA_ISN) VALUES (2, 2)",
-                 "INSERT INTO TAB_IMO (IMO_ISN) VALUES (3)",
-                 "INSERT INTO TAB_IMO (IMO_ISN, CTA_ISN, CON_ISN) VALUES (4, 1, 11)",
-                 // Contract 9, older, on property 1.
-                 "INSERT INTO TAB_CON (CON_ISN, CON_NOM, TCN_ISN, CON_STA) VALUES (9, 'L-0009', 3, 6)",
-                 "INSERT INTO TAB_CLC (CLC_ISN, CON_ISN, PES_ISN, CLC_TIP_TIT) VALUES (9, 9, 1, 1)",
-                 "INSERT INTO TAB_UNC (UNC_ISN, CON_ISN, IMO_ISN) VALUES (9, 9, 1)",
-                 // Contract 10: an active lease with a yearly adjustment from 31/01/2024.
-                 "INSERT INTO TAB_CON (CON_ISN, CON_NOM, TCN_ISN, CON_STA, FIN_ISN, PES_ISN_IND, PER_ISN, "
-                 "CON_DAT_INI_COR, CON_DAT_PRO, CON_DAT_FIM_CTR, CON_TIP_FIA, CON_DAT_EMI_FIA, CON_NOM_EMI, "
-                 "CON_TIP_CAU, CON_VAL_CAU, CON_DES_CAU) VALUES (10, 'L-0010', 3, 2, 1, 4, 1, "
-                 "'2024-01-31 00:00:00', '2024-01-31 00:00:00', '2025-01-30 00:00:00', 1, '2024-01-15 00:00:00', "
-                 "'CARTORIO 2', 2, 12345.6, 'VEICULO')",
-                 "INSERT INTO TAB_CLC (CLC_ISN, CON_ISN, PES_ISN, CLC_TIP_TIT) VALUES (1, 10, 1, 0)",
-                 "INSERT INTO TAB_CLC (CLC_ISN, CON_ISN, PES_ISN, CLC_TIP_TIT) VALUES (2, 10, 2, 1)",
-                 "INSERT INTO TAB_UNC (UNC_ISN, CON_ISN, IMO_ISN, UNC_VAL, UNC_VAL_DES) VALUES (1, 10, 1, 1000, 100)",
-                 "INSERT INTO TAB_FIA (FIA_ISN, CON_ISN, PES_ISN) VALUES (1, 10, 3)",
-                 "INSERT INTO TAB_FIA (FIA_ISN, CON_ISN, PES_ISN) VALUES (2, 10, 4)",
-                 "INSERT INTO TAB_PLC (PLC_ISN, CON_ISN, PLC_QTD, PLC_VCT) VALUES (1, 10, 12, '2024-02-10 00:00:00')",
-                 // Contract 11: its renewal, adjusted monthly from 31/01/2025, with an end
-                 // date of its own that the parent's overrides.
-                 "INSERT INTO TAB_CON (CON_ISN, CON_NOM, TCN_ISN, CON_STA, CON_ISN_PAI, PER_ISN, CON_DAT_INI_COR, "
-                 "CON_DAT_PRO, CON_DAT_FIM_CTR, FIN_ISN) VALUES (11, 'L-0011', 3, 2, 10, 2, '2025-01-31 00:00:00', "
-                 "'2025-01-31 00:00:00', '2026-01-30 00:00:00', 2)",
-                 "INSERT INTO TAB_CLC (CLC_ISN, CON_ISN, PES_ISN, CLC_TIP_TIT) VALUES (3, 11, 4, 1)",
-                 "INSERT INTO TAB_UNC (UNC_ISN, CON_ISN, IMO_ISN, UNC_VAL) VALUES (2, 11, 1, 899.99)",
-                 "INSERT INTO TAB_FIA (FIA_ISN, CON_ISN, PES_ISN) VALUES (3, 11, 4)",
-                 // Contract 13: a closed sale; 14: a bare contract without period or units.
-                 "INSERT INTO TAB_CON (CON_ISN, CON_NOM, TCN_ISN, CON_STA) VALUES (13, 'V-0013', 2, 6)",
-                 "INSERT INTO TAB_CLC (CLC_ISN, CON_ISN, PES_ISN, CLC_TIP_TIT) VALUES (4, 13, 1, 1)",
-                 "INSERT INTO TAB_CON (CON_ISN, CON_NOM, PER_ISN, CON_DAT_FIM_CTR) VALUES (14, 'L-0014', 3, "
-                 "'2027-01-01 00:00:00')",
-                 // Income-tax cases: 16 on the company's property, 17 on a property without
-                 // owner, 18 paid by a natural person (on property 4); 19 monthly from
-                 // 31/01/2024.
-                 "INSERT INTO TAB_CON (CON_ISN, TCN_ISN, CON_STA) VALUES (16, 3, 2)",
-                 "INSERT INTO TAB_UNC (UNC_ISN, CON_ISN, IMO_ISN, UNC_VAL) VALUES (3, 16, 2, 1500)",
-                 "INSERT INTO TAB_CLC (CLC_ISN, CON_ISN, PES_ISN, CLC_TIP_TIT) VALUES (5, 16, 2, 1)",
-                 "INSERT INTO TAB_CON (CON_ISN, TCN_ISN, CON_STA) VALUES (17, 3, 2)",
-                 "INSERT INTO TAB_UNC (UNC_ISN, CON_ISN, IMO_ISN, UNC_VAL) VALUES (4, 17, 3, 1500)",
-                 "INSERT INTO TAB_CLC (CLC_ISN, CON_ISN, PES_ISN, CLC_TIP_TIT) VALUES (6, 17, 2, 1)",
-                 "INSERT INTO TAB_CON (CON_ISN, TCN_ISN, CON_STA) VALUES (18, 3, 2)",
-                 "INSERT INTO TAB_UNC (UNC_ISN, CON_ISN, IMO_ISN, UNC_VAL) VALUES (5, 18, 4, 1500)",
-                 "INSERT INTO TAB_CLC (CLC_ISN, CON_ISN, PES_ISN, CLC_TIP_TIT) VALUES (7, 18, 1, 1)",
-                 "INSERT INTO TAB_CON (CON_ISN, PER_ISN, CON_DAT_INI_COR) VALUES (19, 2, '2024-01-31 00:00:00')",
-                 // The credit dossier of the company, with a vehicle.
-                 "INSERT INTO TAB_PEC (PEC_ISN, PES_ISN) VALUES (1, 2)",
-                 "INSERT INTO TAB_PAT (PAT_ISN, PEC_ISN, PAT_TIP, PAT_DES_VEI, PAT_DES_PLA, PAT_DES_MOD_VEI, "
-                 "PAT_DAT_FAB, PAT_DES_NUM_CHASSI, PAT_DES_END, PAT_VAL_VEI) VALUES (1, 1, 2, 'CAMINHÃO', 'ABC1D23', "
-                 "'FH 540', 2019, '9BWZZZ377VT004251', 'RUA DAS ACÁCIAS, 10', 99999)",
-             })
-            exec(QString::fromUtf8(sql));
+        execAll({
+            "INSERT INTO TAB_PES (PES_ISN, PES_NOM, PES_TIP_COD) VALUES (1, 'ANA', 0)",
+            "INSERT INTO TAB_PES (PES_ISN, PES_NOM, PES_TIP_COD) VALUES (2, 'ALFA COMERCIO LTDA', 1)",
+            "INSERT INTO TAB_PES (PES_ISN, PES_NOM, PES_TIP_COD) VALUES (3, 'CARLA', 0)",
+            "INSERT INTO TAB_PES (PES_ISN, PES_NOM, PES_TIP_COD) VALUES (4, 'DANIEL', 0)",
+            "INSERT INTO TAB_PES (PES_ISN, PES_NOM, PES_TIP_COD) VALUES (5, 'BRUNO', 0)",
+            "INSERT INTO TAB_PES (PES_ISN, PES_NOM, PES_TIP_COD) VALUES (6, 'BETA PARTICIPACOES SA', 1)",
+            "INSERT INTO TAB_FIN (FIN_ISN, FIN_DES) VALUES (1, 'RESIDENCIAL')",
+            "INSERT INTO TAB_FIN (FIN_ISN) VALUES (2)",
+            "INSERT INTO TAB_PER (PER_ISN, PER_NOM, PER_NUM) VALUES (1, 'ANUAL', 12)",
+            "INSERT INTO TAB_PER (PER_ISN, PER_NOM, PER_NUM) VALUES (2, 'MENSAL', 1)",
+            "INSERT INTO TAB_PER (PER_ISN, PER_NOM, PER_NUM) VALUES (3, 'SEM REAJUSTE', 0)",
+            // Administration contracts: 1 of BRUNO (and a company with no share),
+            // 2 of a company alone, renegotiated from 1.
+            "INSERT INTO TAB_CTA (CTA_ISN, CTA_DES) VALUES (1, 'ADM-0001')",
+            "INSERT INTO TAB_CTA (CTA_ISN, CTA_DES, CTA_ISN_NEG) VALUES (2, 'ADM-0002', 1)",
+            "INSERT INTO TAB_PCT (PCT_ISN, CTA_ISN, PES_ISN, PCT_PCT) VALUES (1, 1, 5, 100)",
+            "INSERT INTO TAB_PCT (PCT_ISN, CTA_ISN, PES_ISN, PCT_PCT) VALUES (2, 1, 6, 0)",
+            "INSERT INTO TAB_PCT (PCT_ISN, CTA_ISN, PES_ISN, PCT_PCT) VALUES (3, 2, 6, 100)",
+            // Properties: 1 rented under contract 10, 2 of the company, 3 without an
+            // administration contract, 4 under the renewal 11.
+            "INSERT INTO TAB_IMO (IMO_ISN, CTA_ISN, CON_ISN) VALUES (1, 1, 10)",
+            "INSERT INTO TAB_IMO (IMO_ISN, CTA_ISN) VALUES (2, 2)",
+            "INSERT INTO TAB_IMO (IMO_ISN) VALUES (3)",
+            "INSERT INTO TAB_IMO (IMO_ISN, CTA_ISN, CON_ISN) VALUES (4, 1, 11)",
+            // Contract 9, older, on property 1.
+            "INSERT INTO TAB_CON (CON_ISN, CON_NOM, TCN_ISN, CON_STA) VALUES (9, 'L-0009', 3, 6)",
+            "INSERT INTO TAB_CLC (CLC_ISN, CON_ISN, PES_ISN, CLC_TIP_TIT) VALUES (9, 9, 1, 1)",
+            "INSERT INTO TAB_UNC (UNC_ISN, CON_ISN, IMO_ISN) VALUES (9, 9, 1)",
+            // Contract 10: an active lease with a yearly adjustment from 31/01/2024.
+            "INSERT INTO TAB_CON (CON_ISN, CON_NOM, TCN_ISN, CON_STA, FIN_ISN, PES_ISN_IND, PER_ISN, "
+            "CON_DAT_INI_COR, CON_DAT_PRO, CON_DAT_FIM_CTR, CON_TIP_FIA, CON_DAT_EMI_FIA, CON_NOM_EMI, "
+            "CON_TIP_CAU, CON_VAL_CAU, CON_DES_CAU) VALUES (10, 'L-0010', 3, 2, 1, 4, 1, "
+            "'2024-01-31 00:00:00', '2024-01-31 00:00:00', '2025-01-30 00:00:00', 1, '2024-01-15 00:00:00', "
+            "'CARTORIO 2', 2, 12345.6, 'VEICULO')",
+            "INSERT INTO TAB_CLC (CLC_ISN, CON_ISN, PES_ISN, CLC_TIP_TIT) VALUES (1, 10, 1, 0)",
+            "INSERT INTO TAB_CLC (CLC_ISN, CON_ISN, PES_ISN, CLC_TIP_TIT) VALUES (2, 10, 2, 1)",
+            "INSERT INTO TAB_UNC (UNC_ISN, CON_ISN, IMO_ISN, UNC_VAL, UNC_VAL_DES) VALUES (1, 10, 1, 1000, 100)",
+            "INSERT INTO TAB_FIA (FIA_ISN, CON_ISN, PES_ISN) VALUES (1, 10, 3)",
+            "INSERT INTO TAB_FIA (FIA_ISN, CON_ISN, PES_ISN) VALUES (2, 10, 4)",
+            "INSERT INTO TAB_PLC (PLC_ISN, CON_ISN, PLC_QTD, PLC_VCT) VALUES (1, 10, 12, '2024-02-10 00:00:00')",
+            // Contract 11: its renewal, adjusted monthly from 31/01/2025, with an end
+            // date of its own that the parent's overrides.
+            "INSERT INTO TAB_CON (CON_ISN, CON_NOM, TCN_ISN, CON_STA, CON_ISN_PAI, PER_ISN, CON_DAT_INI_COR, "
+            "CON_DAT_PRO, CON_DAT_FIM_CTR, FIN_ISN) VALUES (11, 'L-0011', 3, 2, 10, 2, '2025-01-31 00:00:00', "
+            "'2025-01-31 00:00:00', '2026-01-30 00:00:00', 2)",
+            "INSERT INTO TAB_CLC (CLC_ISN, CON_ISN, PES_ISN, CLC_TIP_TIT) VALUES (3, 11, 4, 1)",
+            "INSERT INTO TAB_UNC (UNC_ISN, CON_ISN, IMO_ISN, UNC_VAL) VALUES (2, 11, 1, 899.99)",
+            "INSERT INTO TAB_FIA (FIA_ISN, CON_ISN, PES_ISN) VALUES (3, 11, 4)",
+            // Contract 13: a closed sale; 14: a bare contract without period or units.
+            "INSERT INTO TAB_CON (CON_ISN, CON_NOM, TCN_ISN, CON_STA) VALUES (13, 'V-0013', 2, 6)",
+            "INSERT INTO TAB_CLC (CLC_ISN, CON_ISN, PES_ISN, CLC_TIP_TIT) VALUES (4, 13, 1, 1)",
+            "INSERT INTO TAB_CON (CON_ISN, CON_NOM, PER_ISN, CON_DAT_FIM_CTR) VALUES (14, 'L-0014', 3, "
+            "'2027-01-01 00:00:00')",
+            // Income-tax cases: 16 on the company's property, 17 on a property without
+            // owner, 18 paid by a natural person (on property 4); 19 monthly from
+            // 31/01/2024.
+            "INSERT INTO TAB_CON (CON_ISN, TCN_ISN, CON_STA) VALUES (16, 3, 2)",
+            "INSERT INTO TAB_UNC (UNC_ISN, CON_ISN, IMO_ISN, UNC_VAL) VALUES (3, 16, 2, 1500)",
+            "INSERT INTO TAB_CLC (CLC_ISN, CON_ISN, PES_ISN, CLC_TIP_TIT) VALUES (5, 16, 2, 1)",
+            "INSERT INTO TAB_CON (CON_ISN, TCN_ISN, CON_STA) VALUES (17, 3, 2)",
+            "INSERT INTO TAB_UNC (UNC_ISN, CON_ISN, IMO_ISN, UNC_VAL) VALUES (4, 17, 3, 1500)",
+            "INSERT INTO TAB_CLC (CLC_ISN, CON_ISN, PES_ISN, CLC_TIP_TIT) VALUES (6, 17, 2, 1)",
+            "INSERT INTO TAB_CON (CON_ISN, TCN_ISN, CON_STA) VALUES (18, 3, 2)",
+            "INSERT INTO TAB_UNC (UNC_ISN, CON_ISN, IMO_ISN, UNC_VAL) VALUES (5, 18, 4, 1500)",
+            "INSERT INTO TAB_CLC (CLC_ISN, CON_ISN, PES_ISN, CLC_TIP_TIT) VALUES (7, 18, 1, 1)",
+            "INSERT INTO TAB_CON (CON_ISN, PER_ISN, CON_DAT_INI_COR) VALUES (19, 2, '2024-01-31 00:00:00')",
+            // The credit dossier of the company, with a vehicle.
+            "INSERT INTO TAB_PEC (PEC_ISN, PES_ISN) VALUES (1, 2)",
+            "INSERT INTO TAB_PAT (PAT_ISN, PEC_ISN, PAT_TIP, PAT_DES_VEI, PAT_DES_PLA, PAT_DES_MOD_VEI, "
+            "PAT_DAT_FAB, PAT_DES_NUM_CHASSI, PAT_DES_END, PAT_VAL_VEI) VALUES (1, 1, 2, 'CAMINHÃO', 'ABC1D23', "
+            "'FH 540', 2019, '9BWZZZ377VT004251', 'RUA DAS ACÁCIAS, 10', 99999)",
+        });
     }
 };
-
-struct TextCase
-{
-    const char *what;
-    std::function<QString()> lookup;
-    const char *expected;
-};
-
-void expectCases(std::initializer_list<TextCase> cases)
-{
-    for (const TextCase &c : cases)
-        EXPECT_EQ(c.lookup(), QString::fromUtf8(c.expected)) << c.what;
-}
 
 TEST_F(ContractLookupsDbTest, PartiesAndProperties)
 {
@@ -229,17 +213,16 @@ TEST_F(ContractLookupsDbTest, EndDateByTermTakesTheParentsTerm)
 TEST_F(ContractLookupsDbTest, EndDateByInstalmentsIsTheLastRentOrSaleDueDate)
 {
     FimPelasParcelas parametro(true);
-    for (const char *sql : {
-             "INSERT INTO TAB_CCO (CCO_ISN, CON_ISN, IMO_ISN, TPL_ISN, CCO_DAT_VEN) VALUES (1, 10, 1, 2, '2025-01-31 00:00:00')",
-             "INSERT INTO TAB_CCO (CCO_ISN, CON_ISN, IMO_ISN, TPL_ISN, CCO_DAT_VEN) VALUES (2, 10, 1, 2, '2024-12-31 00:00:00')",
-             // Another entry type later: not the end of the contract, but of the property's
-             // accounts under it.
-             "INSERT INTO TAB_CCO (CCO_ISN, CON_ISN, IMO_ISN, TPL_ISN, CCO_DAT_VEN) VALUES (3, 10, 1, 7, '2025-06-30 00:00:00')",
-             // The same contract on another property: not the property's.
-             "INSERT INTO TAB_CCO (CCO_ISN, CON_ISN, IMO_ISN, TPL_ISN, CCO_DAT_VEN) VALUES (4, 10, 2, 2, '2026-03-31 00:00:00')",
-             "INSERT INTO TAB_CCO (CCO_ISN, CON_ISN, TPL_ISN, CCO_DAT_VEN) VALUES (5, 13, 1, '2030-05-10 00:00:00')",
-         })
-        exec(QString::fromUtf8(sql));
+    execAll({
+        "INSERT INTO TAB_CCO (CCO_ISN, CON_ISN, IMO_ISN, TPL_ISN, CCO_DAT_VEN) VALUES (1, 10, 1, 2, '2025-01-31 00:00:00')",
+        "INSERT INTO TAB_CCO (CCO_ISN, CON_ISN, IMO_ISN, TPL_ISN, CCO_DAT_VEN) VALUES (2, 10, 1, 2, '2024-12-31 00:00:00')",
+        // Another entry type later: not the end of the contract, but of the property's
+        // accounts under it.
+        "INSERT INTO TAB_CCO (CCO_ISN, CON_ISN, IMO_ISN, TPL_ISN, CCO_DAT_VEN) VALUES (3, 10, 1, 7, '2025-06-30 00:00:00')",
+        // The same contract on another property: not the property's.
+        "INSERT INTO TAB_CCO (CCO_ISN, CON_ISN, IMO_ISN, TPL_ISN, CCO_DAT_VEN) VALUES (4, 10, 2, 2, '2026-03-31 00:00:00')",
+        "INSERT INTO TAB_CCO (CCO_ISN, CON_ISN, TPL_ISN, CCO_DAT_VEN) VALUES (5, 13, 1, '2030-05-10 00:00:00')",
+    });
 
     EXPECT_EQ(fgPegaDataFimContrato(10), dia(2026, 3, 31));
     EXPECT_EQ(fgPegaDataFimContrato(13), dia(2030, 5, 10)); // sale instalments
@@ -367,22 +350,21 @@ TEST_F(ContractLookupsDbTest, IncomeTaxIsWithheldFromACompanyPayingAPrivateOwner
 
 TEST_F(ContractLookupsDbTest, OverdueAccountsOfTheWholeFamily)
 {
-    for (const char *sql : {
-             "INSERT INTO TAB_CON (CON_ISN, TCN_ISN, CON_STA) VALUES (20, 3, 9)",
-             "INSERT INTO TAB_CON (CON_ISN, TCN_ISN, CON_STA, CON_ISN_PAI) VALUES (21, 3, 2, 20)",
-             "INSERT INTO TAB_CON (CON_ISN, TCN_ISN, CON_STA, CON_ISN_PAI) VALUES (22, 3, 9, 20)",
-             "INSERT INTO TAB_CON (CON_ISN, TCN_ISN, CON_STA) VALUES (23, 3, 2)",
-             // A sibling's open rent due on 10/03/2024.
-             "INSERT INTO TAB_CCO (CCO_ISN, CON_ISN, TPL_ISN, CCO_TIP_QTD, CCO_DAT_VEN) VALUES (1, 22, 2, 0, '2024-03-10 00:00:00')",
-             // Earlier, but a commission payment, a settled account and a renegotiated one.
-             "INSERT INTO TAB_CCO (CCO_ISN, CON_ISN, TPL_ISN, CCO_TIP_QTD, CCO_DAT_VEN) VALUES (2, 20, 19, 0, '2024-01-10 00:00:00')",
-             "INSERT INTO TAB_CCO (CCO_ISN, CON_ISN, TPL_ISN, CCO_TIP_QTD, CCO_DAT_VEN) VALUES (3, 20, 2, 2, '2024-01-10 00:00:00')",
-             "INSERT INTO TAB_CCO (CCO_ISN, CON_ISN, TPL_ISN, CCO_TIP_QTD, CCO_DAT_VEN, CCO_DAT_REN) VALUES "
-             "(4, 21, 2, 0, '2024-02-10 00:00:00', '2024-02-20 00:00:00')",
-             // Another family's.
-             "INSERT INTO TAB_CCO (CCO_ISN, CON_ISN, TPL_ISN, CCO_TIP_QTD, CCO_DAT_VEN) VALUES (5, 10, 2, 0, '2020-01-10 00:00:00')",
-         })
-        exec(QString::fromUtf8(sql));
+    execAll({
+        "INSERT INTO TAB_CON (CON_ISN, TCN_ISN, CON_STA) VALUES (20, 3, 9)",
+        "INSERT INTO TAB_CON (CON_ISN, TCN_ISN, CON_STA, CON_ISN_PAI) VALUES (21, 3, 2, 20)",
+        "INSERT INTO TAB_CON (CON_ISN, TCN_ISN, CON_STA, CON_ISN_PAI) VALUES (22, 3, 9, 20)",
+        "INSERT INTO TAB_CON (CON_ISN, TCN_ISN, CON_STA) VALUES (23, 3, 2)",
+        // A sibling's open rent due on 10/03/2024.
+        "INSERT INTO TAB_CCO (CCO_ISN, CON_ISN, TPL_ISN, CCO_TIP_QTD, CCO_DAT_VEN) VALUES (1, 22, 2, 0, '2024-03-10 00:00:00')",
+        // Earlier, but a commission payment, a settled account and a renegotiated one.
+        "INSERT INTO TAB_CCO (CCO_ISN, CON_ISN, TPL_ISN, CCO_TIP_QTD, CCO_DAT_VEN) VALUES (2, 20, 19, 0, '2024-01-10 00:00:00')",
+        "INSERT INTO TAB_CCO (CCO_ISN, CON_ISN, TPL_ISN, CCO_TIP_QTD, CCO_DAT_VEN) VALUES (3, 20, 2, 2, '2024-01-10 00:00:00')",
+        "INSERT INTO TAB_CCO (CCO_ISN, CON_ISN, TPL_ISN, CCO_TIP_QTD, CCO_DAT_VEN, CCO_DAT_REN) VALUES "
+        "(4, 21, 2, 0, '2024-02-10 00:00:00', '2024-02-20 00:00:00')",
+        // Another family's.
+        "INSERT INTO TAB_CCO (CCO_ISN, CON_ISN, TPL_ISN, CCO_TIP_QTD, CCO_DAT_VEN) VALUES (5, 10, 2, 0, '2020-01-10 00:00:00')",
+    });
 
     const struct
     {

@@ -4,8 +4,6 @@
 #include "core/parameters.h"
 #include "core/session.h"
 
-#include <functional>
-
 namespace {
 
 class PeopleLookupsDbTest : public LookupDbTest
@@ -16,36 +14,35 @@ protected:
         LookupDbTest::SetUp();
         gIsnLocalidadeEmpresa = 10;
         gPrmTipParMaiusc = false;
-        for (const char *sql : {
-                 "INSERT INTO TAB_PAI (PAI_ISN, PAI_NOM, PAI_DES) VALUES (1, 'BRASIL', 'BRASILEIRA')",
-                 "INSERT INTO TAB_EST (EST_ISN, EST_NOM, PAI_ISN, EST_SIG) VALUES (1, 'CEARÁ', 1, 'CE')",
-                 "INSERT INTO TAB_EST (EST_ISN, EST_NOM, PAI_ISN, EST_SIG) VALUES (2, 'SÃO PAULO', 1, 'SP')",
-                 "INSERT INTO TAB_LOC (LOC_ISN, LOC_NOM, EST_ISN) VALUES (10, 'FORTALEZA', 1)",
-                 "INSERT INTO TAB_LOC (LOC_ISN, LOC_NOM, EST_ISN) VALUES (11, 'SÃO JOSÉ DO RIO-PRETO', 2)",
-                 "INSERT INTO TAB_ECV (ECV_ISN, ECV_NOM, ECV_TIP) VALUES (1, 'CASADA', 1)",
-                 "INSERT INTO TAB_PRF (PRF_ISN, PRF_NOM) VALUES (1, 'MÉDICA')",
-                 // A natural person living in the agency's city, with spouse and user row.
-                 "INSERT INTO TAB_PES (PES_ISN, PES_NOM, PES_NUM_CPF_CGC, PES_COD_LOC, PES_NUM_CEP, PES_NUM_FON, "
-                 "PES_NUM_FON_2, PES_NUM_FON_3, PES_NUM_CEL, PES_NUM_CEL_2, PES_NUM_FAX) VALUES (1, 'ANA MARIA', "
-                 "'123.456.789-09', 10, 1310100, '08532244455', '(85)3224-44', '32244455', '08598877665', "
-                 "'988776655', '8532240000')",
-                 "INSERT INTO TAB_PEF (PEF_ISN, PES_ISN, PEF_NUM_IDEN, ECV_ISN, PRF_ISN) VALUES (1, 1, '2001', 1, 1)",
-                 "INSERT INTO TAB_CJG (CJG_ISN, PEF_ISN, CJG_NOM) VALUES (1, 1, 'JOSÉ')",
-                 "INSERT INTO TAB_USU (USU_ISN, PES_ISN, USU_TIP_USU_COB, USU_TIP_USU_DIR, USU_TIP_USU_SUP, "
-                 "USU_TIP_USU_GER) VALUES (30, 1, 2, 1, 0, 1)",
-                 "INSERT INTO TAB_PRO (PRO_ISN, PES_ISN) VALUES (5, 1)",
-                 // A legal person of another city.
-                 "INSERT INTO TAB_PES (PES_ISN, PES_NOM, PES_NUM_CPF_CGC, PES_COD_LOC) VALUES (2, 'IMOBILIÁRIA "
-                 "NORTE LTDA', '12.345.678/0001-95', 11)",
-                 "INSERT INTO TAB_PEJ (PEJ_ISN, PES_ISN, PEJ_NUM_CGF) VALUES (1, 2, '0612345')",
-                 // A person with no natural- or legal-person row and a short CPF.
-                 "INSERT INTO TAB_PES (PES_ISN, PES_NOM, PES_NUM_CPF_CGC, PES_COD_LOC) VALUES (3, 'SEM FICHA', "
-                 "'1234567890', 11)",
-                 "INSERT INTO TAB_CNP (CNP_ISN, CNP_NUM_CPF_CNPJ) VALUES (1, '12345678909')",
-                 "INSERT INTO TAB_CLP (CLP_ISN, CLP_NOM, CLP_NUM_CPF) VALUES (4, 'VISITANTE UM', '12345678909')",
-                 "INSERT INTO TAB_CLP (CLP_ISN, CLP_NUM_CPF) VALUES (6, '98765432100')",
-             })
-            exec(QString::fromUtf8(sql));
+        execAll({
+            "INSERT INTO TAB_PAI (PAI_ISN, PAI_NOM, PAI_DES) VALUES (1, 'BRASIL', 'BRASILEIRA')",
+            "INSERT INTO TAB_EST (EST_ISN, EST_NOM, PAI_ISN, EST_SIG) VALUES (1, 'CEARÁ', 1, 'CE')",
+            "INSERT INTO TAB_EST (EST_ISN, EST_NOM, PAI_ISN, EST_SIG) VALUES (2, 'SÃO PAULO', 1, 'SP')",
+            "INSERT INTO TAB_LOC (LOC_ISN, LOC_NOM, EST_ISN) VALUES (10, 'FORTALEZA', 1)",
+            "INSERT INTO TAB_LOC (LOC_ISN, LOC_NOM, EST_ISN) VALUES (11, 'SÃO JOSÉ DO RIO-PRETO', 2)",
+            "INSERT INTO TAB_ECV (ECV_ISN, ECV_NOM, ECV_TIP) VALUES (1, 'CASADA', 1)",
+            "INSERT INTO TAB_PRF (PRF_ISN, PRF_NOM) VALUES (1, 'MÉDICA')",
+            // A natural person living in the agency's city, with spouse and user row.
+            "INSERT INTO TAB_PES (PES_ISN, PES_NOM, PES_NUM_CPF_CGC, PES_COD_LOC, PES_NUM_CEP, PES_NUM_FON, "
+            "PES_NUM_FON_2, PES_NUM_FON_3, PES_NUM_CEL, PES_NUM_CEL_2, PES_NUM_FAX) VALUES (1, 'ANA MARIA', "
+            "'123.456.789-09', 10, 1310100, '08532244455', '(85)3224-44', '32244455', '08598877665', "
+            "'988776655', '8532240000')",
+            "INSERT INTO TAB_PEF (PEF_ISN, PES_ISN, PEF_NUM_IDEN, ECV_ISN, PRF_ISN) VALUES (1, 1, '2001', 1, 1)",
+            "INSERT INTO TAB_CJG (CJG_ISN, PEF_ISN, CJG_NOM) VALUES (1, 1, 'JOSÉ')",
+            "INSERT INTO TAB_USU (USU_ISN, PES_ISN, USU_TIP_USU_COB, USU_TIP_USU_DIR, USU_TIP_USU_SUP, "
+            "USU_TIP_USU_GER) VALUES (30, 1, 2, 1, 0, 1)",
+            "INSERT INTO TAB_PRO (PRO_ISN, PES_ISN) VALUES (5, 1)",
+            // A legal person of another city.
+            "INSERT INTO TAB_PES (PES_ISN, PES_NOM, PES_NUM_CPF_CGC, PES_COD_LOC) VALUES (2, 'IMOBILIÁRIA "
+            "NORTE LTDA', '12.345.678/0001-95', 11)",
+            "INSERT INTO TAB_PEJ (PEJ_ISN, PES_ISN, PEJ_NUM_CGF) VALUES (1, 2, '0612345')",
+            // A person with no natural- or legal-person row and a short CPF.
+            "INSERT INTO TAB_PES (PES_ISN, PES_NOM, PES_NUM_CPF_CGC, PES_COD_LOC) VALUES (3, 'SEM FICHA', "
+            "'1234567890', 11)",
+            "INSERT INTO TAB_CNP (CNP_ISN, CNP_NUM_CPF_CNPJ) VALUES (1, '12345678909')",
+            "INSERT INTO TAB_CLP (CLP_ISN, CLP_NOM, CLP_NUM_CPF) VALUES (4, 'VISITANTE UM', '12345678909')",
+            "INSERT INTO TAB_CLP (CLP_ISN, CLP_NUM_CPF) VALUES (6, '98765432100')",
+        });
     }
     void TearDown() override
     {
@@ -54,16 +51,9 @@ protected:
     }
 };
 
-struct TextCase
-{
-    const char *what;
-    std::function<QString()> lookup;
-    const char *expected;
-};
-
 TEST_F(PeopleLookupsDbTest, TextLookupsGiveTheirValueOrTheirNoRowText)
 {
-    const TextCase cases[] = {
+    expectCases({
         {"nome", [] { return fgPegaNomePessoa(1); }, "ANA MARIA"},
         {"nome sem linha", [] { return fgPegaNomePessoa(99); }, ""},
         {"cpf como gravado", [] { return fgPegaCpfCnpjPessoa(1); }, "123.456.789-09"},
@@ -76,9 +66,7 @@ TEST_F(PeopleLookupsDbTest, TextLookupsGiveTheirValueOrTheirNoRowText)
         {"visitante", [] { return fgPegaNomeVisitante(4); }, "VISITANTE UM"},
         {"visitante sem nome", [] { return fgPegaNomeVisitante(6); }, ""},
         {"visitante sem linha", [] { return fgPegaNomeVisitante(5); }, " "},
-    };
-    for (const TextCase &c : cases)
-        EXPECT_EQ(c.lookup(), QString::fromUtf8(c.expected)) << c.what;
+    });
 }
 
 TEST_F(PeopleLookupsDbTest, TheLoggedInUsersNameFollowsTheSessionsPerson)
@@ -131,7 +119,7 @@ TEST_F(PeopleLookupsDbTest, VisitorByCpfComparesTheTextUnchanged)
 
 TEST_F(PeopleLookupsDbTest, PhonesLoseTheirLeadingZeroAndTakeTheMaskOfTheirDigitCount)
 {
-    const TextCase cases[] = {
+    expectCases({
         // A zero and ten digits: the ten digits as six and four.
         {"fone", [] { return fgPegaTelefonePessoa(1, 0); }, "853224-4455"},
         {"celular", [] { return fgPegaTelefonePessoa(1, 1); }, "859887-7665"},
@@ -144,9 +132,7 @@ TEST_F(PeopleLookupsDbTest, PhonesLoseTheirLeadingZeroAndTakeTheMaskOfTheirDigit
         {"ordem 4", [] { return fgPegaTelefonePessoaPorOrdem(1, 4); }, "859887-7665"},
         {"ordem 5", [] { return fgPegaTelefonePessoaPorOrdem(1, 5); }, "98877-6655"},
         {"ordem sem linha", [] { return fgPegaTelefonePessoaPorOrdem(99, 1); }, "  "},
-    };
-    for (const TextCase &c : cases)
-        EXPECT_EQ(c.lookup(), QString::fromUtf8(c.expected)) << c.what;
+    });
 }
 
 TEST_F(PeopleLookupsDbTest, RegistrationDataComesInOneReadingAndIsEmptiedFirst)

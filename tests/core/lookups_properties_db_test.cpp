@@ -2,8 +2,6 @@
 
 #include "core/lookups_properties.h"
 
-#include <functional>
-
 namespace {
 
 class PropertyFactsLookupsDbTest : public LookupDbTest
@@ -12,74 +10,60 @@ protected:
     void SetUp() override
     {
         LookupDbTest::SetUp();
-        for (const char *sql : {
-                 "INSERT INTO TAB_FIL (FIL_ISN, FIL_NOM) VALUES (2, 'FILIAL SUL')",
-                 "INSERT INTO TAB_STC (STC_ISN, STC_DES) VALUES (1, 'NA IMOBILIARIA')",
-                 "INSERT INTO TAB_STC (STC_ISN, STC_DES) VALUES (2, 'COM PROPRIETARIO')",
-                 "INSERT INTO TAB_STC (STC_ISN) VALUES (3)",
-                 "INSERT INTO TAB_FIN (FIN_ISN, FIN_DES) VALUES (1, 'RESIDENCIAL')",
-                 "INSERT INTO TAB_TVR (TVR_ISN, TVR_DES, TVR_DES_VAL_TAG) VALUES (1, 'VALOR', 'valor_locacao')",
-                 "INSERT INTO TAB_TIM (TIM_ISN, TIM_DES, TIM_DES_TIPO_IMOVELWEB, TIM_DES_SUB_TIPO_IMOVELWEB, "
-                 "TIM_DES_CAT_IMOVELWEB, TVR_ISN) VALUES (1, 'APARTAMENTO', 'Apartamento', 'Padrão', 'Residencial', 1)",
-                 "INSERT INTO TAB_TIM (TIM_ISN, TIM_DES) VALUES (2, 'CASA')",
-                 "INSERT INTO TAB_PES (PES_ISN, PES_NOM, PES_NUM_FON, PES_NUM_CEL) VALUES (1, 'ANA', '8532244455', "
-                 "'85988776655')",
-                 "INSERT INTO TAB_PES (PES_ISN, PES_NOM, PES_NUM_FON, PES_NUM_CEL) VALUES (2, 'BRUNO', '32244455', "
-                 "'988776655')",
-                 "INSERT INTO TAB_PES (PES_ISN, PES_NOM, PES_NUM_FON) VALUES (3, 'CARLA', '8532241111')",
-                 "INSERT INTO TAB_PES (PES_ISN, PES_NOM, PES_NUM_FON) VALUES (4, 'DANIEL', '8532242222')",
-                 "INSERT INTO TAB_PES (PES_ISN, PES_NOM) VALUES (5, 'EVA')",
-                 // Administration contracts: A 40 % then B 60 %; two equal shares; a share of 0.
-                 "INSERT INTO TAB_CTA (CTA_ISN, CTA_DES) VALUES (1, 'ADM-0001')",
-                 "INSERT INTO TAB_PCT (PCT_ISN, CTA_ISN, PES_ISN, PCT_PCT) VALUES (1, 1, 1, 40)",
-                 "INSERT INTO TAB_PCT (PCT_ISN, CTA_ISN, PES_ISN, PCT_PCT) VALUES (2, 1, 2, 60)",
-                 "INSERT INTO TAB_CTA (CTA_ISN, CTA_DES) VALUES (2, 'ADM-0002')",
-                 "INSERT INTO TAB_PCT (PCT_ISN, CTA_ISN, PES_ISN, PCT_PCT) VALUES (3, 2, 3, 50)",
-                 "INSERT INTO TAB_PCT (PCT_ISN, CTA_ISN, PES_ISN, PCT_PCT) VALUES (4, 2, 4, 50)",
-                 "INSERT INTO TAB_CTA (CTA_ISN, CTA_DES) VALUES (3, 'ADM-0003')",
-                 "INSERT INTO TAB_PCT (PCT_ISN, CTA_ISN, PES_ISN, PCT_PCT) VALUES (5, 3, 5, 0)",
-                 // Current contracts.
-                 "INSERT INTO TAB_CON (CON_ISN, CON_NOM, CON_STA, CON_DAT_VEN_SEG_INC) VALUES (10, 'L-0010', 2, "
-                 "'2024-05-10 00:00:00')",
-                 "INSERT INTO TAB_CON (CON_ISN, CON_NOM, CON_STA) VALUES (11, 'L-0011', 3)",
-                 "INSERT INTO TAB_CLC (CLC_ISN, CON_ISN, PES_ISN, CLC_TIP_TIT) VALUES (1, 10, 3, 0)",
-                 "INSERT INTO TAB_CLC (CLC_ISN, CON_ISN, PES_ISN, CLC_TIP_TIT) VALUES (2, 10, 4, 1)",
-                 // Property 1: a branch's, keys at the agency, owners A and B, rented.
-                 "INSERT INTO TAB_IMO (IMO_ISN, IMO_STA, FIL_ISN, FIN_ISN, TIM_ISN, CTA_ISN, CON_ISN, IMO_VAL_ALU, "
-                 "IMO_VAL_VEN, IMO_VAL_ARE, IMO_VAL_PRIM_IPTU_INQ, IMO_COD_ESP, IMO_DES_INSC_IPTU, "
-                 "IMO_DES_DVINSC_IPTU) VALUES (1, 5, 2, 1, 1, 1, 10, 1250.5, 300000, 72.35, 150.75, 'ESP-1', "
-                 "'1234567', '8')",
-                 // Property 2: the head office's, keys at the agency, equal shares.
-                 "INSERT INTO TAB_IMO (IMO_ISN, IMO_STA, FIL_ISN, CTA_ISN, CON_ISN) VALUES (2, 0, 0, 2, 11)",
-                 // Property 3: a branch's, keys with the owner, no administration contract.
-                 "INSERT INTO TAB_IMO (IMO_ISN, IMO_STA, FIL_ISN) VALUES (3, 4, 2)",
-                 // Property 4: a key row without a state; an owner with a share of 0.
-                 "INSERT INTO TAB_IMO (IMO_ISN, IMO_STA, CTA_ISN) VALUES (4, 6, 3)",
-                 "INSERT INTO TAB_CHV (CHV_ISN, IMO_ISN, CHV_QTD, STC_ISN) VALUES (1, 1, 3, 1)",
-                 "INSERT INTO TAB_CHV (CHV_ISN, IMO_ISN, CHV_QTD, STC_ISN) VALUES (2, 2, 1, 1)",
-                 "INSERT INTO TAB_CHV (CHV_ISN, IMO_ISN, CHV_QTD, STC_ISN) VALUES (3, 3, 2, 2)",
-                 "INSERT INTO TAB_CHV (CHV_ISN, IMO_ISN, CHV_QTD, STC_ISN) VALUES (4, 4, 1, 3)",
-                 "INSERT INTO TAB_VIS (VIS_ISN, IMO_ISN, VIS_DAT) VALUES (1, 1, '2024-01-01 00:00:00')",
-                 "INSERT INTO TAB_VIS (VIS_ISN, IMO_ISN, VIS_DAT) VALUES (2, 1, '2024-06-01 00:00:00')",
-                 "INSERT INTO TAB_VIS (VIS_ISN, IMO_ISN, VIS_DAT) VALUES (3, 1, '2023-12-31 00:00:00')",
-                 "INSERT INTO TAB_VIS (VIS_ISN, IMO_ISN, VIS_DAT) VALUES (4, 2, '2030-01-01 00:00:00')",
-             })
-            exec(QString::fromUtf8(sql));
+        execAll({
+            "INSERT INTO TAB_FIL (FIL_ISN, FIL_NOM) VALUES (2, 'FILIAL SUL')",
+            "INSERT INTO TAB_STC (STC_ISN, STC_DES) VALUES (1, 'NA IMOBILIARIA')",
+            "INSERT INTO TAB_STC (STC_ISN, STC_DES) VALUES (2, 'COM PROPRIETARIO')",
+            "INSERT INTO TAB_STC (STC_ISN) VALUES (3)",
+            "INSERT INTO TAB_FIN (FIN_ISN, FIN_DES) VALUES (1, 'RESIDENCIAL')",
+            "INSERT INTO TAB_TVR (TVR_ISN, TVR_DES, TVR_DES_VAL_TAG) VALUES (1, 'VALOR', 'valor_locacao')",
+            "INSERT INTO TAB_TIM (TIM_ISN, TIM_DES, TIM_DES_TIPO_IMOVELWEB, TIM_DES_SUB_TIPO_IMOVELWEB, "
+            "TIM_DES_CAT_IMOVELWEB, TVR_ISN) VALUES (1, 'APARTAMENTO', 'Apartamento', 'Padrão', 'Residencial', 1)",
+            "INSERT INTO TAB_TIM (TIM_ISN, TIM_DES) VALUES (2, 'CASA')",
+            "INSERT INTO TAB_PES (PES_ISN, PES_NOM, PES_NUM_FON, PES_NUM_CEL) VALUES (1, 'ANA', '8532244455', "
+            "'85988776655')",
+            "INSERT INTO TAB_PES (PES_ISN, PES_NOM, PES_NUM_FON, PES_NUM_CEL) VALUES (2, 'BRUNO', '32244455', "
+            "'988776655')",
+            "INSERT INTO TAB_PES (PES_ISN, PES_NOM, PES_NUM_FON) VALUES (3, 'CARLA', '8532241111')",
+            "INSERT INTO TAB_PES (PES_ISN, PES_NOM, PES_NUM_FON) VALUES (4, 'DANIEL', '8532242222')",
+            "INSERT INTO TAB_PES (PES_ISN, PES_NOM) VALUES (5, 'EVA')",
+            // Administration contracts: A 40 % then B 60 %; two equal shares; a share of 0.
+            "INSERT INTO TAB_CTA (CTA_ISN, CTA_DES) VALUES (1, 'ADM-0001')",
+            "INSERT INTO TAB_PCT (PCT_ISN, CTA_ISN, PES_ISN, PCT_PCT) VALUES (1, 1, 1, 40)",
+            "INSERT INTO TAB_PCT (PCT_ISN, CTA_ISN, PES_ISN, PCT_PCT) VALUES (2, 1, 2, 60)",
+            "INSERT INTO TAB_CTA (CTA_ISN, CTA_DES) VALUES (2, 'ADM-0002')",
+            "INSERT INTO TAB_PCT (PCT_ISN, CTA_ISN, PES_ISN, PCT_PCT) VALUES (3, 2, 3, 50)",
+            "INSERT INTO TAB_PCT (PCT_ISN, CTA_ISN, PES_ISN, PCT_PCT) VALUES (4, 2, 4, 50)",
+            "INSERT INTO TAB_CTA (CTA_ISN, CTA_DES) VALUES (3, 'ADM-0003')",
+            "INSERT INTO TAB_PCT (PCT_ISN, CTA_ISN, PES_ISN, PCT_PCT) VALUES (5, 3, 5, 0)",
+            // Current contracts.
+            "INSERT INTO TAB_CON (CON_ISN, CON_NOM, CON_STA, CON_DAT_VEN_SEG_INC) VALUES (10, 'L-0010', 2, "
+            "'2024-05-10 00:00:00')",
+            "INSERT INTO TAB_CON (CON_ISN, CON_NOM, CON_STA) VALUES (11, 'L-0011', 3)",
+            "INSERT INTO TAB_CLC (CLC_ISN, CON_ISN, PES_ISN, CLC_TIP_TIT) VALUES (1, 10, 3, 0)",
+            "INSERT INTO TAB_CLC (CLC_ISN, CON_ISN, PES_ISN, CLC_TIP_TIT) VALUES (2, 10, 4, 1)",
+            // Property 1: a branch's, keys at the agency, owners A and B, rented.
+            "INSERT INTO TAB_IMO (IMO_ISN, IMO_STA, FIL_ISN, FIN_ISN, TIM_ISN, CTA_ISN, CON_ISN, IMO_VAL_ALU, "
+            "IMO_VAL_VEN, IMO_VAL_ARE, IMO_VAL_PRIM_IPTU_INQ, IMO_COD_ESP, IMO_DES_INSC_IPTU, "
+            "IMO_DES_DVINSC_IPTU) VALUES (1, 5, 2, 1, 1, 1, 10, 1250.5, 300000, 72.35, 150.75, 'ESP-1', "
+            "'1234567', '8')",
+            // Property 2: the head office's, keys at the agency, equal shares.
+            "INSERT INTO TAB_IMO (IMO_ISN, IMO_STA, FIL_ISN, CTA_ISN, CON_ISN) VALUES (2, 0, 0, 2, 11)",
+            // Property 3: a branch's, keys with the owner, no administration contract.
+            "INSERT INTO TAB_IMO (IMO_ISN, IMO_STA, FIL_ISN) VALUES (3, 4, 2)",
+            // Property 4: a key row without a state; an owner with a share of 0.
+            "INSERT INTO TAB_IMO (IMO_ISN, IMO_STA, CTA_ISN) VALUES (4, 6, 3)",
+            "INSERT INTO TAB_CHV (CHV_ISN, IMO_ISN, CHV_QTD, STC_ISN) VALUES (1, 1, 3, 1)",
+            "INSERT INTO TAB_CHV (CHV_ISN, IMO_ISN, CHV_QTD, STC_ISN) VALUES (2, 2, 1, 1)",
+            "INSERT INTO TAB_CHV (CHV_ISN, IMO_ISN, CHV_QTD, STC_ISN) VALUES (3, 3, 2, 2)",
+            "INSERT INTO TAB_CHV (CHV_ISN, IMO_ISN, CHV_QTD, STC_ISN) VALUES (4, 4, 1, 3)",
+            "INSERT INTO TAB_VIS (VIS_ISN, IMO_ISN, VIS_DAT) VALUES (1, 1, '2024-01-01 00:00:00')",
+            "INSERT INTO TAB_VIS (VIS_ISN, IMO_ISN, VIS_DAT) VALUES (2, 1, '2024-06-01 00:00:00')",
+            "INSERT INTO TAB_VIS (VIS_ISN, IMO_ISN, VIS_DAT) VALUES (3, 1, '2023-12-31 00:00:00')",
+            "INSERT INTO TAB_VIS (VIS_ISN, IMO_ISN, VIS_DAT) VALUES (4, 2, '2030-01-01 00:00:00')",
+        });
     }
 };
-
-struct TextCase
-{
-    const char *what;
-    std::function<QString()> lookup;
-    const char *expected;
-};
-
-void expectCases(std::initializer_list<TextCase> cases)
-{
-    for (const TextCase &c : cases)
-        EXPECT_EQ(c.lookup(), QString::fromUtf8(c.expected)) << c.what;
-}
 
 TEST_F(PropertyFactsLookupsDbTest, KeyStateShowsTheBranchOnlyForKeysAtTheAgencyOfABranchsProperty)
 {

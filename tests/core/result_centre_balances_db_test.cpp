@@ -11,36 +11,24 @@ protected:
     {
         LookupDbTest::SetUp();
         hoje = fgPegaDataServidor();
-        exec(QStringLiteral("INSERT INTO TAB_CRS (CRS_ISN, CRS_DES) VALUES (1, 'LOCACAO')"));
-        exec(QStringLiteral("INSERT INTO TAB_CRS (CRS_ISN, CRS_DES) VALUES (2, 'VENDAS')"));
+        rows().resultCentre(1).name(QStringLiteral("LOCACAO"));
+        rows().resultCentre(2).name(QStringLiteral("VENDAS"));
     }
 
     // The day `n` days from the server date, at midnight.
     QDateTime dia(int n) const { return hoje.addDays(n).startOfDay(); }
 
-    static QString literal(const QDateTime &d)
-    {
-        return u'\'' + d.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) + u'\'';
-    }
-
     // A movement of the centre: tipo 1 debit, 2 credit; value in cents.
     void movimento(int crsIsn, int n, int tipo, qint64 centavos)
     {
-        exec(QStringLiteral("INSERT INTO TAB_MRS (MRS_ISN, CRS_ISN, MRS_DAT, MRS_VAL, MRS_TIP) VALUES (%1, %2, %3, %4, %5)")
-                 .arg(++m_mrs)
-                 .arg(crsIsn)
-                 .arg(literal(dia(n)))
-                 .arg(Currency::fromCents(centavos).toSqlText())
-                 .arg(tipo));
+        rows().movement(++m_mrs).centre(crsIsn).date(dia(n).date()).value(Currency::fromCents(centavos))
+            .set("MRS_TIP", tipo);
     }
 
     void saldoGravado(int srsIsn, int crsIsn, int n, qint64 centavos)
     {
-        exec(QStringLiteral("INSERT INTO TAB_SRS (SRS_ISN, CRS_ISN, SRS_DAT, SRS_VAL_SAL) VALUES (%1, %2, %3, %4)")
-                 .arg(srsIsn)
-                 .arg(crsIsn)
-                 .arg(literal(dia(n)))
-                 .arg(Currency::fromCents(centavos).toSqlText()));
+        rows().row("TAB_SRS").set("SRS_ISN", srsIsn).set("CRS_ISN", crsIsn).set("SRS_DAT", dia(n))
+            .set("SRS_VAL_SAL", Currency::fromCents(centavos));
     }
 
     // The stored balances of the centre, "day:value" in day order.

@@ -14,8 +14,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        fgDefineRelogioLocal([this] { return local; });
-        setSqliteServerClock([this] { return local; });
+        setClocks([this] { return local; });
         today = fgPegaDataServidor();
     }
     QByteArray logBytes(const QDate &d) const

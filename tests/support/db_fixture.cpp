@@ -186,10 +186,31 @@ void DbTest::exec(const QString &sql)
     q.execSql();
 }
 
+void DbTest::execAll(std::initializer_list<const char *> statements)
+{
+    for (const char *sql : statements)
+        exec(QString::fromUtf8(sql));
+}
+
+void DbTest::setClocks(std::function<QDateTime()> clock)
+{
+    fgDefineRelogioLocal(clock);
+    setSqliteServerClock(std::move(clock));
+}
+
 QString DbTest::scalar(const QString &sql)
 {
     Query q;
     q.sql(sql);
     q.open();
     return q.eof() ? QString() : q.field(0).asString();
+}
+
+// --- FrozenClockDbTest ------------------------------------------------------------------
+
+void FrozenClockDbTest::SetUp()
+{
+    DbTest::SetUp();
+    const QDateTime now = QDateTime::currentDateTime();
+    setClocks([now] { return now; });
 }

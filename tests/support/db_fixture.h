@@ -13,8 +13,11 @@
 #include "core/data_module.h"
 #include "platform/db/database.h"
 
+#include <QDateTime>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <functional>
+#include <initializer_list>
 #include <memory>
 
 class ZorvanTest : public ::testing::Test
@@ -42,10 +45,23 @@ protected:
     Database &db() { return DM_GER->DB; }
     // Runs a statement with no parameters (test set-up only).
     void exec(const QString &sql);
+    // Runs statements with no parameters one after the other (test set-up only); UTF-8 texts.
+    void execAll(std::initializer_list<const char *> statements);
     // One value of a one-row SELECT, as text.
     QString scalar(const QString &sql);
 
+    // The local machine's clock and the SQLite server's both read `clock` until the test ends.
+    void setClocks(std::function<QDateTime()> clock);
+
     std::unique_ptr<TDM_GER> m_dm;
+};
+
+// A database test whose local and server clocks stand still at the moment it starts, so the
+// server date, the day's log and every stamp agree however long the test runs.
+class FrozenClockDbTest : public DbTest
+{
+protected:
+    void SetUp() override;
 };
 
 // The backend the tests run on.

@@ -94,9 +94,8 @@ protected:
 
     void agency(const QString &name)
     {
-        exec(QStringLiteral("INSERT INTO TAB_PES (PES_ISN, PES_NOM, PES_NUM_CPF_CGC) VALUES (1, '%1', '45321876000178')")
-                 .arg(name));
-        exec(QStringLiteral("INSERT INTO TAB_PRM (PRM_ISN, PES_ISN_ADM, PRM_TIP_DED_CAR) VALUES (1, 1, 1)"));
+        rows().person(1).name(name).cnpj(QStringLiteral("45321876000178"));
+        rows().row("TAB_PRM").set("PRM_ISN", 1).set("PES_ISN_ADM", 1).set("PRM_TIP_DED_CAR", 1);
     }
 
     std::unique_ptr<TfrmPrincipal> window;

@@ -1,6 +1,6 @@
 // The settings window over the row of TAB_ZRV.
 
-#include "support/db_fixture.h"
+#include "support/window_fixture.h"
 
 #include "platform/ui/mask_edit.h"
 #include "sync/settings_window.h"
@@ -9,7 +9,6 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -35,31 +34,9 @@ const ModuleLine kModules[] = {
 
 } // namespace
 
-class SettingsWindowDbTest : public DbTest
+class SettingsWindowDbTest : public WindowDbTest<TfrmConfiguracoes>
 {
 protected:
-    void TearDown() override
-    {
-        delete window.data();
-        DbTest::TearDown();
-    }
-
-    // The window as the main window opens it: created, shown, activated.
-    void open()
-    {
-        window = new TfrmConfiguracoes;
-        window->show();
-        window->FormActivate();
-    }
-
-    template <typename T>
-    T *child(const char *name) const
-    {
-        T *w = window->findChild<T *>(QLatin1String(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
-
     // The "Nome do arquivo:" line of a module: its label, edit and ".csv" label.
     QList<QWidget *> nameLine(const ModuleLine &m) const
     {
@@ -107,8 +84,6 @@ protected:
                             "ZRV_DAT_INI_CTA_PAG) VALUES (")
              + values + u')');
     }
-
-    QPointer<TfrmConfiguracoes> window;
 };
 
 TEST_F(SettingsWindowDbTest, TheWindowShowsItsPagesBoxesAndButtons)

@@ -3,7 +3,7 @@
 // extracts are registered by the program; these tests register small extracts of their own
 // over TAB_PES through the same registry.
 
-#include "support/db_fixture.h"
+#include "support/window_fixture.h"
 #include "support/ftp_server.h"
 
 #include "core/parameters.h"
@@ -15,7 +15,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -39,15 +38,14 @@ const QString kAllPeople = QStringLiteral("SELECT PES_ISN, PES_NOM FROM TAB_PES 
 
 } // namespace
 
-class UpdateRunDbTest : public DbTest
+class UpdateRunDbTest : public WindowDbTest<TfrmAtualizacao>
 {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        exec(QStringLiteral("INSERT INTO TAB_PES (PES_ISN, PES_NOM, PES_NUM_CPF_CGC) VALUES (1, 'Imobiliária Teste', '")
-             + kCnpj + QStringLiteral("')"));
-        exec(QStringLiteral("INSERT INTO TAB_PRM (PRM_ISN, PES_ISN_ADM) VALUES (1, 1)"));
+        WindowDbTest::SetUp();
+        rows().person(1).name(QStringLiteral("Imobiliária Teste")).cnpj(kCnpj);
+        rows().row("TAB_PRM").set("PRM_ISN", 1).set("PES_ISN_ADM", 1);
         fgCarregaParametros();
         ftp = std::make_unique<FtpServer>();
         ftp->addAccount(FtpServer::Account(kUser, kPassword));
@@ -57,19 +55,18 @@ protected:
     }
     void TearDown() override
     {
-        delete window.data();
         for (const int n : kOrdemAtualizacao)
             fgRegistraExtrato(n, {});
         ftp.reset();
         gCnpjEmpresa.clear();
         gCnpjAdministradora.clear();
-        DbTest::TearDown();
+        WindowDbTest::TearDown();
     }
 
     void people(int count)
     {
         for (int i = 2; i < count + 2; ++i)
-            exec(QStringLiteral("INSERT INTO TAB_PES (PES_ISN, PES_NOM) VALUES (%1, 'Pessoa %1')").arg(i));
+            rows().person(i).name(QStringLiteral("Pessoa %1").arg(i));
     }
 
     // The settings row: the five switches in module order 1 to 5, and the file names.
@@ -115,20 +112,6 @@ protected:
             registerExtract(n, sql);
     }
 
-    // The window as the main window opens it: created, shown, activated.
-    void open()
-    {
-        window = new TfrmAtualizacao;
-        window->show();
-        window->FormActivate();
-    }
-    template <typename T>
-    T *child(const char *name) const
-    {
-        T *w = window->findChild<T *>(QLatin1String(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
     void run()
     {
         child<QPushButton>("xpbtSalvar")->click();
@@ -165,7 +148,6 @@ protected:
     }
 
     std::unique_ptr<FtpServer> ftp;
-    QPointer<TfrmAtualizacao> window;
     std::map<int, int> factoryCalls;
     std::map<int, int> rowsBuilt;
     std::map<int, QStringList> failures;
