@@ -23,11 +23,49 @@ bool isNumericType(QMetaType::Type t)
     }
 }
 
+// The number written in the digits t[from, from + n); -1 when one is not a digit.
+int digitsAt(const QString &t, int from, int n)
+{
+    int v = 0;
+    for (int i = from; i < from + n; ++i) {
+        const char16_t c = t.at(i).unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        v = v * 10 + (c - u'0');
+    }
+    return v;
+}
+
+// "yyyy-MM-dd" and "yyyy-MM-dd hh:mm:ss" read digit by digit: reading every date of a
+// large result through the general parser costs more than the query itself. Anything
+// else (or a value out of range) is left to the general parser.
+bool parseCommonDate(const QString &t, QDate &date, QTime &time)
+{
+    if (t.size() != 10 && !(t.size() == 19 && t.at(10) == u' ' && t.at(13) == u':' && t.at(16) == u':'))
+        return false;
+    const int y = digitsAt(t, 0, 4), mo = digitsAt(t, 5, 2), d = digitsAt(t, 8, 2);
+    if (y < 0 || mo < 0 || d < 0)
+        return false;
+    date = QDate(y, mo, d);
+    time = QTime(0, 0);
+    if (t.size() == 19) {
+        const int h = digitsAt(t, 11, 2), mi = digitsAt(t, 14, 2), se = digitsAt(t, 17, 2);
+        if (h < 0 || mi < 0 || se < 0)
+            return false;
+        time = QTime(h, mi, se);
+    }
+    return date.isValid() && time.isValid();
+}
+
 // Dates stored as text (SQLite) in the forms this program and the engine write.
 QDateTime parseStoredDate(const QString &t)
 {
     if (t.size() < 10 || t.at(4) != u'-' || t.at(7) != u'-')
         return {};
+    QDate date;
+    QTime time;
+    if (parseCommonDate(t, date, time))
+        return QDateTime(date, time);
     QString s = t;
     s.replace(u'T', u' ');
     if (s.size() == 10)
@@ -66,7 +104,9 @@ QString dateText(const QDateTime &d)
 
 QDateTime zeroDateTime()
 {
-    return QDateTime(QDate(1899, 12, 30), QTime(0, 0));
+    // Made once: a date-time in local time costs a time-zone look-up each time it is built.
+    static const QDateTime zero(QDate(1899, 12, 30), QTime(0, 0));
+    return zero;
 }
 
 bool isZeroDate(const QDateTime &d)
@@ -169,6 +209,21 @@ Currency Field::asCurrency() const
     default:
         return Currency::fromDouble(m_value.toDouble());
     }
+}
+
+QDate Field::asDate() const
+{
+    // The day of a stored text date (or of a null) needs no date-time in local time.
+    if (m_value.isNull())
+        return QDate(1899, 12, 30);
+    if (m_value.typeId() == QMetaType::QString) {
+        const QString s = m_value.toString();
+        QDate date;
+        QTime time;
+        if (s.size() >= 10 && s.at(4) == u'-' && s.at(7) == u'-' && parseCommonDate(s, date, time))
+            return date;
+    }
+    return asDateTime().date();
 }
 
 QDateTime Field::asDateTime() const

@@ -44,7 +44,7 @@ public:
     double asFloat() const;
     Currency asCurrency() const;
     QDateTime asDateTime() const;
-    QDate asDate() const { return asDateTime().date(); }
+    QDate asDate() const;
     bool asBoolean() const;
     QByteArray asBytes() const;
 
