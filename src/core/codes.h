@@ -310,10 +310,34 @@ namespace parcela_pagamento_sta {
 inline constexpr int Valida = 0;
 } // namespace parcela_pagamento_sta
 
-// REP_STA: a receipt whose accounts were unlinked.
+// REP_STA: state of a receipt (or of the document of an owner statement).
 namespace recibo_sta {
+inline constexpr int Enviado = 3;             // sent to the owner ("Enviada")
 inline constexpr int ContasDesvinculadas = 4;
+inline constexpr int Quitado = 5;             // paid ("quitada")
 } // namespace recibo_sta
+
+// REP_TIP_BLQ: a blocked receipt.
+namespace recibo_bloqueio {
+inline constexpr int Bloqueado = 1;
+} // namespace recibo_bloqueio
+
+// PTC_TIP_QTD: settlement of an owner entry.
+namespace quitacao_lancamento_proprietario {
+inline constexpr int NaoQuitado = 0;
+inline constexpr int ParcialmenteQuitado = 1;
+inline constexpr int Quitado = 2;
+} // namespace quitacao_lancamento_proprietario
+
+// PTC_TIP_EFE: an owner entry that counts even when its source is not paid.
+namespace lancamento_efetivado {
+inline constexpr int Efetivado = 1;
+} // namespace lancamento_efetivado
+
+// RPE_TIP_ANT: an entry type the contract charges in advance.
+namespace referencia_antecipada {
+inline constexpr int Antecipada = 1;
+} // namespace referencia_antecipada
 
 // ---------------------------------------------------------------------------
 // Result centres, indices and periods
@@ -354,6 +378,9 @@ namespace tipo_evento {
 inline constexpr int ContratoNaoEncontrado = 4001;
 inline constexpr int ErroLancamentosProprietario = 6001;
 inline constexpr int ParcelasQuitadas = 6003;
+inline constexpr int ContaInexistente = 6004;
+inline constexpr int GarantiaEmPcEnviada = 6026;
+inline constexpr int GarantiaRetirada = 6029;
 inline constexpr int ErroDados = 50001;
 inline constexpr int ErroProcessamento = 50003;
 inline constexpr int ErroExportacao = 50007;
