@@ -25,6 +25,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QSet>
 #include <QSqlDriver>
 #include <QTemporaryDir>
 
@@ -171,6 +172,12 @@ int main(int argc, char **argv)
             std::printf(" ");
     }
 
+    // The sample loaded one by one is spread over the whole run, so it crosses every block.
+    QVector<int> amostra;
+    for (int i = 0; i < std::min(n, kAmostra); ++i)
+        amostra << chaves[int(qint64(i) * n / std::min(n, kAmostra))];
+    const QSet<int> naAmostra(amostra.cbegin(), amostra.cend());
+
     // 2. Every account through the engine, batched as the extracts load them.
     double tLote = 1e9;
     qint64 stmtsLote = 0;
@@ -187,7 +194,7 @@ int main(int argc, char **argv)
                 clRegConta conta;
                 if (!conta.CarregaConta(chave, false, hoje))
                     ++falhas;
-                else if (r == 0 && valoresLote.size() < kAmostra)
+                else if (r == 0 && naAmostra.contains(chave))
                     valoresLote.insert(chave, resumo(conta));
             }
         }
@@ -207,16 +214,15 @@ int main(int argc, char **argv)
     t.start();
     {
         const qint64 antes = g_statements;
-        for (int i = 0; i < std::min(n, kAmostra); ++i) {
+        for (const int chave : std::as_const(amostra)) {
             clRegConta conta;
-            conta.CarregaConta(chaves[i], false, hoje);
-            if (valoresLote.value(chaves[i]) != (conta.Isn ? resumo(conta) : QString()))
+            conta.CarregaConta(chave, false, hoje);
+            if (valoresLote.value(chave) != (conta.Isn ? resumo(conta) : QString()))
                 ++diferentes;
         }
         stmtsUm = g_statements - antes;
     }
     const double tUm = segundos(t);
-    const int amostra = std::min(n, kAmostra);
 
     std::printf("database: %s\n", qPrintable(arquivo));
     std::printf("accounts: %d (%d did not load), reference date %s, best of %d rounds\n", n, falhasLote,
@@ -225,8 +231,8 @@ int main(int argc, char **argv)
                 static_cast<long long>(linhasSelect), tSelect);
     std::printf("batched load (LoteContas):   %8.3f s  %9.0f accounts/s  %6.3f statements/account\n", tLote,
                 n / tLote, double(stmtsLote) / n);
-    std::printf("account by account (sample of %d): %8.3f s  %9.0f accounts/s  %6.3f statements/account\n", amostra,
-                tUm, amostra / tUm, double(stmtsUm) / amostra);
+    std::printf("account by account (sample of %d): %8.3f s  %9.0f accounts/s  %6.3f statements/account\n",
+                int(amostra.size()), tUm, amostra.size() / tUm, double(stmtsUm) / amostra.size());
     std::printf("ratio (batched load / plain SELECT): %.2f (aim 5.00 or below)\n", tLote / tSelect);
     std::printf("sample values equal in both loads: %s (%d differ)\n", diferentes == 0 ? "yes" : "NO", diferentes);
 

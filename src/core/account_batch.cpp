@@ -11,6 +11,8 @@
 
 #include <QPair>
 
+#include <functional>
+
 namespace {
 
 LoteContas *g_loteAtivo = nullptr;
@@ -30,6 +32,38 @@ int coluna(const Query &q, const QString &nome)
 bool fimDeSemana(const QDate &d)
 {
     return d.dayOfWeek() == Qt::Saturday || d.dayOfWeek() == Qt::Sunday;
+}
+
+
+// Runs `inicio` + " IN (...)" over the keys, a block of keys at a time, and hands each row
+// to `linha`.
+void lePorChaves(const QString &inicio, const QVector<int> &chaves, const std::function<void(const Query &)> &linha)
+{
+    const QString prefixo = QStringLiteral("pChave");
+    for (qsizetype de = 0; de < chaves.size(); de += LoteContas::kTamanhoBloco) {
+        PoolQuery q;
+        q->sql(inicio + QStringLiteral(" IN (") + fgParametrosListaChaves(prefixo, LoteContas::kTamanhoBloco)
+               + QStringLiteral(")"));
+        fgAtribuiListaChaves(*q, prefixo, chaves.mid(de, LoteContas::kTamanhoBloco), LoteContas::kTamanhoBloco);
+        q->open();
+        for (; !q->eof(); q->next())
+            linha(*q);
+    }
+}
+
+// The keys not yet in the cache, each once.
+template <typename Cache>
+QVector<int> faltam(const Cache &cache, const QVector<int> &chaves)
+{
+    QVector<int> v;
+    QSet<int> vistas;
+    for (const int k : chaves) {
+        if (!cache.contains(k) && !vistas.contains(k)) {
+            vistas.insert(k);
+            v << k;
+        }
+    }
+    return v;
 }
 
 } // namespace
@@ -68,6 +102,98 @@ const LoteContas::ContaLida *LoteContas::conta(int ccoIsn)
     return it == m_contas.cend() ? nullptr : &*it;
 }
 
+void LoteContas::completaCadastros(const QVector<RegistroConta> &registros)
+{
+    // The keys as the account-by-account look-ups bind them: a null key is looked up as 0;
+    // contracts and administration contracts only when set.
+    QVector<int> pessoas, centros, tipos, contratos, contratosAdm, imoveisCondominio;
+    for (const RegistroConta &r : registros) {
+        pessoas << r.PES_ISN;
+        centros << r.CRS_ISN;
+        tipos << r.TPL_ISN;
+        if (r.CON_ISN != 0)
+            contratos << r.CON_ISN;
+        if (r.CTA_ISN != 0)
+            contratosAdm << r.CTA_ISN;
+        if (r.CON_ISN != 0 && r.TPL_ISN != codes::tipo_lancamento_fixo::Aluguel && r.TPL_ISN == gPr2CodCond)
+            imoveisCondominio << r.IMO_ISN;
+    }
+    const auto leTexto = [](QHash<int, QString> &cache, const QVector<int> &chaves, const QString &inicio,
+                            const QString &coluna) {
+        const QVector<int> novas = faltam(cache, chaves);
+        lePorChaves(inicio, novas, [&](const Query &q) {
+            const int k = q.field(0).asInteger();
+            if (!cache.contains(k))
+                cache.insert(k, q.field(coluna).asString());
+        });
+        for (const int k : novas)
+            if (!cache.contains(k))
+                cache.insert(k, QString());
+    };
+    leTexto(m_pessoas, pessoas, QStringLiteral("SELECT PES_ISN, PES_NOM FROM TAB_PES WHERE PES_ISN"),
+            QStringLiteral("PES_NOM"));
+    leTexto(m_centros, centros, QStringLiteral("SELECT CRS_ISN, CRS_DES FROM TAB_CRS WHERE CRS_ISN"),
+            QStringLiteral("CRS_DES"));
+
+    QVector<int> novas = faltam(m_tipos, tipos);
+    lePorChaves(QStringLiteral("SELECT TPL_ISN, TPL_DES, TPL_TIP FROM TAB_TPL WHERE TPL_ISN"), novas,
+                [&](const Query &q) {
+                    m_tipos.insert(q.field(0).asInteger(), {q.field(QStringLiteral("TPL_DES")).asString(),
+                                                            q.field(QStringLiteral("TPL_TIP")).asInteger()});
+                });
+    for (const int k : std::as_const(novas))
+        if (!m_tipos.contains(k))
+            m_tipos.insert(k, {});
+
+    novas = faltam(m_contratos, contratos);
+    lePorChaves(QStringLiteral("SELECT CON_ISN, CON_VAL_JUR, CON_VAL_MUL, CON_NOM, CON_NUM_DIA_CAR, CON_QTD_DIA_CAR, "
+                               "TCN_ISN FROM TAB_CON WHERE CON_ISN"),
+                novas, [&](const Query &q) {
+                    Contrato c;
+                    c.juros = q.field(QStringLiteral("CON_VAL_JUR")).asCurrency();
+                    c.multa = q.field(QStringLiteral("CON_VAL_MUL")).asCurrency();
+                    c.nome = q.field(QStringLiteral("CON_NOM")).asString();
+                    c.diaCarencia = q.field(QStringLiteral("CON_NUM_DIA_CAR")).asInteger();
+                    c.diasCarencia = q.field(QStringLiteral("CON_QTD_DIA_CAR")).asInteger();
+                    c.tipo = q.field(QStringLiteral("TCN_ISN")).asInteger();
+                    m_contratos.insert(q.field(0).asInteger(), c);
+                });
+    for (const int k : std::as_const(novas))
+        if (!m_contratos.contains(k))
+            m_contratos.insert(k, std::nullopt);
+
+    novas = faltam(m_contratosAdm, contratosAdm);
+    lePorChaves(QStringLiteral("SELECT CTA_ISN, CTA_DES, CTA_NUM_DIA FROM TAB_CTA WHERE CTA_ISN"), novas,
+                [&](const Query &q) {
+                    m_contratosAdm.insert(q.field(0).asInteger(), {q.field(QStringLiteral("CTA_DES")).asString(),
+                                                                   q.field(QStringLiteral("CTA_NUM_DIA")).asInteger()});
+                });
+    for (const int k : std::as_const(novas))
+        if (!m_contratosAdm.contains(k))
+            m_contratosAdm.insert(k, {});
+
+    // The condominium of the property (0 when none), then that condominium's discount.
+    novas = faltam(m_condominioImovel, imoveisCondominio);
+    lePorChaves(QStringLiteral("SELECT IMO_ISN, CDM_ISN FROM TAB_IMO WHERE IMO_ISN"), novas, [&](const Query &q) {
+        m_condominioImovel.insert(q.field(0).asInteger(), q.field(QStringLiteral("CDM_ISN")).asInteger());
+    });
+    QVector<int> condominios;
+    for (const int k : std::as_const(novas)) {
+        if (!m_condominioImovel.contains(k))
+            m_condominioImovel.insert(k, 0);
+        condominios << m_condominioImovel.value(k);
+    }
+    novas = faltam(m_descontoCondominio, condominios);
+    lePorChaves(QStringLiteral("SELECT CDM_ISN, CDM_VAL_DES_PONT FROM TAB_CDM WHERE CDM_ISN"), novas,
+                [&](const Query &q) {
+                    m_descontoCondominio.insert(q.field(0).asInteger(),
+                                                q.field(QStringLiteral("CDM_VAL_DES_PONT")).asCurrency());
+                });
+    for (const int k : std::as_const(novas))
+        if (!m_descontoCondominio.contains(k))
+            m_descontoCondominio.insert(k, Currency());
+}
+
 void LoteContas::leBloco(int bloco)
 {
     namespace tpl = codes::tipo_lancamento_fixo;
@@ -76,67 +202,48 @@ void LoteContas::leBloco(int bloco)
     m_bloco = -1;
     const QVector<int> chaves = m_chaves.mid(qsizetype(bloco) * kTamanhoBloco, kTamanhoBloco);
 
-    // The rows with what the engine looks up for each one, joined by key as the look-ups
-    // bind them: a null key is looked up as 0.
+    QVector<RegistroConta> registros;
     {
         PoolQuery q;
-        q->sql(QStringLiteral(
-                   "SELECT CCO.*, PES.PES_NOM AS LOTE_PES_NOM, CRS.CRS_DES AS LOTE_CRS_DES, "
-                   "TPL.TPL_DES AS LOTE_TPL_DES, TPL.TPL_TIP AS LOTE_TPL_TIP, CON.CON_ISN AS LOTE_CON_ISN, "
-                   "CON.CON_VAL_JUR AS LOTE_CON_VAL_JUR, CON.CON_VAL_MUL AS LOTE_CON_VAL_MUL, "
-                   "CON.CON_NOM AS LOTE_CON_NOM, CON.CON_NUM_DIA_CAR AS LOTE_CON_NUM_DIA_CAR, "
-                   "CON.CON_QTD_DIA_CAR AS LOTE_CON_QTD_DIA_CAR, CON.TCN_ISN AS LOTE_TCN_ISN, "
-                   "CTA.CTA_DES AS LOTE_CTA_DES, CTA.CTA_NUM_DIA AS LOTE_CTA_NUM_DIA, "
-                   "CDM.CDM_VAL_DES_PONT AS LOTE_CDM_VAL_DES_PONT "
-                   "FROM TAB_CCO CCO "
-                   "LEFT JOIN TAB_PES PES ON PES.PES_ISN = COALESCE(CCO.PES_ISN, 0) "
-                   "LEFT JOIN TAB_CRS CRS ON CRS.CRS_ISN = COALESCE(CCO.CRS_ISN, 0) "
-                   "LEFT JOIN TAB_TPL TPL ON TPL.TPL_ISN = COALESCE(CCO.TPL_ISN, 0) "
-                   "LEFT JOIN TAB_CON CON ON CON.CON_ISN = CCO.CON_ISN "
-                   "LEFT JOIN TAB_CTA CTA ON CTA.CTA_ISN = CCO.CTA_ISN "
-                   "LEFT JOIN TAB_IMO IMO ON IMO.IMO_ISN = COALESCE(CCO.IMO_ISN, 0) "
-                   "LEFT JOIN TAB_CDM CDM ON CDM.CDM_ISN = COALESCE(IMO.CDM_ISN, 0) "
-                   "WHERE CCO.CCO_ISN IN (")
+        q->sql(QStringLiteral("SELECT * FROM TAB_CCO WHERE CCO_ISN IN (")
                + fgParametrosListaChaves(kParametroConta, kTamanhoBloco) + QStringLiteral(")"));
         fgAtribuiListaChaves(*q, kParametroConta, chaves, kTamanhoBloco);
         q->open();
         if (!q->eof()) {
             const LeitorRegistroConta leitor(*q);
-            const int cPes = coluna(*q, QStringLiteral("LOTE_PES_NOM"));
-            const int cCrs = coluna(*q, QStringLiteral("LOTE_CRS_DES"));
-            const int cTplDes = coluna(*q, QStringLiteral("LOTE_TPL_DES"));
-            const int cTplTip = coluna(*q, QStringLiteral("LOTE_TPL_TIP"));
-            const int cCon = coluna(*q, QStringLiteral("LOTE_CON_ISN"));
-            const int cConJur = coluna(*q, QStringLiteral("LOTE_CON_VAL_JUR"));
-            const int cConMul = coluna(*q, QStringLiteral("LOTE_CON_VAL_MUL"));
-            const int cConNom = coluna(*q, QStringLiteral("LOTE_CON_NOM"));
-            const int cConDia = coluna(*q, QStringLiteral("LOTE_CON_NUM_DIA_CAR"));
-            const int cConQtd = coluna(*q, QStringLiteral("LOTE_CON_QTD_DIA_CAR"));
-            const int cTcn = coluna(*q, QStringLiteral("LOTE_TCN_ISN"));
-            const int cCtaDes = coluna(*q, QStringLiteral("LOTE_CTA_DES"));
-            const int cCtaDia = coluna(*q, QStringLiteral("LOTE_CTA_NUM_DIA"));
-            const int cCdm = coluna(*q, QStringLiteral("LOTE_CDM_VAL_DES_PONT"));
-            for (; !q->eof(); q->next()) {
-                ContaLida c;
-                c.registro = leitor.le();
-                DadosRelacionadosConta &d = c.dados;
-                d.nomePessoa = q->field(cPes).asString();
-                d.descricaoCentro = q->field(cCrs).asString();
-                d.descricaoTipo = q->field(cTplDes).asString();
-                d.tipoParcela = q->field(cTplTip).asInteger();
-                d.temContrato = !q->field(cCon).isNull();
-                d.contratoJuros = q->field(cConJur).asCurrency();
-                d.contratoMulta = q->field(cConMul).asCurrency();
-                d.nomeContrato = q->field(cConNom).asString();
-                d.diaCarencia = q->field(cConDia).asInteger();
-                d.diasCarencia = q->field(cConQtd).asInteger();
-                d.tipoContrato = q->field(cTcn).asInteger();
-                d.descricaoContratoAdm = q->field(cCtaDes).asString();
-                d.diaContratoAdm = q->field(cCtaDia).asInteger();
-                d.descontoCondominio = q->field(cCdm).asCurrency();
-                m_contas.insert(c.registro.CCO_ISN, std::move(c));
-            }
+            for (; !q->eof(); q->next())
+                registros << leitor.le();
         }
+    }
+    completaCadastros(registros);
+    for (const RegistroConta &r : std::as_const(registros)) {
+        ContaLida c;
+        c.registro = r;
+        DadosRelacionadosConta &d = c.dados;
+        d.nomePessoa = m_pessoas.value(r.PES_ISN);
+        d.descricaoCentro = m_centros.value(r.CRS_ISN);
+        const TipoLancamento tipo = m_tipos.value(r.TPL_ISN);
+        d.descricaoTipo = tipo.descricao;
+        d.tipoParcela = tipo.tipo;
+        if (r.CON_ISN != 0) {
+            if (const std::optional<Contrato> contrato = m_contratos.value(r.CON_ISN)) {
+                d.temContrato = true;
+                d.contratoJuros = contrato->juros;
+                d.contratoMulta = contrato->multa;
+                d.nomeContrato = contrato->nome;
+                d.diaCarencia = contrato->diaCarencia;
+                d.diasCarencia = contrato->diasCarencia;
+                d.tipoContrato = contrato->tipo;
+            }
+            if (r.TPL_ISN != tpl::Aluguel && r.TPL_ISN == gPr2CodCond)
+                d.descontoCondominio = m_descontoCondominio.value(m_condominioImovel.value(r.IMO_ISN));
+        }
+        if (r.CTA_ISN != 0) {
+            const ContratoAdm adm = m_contratosAdm.value(r.CTA_ISN);
+            d.descricaoContratoAdm = adm.descricao;
+            d.diaContratoAdm = adm.dia;
+        }
+        m_contas.insert(r.CCO_ISN, std::move(c));
     }
 
     // What only some accounts need, for the whole block at once.

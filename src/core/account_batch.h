@@ -3,10 +3,11 @@
 // extracts load every account of a window) opens a LoteContas around its loop and keeps
 // calling clRegConta::CarregaConta key by key, as before. While the batch lives:
 //
-//  - the accounts it was given are read a block at a time, with their entry type, person,
-//    result centre, contract, administration contract and property joined by key, then
-//    their live payment parts, contract units and advance-reference rules for the whole
-//    block, in a handful of statements instead of a dozen for each account;
+//  - the accounts it was given are read a block at a time, then their live payment parts,
+//    contract units and advance-reference rules for the whole block, in a handful of
+//    statements instead of a dozen for each account;
+//  - the entry types, people, result centres, contracts, administration contracts and
+//    condominium discounts the accounts point to are read once each;
 //  - the agency's holidays are read once;
 //  - an index factor computed for an account is kept for the next account with the same
 //    index, periodicity, correction start, due date and contract.
@@ -25,6 +26,7 @@
 #include <QString>
 #include <QVector>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // What the load of an account reads besides its own row. The account-by-account path
@@ -62,8 +64,9 @@ public:
     // The batch in force, or nullptr.
     static LoteContas *ativo();
 
-    // Accounts in a block read (the last block may be shorter).
-    static constexpr int kTamanhoBloco = 1000;
+    // Accounts in a block read (the last block may be shorter): every key is a parameter,
+    // and SQL Server takes at most 2100 of them in one statement.
+    static constexpr int kTamanhoBloco = 2000;
 
     struct ContaLida
     {
@@ -83,11 +86,38 @@ public:
 
 private:
     void leBloco(int bloco);
+    void completaCadastros(const QVector<RegistroConta> &registros);
+
+    struct Contrato
+    {
+        Currency juros, multa;
+        QString nome;
+        int diaCarencia = 0, diasCarencia = 0, tipo = 0;
+    };
+    struct TipoLancamento
+    {
+        QString descricao;
+        int tipo = 0;
+    };
+    struct ContratoAdm
+    {
+        QString descricao;
+        int dia = 0;
+    };
 
     QVector<int> m_chaves;
     QHash<int, int> m_posicao;           // key -> position in m_chaves
     int m_bloco = -1;                    // block in memory
     QHash<int, ContaLida> m_contas;      // accounts of the block in memory
+    // The registries the accounts point to, read once for the batch; a key without a row
+    // is kept too (as an empty name, or as no contract).
+    QHash<int, QString> m_pessoas;
+    QHash<int, QString> m_centros;
+    QHash<int, TipoLancamento> m_tipos;
+    QHash<int, std::optional<Contrato>> m_contratos;
+    QHash<int, ContratoAdm> m_contratosAdm;
+    QHash<int, int> m_condominioImovel;
+    QHash<int, Currency> m_descontoCondominio;
     bool m_feriadosLidos = false;
     QSet<QDate> m_feriados;
     QHash<QString, double> m_fatores;
