@@ -1,0 +1,43 @@
+#pragma once
+// "Sobre o Zorvan": a small white window without border, centred in the main window, that
+// shows the program's version and the agency the installation belongs to (its name and
+// CPF/CNPJ as the last parameter load left them). A click on it or the Escape key closes it.
+
+#include "platform/ui/mdi_child.h"
+
+class QLabel;
+class QMdiSubWindow;
+
+class TfrmSobre : public MdiChildWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmSobre(QWidget *parent = nullptr);
+    ~TfrmSobre() override;
+
+public Q_SLOTS:
+    // Shows the agency's name and CPF/CNPJ again, so they follow the last parameter load.
+    void FormActivate() override;
+
+protected:
+    bool event(QEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+
+private:
+    // The window keeps its size and place in the area.
+    void recusaMaximizar(QMdiSubWindow *sub);
+    void centraliza();
+    void fecha();
+
+    QLabel *lbTitulo = nullptr;
+    QLabel *lbVersao = nullptr;
+    QLabel *Label1 = nullptr;       // "CNPJ:"
+    QLabel *lbCnpjAdm = nullptr;
+    QLabel *lbNomeAdm = nullptr;
+};
+
+// Registers the window as the main window's "Sobre" (called at start).
+void fgRegistraJanelaSobre();

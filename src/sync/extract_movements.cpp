@@ -1,0 +1,151 @@
+#include "sync/extract_movements.h"
+
+#include "core/parameters.h"
+#include "core/receivable_queries.h"
+#include "core/server_date.h"
+#include "core/system_log.h"
+#include "platform/db/query.h"
+#include "platform/money/currency.h"
+#include "sync/extract_file.h"
+
+#include <QDateTime>
+
+#include <map>
+#include <memory>
+#include <utility>
+
+namespace {
+
+// The movements of the window with what the line needs of their account, entry type,
+// holder, cheques and centre. A receipt paid with several cheques gives the movement once
+// per cheque. The keys after date and centre only make the order of equal rows the same on
+// every server.
+const QString kConsulta = QStringLiteral(
+    "SELECT MRS.*, CCO.CCO_TIP_LAN, CCO.CON_ISN, CCO.CTA_ISN, CCO.FIL_ISN, CCO.CCO_DES_HIS, TPL.TPL_DES, "
+    "PES.PES_NOM, CHQ.CHQ_NUM, CRS.CRS_DES "
+    "FROM TAB_MRS MRS "
+    "LEFT JOIN TAB_CCO CCO ON CCO.CCO_ISN = MRS.CCO_ISN "
+    "LEFT JOIN TAB_PES PES ON PES.PES_ISN = CCO.PES_ISN "
+    "LEFT JOIN TAB_TPL TPL ON TPL.TPL_ISN = MRS.TPL_ISN "
+    "LEFT JOIN TAB_REP REP ON REP.REP_ISN = CCO.REP_ISN "
+    "LEFT JOIN TAB_CHQ CHQ ON CHQ.REP_ISN = REP.REP_ISN "
+    "LEFT JOIN TAB_CRS CRS ON CRS.CRS_ISN = MRS.CRS_ISN "
+    "WHERE MRS.MRS_DAT BETWEEN :pDataIni AND :pDataFim "
+    "ORDER BY MRS.MRS_DAT, MRS.CRS_ISN, MRS.MRS_ISN, CHQ.CHQ_ISN");
+
+constexpr int kDebito = 1;   // MRS_TIP; 2 is a credit
+
+// One row of the query as its line needs it; it lives while its line is built.
+struct TRegExtrato
+{
+    int mrsIsn = 0;
+    int crsIsn = 0;
+    QString crsDes;
+    QString pesNom;
+    int tplIsn = 0;
+    QString tplDes;        // the entry type's text, with the cheque number when there is one
+    int ccoIsn = 0;
+    QDateTime mrsDat;
+    Currency mrsVal;
+    int mrsTip = 0;
+    QString ccoDesHis;
+};
+
+TRegExtrato leRegistro(const Query &q)
+{
+    TRegExtrato r;
+    r.mrsIsn = q.field(QStringLiteral("MRS_ISN")).asInteger();
+    r.crsIsn = q.field(QStringLiteral("CRS_ISN")).asInteger();
+    r.crsDes = q.field(QStringLiteral("CRS_DES")).asString();
+    r.pesNom = q.field(QStringLiteral("PES_NOM")).asString();
+    r.tplIsn = q.field(QStringLiteral("TPL_ISN")).asInteger();
+    r.tplDes = q.field(QStringLiteral("TPL_DES")).asString();
+    const QString cheque = q.field(QStringLiteral("CHQ_NUM")).asString();
+    if (!cheque.isEmpty())
+        r.tplDes += QStringLiteral(" (Chq.Nº ") + cheque + u')';
+    r.ccoIsn = q.field(QStringLiteral("CCO_ISN")).asInteger();
+    r.mrsDat = q.field(QStringLiteral("MRS_DAT")).asDateTime();
+    r.mrsVal = q.field(QStringLiteral("MRS_VAL")).asCurrency();
+    r.mrsTip = q.field(QStringLiteral("MRS_TIP")).asInteger();
+    r.ccoDesHis = q.field(QStringLiteral("CCO_DES_HIS")).asString();
+    return r;
+}
+
+// The group of an entry type for a nature does not change during a run: each pair is asked
+// of the database once, not once per movement.
+class GruposTipoLancamento
+{
+public:
+    QString grupo(int tplIsn, int natureza)
+    {
+        const auto chave = std::make_pair(tplIsn, natureza);
+        auto it = m_grupos.find(chave);
+        if (it == m_grupos.end())
+            it = m_grupos.emplace(chave, fgPegaGrupoTipoLancamento(tplIsn, natureza)).first;
+        return it->second;
+    }
+
+private:
+    std::map<std::pair<int, int>, QString> m_grupos;
+};
+
+ExtractLine montaLinha(const Query &q, GruposTipoLancamento &grupos)
+{
+    // Movements of no value are left out of the file and out of the counters.
+    if (q.field(QStringLiteral("MRS_VAL")).asCurrency() <= Currency())
+        return ExtractLine::skip(false);
+
+    const TRegExtrato r = leRegistro(q);
+    const bool debito = r.mrsTip == kDebito;
+    const QString valor = extract::amount(r.mrsVal);
+    const QString descricao = gPr2TipIncHistExtCrs ? r.ccoDesHis : r.pesNom;
+
+    // The cheque number goes through the ";" rule with the entry type's text: a separator
+    // in it would shift every column after it.
+    const QStringList colunas = {
+        r.crsDes.toLower(),
+        extract::date(r.mrsDat),
+        extract::year(r.mrsDat),
+        extract::monthYear(r.mrsDat),
+        extract::textNoSemicolon(r.tplDes),
+        extract::textNoSemicolon(grupos.grupo(r.tplIsn, r.mrsTip)),
+        extract::textNoSemicolon(descricao),
+        debito ? QStringLiteral("debito") : QStringLiteral("credito"),
+        debito ? valor : QStringLiteral("0"),
+        debito ? QStringLiteral("0") : valor,
+        (debito ? u'-' : u'+') + valor,
+    };
+    const QString log = QStringLiteral(" registro  ") + extract::zeroPadded(r.mrsIsn, 8) + QStringLiteral(" de ")
+                        + extract::date(r.mrsDat) + QStringLiteral(" inserido");
+    return ExtractLine::write(colunas.join(u';'), log);
+}
+
+} // namespace
+
+ExtractDefinition fgExtratoCentroResultado()
+{
+    ExtractDefinition d;
+    d.startLine = QStringLiteral("********* Atualizando centro de resultado ************");
+    d.header = kCabecalhoCentroResultado;
+    d.logBeforeLine = true;
+    d.openQuery = [](Query &q) {
+        const JanelaDatas janela = fgLeJanelaDatas(q, mdCentroResultado);
+        q.sql(kConsulta);
+        q.param(QStringLiteral("pDataIni")) = janela.inicio;
+        q.param(QStringLiteral("pDataFim")) = janela.fim;
+        q.open();
+    };
+    auto grupos = std::make_shared<GruposTipoLancamento>();   // lives as long as this run's definition
+    d.buildLine = [grupos](const Query &q) { return montaLinha(q, *grupos); };
+    d.reportFailure = [](const QString &erro, const Query &) {
+        fgGravaLog(fgCarimbo() + QStringLiteral(" Erro gravando dados de centro de resultado .. ") + erro);
+        fgMostraMensagem(QStringLiteral("Erro gravando dados de centro de resultado ") + erro, QStringLiteral("Erro !!"),
+                         4);
+    };
+    return d;
+}
+
+void fgRegistraExtratoCentroResultado()
+{
+    fgRegistraExtrato(mdCentroResultado, fgExtratoCentroResultado);
+}
