@@ -17,6 +17,7 @@
 // change accounts, payments, contracts, holidays or index quotes while it lives; a run that
 // writes them loads account by account. Batches do not nest: only the outermost counts.
 
+#include "core/index_correction.h"
 #include "core/account.h"
 #include "core/account_row.h"
 
@@ -105,6 +106,7 @@ private:
         int dia = 0;
     };
 
+    CacheCotacoes m_cotacoes;            // index quotes read once for the whole batch
     QVector<int> m_chaves;
     QHash<int, int> m_posicao;           // key -> position in m_chaves
     int m_bloco = -1;                    // block in memory

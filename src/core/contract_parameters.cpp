@@ -1,5 +1,6 @@
 #include "core/contract_parameters.h"
 
+#include "core/account.h"
 #include "core/codes.h"
 #include "core/lookup_frame.h"
 #include "core/text_helpers.h"
@@ -48,9 +49,10 @@ int fgVerificaEncargosGarantidos(int imoIsn)
 
 int fgVerificaGarantiaConta(int ccoIsn, const QDate &data)
 {
-    Q_UNUSED(ccoIsn);
-    Q_UNUSED(data);
-    return 0;
+    clRegConta conta;
+    if (!conta.CarregaConta(ccoIsn, false, data))
+        return 0;
+    return conta.Garantida ? 1 : 0;
 }
 
 int fgVerificaAluguelGarantidoData(int imoIsn, const QDate &data)

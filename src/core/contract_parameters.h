@@ -79,6 +79,5 @@ QString fgListaContratosVinculados(int conIsn);
 QString fgListaContratosAdmVinculados(int ctaIsn);
 
 // The guaranteed mark of an account loaded at a date: 1 when the account (clRegConta,
-// CCO_TIP_GAR = 1) loads and carries it, else 0, a failed load included. The account
-// engine answers this; until it is in, no account loads and the answer is 0.
+// CCO_TIP_GAR = 1) loads and carries it, else 0, a failed load included.
 int fgVerificaGarantiaConta(int ccoIsn, const QDate &data);

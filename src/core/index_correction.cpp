@@ -7,9 +7,12 @@
 #include "core/event_log.h"
 #include "core/parameters.h"
 #include "core/query_pool.h"
+#include "core/receivable_queries.h"
 #include "core/server_date.h"
 #include "core/system_log.h"
 #include "platform/db/dialect.h"
+
+#include <QHash>
 
 #include <algorithm>
 #include <stdexcept>
@@ -29,9 +32,32 @@ QDate somaMeses(const QDate &data, int meses)
     return fgIncrementaData(udMeses, meses, data);
 }
 
+// Quotes kept while a CacheCotacoes lives, by index, day and mode.
+QHash<quint64, double> *g_cacheCotacoes = nullptr;
+
+quint64 chaveCotacao(int indIsn, const QDate &data, Cotacao modo)
+{
+    return (quint64(quint32(indIsn)) << 32) | (quint64(data.toJulianDay()) << 2) | quint64(modo);
+}
+
+double leCotacao(int indIsn, const QDate &data, Cotacao modo);
+
 // The quote of the index at a date. Dates are compared by whole days, so a quote stored
 // with a time of day still belongs to its day.
 double cotacao(int indIsn, const QDate &data, Cotacao modo)
+{
+    if (!g_cacheCotacoes)
+        return leCotacao(indIsn, data, modo);
+    const quint64 chave = chaveCotacao(indIsn, data, modo);
+    const auto it = g_cacheCotacoes->constFind(chave);
+    if (it != g_cacheCotacoes->cend())
+        return *it;
+    const double valor = leCotacao(indIsn, data, modo);
+    g_cacheCotacoes->insert(chave, valor);
+    return valor;
+}
+
+double leCotacao(int indIsn, const QDate &data, Cotacao modo)
 {
     const Backend backend = DM_GER->DB.backend();
     if (modo == Cotacao::DataExata) {
@@ -188,11 +214,26 @@ int fgPegaAno(const QDate &data)
     return data.year();
 }
 
+CacheCotacoes::CacheCotacoes()
+{
+    if (!g_cacheCotacoes) {
+        g_cacheCotacoes = new QHash<quint64, double>;
+        m_dono = true;
+    }
+}
+
+CacheCotacoes::~CacheCotacoes()
+{
+    if (m_dono) {
+        delete g_cacheCotacoes;
+        g_cacheCotacoes = nullptr;
+    }
+}
+
 QDate fgPegaUltimoVencimentoAluguel(int conIsn, const QDate &data)
 {
-    Q_UNUSED(conIsn);
-    Q_UNUSED(data);
-    return {};
+    const QDate ultima = fgPegaUltimaParcelaAluguelContrato(conIsn, data);
+    return ultima == QDate(1899, 12, 30) ? QDate() : ultima;
 }
 
 bool fgCalculaTaxaPeriodo(int indIsn, const QDate &de, const QDate &ate, double &taxa)

@@ -38,7 +38,21 @@ int fgPegaMes(const QDate &data);
 int fgPegaAno(const QDate &data);
 
 // The latest due date of the contract's rent accounts (entry type 2, not renegotiated) on
-// or before the date; an invalid date when there is none. The receivable queries of the
-// account engine answer this; until they are in, it answers none, and the factor takes
-// the due date itself as the start of its last period.
+// or before the date; an invalid date when there is none (the factor then takes the due
+// date itself as the start of its last period).
 QDate fgPegaUltimoVencimentoAluguel(int conIsn, const QDate &data);
+
+// While one exists, the quotes read for index factors are kept in memory: a long run
+// (the accounts of an extract) reads the same few quotes for thousands of accounts, and
+// quotes do not change while it runs. Nested ones share the outermost cache.
+class CacheCotacoes
+{
+public:
+    CacheCotacoes();
+    ~CacheCotacoes();
+    CacheCotacoes(const CacheCotacoes &) = delete;
+    CacheCotacoes &operator=(const CacheCotacoes &) = delete;
+
+private:
+    bool m_dono = false;
+};

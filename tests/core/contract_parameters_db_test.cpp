@@ -60,16 +60,20 @@ TEST_F(ContractParametersDbTest, GuaranteeSwitchesOfThePropertysAdministrationCo
     }
 }
 
-TEST_F(ContractParametersDbTest, GuaranteeAtADateWaitsForTheAccountLoad)
+TEST_F(ContractParametersDbTest, GuaranteeAtADateReadsTheLatestRentAccount)
 {
-    exec(QStringLiteral("INSERT INTO TAB_CCO (CCO_ISN, IMO_ISN, TPL_ISN, CCO_DAT_VEN, CCO_DAT_REN, CCO_TIP_GAR) VALUES "
-                        "(500, 100, 2, '2025-01-10 00:00:00', NULL, 1)"));
-    // Until accounts load, no account shows its mark: the answer is the one of a failed load.
-    EXPECT_EQ(fgVerificaGarantiaConta(500, QDate(2025, 2, 1)), 0);
-    EXPECT_EQ(fgVerificaAluguelGarantidoData(100, QDate(2025, 2, 1)), 0);
-    EXPECT_FALSE(fgVerificaEncargosGarantidosData(100, QDate(2025, 2, 1)));
+    rows().entryType(2).name(QStringLiteral("ALUGUEL"));
+    rows().account(500).receivable().entryType(2).property(100).due(QDate(2025, 1, 10))
+        .value(Currency::fromUnits(1000)).set(QStringLiteral("CCO_TIP_GAR"), 1);
+    rows().account(501).receivable().entryType(2).property(102).due(QDate(2025, 1, 10))
+        .value(Currency::fromUnits(1000)).set(QStringLiteral("CCO_TIP_GAR"), 0);
+    EXPECT_EQ(fgVerificaGarantiaConta(500, QDate(2025, 2, 1)), 1);
+    EXPECT_EQ(fgVerificaGarantiaConta(501, QDate(2025, 2, 1)), 0);
+    EXPECT_EQ(fgVerificaGarantiaConta(999, QDate(2025, 2, 1)), 0);               // a failed load
+    EXPECT_EQ(fgVerificaAluguelGarantidoData(100, QDate(2025, 2, 1)), 1);
     EXPECT_EQ(fgVerificaAluguelGarantidoData(100, QDate(2025, 1, 9)), 0);    // nothing due yet
     EXPECT_EQ(fgVerificaAluguelGarantidoData(102, QDate(2025, 2, 1)), 0);
+    EXPECT_EQ(fgVerificaAluguelGarantidoData(103, QDate(2025, 2, 1)), 0);    // no rent account
 }
 
 TEST_F(ContractParametersDbTest, ValuesOfRentAndSaleContracts)
