@@ -10,6 +10,7 @@
 // Without an argument it creates a scale-1 agency with the zorvan-db beside it. Build in
 // Release mode. The aim: the batched load costs at most 5 times the plain SELECT.
 
+#include "platform/format/formats.h"
 #include "core/account.h"
 #include "core/account_batch.h"
 #include "core/data_module.h"
@@ -113,6 +114,7 @@ QString resumo(const clRegConta &c)
 
 int main(int argc, char **argv)
 {
+    fgFixaFusoHorario();     // as the program does at start
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     if (!dir.isValid())

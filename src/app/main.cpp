@@ -14,6 +14,12 @@
 #include "core/parameters.h"
 #include "core/shared_services.h"
 #include "platform/ui/messages.h"
+#include "platform/format/formats.h"
+#include "sync/about_window.h"
+#include "sync/extract_movements.h"
+#include "sync/extract_people.h"
+#include "sync/extract_properties.h"
+#include "sync/history_window.h"
 #include "sync/main_window.h"
 #include "sync/settings_window.h"
 #include "sync/update_run.h"
@@ -42,12 +48,17 @@ void registraJanelas()
 {
     fgRegistraJanela(JanelaSincronizador::Configuracoes, [] { return new TfrmConfiguracoes; });
     fgRegistraJanela(JanelaSincronizador::Atualizacao, [] { return new TfrmAtualizacao; });
+    fgRegistraJanelaHistorico();
+    fgRegistraJanelaSobre();
 }
 
 // The extracts of the update register here (fgRegistraExtrato) as their units arrive; a
 // module without one is reported as not available by every run.
 void registraExtratos()
 {
+    fgRegistraExtratoPessoas();
+    fgRegistraExtratoImoveis();
+    fgRegistraExtratoCentroResultado();
 }
 
 bool pedeAtualizacao(int argc, char **argv)
@@ -113,8 +124,10 @@ int main(int argc, char **argv)
     if (atualizar)
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
+    fgFixaFusoHorario();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Sincronizador Zorvan"));
+    QApplication::setApplicationVersion(QStringLiteral(ZORVAN_VERSION));
 
     ui::ConsoleSink console;
     ui::WidgetSink dialogs;

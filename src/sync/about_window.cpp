@@ -79,12 +79,6 @@ bool TfrmSobre::event(QEvent *e)
     if (e->type() == QEvent::ParentChange) {
         if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
             sub->setWindowFlags(Qt::SubWindow | Qt::FramelessWindowHint);
-            // By default the area maximises a window that becomes active while the active one
-            // is maximised, and restores that one. Every other window of the area maximises
-            // itself, so only this one is spared by the option, and the windows under it stay
-            // as they are.
-            if (QMdiArea *area = sub->mdiArea())
-                area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
             sub->installEventFilter(this);
             connect(sub, &QMdiSubWindow::aboutToActivate, this, &TfrmSobre::FormActivate, Qt::UniqueConnection);
             return QWidget::event(e);

@@ -279,6 +279,10 @@ TfrmPrincipal::TfrmPrincipal(QWidget *parent) : QMainWindow(parent)
 
     m_mdiArea = new QMdiArea(centro);
     m_mdiArea->setObjectName(QStringLiteral("mdiArea"));
+    // Every child maximises itself; the area must not also maximise a window that becomes
+    // active over a maximised one (it would squash the small "Sobre" window and restore
+    // the one under it).
+    m_mdiArea->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     m_mdiArea->setBackground(Qt::white);
     m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

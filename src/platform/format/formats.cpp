@@ -1,5 +1,6 @@
 #include "platform/format/formats.h"
 
+#include <QFile>
 #include <QLocale>
 
 QStringList brazilianLongMonthNames()
@@ -34,4 +35,10 @@ void fgFixaFormatos()
 {
     gFormatos = FormatSettings{};
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+}
+
+void fgFixaFusoHorario()
+{
+    if (qEnvironmentVariableIsEmpty("TZ") && QFile::exists(QStringLiteral("/etc/localtime")))
+        qputenv("TZ", ":/etc/localtime");
 }

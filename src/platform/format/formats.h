@@ -39,3 +39,8 @@ inline FormatSettings gFormatos;
 
 // Sets the formats for the whole process.
 void fgFixaFormatos();
+
+// Points the C library at the machine's time-zone file once (TZ=":/etc/localtime" when TZ
+// is not set): otherwise every local date-time built re-reads that file, which dominates
+// the cost of reading dates in long runs. Call before any thread or application object.
+void fgFixaFusoHorario();
