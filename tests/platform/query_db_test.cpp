@@ -5,6 +5,9 @@
 #include "platform/db/schema_loader.h"
 #include "platform/db/transaction.h"
 
+#include <QScopeGuard>
+#include <ctime>
+
 TEST(PositionalSql, RewritesNamesOutsideQuotesAndComments)
 {
     const PositionalSql p = toPositional(QStringLiteral(
@@ -101,6 +104,50 @@ TEST_F(QueryDbTest, MoneyAndDatesRoundTripExactly)
         EXPECT_EQ(q.field(QStringLiteral("CCO_VAL_ORI")).asCurrency().raw(), 123456789012345);
     else
         EXPECT_NEAR(double(q.field(QStringLiteral("CCO_VAL_ORI")).asCurrency().raw()), 123456789012345.0, 2.0);
+}
+
+// A program whose time zone is not the server's keeps the dates it writes: the same day and
+// time come back, and a day bound as a parameter selects that day.
+TEST_F(QueryDbTest, DatesKeepTheirTimeWhenTheProgramRunsInAnotherZoneThanTheServer)
+{
+    const QByteArray antes = qgetenv("TZ");
+    const auto restaura = qScopeGuard([&] {
+        if (antes.isNull())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", antes);
+        tzset();
+        db().close();
+        db().open();
+    });
+    qputenv("TZ", "Pacific/Kiritimati");   // UTC+14: no server of ours runs there
+    tzset();
+    db().close();
+    db().open();
+
+    const QDateTime vencimento(QDate(2026, 2, 28), QTime(10, 5, 7));
+    Query q;
+    q.sql(QStringLiteral("INSERT INTO TAB_CCO (CCO_ISN, CCO_DAT_VEN) VALUES (1, :pDat)"));
+    q.param(QStringLiteral("pDat")) = vencimento;
+    q.execSql();
+    q.sql(QStringLiteral("INSERT INTO TAB_CCO (CCO_ISN, CCO_DAT_VEN) VALUES (2, :pDat)"));
+    q.param(QStringLiteral("pDat")) = QDate(2026, 3, 1);
+    q.execSql();
+
+    q.sql(QStringLiteral("SELECT CCO_ISN, CCO_DAT_VEN, DAY(CCO_DAT_VEN) AS DIA FROM TAB_CCO "
+                         "WHERE CCO_DAT_VEN BETWEEN :pDe AND :pAte ORDER BY CCO_ISN"));
+    q.param(QStringLiteral("pDe")) = QDate(2026, 2, 28);
+    q.param(QStringLiteral("pAte")) = QDateTime(QDate(2026, 2, 28), QTime(23, 59, 59));
+    q.open();
+    ASSERT_EQ(q.recordCount(), 1);
+    EXPECT_EQ(q.field(QStringLiteral("CCO_ISN")).asInteger(), 1);
+    EXPECT_EQ(q.field(QStringLiteral("CCO_DAT_VEN")).asString(), QStringLiteral("28/02/2026 10:05:07"));
+    EXPECT_EQ(q.field(QStringLiteral("CCO_DAT_VEN")).asDateTime(), vencimento);
+    EXPECT_EQ(q.field(QStringLiteral("DIA")).asInteger(), 28);
+
+    q.sql(QStringLiteral("SELECT CCO_DAT_VEN FROM TAB_CCO WHERE CCO_ISN = 2"));
+    q.open();
+    EXPECT_EQ(q.field(QStringLiteral("CCO_DAT_VEN")).asString(), QStringLiteral("01/03/2026"));
 }
 
 TEST_F(QueryDbTest, ServerFunctionsAnswerOnEveryEngine)

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QTimeZone>
 #include <QUuid>
 #include <sqlite3.h>
 
@@ -242,6 +243,8 @@ void Database::open()
     m_closedReason.clear();
     if (m_params.backend == Backend::Sqlite)
         registerSqliteFunctions();
+    if (m_params.backend == Backend::Postgres)
+        useLocalTimeZone();
     if (m_params.backend == Backend::SqlServer) {
         // The statements compare with "= Null" in places and quote some literals with
         // double quotes; the connection reads them as the system always did.
@@ -249,6 +252,32 @@ void Database::open()
         q.sql(QStringLiteral("SET ANSI_NULLS OFF; SET QUOTED_IDENTIFIER OFF; SET DATEFORMAT ymd"));
         q.execSql();
     }
+}
+
+void Database::useLocalTimeZone()
+{
+    // The driver sends a date-time as an instant in UTC; the server turns it into the
+    // wall-clock time of the session's zone before storing it in a column without zone,
+    // and hands stored values back as they are. With the session in the program's own
+    // zone a date is stored and read back as the program wrote it, whatever zone the
+    // server runs in.
+    const auto set = [this](const QString &zona) {
+        Query q(m_name);
+        q.sql(QStringLiteral("SELECT set_config('TimeZone', :pZona, false) AS ZONA"));
+        q.param(QStringLiteral("pZona")) = zona;
+        q.open();
+    };
+    const QString nome = QString::fromUtf8(QTimeZone::systemTimeZoneId());
+    try {
+        if (!nome.isEmpty()) {
+            set(nome);
+            return;
+        }
+    } catch (const DbError &) {
+        // A zone name the server does not know: its offset from UTC now does as well.
+    }
+    const int segundos = QDateTime::currentDateTime().offsetFromUtc();
+    set(QString::number(segundos / 3600.0, 'f', 4));
 }
 
 void Database::registerSqliteFunctions()

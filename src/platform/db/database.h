@@ -89,6 +89,7 @@ public:
 
 private:
     void registerSqliteFunctions();
+    void useLocalTimeZone();
 
     QString m_name;
     ConnectionParams m_params;
