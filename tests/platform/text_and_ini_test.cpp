@@ -75,6 +75,28 @@ TEST_F(PrivateSettingsTest, FileIsCreatedPrivateAndEnvironmentWins)
     reloadPrivateSettings();
 }
 
+// Secrets are whatever the agency typed: separators, comment marks and escapes inside a
+// value are part of it.
+TEST_F(PrivateSettingsTest, ValuesAreReadAsWritten)
+{
+    for (const char *name : {"ZORVAN_DB_DRIVER", "ZORVAN_DB_PASSWORD", "ZORVAN_FTP_HOST", "ZORVAN_FTP_PORT",
+                             "ZORVAN_FTP_USER", "ZORVAN_FTP_PASSWORD"})
+        qunsetenv(name);
+    writeFile(privateSettingsPath(), "; private\n[database]\ndriver=sqlite\npassword=a,b;c#d\n"
+                                     "\n[ftp]\nhost=bi.example\nport=2121\npassword = @x\\y\"z \n");
+    reloadPrivateSettings();
+    EXPECT_EQ(privateSettings().dbDriver, QStringLiteral("sqlite"));
+    EXPECT_EQ(privateSettings().dbPassword, QStringLiteral("a,b;c#d"));
+    EXPECT_EQ(privateSettings().ftpHost, QStringLiteral("bi.example"));
+    EXPECT_EQ(privateSettings().ftpPort, 2121);
+    EXPECT_EQ(privateSettings().ftpPassword, QStringLiteral("@x\\y\"z"));
+    EXPECT_EQ(privateSettings().ftpUser, QStringLiteral("ftpzorvan"));
+
+    writeFile(privateSettingsPath(), "[ftp]\npassword=\"a, b\"\n");
+    reloadPrivateSettings();
+    EXPECT_EQ(privateSettings().ftpPassword, QStringLiteral("a, b"));
+}
+
 TEST(Cp1252, EncodesAndDecodesTheCodePage)
 {
     const QString text = QStringLiteral("São José – 5€ ½ 中");

@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSettings>
+#include <QHash>
 #include <QStandardPaths>
 
 #include <optional>
@@ -40,6 +40,38 @@ void createTemplate(const QString &path)
             "user_password_key=47213\n");
 }
 
+// The values of the file by "section/key", each as written after its '=': blanks around it
+// trimmed and one pair of enclosing double quotes removed, nothing else interpreted. A
+// password may hold ',', ';', '#', '\\' or '@' and still reach the server as it was typed.
+QHash<QString, QString> readValues(const QString &path)
+{
+    QHash<QString, QString> values;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return values;
+    QString section;
+    const QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n');
+    for (QString line : lines) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#'))
+            continue;
+        if (line.startsWith(u'[') && line.endsWith(u']')) {
+            section = line.mid(1, line.size() - 2).trimmed();
+            continue;
+        }
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq < 0)
+            continue;
+        QString value = line.mid(eq + 1).trimmed();
+        if (value.size() >= 2 && value.front() == u'"' && value.back() == u'"')
+            value = value.mid(1, value.size() - 2);
+        const QString key = section + u'/' + line.left(eq).trimmed();
+        if (!values.contains(key))
+            values.insert(key, value);
+    }
+    return values;
+}
+
 } // namespace
 
 QString privateSettingsPath()
@@ -60,17 +92,25 @@ PrivateSettings loadPrivateSettings()
     if (!QFile::exists(path))
         createTemplate(path);
     if (QFile::exists(path)) {
-        QSettings f(path, QSettings::IniFormat);
-        s.dbDriver = f.value(QStringLiteral("database/driver"), s.dbDriver).toString();
-        s.dbUser = f.value(QStringLiteral("database/user"), s.dbUser).toString();
-        s.dbPassword = f.value(QStringLiteral("database/password")).toString();
-        s.ftpHost = f.value(QStringLiteral("ftp/host")).toString();
-        s.ftpPort = f.value(QStringLiteral("ftp/port"), s.ftpPort).toInt();
-        s.ftpUser = f.value(QStringLiteral("ftp/user"), s.ftpUser).toString();
-        s.ftpPassword = f.value(QStringLiteral("ftp/password")).toString();
-        s.ftpConnectTimeoutSeconds = f.value(QStringLiteral("ftp/connect_timeout"), s.ftpConnectTimeoutSeconds).toInt();
-        s.workDir = f.value(QStringLiteral("paths/work_dir")).toString();
-        s.userPasswordKey = f.value(QStringLiteral("security/user_password_key"), s.userPasswordKey).toInt();
+        const QHash<QString, QString> f = readValues(path);
+        const auto text = [&f](const char *key, const QString &fallback) {
+            return f.value(QLatin1String(key), fallback);
+        };
+        const auto number = [&f](const char *key, int fallback) {
+            bool ok = false;
+            const int n = f.value(QLatin1String(key)).toInt(&ok);
+            return ok ? n : fallback;
+        };
+        s.dbDriver = text("database/driver", s.dbDriver);
+        s.dbUser = text("database/user", s.dbUser);
+        s.dbPassword = text("database/password", QString());
+        s.ftpHost = text("ftp/host", QString());
+        s.ftpPort = number("ftp/port", s.ftpPort);
+        s.ftpUser = text("ftp/user", s.ftpUser);
+        s.ftpPassword = text("ftp/password", QString());
+        s.ftpConnectTimeoutSeconds = number("ftp/connect_timeout", s.ftpConnectTimeoutSeconds);
+        s.workDir = text("paths/work_dir", QString());
+        s.userPasswordKey = number("security/user_password_key", s.userPasswordKey);
     }
     s.dbDriver = fromEnv("ZORVAN_DB_DRIVER", s.dbDriver);
     s.dbUser = fromEnv("ZORVAN_DB_USER", s.dbUser);
