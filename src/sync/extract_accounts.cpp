@@ -1,0 +1,303 @@
+#include "sync/extract_accounts.h"
+
+#include "core/account.h"
+#include "core/account_batch.h"
+#include "core/account_values.h"
+#include "core/codes.h"
+#include "core/lookups_people.h"
+#include "core/query_pool.h"
+#include "core/receivable_queries.h"
+#include "core/server_date.h"
+#include "core/system_log.h"
+#include "core/text_helpers.h"
+#include "platform/db/query.h"
+#include "platform/money/currency.h"
+#include "sync/extract_file.h"
+
+#include <QHash>
+#include <QStringList>
+#include <QVector>
+
+#include <memory>
+
+namespace {
+
+// Every live account of one kind due within the window, with what the other programs of
+// the agency read beside it. Only the key is used here: the line comes from the account
+// as the engine loads it. The key at the end of the order only keeps accounts of the same
+// day, kind, entry type and holder in the same order on every server.
+const QString kConsulta = QStringLiteral(
+    "SELECT CCO.*, PES.PES_NOM, PES.PES_TIP_COD, PES.PES_NUM_CPF_CGC, "
+    "TPL.TPL_DES, TPL.TPL_DES_CTA_CTB, TPL.TPL_DES_CTA_CTB_CTP, CTA.CTA_DES, CTA.CTA_STA, "
+    "CON.CON_NOM, CON.CON_DAT_PRO, CON.CON_DAT_APR, CON.CON_STA, FIN.FIN_ISN "
+    "FROM TAB_CCO CCO "
+    "LEFT JOIN TAB_PES PES ON PES.PES_ISN = CCO.PES_ISN "
+    "LEFT JOIN TAB_TPL TPL ON TPL.TPL_ISN = CCO.TPL_ISN "
+    "LEFT JOIN TAB_CTA CTA ON CTA.CTA_ISN = CCO.CTA_ISN "
+    "LEFT JOIN TAB_CON CON ON CON.CON_ISN = CCO.CON_ISN "
+    "LEFT JOIN TAB_IMO IMO ON IMO.IMO_ISN = CCO.IMO_ISN "
+    "LEFT JOIN TAB_FIN FIN ON FIN.FIN_ISN = IMO.FIN_ISN "
+    "WHERE CCO.CCO_DAT_REN IS NULL "
+    "AND CCO.CCO_DAT_VEN BETWEEN :pDataIni AND :pDataFim "
+    "AND CCO.CCO_TIP_LAN = :pTipoLancamento "
+    "ORDER BY CCO.CCO_DAT_VEN, CCO.CCO_TIP_LAN, TPL.TPL_DES, PES.PES_NOM, CCO.CCO_ISN");
+
+// The last payment of each account of the window: the latest date of its payment parts in
+// force (fgPegaUltimoPagamentoConta) for all of them in one statement. Asked account by
+// account, each question reads every payment part of the agency.
+const QString kUltimosPagamentos = QStringLiteral(
+    "SELECT PPG.CCO_ISN, MAX(PPG.PPG_DAT_PAG) AS ULTIMO_PGTO "
+    "FROM TAB_PPG PPG "
+    "INNER JOIN TAB_CCO CCO ON CCO.CCO_ISN = PPG.CCO_ISN "
+    "WHERE PPG.PPG_TIP_EST = :pValida "
+    "AND CCO.CCO_DAT_REN IS NULL "
+    "AND CCO.CCO_DAT_VEN BETWEEN :pDataIni AND :pDataFim "
+    "AND CCO.CCO_TIP_LAN = :pTipoLancamento "
+    "GROUP BY PPG.CCO_ISN");
+
+const QString kChave = QStringLiteral("CCO_ISN");
+
+// What tells the two extracts apart.
+struct Variante
+{
+    int modulo;                 // mdContasReceber or mdContasPagar
+    int tipoLancamento;         // CCO_TIP_LAN of its accounts; also the nature of the entry-type group
+    const char16_t *inicio;     // the start line
+    const QString *cabecalho;
+    const char16_t *tipoConta;  // column tipo_conta
+    // An account that does not load ends the receivables; a payable is left out.
+    bool falhaEncerra;
+};
+
+const Variante kReceber{mdContasReceber,
+                        codes::tipo_lancamento::Receber,
+                        u"********* Atualizando contas a receber ************",
+                        &kCabecalhoContasReceber,
+                        u"receber",
+                        true};
+const Variante kPagar{mdContasPagar,
+                      codes::tipo_lancamento::Pagar,
+                      u"********* Atualizando contas a pagar ************",
+                      &kCabecalhoContasPagar,
+                      u"pagar",
+                      false};
+
+// What one run keeps between its rows. It lives as long as the run's definition.
+struct Execucao
+{
+    explicit Execucao(const Variante &v) : variante(v) {}
+
+    const Variante &variante;
+    // The accounts of the window, read a block at a time; closed after the last row, or
+    // when the extract fails, so no other load of the program reads from it afterwards.
+    std::unique_ptr<LoteContas> lote;
+    int linhasRestantes = 0;
+    int chaveAtual = 0;         // the account of the row being written (the payables' error names it)
+
+    // Answers that do not change during a run, asked of the database once each: the group
+    // of an entry type, the CPF/CNPJ of a person, the number of a receipt.
+    QHash<int, QString> grupos;
+    QHash<int, QString> cpfCnpj;
+    QHash<int, int> recibos;
+    // Accounts of the window with a payment part in force; the others were never paid.
+    QHash<int, QDateTime> ultimosPagamentos;
+
+    QString grupo(int tplIsn)
+    {
+        auto it = grupos.constFind(tplIsn);
+        if (it == grupos.cend())
+            it = grupos.insert(tplIsn, fgPegaGrupoTipoLancamento(tplIsn, variante.tipoLancamento));
+        return *it;
+    }
+    QString documento(int pesIsn)
+    {
+        auto it = cpfCnpj.constFind(pesIsn);
+        if (it == cpfCnpj.cend())
+            it = cpfCnpj.insert(pesIsn, fgSomenteNumeros(fgPegaCpfCnpjPessoa(pesIsn)));
+        return *it;
+    }
+    int numeroRecibo(int repIsn)
+    {
+        auto it = recibos.constFind(repIsn);
+        if (it == recibos.cend())
+            it = recibos.insert(repIsn, fgPegaNumeroRecibo(repIsn));
+        return *it;
+    }
+};
+
+QString situacaoQuitacao(int quitacao)
+{
+    switch (quitacao) {
+    case codes::quitacao::Aberta:
+        return QStringLiteral("NAO QUITADO");
+    case codes::quitacao::ParcialmenteQuitada:
+        return QStringLiteral("PARC QUITADO");
+    case codes::quitacao::Quitada:
+        return QStringLiteral("QUITADO");
+    default:
+        return QString();
+    }
+}
+
+// valortotal, ValorDevido and ValorPago: what the account is worth, still owes and has had
+// paid, by its settlement.
+struct Valores
+{
+    Currency total, devido, pago;
+};
+
+Valores valoresConta(const clRegConta &c)
+{
+    const Currency pago = c.PagoOriginal + c.PagoCorrecao + c.PagoJuros + c.PagoMulta;
+    switch (c.Quitacao) {
+    case codes::quitacao::ParcialmenteQuitada:
+        return {c.ValorDevido + pago, c.ValorDevido, pago};
+    case codes::quitacao::Quitada:
+        return {pago, Currency(), pago};
+    default:
+        return {c.ValorDevido, c.ValorDevido, Currency()};
+    }
+}
+
+QString linhaConta(const clRegConta &c, Execucao &e)
+{
+    const Valores v = valoresConta(c);
+    const int recibo = c.IsnRepasse >= 1 ? e.numeroRecibo(c.IsnRepasse) : 0;
+    const QDateTime ultimoPagamento = e.ultimosPagamentos.value(c.Isn, zeroDateTime());
+    const bool pago = ultimoPagamento > zeroDateTime();
+    const QString branco = QStringLiteral(" ");
+
+    const QStringList colunas = {
+        extract::zeroPadded(c.Isn, 8),
+        extract::date(c.DataVencimento),
+        extract::year(c.DataVencimento),
+        extract::monthYear(c.DataVencimento),
+        QString::fromUtf16(e.variante.tipoConta),
+        extract::textNoSemicolon(fgRemoveAcentos(c.NomePessoa)),
+        extract::amount(v.total),
+        extract::amount(v.devido),
+        extract::amount(v.pago),
+        extract::textNoSemicolon(c.Descricao),
+        extract::textNoSemicolon(e.grupo(c.IsnTipoLancamento)),
+        c.Garantida ? QStringLiteral("S") : QStringLiteral("N"),
+        e.documento(c.IsnPessoa),
+        extract::text(c.DescricaoContratoAdm),
+        extract::text(c.NomeContrato),
+        extract::text(c.DescricaoCentroResultado),
+        situacaoQuitacao(c.Quitacao),
+        extract::date(c.DataAviso1),
+        extract::zeroPadded(recibo, 8),
+        pago ? extract::date(ultimoPagamento) : branco,
+        pago ? extract::year(ultimoPagamento) : branco,
+        pago ? extract::monthYear(ultimoPagamento) : branco,
+        extract::amount(c.ValorCorrigido),
+        extract::amount(c.Encargos),
+        c.IsnContrato > 0 || c.IsnContratoAdm > 0 ? QStringLiteral("contratual") : QStringLiteral("avulsa"),
+    };
+    return colunas.join(u';');
+}
+
+void abreConsulta(Query &q, Execucao &e)
+{
+    const JanelaDatas janela = fgLeJanelaDatas(q, e.variante.modulo);
+    q.sql(kConsulta);
+    q.param(QStringLiteral("pDataIni")) = janela.inicio;
+    q.param(QStringLiteral("pDataFim")) = janela.fim;
+    q.param(QStringLiteral("pTipoLancamento")) = e.variante.tipoLancamento;
+    q.open();
+
+    // The batch takes the accounts in the order the rows will ask for them.
+    QVector<int> chaves;
+    chaves.reserve(q.recordCount());
+    for (q.first(); !q.eof(); q.next())
+        chaves << q.field(kChave).asInteger();
+    q.first();
+    e.linhasRestantes = int(chaves.size());
+    e.chaveAtual = 0;
+    e.lote.reset();
+    e.ultimosPagamentos.clear();
+    e.grupos.clear();
+    e.cpfCnpj.clear();
+    e.recibos.clear();
+    if (chaves.isEmpty())
+        return;
+    e.lote = std::make_unique<LoteContas>(chaves);
+
+    PoolQuery pagamentos;
+    pagamentos->sql(kUltimosPagamentos);
+    pagamentos->param(QStringLiteral("pValida")) = codes::parcela_pagamento_sta::Valida;
+    pagamentos->param(QStringLiteral("pDataIni")) = janela.inicio;
+    pagamentos->param(QStringLiteral("pDataFim")) = janela.fim;
+    pagamentos->param(QStringLiteral("pTipoLancamento")) = e.variante.tipoLancamento;
+    pagamentos->open();
+    for (; !pagamentos->eof(); pagamentos->next())
+        e.ultimosPagamentos.insert(pagamentos->field(kChave).asInteger(),
+                                   pagamentos->field(QStringLiteral("ULTIMO_PGTO")).asDateTime());
+}
+
+ExtractLine montaLinha(const Query &q, Execucao &e)
+{
+    e.chaveAtual = q.field(kChave).asInteger();
+    clRegConta conta;
+    const bool carregou = conta.CarregaConta(e.chaveAtual, false, fgPegaDataServidor());
+    if (--e.linhasRestantes <= 0)
+        e.lote.reset();
+    if (!carregou) {
+        // The engine has already written its event and log line for the account.
+        if (e.variante.falhaEncerra)
+            throw ContaAbortada();
+        return ExtractLine::skip(true);
+    }
+    const QString log = QStringLiteral(" conta ") + extract::zeroPadded(conta.Isn, 8) + QStringLiteral(" inserida");
+    return ExtractLine::write(linhaConta(conta, e), log);
+}
+
+void informaFalha(const QString &erro, Execucao &e)
+{
+    e.lote.reset();
+    if (e.variante.modulo == mdContasReceber) {
+        fgGravaLog(fgCarimbo() + QStringLiteral(" Erro gravando dados de contas a receber .. ") + erro);
+        fgMostraMensagem(QStringLiteral("Erro gravando dados de contas a receber ") + erro, QStringLiteral("Erro !!"),
+                         4);
+    } else {
+        const QString conta = extract::zeroPadded(e.chaveAtual, 8);
+        fgGravaLog(fgCarimbo() + QStringLiteral(" Erro gravando dados de contas a pagar .. conta ") + conta + erro);
+        fgMostraMensagem(QStringLiteral("Erro gravando dados de contas a pagar ") + conta + erro,
+                         QStringLiteral("Erro !!"), 4);
+    }
+}
+
+ExtractDefinition definicao(const Variante &v)
+{
+    auto e = std::make_shared<Execucao>(v);   // lives as long as this run's definition
+    ExtractDefinition d;
+    d.startLine = QString::fromUtf16(v.inicio);
+    d.header = *v.cabecalho;
+    d.logBeforeLine = true;
+    d.openQuery = [e](Query &q) { abreConsulta(q, *e); };
+    d.buildLine = [e](const Query &q) { return montaLinha(q, *e); };
+    d.reportFailure = [e](const QString &erro, const Query &) { informaFalha(erro, *e); };
+    return d;
+}
+
+} // namespace
+
+ExtractDefinition fgExtratoContasReceber()
+{
+    return definicao(kReceber);
+}
+
+ExtractDefinition fgExtratoContasPagar()
+{
+    return definicao(kPagar);
+}
+
+void fgRegistraExtratoContasReceber()
+{
+    fgRegistraExtrato(mdContasReceber, fgExtratoContasReceber);
+}
+
+void fgRegistraExtratoContasPagar()
+{
+    fgRegistraExtrato(mdContasPagar, fgExtratoContasPagar);
+}
