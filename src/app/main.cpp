@@ -16,6 +16,7 @@
 #include "platform/ui/messages.h"
 #include "platform/format/formats.h"
 #include "sync/about_window.h"
+#include "sync/extract_accounts.h"
 #include "sync/extract_movements.h"
 #include "sync/extract_people.h"
 #include "sync/extract_properties.h"
@@ -58,6 +59,8 @@ void registraExtratos()
 {
     fgRegistraExtratoPessoas();
     fgRegistraExtratoImoveis();
+    fgRegistraExtratoContasReceber();
+    fgRegistraExtratoContasPagar();
     fgRegistraExtratoCentroResultado();
 }
 

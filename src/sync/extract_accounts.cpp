@@ -181,9 +181,10 @@ QString linhaConta(const clRegConta &c, Execucao &e)
         extract::textNoSemicolon(e.grupo(c.IsnTipoLancamento)),
         c.Garantida ? QStringLiteral("S") : QStringLiteral("N"),
         e.documento(c.IsnPessoa),
-        extract::text(c.DescricaoContratoAdm),
-        extract::text(c.NomeContrato),
-        extract::text(c.DescricaoCentroResultado),
+        // A ";" in a name would shift every later column of the line.
+        extract::textNoSemicolon(c.DescricaoContratoAdm),
+        extract::textNoSemicolon(c.NomeContrato),
+        extract::textNoSemicolon(c.DescricaoCentroResultado),
         situacaoQuitacao(c.Quitacao),
         extract::date(c.DataAviso1),
         extract::zeroPadded(recibo, 8),

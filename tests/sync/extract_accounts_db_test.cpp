@@ -195,8 +195,8 @@ TEST_F(AccountsExtractDbTest, AnOpenReceivableGivesTheDocumentedFileByteForByte)
     entryTypeWithGroups(70, QStringLiteral("Taxa; vistoria"), QStringLiteral("Despesas; gerais"),
                         QStringLiteral("Receitas; diversas"));
     rows().person(20).name(QStringLiteral("José da Silva; Filho")).cpf(QStringLiteral("123.456.789-09"));
-    rows().resultCentre(3).name(QStringLiteral("ADMINISTRAÇÃO"));
-    rows().adminContract(9).set(QStringLiteral("CTA_DES"), QStringLiteral("ADM-0009"));
+    rows().resultCentre(3).name(QStringLiteral("ADMINISTRAÇÃO; SEDE"));
+    rows().adminContract(9).set(QStringLiteral("CTA_DES"), QStringLiteral("ADM;0009"));
     rows().account(40).entryType(70).person(20).centre(3).adminContract(9).due(dia(15, 3, 2026))
         .value(reais("150")).set(QStringLiteral("CCO_DAT_AVS1"), dia(1, 3, 2026));
 
@@ -211,7 +211,7 @@ TEST_F(AccountsExtractDbTest, AnOpenReceivableGivesTheDocumentedFileByteForByte)
           "ultimo_pgto:data;anoUltimoPgto:numerico;MesAnoUltimoPgto:texto;valor_sem_encargos:decimal;"
           "valor_dos_encargos:decimal;vinculo_contratos:texto\r\n"
           "00000040;15/03/2026;2026;2026/03;receber;Jose da Silva, Filho;150.00;150.00;0.00;Taxa, vistoria;"
-          "Receitas, diversas;N;12345678909;ADM-0009;;ADMINISTRACAO;NAO QUITADO;01/03/2026;00000000; ; ; ;"
+          "Receitas, diversas;N;12345678909;ADM,0009;;ADMINISTRACAO, SEDE;NAO QUITADO;01/03/2026;00000000; ; ; ;"
           "150.00;0.00;contratual\r\n";
     EXPECT_EQ(bytes(Kind::Receivable), expected);
 
@@ -228,7 +228,7 @@ TEST_F(AccountsExtractDbTest, AGuaranteedPayableGivesThePayablesFileByteForByte)
     entryTypeWithGroups(70, QStringLiteral("Manutenção"), QStringLiteral("Despesas; gerais"),
                         QStringLiteral("Receitas"));
     rows().person(21).name(QStringLiteral("Hidráulica São Cristóvão Ltda")).cnpj(QStringLiteral("12.345.678/0001-90"));
-    rows().contract(5).name(QStringLiteral("LOC-0005/2025"));
+    rows().contract(5).name(QStringLiteral("LOC;0005/2025"));
     rows().account(41).payable().entryType(70).person(21).contract(5).due(dia(31, 12, 2026)).value(reais("1234567.8"))
         .set(QStringLiteral("CCO_TIP_GAR"), 1).set(QStringLiteral("CCO_DAT_AVS1"), dia(20, 12, 2026));
 
@@ -243,7 +243,7 @@ TEST_F(AccountsExtractDbTest, AGuaranteedPayableGivesThePayablesFileByteForByte)
           "ultimo_pgto:data;AnoUltimoPgto:numerico;MesAnoUltimoPgto:texto;valor_sem_encargos:decimal;"
           "valor_dos_encargos:decimal;vinculo_contratos:texto\r\n"
           "00000041;31/12/2026;2026;2026/12;pagar;Hidraulica Sao Cristovao Ltda;1234567.80;1234567.80;0.00;"
-          "Manutencao;Despesas, gerais;S;12345678000190;;LOC-0005/2025;;NAO QUITADO;20/12/2026;00000000; ; ; ;"
+          "Manutencao;Despesas, gerais;S;12345678000190;;LOC,0005/2025;;NAO QUITADO;20/12/2026;00000000; ; ; ;"
           "1234567.80;0.00;contratual\r\n";
     EXPECT_EQ(bytes(Kind::Payable), expected);
     EXPECT_EQ(kCabecalhoContasPagar.toLatin1() + "\r\n", expected.split('\n').at(1) + '\n');
