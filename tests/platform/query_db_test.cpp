@@ -69,6 +69,32 @@ TEST_F(QueryDbTest, NamedParameterUsedTwiceBindsAtBothPlaces)
     EXPECT_TRUE(q.eof());
 }
 
+// An error the engine meets after handing out the first rows fails the statement: the rows
+// read so far are no result (an extract would be written short and sent as complete).
+TEST_F(QueryDbTest, AnErrorAfterTheFirstRowsFailsTheStatement)
+{
+    for (int isn = 1; isn <= 3; ++isn)
+        insertPerson(isn, QStringLiteral("P%1").arg(isn));
+    // abs() of the smallest 64-bit integer overflows on every engine: here on the third row.
+    const QString sql = QStringLiteral("SELECT PES_ISN, ABS(2 - PES_ISN - 9223372036854775807) AS X FROM TAB_PES");
+    Query adHoc;
+    adHoc.sql(sql);
+    EXPECT_THROW(adHoc.open(), DbError);
+    EXPECT_FALSE(adHoc.active());
+    EXPECT_EQ(adHoc.recordCount(), 0);
+
+    Query prepared;
+    prepared.sql(sql + QStringLiteral(" WHERE PES_ISN >= :pDe"));
+    prepared.param(QStringLiteral("pDe")) = 1;
+    EXPECT_THROW(prepared.open(), DbError);
+    EXPECT_EQ(prepared.recordCount(), 0);
+
+    // The statement stays usable once the rows no longer fail.
+    exec(QStringLiteral("DELETE FROM TAB_PES WHERE PES_ISN = 3"));
+    prepared.open();
+    EXPECT_EQ(prepared.recordCount(), 2);
+}
+
 TEST_F(QueryDbTest, NullsReadAsEmptyZeroAndTheZeroDate)
 {
     exec(QStringLiteral("INSERT INTO TAB_CCO (CCO_ISN) VALUES (1)"));

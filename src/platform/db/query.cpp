@@ -466,6 +466,14 @@ qint64 Query::run(bool fetch)
                 row[i] = q.value(i);
             m_rows.push_back(std::move(row));
         }
+        // The engines hand rows out as they make them: an error met after the first rows
+        // ends next() like the last row does. The rows read so far are no result.
+        if (q.lastError().isValid()) {
+            const DbError err = engineError(q.lastError());
+            q.finish();
+            close();
+            throw err;
+        }
         m_active = true;
     }
     q.finish();
