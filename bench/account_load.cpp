@@ -10,51 +10,37 @@
 // Without an argument it creates a scale-1 agency with the zorvan-db beside it. Build in
 // Release mode. The aim: the batched load costs at most 5 times the plain SELECT.
 
+#include "bench_support.h"
+
 #include "platform/format/formats.h"
 #include "core/account.h"
 #include "core/account_batch.h"
-#include "core/data_module.h"
-#include "core/parameters.h"
-#include "core/query_pool.h"
 #include "core/server_date.h"
-#include "platform/db/database.h"
 #include "platform/db/query.h"
-#include "platform/settings/private_settings.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QProcess>
 #include <QSet>
-#include <QSqlDriver>
-#include <QTemporaryDir>
-
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
-#include <memory>
 
 namespace {
+
+using bench::g_statements;
+using bench::segundos;
 
 constexpr int kRounds = 3;
 constexpr int kAmostra = 2000;   // accounts loaded one by one (each reads its payments alone)
 
-qint64 g_statements = 0;
 bool g_porTexto = false;
 QHash<QByteArray, qint64> g_textos;
 
-int contaStatement(unsigned tipo, void *, void *, void *x)
+void contaTexto(const char *texto)
 {
-    // Statements of triggers come as comments; only the program's own count.
-    if (tipo == SQLITE_TRACE_STMT && !(x && std::strncmp(static_cast<const char *>(x), "--", 2) == 0)) {
-        ++g_statements;
-        if (g_porTexto)
-            ++g_textos[QByteArray(static_cast<const char *>(x)).left(110)];
-    }
-    return 0;
+    if (g_porTexto)
+        ++g_textos[QByteArray(texto).left(110)];
 }
 
 // With --statements: the statements of the batched load, most frequent first.
@@ -66,18 +52,6 @@ void mostraTextos()
     std::sort(v.begin(), v.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
     for (int i = 0; i < std::min<qsizetype>(v.size(), 15); ++i)
         std::printf("%9lld  %s\n", static_cast<long long>(v[i].first), v[i].second.constData());
-}
-
-void rastreia(Database &db)
-{
-    const QVariant h = db.handle().driver()->handle();
-    sqlite3 *handle = *static_cast<sqlite3 *const *>(h.data());
-    sqlite3_trace_v2(handle, SQLITE_TRACE_STMT, contaStatement, nullptr);
-}
-
-double segundos(const QElapsedTimer &t)
-{
-    return double(t.nsecsElapsed()) / 1e9;
 }
 
 QVector<int> chavesDasContas()
@@ -119,10 +93,7 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     if (!dir.isValid())
         return 1;
-    // Keep the benchmark away from the user's own settings and work folder.
-    qputenv("ZORVAN_SETTINGS", QFile::encodeName(dir.filePath(QStringLiteral("private.ini"))));
-    qputenv("ZORVAN_WORK_DIR", QFile::encodeName(dir.path()));
-    reloadPrivateSettings();
+    bench::isolaConfiguracao(dir);
 
     QStringList args = QCoreApplication::arguments().mid(1);
     g_porTexto = args.removeAll(QStringLiteral("--statements")) > 0;
@@ -140,17 +111,10 @@ int main(int argc, char **argv)
         }
     }
 
-    fgCriaPoolQueries();
-    auto dm = std::make_unique<TDM_GER>();
-    DM_GER = dm.get();
-    ConnectionParams p;
-    p.backend = Backend::Sqlite;
-    p.database = arquivo;
-    DM_GER->DB.setParams(p);
-    DM_GER->DB.open();
-    fgCarregaParametros();
+    auto dm = bench::abreBanco(arquivo);
     const QDate hoje = fgPegaDataServidor();
-    rastreia(DM_GER->DB);
+    bench::g_aoStatement = contaTexto;
+    bench::rastreia(DM_GER->DB);
 
     const QVector<int> chaves = chavesDasContas();
     const int n = int(chaves.size());
@@ -238,9 +202,6 @@ int main(int argc, char **argv)
     std::printf("ratio (batched load / plain SELECT): %.2f (aim 5.00 or below)\n", tLote / tSelect);
     std::printf("sample values equal in both loads: %s (%d differ)\n", diferentes == 0 ? "yes" : "NO", diferentes);
 
-    DM_GER->DB.close();
-    DM_GER = nullptr;
-    dm.reset();
-    fgDestroiPoolQueries();
+    bench::fechaBanco(dm);
     return diferentes == 0 ? 0 : 2;
 }

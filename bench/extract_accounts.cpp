@@ -9,56 +9,26 @@
 // folder with the database builder; its synchroniser windows run over 2025 and 2026.
 // Build in Release mode.
 
-#include "core/data_module.h"
-#include "core/parameters.h"
-#include "core/query_pool.h"
+#include "bench_support.h"
+
 #include "core/server_date.h"
-#include "platform/db/database.h"
 #include "platform/db/query.h"
-#include "platform/settings/private_settings.h"
 #include "sync/extract_accounts.h"
 #include "sync/update_run.h"
 #include "tools/zorvan_db/database_builder.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
-#include <QSqlDriver>
-#include <QTemporaryDir>
-
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
-#include <memory>
 
 namespace {
 
+using bench::g_statements;
+using bench::segundos;
+
 constexpr int kRounds = 3;
-
-qint64 g_statements = 0;
-
-int contaStatement(unsigned tipo, void *, void *, void *x)
-{
-    // Statements of triggers come as comments; only the program's own count.
-    if (tipo == SQLITE_TRACE_STMT && !(x && std::strncmp(static_cast<const char *>(x), "--", 2) == 0))
-        ++g_statements;
-    return 0;
-}
-
-void rastreia(Database &db)
-{
-    const QVariant h = db.handle().driver()->handle();
-    sqlite3 *handle = *static_cast<sqlite3 *const *>(h.data());
-    sqlite3_trace_v2(handle, SQLITE_TRACE_STMT, contaStatement, nullptr);
-}
-
-double segundos(const QElapsedTimer &t)
-{
-    return double(t.nsecsElapsed()) / 1e9;
-}
 
 // Keeps only the counts of what a run reports.
 class Contador : public UpdateReporter
@@ -144,10 +114,7 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     if (!dir.isValid())
         return 1;
-    // Keep the benchmark away from the user's own settings and work folder.
-    qputenv("ZORVAN_SETTINGS", QFile::encodeName(dir.filePath(QStringLiteral("private.ini"))));
-    qputenv("ZORVAN_WORK_DIR", QFile::encodeName(dir.path()));
-    reloadPrivateSettings();
+    bench::isolaConfiguracao(dir);
 
     QStringList args = QCoreApplication::arguments().mid(1);
     int scale = 1;
@@ -158,8 +125,6 @@ int main(int argc, char **argv)
     }
     QString arquivo = args.isEmpty() ? QString() : args.first();
 
-    ConnectionParams p;
-    p.backend = Backend::Sqlite;
     if (arquivo.isEmpty()) {
         arquivo = dir.filePath(QStringLiteral("agencia.db"));
         std::printf("creating a scale-%d agency ...\n", scale);
@@ -170,6 +135,8 @@ int main(int argc, char **argv)
             return 1;
         vazio.close();
         Database db(QStringLiteral("bench_builder"));
+        ConnectionParams p;
+        p.backend = Backend::Sqlite;
         p.database = arquivo;
         db.setParams(p);
         db.open();
@@ -179,16 +146,10 @@ int main(int argc, char **argv)
         std::printf("created in %.1f s\n", segundos(t));
     }
 
-    fgCriaPoolQueries();
-    auto dm = std::make_unique<TDM_GER>();
-    DM_GER = dm.get();
-    p.database = arquivo;
-    DM_GER->DB.setParams(p);
-    DM_GER->DB.open();
-    fgCarregaParametros();
+    auto dm = bench::abreBanco(arquivo);
     CarregaCnpjAdministradora();
     fgPegaDataServidor();
-    rastreia(DM_GER->DB);
+    bench::rastreia(DM_GER->DB);
     fgRegistraExtratoContasReceber();
     fgRegistraExtratoContasPagar();
 
@@ -209,9 +170,6 @@ int main(int argc, char **argv)
         std::printf("%-12s %lld bytes\n", nome,
                     static_cast<long long>(QFileInfo(workFolder() + QString::fromLatin1(nome)).size()));
 
-    DM_GER->DB.close();
-    DM_GER = nullptr;
-    dm.reset();
-    fgDestroiPoolQueries();
+    bench::fechaBanco(dm);
     return receber.ok && pagar.ok ? 0 : 2;
 }

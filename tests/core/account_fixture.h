@@ -28,6 +28,18 @@ inline QDate dia(int d, int m, int y)
     return QDate(y, m, d);
 }
 
+// The event rows, in the order written: type and history.
+inline QVector<QPair<int, QString>> eventRows()
+{
+    QVector<QPair<int, QString>> v;
+    Query q;
+    q.sql(QStringLiteral("SELECT TVE_ISN, EVE_DES_HIS FROM TAB_EVE ORDER BY EVE_ISN"));
+    q.open();
+    for (; !q.eof(); q.next())
+        v.append({q.field(0).asInteger(), q.field(1).asString()});
+    return v;
+}
+
 // The parameters the engine reads, saved at construction and put back at destruction.
 struct ParametrosConta
 {
@@ -102,17 +114,7 @@ protected:
         DbTest::TearDown();
     }
 
-    // The event rows, in the order written: type and history.
-    QVector<QPair<int, QString>> eventos()
-    {
-        QVector<QPair<int, QString>> v;
-        Query q;
-        q.sql(QStringLiteral("SELECT TVE_ISN, EVE_DES_HIS FROM TAB_EVE ORDER BY EVE_ISN"));
-        q.open();
-        for (; !q.eof(); q.next())
-            v.append({q.field(0).asInteger(), q.field(1).asString()});
-        return v;
-    }
+    QVector<QPair<int, QString>> eventos() { return eventRows(); }
     QString log() const
     {
         QFile f(workDir() + fgNomeArquivoLog(fgPegaDataServidor()));

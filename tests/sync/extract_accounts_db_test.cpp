@@ -4,51 +4,19 @@
 // does not load (left out of the payables, ending the receivables), an error in the middle
 // of the payables, and the demo agency.
 
-#include "support/db_fixture.h"
+#include "extract_fixture.h"
 
 #include "core/account.h"
 #include "core/account_fixture.h"
 #include "core/event_log.h"
-#include "core/parameters.h"
-#include "core/server_date.h"
-#include "core/system_log.h"
-#include "platform/db/query.h"
-#include "platform/db/schema_loader.h"
-#include "platform/text/cp1252.h"
 #include "sync/extract_accounts.h"
-#include "sync/update_run.h"
 
-#include <QDir>
-#include <QFile>
 #include <QMap>
 #include <QRegularExpression>
 
 #include <functional>
 
 namespace {
-
-const QString kCnpj = QStringLiteral("45321876000178");
-
-// What a run reports, kept for the test.
-class RecordingReporter : public UpdateReporter
-{
-public:
-    void RegistraLog(const QString &line) override { log << line; }
-    void MostraStatus(const QString &text) override { status = text; }
-    void IniciaProgresso(int n) override { total = n; }
-    void AvancaProgresso(int n) override
-    {
-        done = n;
-        if (onAdvance)
-            onAdvance(n);
-    }
-
-    QStringList log;
-    QString status;
-    int total = -1;
-    int done = 0;
-    std::function<void(int)> onAdvance;
-};
 
 enum class Kind { Receivable, Payable };
 
@@ -60,12 +28,12 @@ QString fileOf(Kind k)
 } // namespace
 
 // Reading what an extract wrote, shared by both fixtures.
-class AccountsExtractBase : public FrozenClockDbTest
+class AccountsExtractBase : public ExtractDbTest
 {
 protected:
     void SetUp() override
     {
-        FrozenClockDbTest::SetUp();
+        ExtractDbTest::SetUp();
         m_parametros = std::make_unique<ParametrosConta>();
         fgLimpaUltimoEvento();
         fgRegistraExtratoContasReceber();
@@ -75,11 +43,9 @@ protected:
     {
         fgRegistraExtrato(mdContasReceber, {});
         fgRegistraExtrato(mdContasPagar, {});
-        gCnpjEmpresa.clear();
-        gCnpjAdministradora.clear();
         fgLimpaUltimoEvento();
         m_parametros.reset();
-        FrozenClockDbTest::TearDown();
+        ExtractDbTest::TearDown();
     }
 
     // Builds one extract as the update does; true when its file was written whole.
@@ -89,18 +55,8 @@ protected:
         UpdateRun run(reporter);
         return k == Kind::Receivable ? run.AtualizaContasReceber() : run.AtualizaContasPagar();
     }
-    QByteArray bytes(Kind k) const
-    {
-        QFile f(workDir() + fileOf(k));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    }
-    // The data lines of the file (after the code and header lines).
-    QStringList lines(Kind k) const
-    {
-        QStringList all = fromCp1252(bytes(k)).split(QStringLiteral("\r\n"));
-        EXPECT_EQ(all.takeLast(), QString());   // the last line ends in CR LF too
-        return all.mid(2);
-    }
+    QByteArray bytes(Kind k) const { return fileBytes(fileOf(k)); }
+    QStringList lines(Kind k) const { return fileLines(fileOf(k)); }
     // The columns of each data line, by account key (column 1).
     QMap<int, QStringList> linesByKey(Kind k) const
     {
@@ -120,31 +76,9 @@ protected:
             v << l.section(u';', 0, 0).toInt();
         return v;
     }
-    QStringList recordLogs() const
-    {
-        QStringList out;
-        for (const QString &l : reporter.log)
-            if (l.startsWith(QStringLiteral(" conta ")))
-                out << l;
-        return out;
-    }
-    QString systemLog() const
-    {
-        QFile f(workDir() + fgNomeArquivoLog(fgPegaDataServidor()));
-        return f.open(QIODevice::ReadOnly) ? fromCp1252(f.readAll()) : QString();
-    }
-    QVector<QPair<int, QString>> events()
-    {
-        QVector<QPair<int, QString>> v;
-        Query q;
-        q.sql(QStringLiteral("SELECT TVE_ISN, EVE_DES_HIS FROM TAB_EVE ORDER BY EVE_ISN"));
-        q.open();
-        for (; !q.eof(); q.next())
-            v.append({q.field(0).asInteger(), q.field(1).asString()});
-        return v;
-    }
+    QStringList recordLogs() const { return logStartingWith(QStringLiteral(" conta ")); }
+    QVector<QPair<int, QString>> events() { return eventRows(); }
 
-    RecordingReporter reporter;
     std::unique_ptr<ParametrosConta> m_parametros;
 };
 
@@ -154,23 +88,10 @@ protected:
     void SetUp() override
     {
         AccountsExtractBase::SetUp();
-        rows().person(1).name(QStringLiteral("Imobiliária Teste")).cnpj(kCnpj);
-        // Interest 1 % a month and a fine of 2 %, whatever the contract says.
-        rows().row("TAB_PRM").set("PRM_ISN", 1).set("PES_ISN_ADM", 1).set("PRM_VAL_JUR", Currency::fromUnits(1))
-            .set("PRM_VAL_MUL", Currency::fromUnits(2));
-        rows().settings();   // the windows run over 2025 and 2026
-        fgCarregaParametros();
-        CarregaCnpjAdministradora();
-    }
-
-    // An entry type with a group of each nature.
-    void entryTypeWithGroups(int tpl, const QString &name, const QString &debitGroup, const QString &creditGroup)
-    {
-        rows().entryType(tpl).name(name);
-        rows().row("TAB_GRC").set("GRC_ISN", tpl * 10 + 1).set("GRC_DES", debitGroup).set("GRC_TIP_NAT", 1);
-        rows().row("TAB_GRC").set("GRC_ISN", tpl * 10 + 2).set("GRC_DES", creditGroup).set("GRC_TIP_NAT", 2);
-        rows().row("TAB_TGR").set("TGR_ISN", tpl * 10 + 1).set("TPL_ISN", tpl).set("GRC_ISN", tpl * 10 + 1);
-        rows().row("TAB_TGR").set("TGR_ISN", tpl * 10 + 2).set("TPL_ISN", tpl).set("GRC_ISN", tpl * 10 + 2);
+        // Interest 1 % a month and a fine of 2 %, whatever the contract says; the windows run
+        // over 2025 and 2026.
+        setUpAgency({{QStringLiteral("PRM_VAL_JUR"), Currency::fromUnits(1)},
+                     {QStringLiteral("PRM_VAL_MUL"), Currency::fromUnits(2)}});
     }
 
     // An account whose current value cannot be computed: it is indexed and its sale contract
@@ -463,9 +384,7 @@ protected:
     void SetUp() override
     {
         AccountsExtractBase::SetUp();
-        QDir demo(QStringLiteral(ZORVAN_SOURCE_DIR "/db/demo"));
-        for (const QString &f : demo.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
-            schema::runFile(db(), demo.filePath(f));
+        loadDemoAgency();
         fgCarregaParametros();
         CarregaCnpjAdministradora();
     }

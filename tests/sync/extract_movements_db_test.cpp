@@ -2,60 +2,31 @@
 // credits, movements of no value, cheques, movements without an account, the history
 // parameter, the date window, a failure, and a whole run that sends the file by FTP.
 
-#include "support/db_fixture.h"
+#include "extract_fixture.h"
 #include "support/ftp_server.h"
 
-#include "core/parameters.h"
-#include "core/server_date.h"
-#include "core/system_log.h"
-#include "platform/text/cp1252.h"
 #include "sync/extract_movements.h"
-#include "sync/update_run.h"
-
-#include <QDir>
-#include <QFile>
 
 namespace {
 
-const QString kCnpj = QStringLiteral("45321876000178");
 const QString kFile = QStringLiteral("movimentos.csv");
-
-// What a run reports, kept for the test.
-class RecordingReporter : public UpdateReporter
-{
-public:
-    void RegistraLog(const QString &line) override { log << line; }
-    void MostraStatus(const QString &text) override { status = text; }
-    void IniciaProgresso(int n) override { total = n; }
-    void AvancaProgresso(int n) override { done = n; }
-
-    QStringList log;
-    QString status;
-    int total = -1;
-    int done = 0;
-};
 
 } // namespace
 
-class MovementsExtractDbTest : public FrozenClockDbTest
+class MovementsExtractDbTest : public ExtractDbTest
 {
 protected:
     void SetUp() override
     {
-        FrozenClockDbTest::SetUp();
-        rows().person(1).name(QStringLiteral("Imobiliária Teste")).cnpj(kCnpj);
-        rows().row("TAB_PRM").set("PRM_ISN", 1).set("PES_ISN_ADM", 1);
-        rows().settings();   // the window runs over 2025 and 2026
-        fgCarregaParametros();
+        ExtractDbTest::SetUp();
+        setUpAgency();   // the window runs over 2025 and 2026
         fgRegistraExtratoCentroResultado();
     }
     void TearDown() override
     {
         fgRegistraExtrato(mdCentroResultado, {});
-        gCnpjEmpresa.clear();
-        gCnpjAdministradora.clear();
         gPr2TipIncHistExtCrs = false;
-        FrozenClockDbTest::TearDown();
+        ExtractDbTest::TearDown();
     }
 
     // Builds the extract as the update does; true when the file was written whole.
@@ -64,18 +35,8 @@ protected:
         UpdateRun run(reporter);
         return run.AtualizaCentroResultado();
     }
-    QByteArray bytes() const
-    {
-        QFile f(workDir() + kFile);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    }
-    // The data lines of the file (after the code and header lines).
-    QStringList lines() const
-    {
-        QStringList all = fromCp1252(bytes()).split(QStringLiteral("\r\n"));
-        EXPECT_EQ(all.takeLast(), QString());   // the last line ends in CR LF too
-        return all.mid(2);
-    }
+    QByteArray bytes() const { return fileBytes(kFile); }
+    QStringList lines() const { return fileLines(kFile); }
     // The columns of the only data line.
     QStringList columns() const
     {
@@ -83,31 +44,7 @@ protected:
         EXPECT_EQ(l.size(), 1) << l.join(u'|').toStdString();
         return l.isEmpty() ? QStringList() : l.first().split(u';');
     }
-    QStringList recordLogs() const
-    {
-        QStringList out;
-        for (const QString &l : reporter.log)
-            if (l.startsWith(QStringLiteral(" registro")))
-                out << l;
-        return out;
-    }
-    QString systemLog() const
-    {
-        QFile f(workDir() + fgNomeArquivoLog(fgPegaDataServidor()));
-        return f.open(QIODevice::ReadOnly) ? fromCp1252(f.readAll()) : QString();
-    }
-
-    // An entry type with a group of each nature.
-    void entryTypeWithGroups(int tpl, const QString &name, const QString &debitGroup, const QString &creditGroup)
-    {
-        rows().entryType(tpl).name(name);
-        rows().row("TAB_GRC").set("GRC_ISN", tpl * 10 + 1).set("GRC_DES", debitGroup).set("GRC_TIP_NAT", 1);
-        rows().row("TAB_GRC").set("GRC_ISN", tpl * 10 + 2).set("GRC_DES", creditGroup).set("GRC_TIP_NAT", 2);
-        rows().row("TAB_TGR").set("TGR_ISN", tpl * 10 + 1).set("TPL_ISN", tpl).set("GRC_ISN", tpl * 10 + 1);
-        rows().row("TAB_TGR").set("TGR_ISN", tpl * 10 + 2).set("TPL_ISN", tpl).set("GRC_ISN", tpl * 10 + 2);
-    }
-
-    RecordingReporter reporter;
+    QStringList recordLogs() const { return logStartingWith(QStringLiteral(" registro")); }
 };
 
 TEST_F(MovementsExtractDbTest, ADebitAndACreditOfTwoHundredFiftyGiveTheDocumentedFileByteForByte)

@@ -2,61 +2,32 @@
 // "client since", spouses, legal persons, the ";" in a name, the counts and rents, the log
 // lines, a failure, and a run over the demo agency.
 
-#include "support/db_fixture.h"
+#include "extract_fixture.h"
 
-#include "core/parameters.h"
-#include "core/server_date.h"
-#include "core/system_log.h"
-#include "platform/db/schema_loader.h"
-#include "platform/text/cp1252.h"
 #include "sync/extract_people.h"
-#include "sync/update_run.h"
 
-#include <QDir>
-#include <QFile>
 #include <QRegularExpression>
 
 namespace {
 
-const QString kCnpj = QStringLiteral("45321876000178");
 const QString kFile = QStringLiteral("pessoas.csv");
 const QString kHeader = QStringLiteral("tipo_pessoa:texto;nome:texto;logradouro:texto;bairro:texto;zona:texto;cidade:texto;uf:texto;estado_civil:texto;sexo:texto;nascimento:data;funcao:texto;se_espolio:texto;atv_comercial:texto;fx_salarial:texto;profissao:texto;autoriza_email:texto;autoriza_correios:texto;naturalidade:texto;nacionalidade:texto;cidade_trabalho:texto;uf_trabalho:texto;admissao_trabalho:texto;DtNascCjg:texto;nacionalidadeCjg:texto;naturalidadeCjg:texto;UFNaturalCjg:texto;FxSalarialCjg:texto;ProfissaoCjg:texto;SexoCjg:texto;clienteDesde:data;anoClienteDesde:numerico;MesAnoClienteDesde:texto;QtdImoAlug:numerico;TotalAlugueis:decimal;QtdImoAdm:numerico;TotalImoAdm:numerico");
-
-Currency money(const char *text)
-{
-    return *Currency::parse(QString::fromLatin1(text));
-}
-
-// What a run reports, kept for the test.
-class RecordingReporter : public UpdateReporter
-{
-public:
-    void RegistraLog(const QString &line) override { log << line; }
-    void MostraStatus(const QString &text) override { status = text; }
-    void IniciaProgresso(int) override {}
-    void AvancaProgresso(int) override {}
-
-    QStringList log;
-    QString status;
-};
 
 } // namespace
 
 // A run of the people extract on a database the test fills.
-class PeopleExtractRunDbTest : public FrozenClockDbTest
+class PeopleExtractRunDbTest : public ExtractDbTest
 {
 protected:
     void SetUp() override
     {
-        FrozenClockDbTest::SetUp();
+        ExtractDbTest::SetUp();
         fgRegistraExtratoPessoas();
     }
     void TearDown() override
     {
         fgRegistraExtrato(mdPessoas, {});
-        gCnpjEmpresa.clear();
-        gCnpjAdministradora.clear();
-        FrozenClockDbTest::TearDown();
+        ExtractDbTest::TearDown();
     }
 
     // The registries a person points to.
@@ -87,17 +58,8 @@ protected:
         UpdateRun run(reporter);
         return run.AtualizaPessoas();
     }
-    QByteArray bytes() const
-    {
-        QFile f(workDir() + kFile);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    }
-    QStringList lines() const
-    {
-        QStringList all = fromCp1252(bytes()).split(QStringLiteral("\r\n"));
-        EXPECT_EQ(all.takeLast(), QString());
-        return all.mid(2);
-    }
+    QByteArray bytes() const { return fileBytes(kFile); }
+    QStringList lines() const { return fileLines(kFile); }
     // The columns of every line of that name (column 2, as written).
     QList<QStringList> linesOf(const QString &nome) const
     {
@@ -125,13 +87,6 @@ protected:
                 out << l.chopped(21);
         return out;
     }
-    QString systemLog() const
-    {
-        QFile f(workDir() + fgNomeArquivoLog(fgPegaDataServidor()));
-        return f.open(QIODevice::ReadOnly) ? fromCp1252(f.readAll()) : QString();
-    }
-
-    RecordingReporter reporter;
 };
 
 // The same with an agency: its company, parameters and the synchroniser's settings.
@@ -141,11 +96,7 @@ protected:
     void SetUp() override
     {
         PeopleExtractRunDbTest::SetUp();
-        rows().person(1).name(QStringLiteral("Imobiliária Teste")).cnpj(kCnpj);
-        rows().row("TAB_PRM").set("PRM_ISN", 1).set("PES_ISN_ADM", 1);
-        rows().settings();
-        fgCarregaParametros();
-        CarregaCnpjAdministradora();
+        setUpAgency();
     }
 };
 
@@ -293,9 +244,7 @@ TEST_F(PeopleExtractDbTest, AFailureIsLoggedWithoutABoxAndTheExtractFails)
 
 TEST_F(PeopleExtractRunDbTest, TheDemoAgencyListsItsOwnersMainTenantsAndGuarantors)
 {
-    QDir demo(QStringLiteral(ZORVAN_SOURCE_DIR "/db/demo"));
-    for (const QString &f : demo.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
-        schema::runFile(db(), demo.filePath(f));
+    loadDemoAgency();
     CarregaCnpjAdministradora();
 
     ASSERT_TRUE(build());

@@ -2,43 +2,16 @@
 // shortest form, the reservation and adjustment columns, the log line before each line,
 // a failure, and a run over the demo agency.
 
-#include "support/db_fixture.h"
+#include "extract_fixture.h"
 
-#include "core/parameters.h"
-#include "core/server_date.h"
-#include "core/system_log.h"
-#include "platform/db/schema_loader.h"
-#include "platform/text/cp1252.h"
 #include "sync/extract_properties.h"
-#include "sync/update_run.h"
-
-#include <QDir>
-#include <QFile>
 
 #include <algorithm>
 
 namespace {
 
-const QString kCnpj = QStringLiteral("45321876000178");
 const QString kFile = QStringLiteral("imoveis.csv");
 const QString kHeader = QStringLiteral("Situacao:texto;Valor_aluguel:decimal;Area:decimal;UF:texto;cidade:texto;Logradouro:texto;Bairro:texto;Zona:texto;Tipo:texto;reserva:texto;Finalidade:texto;tipo_pgto_iptu:texto;data_reajuste:data;AnoReajuste:numerico;MesAnoReajuste:texto");
-
-Currency money(const char *text)
-{
-    return *Currency::parse(QString::fromLatin1(text));
-}
-
-class RecordingReporter : public UpdateReporter
-{
-public:
-    void RegistraLog(const QString &line) override { log << line; }
-    void MostraStatus(const QString &text) override { status = text; }
-    void IniciaProgresso(int) override {}
-    void AvancaProgresso(int) override {}
-
-    QStringList log;
-    QString status;
-};
 
 TEST(PropertiesExtractTest, TheAreaIsWrittenInItsShortestForm)
 {
@@ -57,20 +30,18 @@ TEST(PropertiesExtractTest, TheAreaIsWrittenInItsShortestForm)
 } // namespace
 
 // A run of the properties extract on a database the test fills.
-class PropertiesExtractRunDbTest : public FrozenClockDbTest
+class PropertiesExtractRunDbTest : public ExtractDbTest
 {
 protected:
     void SetUp() override
     {
-        FrozenClockDbTest::SetUp();
+        ExtractDbTest::SetUp();
         fgRegistraExtratoImoveis();
     }
     void TearDown() override
     {
         fgRegistraExtrato(mdImoveis, {});
-        gCnpjEmpresa.clear();
-        gCnpjAdministradora.clear();
-        FrozenClockDbTest::TearDown();
+        ExtractDbTest::TearDown();
     }
 
     bool build()
@@ -78,23 +49,14 @@ protected:
         UpdateRun run(reporter);
         return run.AtualizaImoveis();
     }
-    QByteArray bytes() const
-    {
-        QFile f(workDir() + kFile);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    }
-    QStringList lines() const
-    {
-        QStringList all = fromCp1252(bytes()).split(QStringLiteral("\r\n"));
-        EXPECT_EQ(all.takeLast(), QString());
-        return all.mid(2);
-    }
+    QByteArray bytes() const { return fileBytes(kFile); }
+    QStringList lines() const { return fileLines(kFile); }
     // The keys the run logged, in order.
     QList<int> loggedKeys() const
     {
         QList<int> out;
-        for (const QString &l : reporter.log)
-            if (l.startsWith(QStringLiteral(" imovel ")) && l.endsWith(QStringLiteral(" inserido")))
+        for (const QString &l : logStartingWith(QStringLiteral(" imovel ")))
+            if (l.endsWith(QStringLiteral(" inserido")))
                 out << l.mid(8, 6).toInt();
         return out;
     }
@@ -104,13 +66,6 @@ protected:
         std::sort(k.begin(), k.end());
         return k;
     }
-    QString systemLog() const
-    {
-        QFile f(workDir() + fgNomeArquivoLog(fgPegaDataServidor()));
-        return f.open(QIODevice::ReadOnly) ? fromCp1252(f.readAll()) : QString();
-    }
-
-    RecordingReporter reporter;
 };
 
 // The same with an agency and its registries.
@@ -120,11 +75,7 @@ protected:
     void SetUp() override
     {
         PropertiesExtractRunDbTest::SetUp();
-        rows().person(1).name(QStringLiteral("Imobiliária Teste")).cnpj(kCnpj);
-        rows().row("TAB_PRM").set("PRM_ISN", 1).set("PES_ISN_ADM", 1);
-        rows().settings();
-        fgCarregaParametros();
-        CarregaCnpjAdministradora();
+        setUpAgency();
         execAll({
             "INSERT INTO TAB_PAI (PAI_ISN, PAI_NOM) VALUES (1, 'Brasil')",
             "INSERT INTO TAB_EST (EST_ISN, EST_NOM, EST_SIG, PAI_ISN) VALUES (1, 'São Paulo', 'SP', 1)",
@@ -281,9 +232,7 @@ TEST_F(PropertiesExtractDbTest, AFailureIsLoggedAndShownInAnErrorBox)
 
 TEST_F(PropertiesExtractRunDbTest, TheDemoAgencyListsItsWholePropertiesUnderContract)
 {
-    QDir demo(QStringLiteral(ZORVAN_SOURCE_DIR "/db/demo"));
-    for (const QString &f : demo.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
-        schema::runFile(db(), demo.filePath(f));
+    loadDemoAgency();
     CarregaCnpjAdministradora();
 
     ASSERT_TRUE(build());

@@ -1,0 +1,85 @@
+#pragma once
+// What the benchmarks share: a private folder for the settings and work files, the
+// connection to the agency's SQLite database, the count of the statements it runs, and the
+// timer in seconds.
+
+#include "core/data_module.h"
+#include "core/parameters.h"
+#include "core/query_pool.h"
+#include "platform/db/database.h"
+#include "platform/settings/private_settings.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSqlDriver>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <cstring>
+#include <memory>
+
+namespace bench {
+
+// Statements the program ran since the count began (triggers' own are left out).
+inline qint64 g_statements = 0;
+// Told the text of each statement counted, when set.
+inline void (*g_aoStatement)(const char *texto) = nullptr;
+
+inline int contaStatement(unsigned tipo, void *, void *, void *x)
+{
+    // Statements of triggers come as comments; only the program's own count.
+    if (tipo == SQLITE_TRACE_STMT && !(x && std::strncmp(static_cast<const char *>(x), "--", 2) == 0)) {
+        ++g_statements;
+        if (g_aoStatement)
+            g_aoStatement(static_cast<const char *>(x));
+    }
+    return 0;
+}
+
+// Counts from now on the statements run on `db`, which must be SQLite.
+inline void rastreia(Database &db)
+{
+    const QVariant h = db.handle().driver()->handle();
+    sqlite3 *handle = *static_cast<sqlite3 *const *>(h.data());
+    sqlite3_trace_v2(handle, SQLITE_TRACE_STMT, contaStatement, nullptr);
+}
+
+inline double segundos(const QElapsedTimer &t)
+{
+    return double(t.nsecsElapsed()) / 1e9;
+}
+
+// Keeps the benchmark away from the user's own settings and work folder.
+inline void isolaConfiguracao(const QTemporaryDir &dir)
+{
+    qputenv("ZORVAN_SETTINGS", QFile::encodeName(dir.filePath(QStringLiteral("private.ini"))));
+    qputenv("ZORVAN_WORK_DIR", QFile::encodeName(dir.path()));
+    reloadPrivateSettings();
+}
+
+// Opens the agency's SQLite database as the program's data module, with the parameters
+// loaded; fechaBanco closes it again.
+inline std::unique_ptr<TDM_GER> abreBanco(const QString &arquivo)
+{
+    fgCriaPoolQueries();
+    auto dm = std::make_unique<TDM_GER>();
+    DM_GER = dm.get();
+    ConnectionParams p;
+    p.backend = Backend::Sqlite;
+    p.database = arquivo;
+    DM_GER->DB.setParams(p);
+    DM_GER->DB.open();
+    fgCarregaParametros();
+    return dm;
+}
+
+inline void fechaBanco(std::unique_ptr<TDM_GER> &dm)
+{
+    DM_GER->DB.close();
+    DM_GER = nullptr;
+    dm.reset();
+    fgDestroiPoolQueries();
+}
+
+} // namespace bench
