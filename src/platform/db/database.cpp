@@ -47,18 +47,6 @@ QString odbcValue(const QString &v)
     return u'{' + e + u'}';
 }
 
-DbError errorFrom(const QString &what, const QSqlError &e, const QString &secret = {})
-{
-    QString text = e.text().trimmed();
-    if (!secret.isEmpty())
-        text.replace(secret, QStringLiteral("***"));
-    std::vector<DbErrorItem> items;
-    bool ok = false;
-    const int code = e.nativeErrorCode().toInt(&ok);
-    items.push_back({ok && code != 0 ? code : (e.type() == QSqlError::NoError ? 0 : -1), text});
-    return DbError(what.isEmpty() ? text : what + u' ' + text, std::move(items));
-}
-
 // --- SQL functions the system's statements use, for SQLite ---------------------------
 
 // The date part of a stored date: 'yyyy-mm-dd...' text. Returns false for anything else.
@@ -113,6 +101,22 @@ sqlite3 *sqliteHandle(const QSqlDatabase &db)
 }
 
 } // namespace
+
+DbError dbErrorFrom(const QSqlError &e, const QString &what, const QString &secret)
+{
+    auto scrub = [&secret](QString t) {
+        t = t.trimmed();
+        if (!secret.isEmpty())
+            t.replace(secret, QStringLiteral("***"));
+        return t;
+    };
+    const QString text = scrub(e.text());
+    const QString engineText = e.databaseText().trimmed().isEmpty() ? text : scrub(e.databaseText());
+    bool ok = false;
+    const int code = e.nativeErrorCode().toInt(&ok);
+    const int native = ok && code != 0 ? code : (e.type() == QSqlError::NoError ? 0 : -1);
+    return DbError(what.isEmpty() ? text : what + u' ' + text, {{native, engineText}});
+}
 
 void setSqliteServerClock(std::function<QDateTime()> clock)
 {
@@ -235,7 +239,7 @@ void Database::open()
         const QSqlError e = db.lastError();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_name);
-        DbError err = errorFrom(QStringLiteral("Erro abrindo o banco de dados:"), e, m_params.password);
+        DbError err = dbErrorFrom(e, QStringLiteral("Erro abrindo o banco de dados:"), m_params.password);
         m_closedReason = err.message();
         throw err;
     }
@@ -303,12 +307,8 @@ QSqlQuery &Database::preparedStatement(const QString &sql)
     QSqlQuery q(handle());
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(m_params.backend == Backend::Sqlite ? QSql::LowPrecisionDouble : QSql::HighPrecision);
-    if (!q.prepare(sql)) {
-        const QSqlError e = q.lastError();
-        bool ok = false;
-        const int code = e.nativeErrorCode().toInt(&ok);
-        throw DbError(e.text().trimmed(), {{ok && code ? code : -1, e.databaseText().trimmed()}});
-    }
+    if (!q.prepare(sql))
+        throw dbErrorFrom(q.lastError());
     return *m_statements.insert(sql, q);
 }
 
@@ -338,7 +338,7 @@ void Database::startTransaction()
                                                : m_closedReason);
     QSqlDatabase db = handle();
     if (!db.transaction())
-        throw errorFrom(QStringLiteral("Erro iniciando transação:"), db.lastError());
+        throw dbErrorFrom(db.lastError(), QStringLiteral("Erro iniciando transação:"));
     m_trackedTransaction = true;
 }
 
@@ -346,7 +346,7 @@ void Database::commit()
 {
     QSqlDatabase db = handle();
     if (!db.commit())
-        throw errorFrom(QStringLiteral("Erro confirmando transação:"), db.lastError());
+        throw dbErrorFrom(db.lastError(), QStringLiteral("Erro confirmando transação:"));
     m_trackedTransaction = false;
 }
 
@@ -355,7 +355,7 @@ void Database::rollback()
     QSqlDatabase db = handle();
     m_trackedTransaction = false;
     if (!db.rollback())
-        throw errorFrom(QStringLiteral("Erro desfazendo transação:"), db.lastError());
+        throw dbErrorFrom(db.lastError(), QStringLiteral("Erro desfazendo transação:"));
 }
 
 bool Database::inTransaction()

@@ -2,6 +2,7 @@
 // The error every database operation throws: the engine's own messages, in order,
 // with their native codes, so the message routines can show them as the engine wrote them.
 
+#include <QSqlError>
 #include <QString>
 #include <QStringList>
 #include <stdexcept>
@@ -26,3 +27,8 @@ private:
     QString m_message;
     std::vector<DbErrorItem> m_items;
 };
+
+// The error an engine reported, as a DbError: its text (after `what`, when given) and one
+// item with its native code and the engine's own message. `secret` (a password) is never
+// carried into either text.
+DbError dbErrorFrom(const QSqlError &e, const QString &what = {}, const QString &secret = {});

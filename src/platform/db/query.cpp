@@ -390,14 +390,6 @@ qint64 Query::execSql()
 
 namespace {
 
-DbError engineError(const QSqlError &e)
-{
-    bool ok = false;
-    const int code = e.nativeErrorCode().toInt(&ok);
-    const QString engineText = e.databaseText().trimmed().isEmpty() ? e.text().trimmed() : e.databaseText().trimmed();
-    return DbError(e.text().trimmed(), {{ok && code ? code : -1, engineText}});
-}
-
 QVariant bindable(const Param &p, Backend backend)
 {
     const QVariant &v = p.value();
@@ -445,7 +437,7 @@ qint64 Query::run(bool fetch)
         q.setNumericalPrecisionPolicy(backend == Backend::Sqlite ? QSql::LowPrecisionDouble : QSql::HighPrecision);
     }
     if (!(prepared ? q.exec() : q.exec(ps.sql))) {
-        const DbError err = engineError(q.lastError());
+        const DbError err = dbErrorFrom(q.lastError());
         q.finish();
         throw err;
     }
@@ -469,7 +461,7 @@ qint64 Query::run(bool fetch)
         // The engines hand rows out as they make them: an error met after the first rows
         // ends next() like the last row does. The rows read so far are no result.
         if (q.lastError().isValid()) {
-            const DbError err = engineError(q.lastError());
+            const DbError err = dbErrorFrom(q.lastError());
             q.finish();
             close();
             throw err;
