@@ -1,5 +1,6 @@
 #include "sync/extract_file.h"
 
+#include "core/text_helpers.h"
 #include "platform/settings/private_settings.h"
 #include "platform/text/accents.h"
 #include "platform/text/cp1252.h"
@@ -162,7 +163,7 @@ void ExtractFile::GravaLinha(QStringView linha)
 
 void ExtractFile::GravaCabecalho(const QString &cpfCnpjAdministradora, QStringView cabecalho)
 {
-    GravaLinha(CodificaIdentificacao(extract::digitsOnly(cpfCnpjAdministradora)));
+    GravaLinha(CodificaIdentificacao(fgSomenteNumeros(cpfCnpjAdministradora)));
     GravaLinha(cabecalho);
 }
 
@@ -243,16 +244,6 @@ QString zeroPadded(qint64 value, int width)
     const quint64 magnitude = value < 0 ? quint64(0) - quint64(value) : quint64(value);
     const QString digits = QString::number(magnitude).rightJustified(value < 0 ? width - 1 : width, u'0');
     return value < 0 ? u'-' + digits : digits;
-}
-
-QString digitsOnly(const QString &value)
-{
-    QString out;
-    out.reserve(value.size());
-    for (const QChar c : value)
-        if (c >= u'0' && c <= u'9')
-            out.append(c);
-    return out;
 }
 
 } // namespace extract

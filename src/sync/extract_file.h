@@ -112,7 +112,5 @@ QString amount(Currency value);
 // The integer with leading zeros to the width: 42 at 8 gives "00000042". A number wider
 // than the width is written whole.
 QString zeroPadded(qint64 value, int width);
-// Only the digits of a text (a CPF/CNPJ as stored: "12.345.678/0001-90" gives "12345678000190").
-QString digitsOnly(const QString &value);
 
 } // namespace extract

@@ -4,6 +4,8 @@
 
 #include "support/db_fixture.h"
 
+#include "core/text_helpers.h"
+
 #include "platform/db/query.h"
 
 #include <QDirIterator>
@@ -71,15 +73,6 @@ QVector<int> keys(Query &q)
     QVector<int> out;
     for (q.open(); !q.eof(); q.next())
         out << q.field(0).asInteger();
-    return out;
-}
-
-QString digitsOnly(const QString &text)
-{
-    QString out;
-    for (QChar c : text)
-        if (c.isDigit())
-            out += c;
     return out;
 }
 
@@ -167,7 +160,7 @@ TEST_F(SchemaDbTest, ACpfStoredWithPunctuationIsFoundByDigitsAndNotByText)
     QVector<int> found;
     q.sql(QStringLiteral("SELECT PES_ISN, PES_NUM_CPF_CGC FROM TAB_PES ORDER BY PES_ISN"));
     for (q.open(); !q.eof(); q.next())
-        if (digitsOnly(q.field(QStringLiteral("PES_NUM_CPF_CGC")).asString()) == wanted)
+        if (fgSomenteNumeros(q.field(QStringLiteral("PES_NUM_CPF_CGC")).asString()) == wanted)
             found << q.field(QStringLiteral("PES_ISN")).asInteger();
     EXPECT_EQ(found, QVector<int>({9}));
 

@@ -1,5 +1,6 @@
 #include "support/db_fixture.h"
 
+#include "core/text_helpers.h"
 #include "platform/text/accents.h"
 #include "platform/text/cp1252.h"
 #include "sync/extract_file.h"
@@ -100,8 +101,8 @@ TEST_F(ExtractFileTest, TheCustomerCodeLineHasTwoLettersPerDigit)
         todos += QString::fromLatin1(c.data(), 2);
     EXPECT_EQ(ExtractFile::CodificaIdentificacao(QStringLiteral("0123456789")), todos);
 
-    const QString cnpj = ExtractFile::CodificaIdentificacao(extract::digitsOnly(QStringLiteral("12.345.678/0001-90")));
-    const QString cpf = ExtractFile::CodificaIdentificacao(extract::digitsOnly(QStringLiteral("123.456.789-09")));
+    const QString cnpj = ExtractFile::CodificaIdentificacao(fgSomenteNumeros(QStringLiteral("12.345.678/0001-90")));
+    const QString cpf = ExtractFile::CodificaIdentificacao(fgSomenteNumeros(QStringLiteral("123.456.789-09")));
     EXPECT_EQ(cnpj.size(), 28);
     EXPECT_EQ(cpf.size(), 22);
     EXPECT_EQ(cnpj.left(4), QString::fromLatin1(kCodigosIdentificacao[1].data(), 2) +
@@ -195,7 +196,7 @@ TEST_F(ExtractFileTest, ValueRules)
     EXPECT_EQ(extract::zeroPadded(123456789, 8), QStringLiteral("123456789"));
     EXPECT_EQ(extract::zeroPadded(-42, 5), QStringLiteral("-0042"));
 
-    EXPECT_EQ(extract::digitsOnly(QStringLiteral(" 12.345.678/0001-90 ")), QStringLiteral("12345678000190"));
+    EXPECT_EQ(fgSomenteNumeros(QStringLiteral(" 12.345.678/0001-90 ")), QStringLiteral("12345678000190"));
 }
 
 TEST_F(ExtractFileTest, AmountsHaveAPointTwoDecimalsAndNoThousandsSeparator)
