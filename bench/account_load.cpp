@@ -12,11 +12,11 @@
 
 #include "bench_support.h"
 
-#include "platform/format/formats.h"
-#include "core/account.h"
-#include "core/account_batch.h"
-#include "core/server_date.h"
+#include "core/accounts/account.h"
+#include "core/accounts/account_batch.h"
+#include "core/services/server_date.h"
 #include "platform/db/query.h"
+#include "platform/format/formats.h"
 
 #include <QCoreApplication>
 #include <QDir>

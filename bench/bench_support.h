@@ -3,9 +3,9 @@
 // connection to the agency's SQLite database, the count of the statements it runs, and the
 // timer in seconds.
 
-#include "core/data_module.h"
-#include "core/parameters.h"
-#include "core/query_pool.h"
+#include "core/services/data_module.h"
+#include "core/services/parameters.h"
+#include "core/services/query_pool.h"
 #include "platform/db/database.h"
 #include "platform/settings/private_settings.h"
 

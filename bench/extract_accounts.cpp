@@ -11,7 +11,7 @@
 
 #include "bench_support.h"
 
-#include "core/server_date.h"
+#include "core/services/server_date.h"
 #include "platform/db/query.h"
 #include "sync/extract_accounts.h"
 #include "sync/update_run.h"

@@ -10,11 +10,11 @@
 // run of the update window with its log on standard output. Exit code 0 when every module
 // switched on was built and sent, 1 otherwise.
 
-#include "core/data_module.h"
-#include "core/parameters.h"
-#include "core/shared_services.h"
-#include "platform/ui/messages.h"
+#include "core/services/data_module.h"
+#include "core/services/parameters.h"
+#include "core/services/shared_services.h"
 #include "platform/format/formats.h"
+#include "platform/ui/messages.h"
 #include "sync/about_window.h"
 #include "sync/extract_accounts.h"
 #include "sync/extract_movements.h"

@@ -1,7 +1,7 @@
 #include "sync/about_window.h"
 
-#include "core/document_formats.h"
-#include "core/parameters.h"
+#include "core/services/parameters.h"
+#include "core/text/document_formats.h"
 #include "sync/main_window.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "sync/extract_file.h"
 
-#include "core/text_helpers.h"
+#include "core/text/text_helpers.h"
 #include "platform/settings/private_settings.h"
 #include "platform/text/accents.h"
 #include "platform/text/cp1252.h"

@@ -1,9 +1,9 @@
 #include "sync/extract_movements.h"
 
-#include "core/parameters.h"
-#include "core/receivable_queries.h"
-#include "core/server_date.h"
-#include "core/system_log.h"
+#include "core/accounts/receivable_queries.h"
+#include "core/services/parameters.h"
+#include "core/services/server_date.h"
+#include "core/services/system_log.h"
 #include "platform/db/query.h"
 #include "platform/money/currency.h"
 #include "sync/extract_file.h"

@@ -1,10 +1,10 @@
 #include "sync/extract_people.h"
 
-#include "core/codes.h"
-#include "core/contract_dates.h"
-#include "core/lookups_addresses.h"
-#include "core/person_relations.h"
-#include "core/property_lookups.h"
+#include "core/contracts/contract_dates.h"
+#include "core/contracts/person_relations.h"
+#include "core/lookups/lookups_addresses.h"
+#include "core/lookups/property_lookups.h"
+#include "core/services/codes.h"
 #include "platform/db/query.h"
 
 #include <QStringList>

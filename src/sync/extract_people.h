@@ -4,7 +4,7 @@
 // guarantor, with the person's data, the spouse's data, the roles the person holds and the
 // person's rents and properties. A person with two spouse rows has two lines.
 
-#include "core/node_classes.h"
+#include "core/nodes/node_classes.h"
 #include "sync/update_run.h"
 
 #include <QString>

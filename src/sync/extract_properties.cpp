@@ -1,14 +1,14 @@
 #include "sync/extract_properties.h"
 
-#include "core/codes.h"
-#include "core/current_rent.h"
-#include "core/lookups_addresses.h"
-#include "core/lookups_contracts.h"
-#include "core/lookups_properties.h"
-#include "core/node_operations.h"
-#include "core/property_lookups.h"
-#include "core/server_date.h"
-#include "core/system_log.h"
+#include "core/contracts/current_rent.h"
+#include "core/contracts/lookups_contracts.h"
+#include "core/lookups/lookups_addresses.h"
+#include "core/lookups/lookups_properties.h"
+#include "core/lookups/property_lookups.h"
+#include "core/nodes/node_operations.h"
+#include "core/services/codes.h"
+#include "core/services/server_date.h"
+#include "core/services/system_log.h"
 #include "platform/db/query.h"
 
 #include <QStringList>

@@ -1,8 +1,8 @@
 #include "sync/ftp_upload.h"
 
-#include "core/parameters.h"
-#include "core/server_date.h"
-#include "core/system_log.h"
+#include "core/services/parameters.h"
+#include "core/services/server_date.h"
+#include "core/services/system_log.h"
 #include "platform/settings/private_settings.h"
 #include "platform/ui/messages.h"
 

@@ -1,6 +1,6 @@
 #include "sync/main_window.h"
 
-#include "core/parameters.h"
+#include "core/services/parameters.h"
 #include "platform/ui/messages.h"
 
 #include <QCoreApplication>

@@ -1,9 +1,9 @@
 #include "sync/settings_window.h"
 
-#include "core/data_module.h"
-#include "core/dates.h"
-#include "core/sql_helpers.h"
-#include "core/system_log.h"
+#include "core/dates/dates.h"
+#include "core/services/data_module.h"
+#include "core/services/sql_helpers.h"
+#include "core/services/system_log.h"
 #include "platform/db/db_error.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"

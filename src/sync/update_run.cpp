@@ -1,8 +1,8 @@
 #include "sync/update_run.h"
 
-#include "core/query_pool.h"
-#include "core/server_date.h"
-#include "core/system_log.h"
+#include "core/services/query_pool.h"
+#include "core/services/server_date.h"
+#include "core/services/system_log.h"
 #include "platform/db/db_error.h"
 #include "platform/ui/messages.h"
 #include "sync/ftp_upload.h"

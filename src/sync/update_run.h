@@ -24,7 +24,7 @@
 // A module with no registered extract is reported in the log as not available and counts
 // as a failed extract: nothing of it is uploaded.
 
-#include "core/parameters.h"
+#include "core/services/parameters.h"
 #include "platform/db/query.h"
 #include "sync/extract_file.h"
 

@@ -1,8 +1,8 @@
 #include "db_fixture.h"
 
-#include "core/query_pool.h"
-#include "core/server_date.h"
-#include "core/session.h"
+#include "core/services/query_pool.h"
+#include "core/services/server_date.h"
+#include "core/services/session.h"
 #include "platform/db/query.h"
 #include "platform/db/schema_loader.h"
 #include "platform/settings/private_settings.h"

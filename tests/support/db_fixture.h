@@ -10,7 +10,7 @@
 #include "builders.h"
 #include "recorder.h"
 
-#include "core/data_module.h"
+#include "core/services/data_module.h"
 #include "platform/db/database.h"
 
 #include <QDateTime>

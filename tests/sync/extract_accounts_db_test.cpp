@@ -6,9 +6,9 @@
 
 #include "extract_fixture.h"
 
-#include "core/account.h"
-#include "core/account_fixture.h"
-#include "core/event_log.h"
+#include "core/accounts/account.h"
+#include "core/services/event_log.h"
+#include "support/account_fixture.h"
 #include "sync/extract_accounts.h"
 
 #include <QMap>

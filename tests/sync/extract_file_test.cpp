@@ -1,6 +1,6 @@
 #include "support/db_fixture.h"
 
-#include "core/text_helpers.h"
+#include "core/text/text_helpers.h"
 #include "platform/text/accents.h"
 #include "platform/text/cp1252.h"
 #include "sync/extract_file.h"

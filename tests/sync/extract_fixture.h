@@ -6,9 +6,9 @@
 
 #include "support/db_fixture.h"
 
-#include "core/parameters.h"
-#include "core/server_date.h"
-#include "core/system_log.h"
+#include "core/services/parameters.h"
+#include "core/services/server_date.h"
+#include "core/services/system_log.h"
 #include "platform/db/schema_loader.h"
 #include "platform/money/currency.h"
 #include "platform/text/cp1252.h"

@@ -1,9 +1,9 @@
 #include "support/db_fixture.h"
 #include "support/ftp_server.h"
 
-#include "core/parameters.h"
-#include "core/server_date.h"
-#include "core/system_log.h"
+#include "core/services/parameters.h"
+#include "core/services/server_date.h"
+#include "core/services/system_log.h"
 #include "platform/settings/private_settings.h"
 #include "sync/ftp_upload.h"
 

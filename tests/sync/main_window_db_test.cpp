@@ -1,6 +1,6 @@
 #include "support/db_fixture.h"
 
-#include "core/parameters.h"
+#include "core/services/parameters.h"
 #include "sync/main_window.h"
 
 #include <QApplication>

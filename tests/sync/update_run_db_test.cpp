@@ -3,11 +3,11 @@
 // extracts are registered by the program; these tests register small extracts of their own
 // over TAB_PES through the same registry.
 
-#include "support/window_fixture.h"
 #include "support/ftp_server.h"
+#include "support/window_fixture.h"
 
-#include "core/parameters.h"
-#include "core/query_pool.h"
+#include "core/services/parameters.h"
+#include "core/services/query_pool.h"
 #include "sync/update_run.h"
 #include "sync/update_window.h"
 

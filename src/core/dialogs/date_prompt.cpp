@@ -1,7 +1,7 @@
 #include "core/dialogs/date_prompt.h"
 
-#include "core/dates.h"
-#include "core/system_log.h"
+#include "core/dates/dates.h"
+#include "core/services/system_log.h"
 #include "platform/format/date_format.h"
 #include "platform/ui/mask_edit.h"
 

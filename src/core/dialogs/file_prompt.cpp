@@ -1,6 +1,6 @@
 #include "core/dialogs/file_prompt.h"
 
-#include "core/system_log.h"
+#include "core/services/system_log.h"
 #include "platform/ui/messages.h"
 
 #include <QGroupBox>

@@ -2,7 +2,7 @@
 
 #include "table_writer.h"
 
-#include "core/codes.h"
+#include "core/services/codes.h"
 #include "platform/db/query.h"
 
 #include <QDate>

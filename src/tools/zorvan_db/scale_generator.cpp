@@ -11,7 +11,7 @@
 #include "base_registries.h"
 #include "table_writer.h"
 
-#include "core/codes.h"
+#include "core/services/codes.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/text/accents.h"

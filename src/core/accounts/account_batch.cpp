@@ -1,0 +1,380 @@
+#include "core/accounts/account_batch.h"
+
+#include "core/contracts/index_correction.h"
+#include "core/dates/business_days.h"
+#include "core/services/bound_key_lists.h"
+#include "core/services/codes.h"
+#include "core/services/parameters.h"
+#include "core/services/query_pool.h"
+#include "platform/db/db_error.h"
+#include "platform/db/query.h"
+
+#include <QPair>
+
+#include <functional>
+
+namespace {
+
+LoteContas *g_loteAtivo = nullptr;
+
+const QString kParametroConta = QStringLiteral("pConta");
+const QString kParametroContrato = QStringLiteral("pContrato");
+
+// Position of a column of the result, found once per block.
+int coluna(const Query &q, const QString &nome)
+{
+    for (int c = 0; c < q.fieldCount(); ++c)
+        if (q.fieldName(c).compare(nome, Qt::CaseInsensitive) == 0)
+            return c;
+    throw DbError(QStringLiteral("Campo '%1' não encontrado").arg(nome));
+}
+
+bool fimDeSemana(const QDate &d)
+{
+    return d.dayOfWeek() == Qt::Saturday || d.dayOfWeek() == Qt::Sunday;
+}
+
+
+// Runs `inicio` + " IN (...)" over the keys, a block of keys at a time, and hands each row
+// to `linha`.
+void lePorChaves(const QString &inicio, const QVector<int> &chaves, const std::function<void(const Query &)> &linha)
+{
+    const QString prefixo = QStringLiteral("pChave");
+    for (qsizetype de = 0; de < chaves.size(); de += LoteContas::kTamanhoBloco) {
+        PoolQuery q;
+        q->sql(inicio + QStringLiteral(" IN (") + fgParametrosListaChaves(prefixo, LoteContas::kTamanhoBloco)
+               + QStringLiteral(")"));
+        fgAtribuiListaChaves(*q, prefixo, chaves.mid(de, LoteContas::kTamanhoBloco), LoteContas::kTamanhoBloco);
+        q->open();
+        for (; !q->eof(); q->next())
+            linha(*q);
+    }
+}
+
+// The keys not yet in the cache, each once.
+template <typename Cache>
+QVector<int> faltam(const Cache &cache, const QVector<int> &chaves)
+{
+    QVector<int> v;
+    QSet<int> vistas;
+    for (const int k : chaves) {
+        if (!cache.contains(k) && !vistas.contains(k)) {
+            vistas.insert(k);
+            v << k;
+        }
+    }
+    return v;
+}
+
+} // namespace
+
+LoteContas::LoteContas(const QVector<int> &chaves) : m_chaves(chaves)
+{
+    for (int i = 0; i < m_chaves.size(); ++i)
+        if (!m_posicao.contains(m_chaves[i]))
+            m_posicao.insert(m_chaves[i], i);
+    if (!g_loteAtivo) {
+        g_loteAtivo = this;
+        m_emVigor = true;
+    }
+}
+
+LoteContas::~LoteContas()
+{
+    if (m_emVigor)
+        g_loteAtivo = nullptr;
+}
+
+LoteContas *LoteContas::ativo()
+{
+    return g_loteAtivo;
+}
+
+const LoteContas::ContaLida *LoteContas::conta(int ccoIsn)
+{
+    const int posicao = m_posicao.value(ccoIsn, -1);
+    if (posicao < 0)
+        return nullptr;
+    const int bloco = posicao / kTamanhoBloco;
+    if (bloco != m_bloco)
+        leBloco(bloco);
+    const auto it = m_contas.constFind(ccoIsn);
+    return it == m_contas.cend() ? nullptr : &*it;
+}
+
+void LoteContas::completaCadastros(const QVector<RegistroConta> &registros)
+{
+    // The keys as the account-by-account look-ups bind them: a null key is looked up as 0;
+    // contracts and administration contracts only when set.
+    QVector<int> pessoas, centros, tipos, contratos, contratosAdm, imoveisCondominio;
+    for (const RegistroConta &r : registros) {
+        pessoas << r.PES_ISN;
+        centros << r.CRS_ISN;
+        tipos << r.TPL_ISN;
+        if (r.CON_ISN != 0)
+            contratos << r.CON_ISN;
+        if (r.CTA_ISN != 0)
+            contratosAdm << r.CTA_ISN;
+        if (r.CON_ISN != 0 && r.TPL_ISN != codes::tipo_lancamento_fixo::Aluguel && r.TPL_ISN == gPr2CodCond)
+            imoveisCondominio << r.IMO_ISN;
+    }
+    const auto leTexto = [](QHash<int, QString> &cache, const QVector<int> &chaves, const QString &inicio,
+                            const QString &coluna) {
+        const QVector<int> novas = faltam(cache, chaves);
+        lePorChaves(inicio, novas, [&](const Query &q) {
+            const int k = q.field(0).asInteger();
+            if (!cache.contains(k))
+                cache.insert(k, q.field(coluna).asString());
+        });
+        for (const int k : novas)
+            if (!cache.contains(k))
+                cache.insert(k, QString());
+    };
+    leTexto(m_pessoas, pessoas, QStringLiteral("SELECT PES_ISN, PES_NOM FROM TAB_PES WHERE PES_ISN"),
+            QStringLiteral("PES_NOM"));
+    leTexto(m_centros, centros, QStringLiteral("SELECT CRS_ISN, CRS_DES FROM TAB_CRS WHERE CRS_ISN"),
+            QStringLiteral("CRS_DES"));
+
+    QVector<int> novas = faltam(m_tipos, tipos);
+    lePorChaves(QStringLiteral("SELECT TPL_ISN, TPL_DES, TPL_TIP FROM TAB_TPL WHERE TPL_ISN"), novas,
+                [&](const Query &q) {
+                    m_tipos.insert(q.field(0).asInteger(), {q.field(QStringLiteral("TPL_DES")).asString(),
+                                                            q.field(QStringLiteral("TPL_TIP")).asInteger()});
+                });
+    for (const int k : std::as_const(novas))
+        if (!m_tipos.contains(k))
+            m_tipos.insert(k, {});
+
+    novas = faltam(m_contratos, contratos);
+    lePorChaves(QStringLiteral("SELECT CON_ISN, CON_VAL_JUR, CON_VAL_MUL, CON_NOM, CON_NUM_DIA_CAR, CON_QTD_DIA_CAR, "
+                               "TCN_ISN FROM TAB_CON WHERE CON_ISN"),
+                novas, [&](const Query &q) {
+                    Contrato c;
+                    c.juros = q.field(QStringLiteral("CON_VAL_JUR")).asCurrency();
+                    c.multa = q.field(QStringLiteral("CON_VAL_MUL")).asCurrency();
+                    c.nome = q.field(QStringLiteral("CON_NOM")).asString();
+                    c.diaCarencia = q.field(QStringLiteral("CON_NUM_DIA_CAR")).asInteger();
+                    c.diasCarencia = q.field(QStringLiteral("CON_QTD_DIA_CAR")).asInteger();
+                    c.tipo = q.field(QStringLiteral("TCN_ISN")).asInteger();
+                    m_contratos.insert(q.field(0).asInteger(), c);
+                });
+    for (const int k : std::as_const(novas))
+        if (!m_contratos.contains(k))
+            m_contratos.insert(k, std::nullopt);
+
+    novas = faltam(m_contratosAdm, contratosAdm);
+    lePorChaves(QStringLiteral("SELECT CTA_ISN, CTA_DES, CTA_NUM_DIA FROM TAB_CTA WHERE CTA_ISN"), novas,
+                [&](const Query &q) {
+                    m_contratosAdm.insert(q.field(0).asInteger(), {q.field(QStringLiteral("CTA_DES")).asString(),
+                                                                   q.field(QStringLiteral("CTA_NUM_DIA")).asInteger()});
+                });
+    for (const int k : std::as_const(novas))
+        if (!m_contratosAdm.contains(k))
+            m_contratosAdm.insert(k, {});
+
+    // The condominium of the property (0 when none), then that condominium's discount.
+    novas = faltam(m_condominioImovel, imoveisCondominio);
+    lePorChaves(QStringLiteral("SELECT IMO_ISN, CDM_ISN FROM TAB_IMO WHERE IMO_ISN"), novas, [&](const Query &q) {
+        m_condominioImovel.insert(q.field(0).asInteger(), q.field(QStringLiteral("CDM_ISN")).asInteger());
+    });
+    QVector<int> condominios;
+    for (const int k : std::as_const(novas)) {
+        if (!m_condominioImovel.contains(k))
+            m_condominioImovel.insert(k, 0);
+        condominios << m_condominioImovel.value(k);
+    }
+    novas = faltam(m_descontoCondominio, condominios);
+    lePorChaves(QStringLiteral("SELECT CDM_ISN, CDM_VAL_DES_PONT FROM TAB_CDM WHERE CDM_ISN"), novas,
+                [&](const Query &q) {
+                    m_descontoCondominio.insert(q.field(0).asInteger(),
+                                                q.field(QStringLiteral("CDM_VAL_DES_PONT")).asCurrency());
+                });
+    for (const int k : std::as_const(novas))
+        if (!m_descontoCondominio.contains(k))
+            m_descontoCondominio.insert(k, Currency());
+}
+
+void LoteContas::leBloco(int bloco)
+{
+    namespace tpl = codes::tipo_lancamento_fixo;
+
+    m_contas.clear();
+    m_bloco = -1;
+    const QVector<int> chaves = m_chaves.mid(qsizetype(bloco) * kTamanhoBloco, kTamanhoBloco);
+
+    QVector<RegistroConta> registros;
+    {
+        PoolQuery q;
+        q->sql(QStringLiteral("SELECT * FROM TAB_CCO WHERE CCO_ISN IN (")
+               + fgParametrosListaChaves(kParametroConta, kTamanhoBloco) + QStringLiteral(")"));
+        fgAtribuiListaChaves(*q, kParametroConta, chaves, kTamanhoBloco);
+        q->open();
+        if (!q->eof()) {
+            const LeitorRegistroConta leitor(*q);
+            for (; !q->eof(); q->next())
+                registros << leitor.le();
+        }
+    }
+    completaCadastros(registros);
+    for (const RegistroConta &r : std::as_const(registros)) {
+        ContaLida c;
+        c.registro = r;
+        DadosRelacionadosConta &d = c.dados;
+        d.nomePessoa = m_pessoas.value(r.PES_ISN);
+        d.descricaoCentro = m_centros.value(r.CRS_ISN);
+        const TipoLancamento tipo = m_tipos.value(r.TPL_ISN);
+        d.descricaoTipo = tipo.descricao;
+        d.tipoParcela = tipo.tipo;
+        if (r.CON_ISN != 0) {
+            if (const std::optional<Contrato> contrato = m_contratos.value(r.CON_ISN)) {
+                d.temContrato = true;
+                d.contratoJuros = contrato->juros;
+                d.contratoMulta = contrato->multa;
+                d.nomeContrato = contrato->nome;
+                d.diaCarencia = contrato->diaCarencia;
+                d.diasCarencia = contrato->diasCarencia;
+                d.tipoContrato = contrato->tipo;
+            }
+            if (r.TPL_ISN != tpl::Aluguel && r.TPL_ISN == gPr2CodCond)
+                d.descontoCondominio = m_descontoCondominio.value(m_condominioImovel.value(r.IMO_ISN));
+        }
+        if (r.CTA_ISN != 0) {
+            const ContratoAdm adm = m_contratosAdm.value(r.CTA_ISN);
+            d.descricaoContratoAdm = adm.descricao;
+            d.diaContratoAdm = adm.dia;
+        }
+        m_contas.insert(r.CCO_ISN, std::move(c));
+    }
+
+    // What only some accounts need, for the whole block at once.
+    QVector<int> pagas;
+    QVector<int> contratosAluguel;
+    QVector<int> contratos;
+    QSet<int> vistos;
+    for (const ContaLida &c : std::as_const(m_contas)) {
+        const RegistroConta &r = c.registro;
+        if (r.CCO_TIP_QTD != codes::quitacao::Aberta)
+            pagas << r.CCO_ISN;
+        if (r.CON_ISN != 0 && r.TPL_ISN == tpl::Aluguel && c.dados.temContrato)
+            contratosAluguel << r.CON_ISN;
+        if (!vistos.contains(r.CON_ISN)) {
+            vistos.insert(r.CON_ISN);
+            contratos << r.CON_ISN;
+        }
+    }
+
+    if (!pagas.isEmpty()) {
+        PoolQuery q;
+        q->sql(QStringLiteral("SELECT CCO_ISN, PPG_ISN, PAG_ISN, PPG_VAL_ORI, PPG_VAL_COR, PPG_VAL_JUR, PPG_VAL_MUL, "
+                              "PPG_VAL_COR_MON, PPG_VAL_DES, PPG_NUM_REC, PPG_PCT, PPG_DAT_PAG FROM TAB_PPG "
+                              "WHERE PPG_TIP_EST = :pValida AND CCO_ISN IN (")
+               + fgParametrosListaChaves(kParametroConta, kTamanhoBloco)
+               + QStringLiteral(") ORDER BY CCO_ISN, PPG_ISN"));
+        q->param(QStringLiteral("pValida")) = codes::parcela_pagamento_sta::Valida;
+        fgAtribuiListaChaves(*q, kParametroConta, pagas, kTamanhoBloco);
+        q->open();
+        const int cConta = coluna(*q, QStringLiteral("CCO_ISN"));
+        for (; !q->eof(); q->next()) {
+            const auto it = m_contas.find(q->field(cConta).asInteger());
+            if (it != m_contas.end())
+                it->pagamentos.push_back(fgLeParcelaPagamento(*q));
+        }
+    }
+
+    if (!contratosAluguel.isEmpty()) {
+        // The latest unit of each contract and property, as the rent's look-up orders them.
+        QHash<QPair<int, int>, Currency> descontos;
+        PoolQuery q;
+        q->sql(QStringLiteral("SELECT CON_ISN, IMO_ISN, UNC_VAL_DES_PON FROM TAB_UNC "
+                              "WHERE IMO_ISN IS NOT NULL AND CON_ISN IN (")
+               + fgParametrosListaChaves(kParametroContrato, kTamanhoBloco)
+               + QStringLiteral(") ORDER BY UNC_ISN DESC"));
+        fgAtribuiListaChaves(*q, kParametroContrato, contratosAluguel, kTamanhoBloco);
+        q->open();
+        for (; !q->eof(); q->next()) {
+            const QPair<int, int> chave(q->field(QStringLiteral("CON_ISN")).asInteger(),
+                                        q->field(QStringLiteral("IMO_ISN")).asInteger());
+            if (!descontos.contains(chave))
+                descontos.insert(chave, q->field(QStringLiteral("UNC_VAL_DES_PON")).asCurrency());
+        }
+        for (ContaLida &c : m_contas)
+            if (c.registro.TPL_ISN == tpl::Aluguel)
+                c.dados.descontoUnidade = descontos.value({c.registro.CON_ISN, c.registro.IMO_ISN});
+    }
+
+    if (gPr2TipRefAnt && !contratos.isEmpty()) {
+        QSet<QPair<int, int>> antecipadas;
+        PoolQuery q;
+        q->sql(QStringLiteral("SELECT CON_ISN, TPL_ISN FROM TAB_RPE WHERE RPE_TIP_ANT = :pAntecipada AND CON_ISN IN (")
+               + fgParametrosListaChaves(kParametroContrato, kTamanhoBloco) + QStringLiteral(")"));
+        q->param(QStringLiteral("pAntecipada")) = codes::referencia_antecipada::Antecipada;
+        fgAtribuiListaChaves(*q, kParametroContrato, contratos, kTamanhoBloco);
+        q->open();
+        for (; !q->eof(); q->next())
+            antecipadas.insert({q->field(QStringLiteral("CON_ISN")).asInteger(),
+                                q->field(QStringLiteral("TPL_ISN")).asInteger()});
+        for (ContaLida &c : m_contas)
+            c.dados.referenciaAntecipada = antecipadas.contains({c.registro.CON_ISN, c.registro.TPL_ISN});
+    }
+    m_bloco = bloco;
+}
+
+QDate LoteContas::proximoDiaUtil(const QDate &data)
+{
+    if (!m_feriadosLidos) {
+        PoolQuery q;
+        q->sql(QStringLiteral("Select FER_DAT From TAB_FER"));
+        q->open();
+        for (; !q->eof(); q->next()) {
+            // A holiday is its day at midnight, as the day-by-day check compares it.
+            const QDateTime d = q->field(QStringLiteral("FER_DAT")).asDateTime();
+            if (d.time() == QTime(0, 0))
+                m_feriados.insert(d.date());
+        }
+        m_feriadosLidos = true;
+    }
+    QDate d = data;
+    while (fimDeSemana(d) || m_feriados.contains(d))
+        d = d.addDays(1);
+    return d;
+}
+
+bool LoteContas::fatorCorrecao(int indIsn, int periodicidade, const QDate &inicio, const QDate &vencimento, int conIsn,
+                               double &fator)
+{
+    const QString chave = QStringLiteral("%1|%2|%3|%4|%5")
+                              .arg(indIsn)
+                              .arg(periodicidade)
+                              .arg(inicio.toJulianDay())
+                              .arg(vencimento.toJulianDay())
+                              .arg(conIsn);
+    const auto it = m_fatores.constFind(chave);
+    if (it != m_fatores.cend()) {
+        fator = *it;
+        return true;
+    }
+    // Only a success is kept: a failure is computed (and reported) again for each account.
+    if (!fgCalculaFatorCorrecao(indIsn, periodicidade, inicio, vencimento, conIsn, fator))
+        return false;
+    m_fatores.insert(chave, fator);
+    return true;
+}
+
+namespace conta_cache {
+
+QDate proximoDiaUtil(const QDate &data)
+{
+    if (LoteContas *lote = LoteContas::ativo())
+        return lote->proximoDiaUtil(data);
+    return fgPegaProximoDiaUtil(data);
+}
+
+bool fatorCorrecao(int indIsn, int periodicidade, const QDate &inicio, const QDate &vencimento, int conIsn,
+                   double &fator)
+{
+    if (LoteContas *lote = LoteContas::ativo())
+        return lote->fatorCorrecao(indIsn, periodicidade, inicio, vencimento, conIsn, fator);
+    return fgCalculaFatorCorrecao(indIsn, periodicidade, inicio, vencimento, conIsn, fator);
+}
+
+} // namespace conta_cache

@@ -1,0 +1,155 @@
+#include "core/contracts/current_rent.h"
+
+#include "core/contracts/index_correction.h"
+#include "core/dates/dates.h"
+#include "core/lookups/lookup_frame.h"
+#include "core/services/codes.h"
+#include "core/services/parameters.h"
+#include "core/services/query_pool.h"
+#include "core/services/server_date.h"
+#include "core/services/system_log.h"
+
+#include <exception>
+#include <memory>
+
+namespace {
+
+QString mensagem(const std::exception &e)
+{
+    return QString::fromUtf8(e.what());
+}
+
+// The date moved to the plan's due day in its own month. Day 31 is the month's last day
+// and day 30 in February is February's last day; a day the month does not have leaves the
+// date as it was, except the 29th of a February without it, which is the 28th.
+QDate diaDoPlano(const QDate &data, int dia)
+{
+    const int ano = data.year();
+    const int mes = data.month();
+    if (dia == 31)
+        return QDate(ano, mes, fgCalculaDiasMes(mes, ano));
+    if (mes == 2 && dia == 30)
+        return QDate(ano, 2, fgCalculaDiasMes(2, ano));
+    const QDate noDia(ano, mes, dia);
+    if (noDia.isValid())
+        return noDia;
+    if (mes == 2 && dia == 29)
+        return QDate(ano, 2, fgCalculaDiasMes(2, ano));
+    return data;
+}
+
+// The first rent instalment of the contract, whose value (often a pro-rata first month)
+// must not be taken for a corrected rent. 0 when it cannot be read.
+int menorParcela(int conIsn)
+{
+    try {
+        PoolQuery q;
+        q->sql(QStringLiteral("select min(cco_num) as menor_parcela from tab_cco                 where con_isn = :pConIsn and       tpl_isn = 2 "));
+        q->param(QStringLiteral("pConIsn")) = conIsn;
+        q->open();
+        return q->field(QStringLiteral("menor_parcela")).asInteger();
+    } catch (const std::exception &e) {
+        fgGravaLog(fgCarimbo() + QStringLiteral(" Erro capturando menor parcela do contrato.. ") + mensagem(e));
+        return 0;
+    }
+}
+
+// The highest rent already charged for the property under the contract above its unit
+// value, up to the date (the first instalment left out): an account corrected before
+// carries the rent forward. 0 when there is none or it cannot be read.
+Currency maiorAluguelCorrigido(int imoIsn, int conIsn, Currency valorUnidade, const QDate &data, int menor)
+{
+    try {
+        PoolQuery q;
+        q->sql(QStringLiteral("Select max(cco_val_ori) as valor from TAB_CCO where CCO_DAT_VEN <= :pData And       TPL_ISN = 2 And                 CCO_VAL_ORI > :pValor and       cco_dat_ren is null and         imo_isn = :pImovel and          con_isn = :pContrato and        cco_num <> :pMenorparcela "));
+        q->param(QStringLiteral("pData")) = data;
+        q->param(QStringLiteral("pValor")) = valorUnidade;
+        q->param(QStringLiteral("pImovel")) = imoIsn;
+        q->param(QStringLiteral("pContrato")) = conIsn;
+        q->param(QStringLiteral("pMenorParcela")) = menor;
+        q->open();
+        return q->field(QStringLiteral("valor")).asCurrency();
+    } catch (const std::exception &e) {
+        fgGravaLog(fgCarimbo() + QStringLiteral(" ") + mensagem(e));
+        return Currency();
+    }
+}
+
+} // namespace
+
+Currency fgCalculaAluguelAtual(int imoIsn, bool usaUltimoVencimento, const QDate &data)
+{
+    Currency resultado;
+    QDate d = data;
+    const std::unique_ptr<Query> q = fgCriaQuery();
+    try {
+        if (usaUltimoVencimento) {
+            q->sql(QStringLiteral("Select MAX(CCO_DAT_VEN) AS DATA From TAB_CCO where CCO_DAT_REN IS NULL AND       TPL_ISN = :pTplIsn And        IMO_ISN = :pImoIsn And        CCO_DAT_VEN <= :pData   "));
+            q->param(QStringLiteral("pTplIsn")) = codes::tipo_lancamento_fixo::Aluguel;
+            q->param(QStringLiteral("pImoIsn")) = imoIsn;
+            q->param(QStringLiteral("pData")) = d;
+            q->open();
+            const QDateTime ultimo = q->field(QStringLiteral("DATA")).asDateTime();
+            if (ultimo > zeroDateTime())
+                d = ultimo.date();
+            q->close();
+        }
+
+        // Only the property's current contract counts, and only when it is a rent contract.
+        q->sql(QStringLiteral("SELECT UNC.IMO_ISN, UNC.UNC_VAL,                CON.CON_DAT_INI_COR, CON.CON_ISN,        CON.IND_ISN, PER.PER_NUM,                CON.CON_DAT_VEN_FIA,                     CON.CON_DAT_VEN_SEG_INC,                 CON.CON_TIP_FIA,                         CON.CON_TIP_SEG_INC,                     CON.FIN_ISN,                             CON.CON_TIP_REJ,                         PLC.PLC_DIA                      FROM TAB_IMO IMO                              LEFT JOIN TAB_CON CON ON (CON.CON_ISN = IMO.CON_ISN And CON.TCN_ISN = :pTcnIsn)      LEFT JOIN TAB_UNC UNC ON (UNC.CON_ISN = CON.CON_ISN And UNC.IMO_ISN = :pImoIsn)      LEFT JOIN TAB_CLC CLC ON (CLC.CON_ISN = CON.CON_ISN AND CLC.CLC_TIP_TIT = 1)      LEFT JOIN TAB_PER PER ON (PER.PER_ISN = CON.PER_ISN)      LEFT JOIN TAB_PLC PLC ON (PLC.CON_ISN = CON.CON_ISN) Where IMO.IMO_ISN = :pImoIsn  "));
+        q->param(QStringLiteral("pTcnIsn")) = codes::natureza_contrato::Locacao;
+        q->param(QStringLiteral("pImoIsn")) = imoIsn;
+        q->open();
+
+        const int conIsn = q->field(QStringLiteral("CON_ISN")).asInteger();
+        const int reajuste = q->field(QStringLiteral("CON_TIP_REJ")).asInteger();
+        const Currency valorUnidade = q->field(QStringLiteral("UNC_VAL")).asCurrency();
+        if (conIsn < 1)
+            return resultado;
+        if (reajuste == codes::reajuste_contrato::Fixo)
+            return valorUnidade;
+        if (reajuste != codes::reajuste_contrato::PorIndice || q->eof())
+            return resultado;
+
+        d = diaDoPlano(d, q->field(QStringLiteral("PLC_DIA")).asInteger());
+
+        double fator = 1.0;
+        if (!fgCalculaFatorCorrecao(q->field(QStringLiteral("IND_ISN")).asInteger(),
+                                    q->field(QStringLiteral("PER_NUM")).asInteger(),
+                                    q->field(QStringLiteral("CON_DAT_INI_COR")).asDateTime().date(), d, conIsn,
+                                    fator))
+            return resultado;
+
+        // A rent already corrected in an earlier account is the base; the whole factor from
+        // the start of correction applies to it all the same.
+        const Currency corrigido = maiorAluguelCorrigido(imoIsn, conIsn, valorUnidade, d, menorParcela(conIsn));
+        const Currency base = corrigido > Currency() ? corrigido : valorUnidade;
+        resultado = (base * fator).truncatedToCents();
+    } catch (const std::exception &e) {
+        fgGravaLog(fgCarimbo() + QStringLiteral("Erro calculando reajuste do imóvel (") + QString::number(imoIsn)
+                   + QStringLiteral(", DataBase = ") + d.toString(QStringLiteral("dd/MM/yyyy"))
+                   + QStringLiteral(" ) .. ") + mensagem(e));
+    }
+    return resultado;
+}
+
+Currency fgSomaAluguelAtualContrato(int conIsn)
+{
+    PoolQuery q;
+    q->sql(QStringLiteral("SELECT IMO_ISN FROM TAB_UNC WHERE CON_ISN = :pConIsn ORDER BY UNC_ISN"));
+    q->param(QStringLiteral("pConIsn")) = conIsn;
+    q->open();
+    Currency soma;
+    const QDate hoje = fgPegaDataServidor();
+    for (; !q->eof(); q->next())
+        soma += fgCalculaAluguelAtual(q->field(QStringLiteral("IMO_ISN")).asInteger(), false, hoje);
+    return soma;
+}
+
+Currency fgPegaValorSeguroImovel(int imoIsn)
+{
+    if (gPrmTipCalValSeg)
+        return fgCalculaAluguelAtual(imoIsn, false, fgPegaDataServidor()) * std::int64_t(100);
+    return lookupMoney(QStringLiteral("Select IMO_VAL_SEG From TAB_IMO Where IMO_ISN = :pImoIsn "),
+                       {{QStringLiteral("pImoIsn"), imoIsn}}, QStringLiteral("IMO_VAL_SEG"));
+}

@@ -1,0 +1,196 @@
+#include "core/contracts/person_relations.h"
+
+#include "core/contracts/current_rent.h"
+#include "core/lookups/lookup_frame.h"
+#include "core/lookups/lookups_addresses.h"
+#include "core/services/codes.h"
+
+namespace {
+
+const QString kPesIsn = QStringLiteral("pPesIsn");
+const QString kAtivo = QStringLiteral("pAtivo");
+const QString kQtd = QStringLiteral("QTD");
+
+// The counts over a link table left-joined to its contract: a link whose contract row is
+// missing has no state and never counts.
+const QString kContaProprietario = QStringLiteral(
+    "SELECT COUNT(PCT.PES_ISN) AS QTD FROM TAB_PCT PCT "
+    "LEFT JOIN TAB_CTA CTA ON (CTA.CTA_ISN = PCT.CTA_ISN) "
+    "WHERE PCT.PES_ISN = :pPesIsn AND CTA.CTA_STA = :pAtivo");
+const QString kContaInquilino = QStringLiteral(
+    "SELECT COUNT(CLC.PES_ISN) AS QTD FROM TAB_CLC CLC "
+    "LEFT JOIN TAB_CON CON ON (CON.CON_ISN = CLC.CON_ISN) "
+    "WHERE CLC.PES_ISN = :pPesIsn AND CON.CON_STA = :pAtivo");
+const QString kContaFiador = QStringLiteral(
+    "SELECT COUNT(FIA.PES_ISN) AS QTD FROM TAB_FIA FIA "
+    "LEFT JOIN TAB_CON CON ON (CON.CON_ISN = FIA.CON_ISN) "
+    "WHERE FIA.PES_ISN = :pPesIsn AND CON.CON_STA = :pAtivo");
+
+bool contaAtivos(const QString &statement, int pesIsn, int ativo)
+{
+    return lookupInteger(statement, {{kPesIsn, pesIsn}, {kAtivo, ativo}}, kQtd) > 0;
+}
+
+// The current rents of the properties of the rows, one after another in the order the
+// server gives them. A row without a property adds the rent of property 0, which is 0.
+Currency somaAlugueis(const QString &statement, LookupArgs args)
+{
+    PoolQuery q;
+    openLookup(*q, statement, args);
+    Currency soma;
+    const QDate hoje = fgPegaDataServidor();
+    for (; !q->eof(); q->next())
+        soma += fgCalculaAluguelAtual(q->field(QStringLiteral("IMO_ISN")).asInteger(), true, hoje);
+    return soma;
+}
+
+} // namespace
+
+bool fgHaContratoAtivoPessoa(int pesIsn)
+{
+    return lookupOrLog(QStringLiteral(" Erro verificando existência de contrato ativo para pessoas .. "), false, [&] {
+        return contaAtivos(kContaProprietario, pesIsn, codes::contrato_adm_sta::Ativo)
+               || contaAtivos(kContaInquilino, pesIsn, codes::contrato_sta::Ativo)
+               || contaAtivos(kContaFiador, pesIsn, codes::contrato_sta::Ativo);
+    });
+}
+
+bool fgVerificaInquilinoAtivo(int pesIsn)
+{
+    return lookupOrLog(QStringLiteral(" Erro verificando se pessoa é inquilino de contrato ativo .. "), false,
+                       [&] { return contaAtivos(kContaInquilino, pesIsn, codes::contrato_sta::Ativo); });
+}
+
+bool fgVerificaFiadorAtivo(int pesIsn)
+{
+    return lookupOrLog(QStringLiteral(" Erro verificando se pessoa é fiador de contrato ativo .. "), false,
+                       [&] { return contaAtivos(kContaFiador, pesIsn, codes::contrato_sta::Ativo); });
+}
+
+bool fgVerificaProprietarioAtivo(int pesIsn)
+{
+    return lookupOrLog(QStringLiteral(" Erro verificando se pessoa é proprietario de contrato ativo .. "), false,
+                       [&] { return contaAtivos(kContaProprietario, pesIsn, codes::contrato_adm_sta::Ativo); });
+}
+
+bool fgVerificaInquilinoContrato(int pesIsn, int conIsn)
+{
+    return lookupOrLog(QStringLiteral(" Erro verificando se pessoa é inquilino de contrato ativo .. "), false, [&] {
+        return lookupInteger(QStringLiteral("SELECT COUNT(PES_ISN) AS QTD FROM TAB_CLC "
+                                            "WHERE PES_ISN = :pPesIsn AND CON_ISN = :pConIsn"),
+                             {{kPesIsn, pesIsn}, {QStringLiteral("pConIsn"), conIsn}}, kQtd)
+               > 0;
+    });
+}
+
+QString fgPegaEnderecoImovelInquilino(int pesIsn)
+{
+    return lookupOrLog(QStringLiteral(" Erro capturando endereço do imóvel do inquilino .. "), QString(), [&] {
+        const int imoIsn = lookupInteger(QStringLiteral("SELECT UNC.IMO_ISN FROM TAB_CLC CLC "
+                                                        "INNER JOIN TAB_CON CON ON (CON.CON_ISN = CLC.CON_ISN "
+                                                        "AND CON.CON_STA = :pAtivo) "
+                                                        "LEFT JOIN TAB_UNC UNC ON (UNC.CON_ISN = CON.CON_ISN) "
+                                                        "WHERE CLC.PES_ISN = :pPesIsn "
+                                                        "ORDER BY CLC.CLC_ISN, UNC.UNC_ISN"),
+                                         {{kPesIsn, pesIsn}, {kAtivo, codes::contrato_sta::Ativo}},
+                                         QStringLiteral("IMO_ISN"));
+        return imoIsn > 0 ? fgPegaEnderecoImovel(imoIsn, true) : QString();
+    });
+}
+
+int fgContaImoveisInquilino(int pesIsn)
+{
+    return lookupOrLog(QStringLiteral(" Erro capturando qtde de imoveis do inquilino .. "), 0, [&] {
+        return lookupInteger(QStringLiteral("SELECT COUNT(UNC.UNC_ISN) AS QTD FROM TAB_CLC CLC "
+                                            "INNER JOIN TAB_CON CON ON (CON.CON_ISN = CLC.CON_ISN) "
+                                            "INNER JOIN TAB_UNC UNC ON (UNC.CON_ISN = CON.CON_ISN) "
+                                            "WHERE CLC.PES_ISN = :pPesIsn AND CLC.CLC_TIP_TIT = :pTitular "
+                                            "AND CON.CON_STA = :pAtivo"),
+                             {{kPesIsn, pesIsn},
+                              {QStringLiteral("pTitular"), codes::cliente_titular::Titular},
+                              {kAtivo, codes::contrato_sta::Ativo}},
+                             kQtd);
+    });
+}
+
+int fgContaImoveisAtivosProprietario(int pesIsn)
+{
+    return lookupOrLog(QStringLiteral(" Erro capturando qtde de imoveis do proprietario .. "), 0, [&] {
+        return lookupInteger(QStringLiteral("SELECT COUNT(IMN.IMO_ISN) AS QTD FROM TAB_PCT PCT "
+                                            "INNER JOIN TAB_CTA CTA ON (CTA.CTA_ISN = PCT.CTA_ISN) "
+                                            "INNER JOIN TAB_IMN IMN ON (IMN.CTA_ISN = CTA.CTA_ISN) "
+                                            "INNER JOIN TAB_IMO IMO ON (IMO.IMO_ISN = IMN.IMO_ISN) "
+                                            "WHERE PCT.PES_ISN = :pPesIsn AND CTA.CTA_STA = :pAtivo "
+                                            "AND IMO.IMO_TIP_SUS = :pNaoSuspenso"),
+                             {{kPesIsn, pesIsn},
+                              {kAtivo, codes::contrato_adm_sta::Ativo},
+                              {QStringLiteral("pNaoSuspenso"), codes::imovel_suspenso::NaoSuspenso}},
+                             kQtd);
+    });
+}
+
+int fgContaImoveisProprietario(int pesIsn)
+{
+    return lookupOrLog(QStringLiteral(" Erro carregando quantidade de imóveis do proprietário .. "), 0, [&] {
+        return lookupInteger(QStringLiteral("SELECT COUNT(DISTINCT IMO.IMO_ISN) AS QTD FROM TAB_PCT PCT "
+                                            "INNER JOIN TAB_CTA CTA ON (CTA.CTA_ISN = PCT.CTA_ISN) "
+                                            "INNER JOIN TAB_IMN IMN ON (IMN.CTA_ISN = CTA.CTA_ISN) "
+                                            "INNER JOIN TAB_IMO IMO ON (IMO.IMO_ISN = IMN.IMO_ISN) "
+                                            "WHERE PCT.PES_ISN = :pPesIsn AND CTA.CTA_STA = :pAtivo"),
+                             {{kPesIsn, pesIsn}, {kAtivo, codes::contrato_adm_sta::Ativo}}, kQtd);
+    });
+}
+
+Currency fgSomaAlugueisInquilino(int pesIsn)
+{
+    // The state and the open-unit tests sit in the joins: a renegotiated contract, or one
+    // with no open unit, still gives its row, without a property.
+    return lookupOrLog(QStringLiteral(" Erro capturando soma dos alugueis do inquilino "), Currency(), [&] {
+        return somaAlugueis(QStringLiteral("SELECT UNC.IMO_ISN FROM TAB_CLC CLC "
+                                           "LEFT JOIN TAB_CON CON ON (CON.CON_ISN = CLC.CON_ISN "
+                                           "AND CON.CON_STA <> :pRenegociado) "
+                                           "LEFT JOIN TAB_UNC UNC ON (UNC.CON_ISN = CON.CON_ISN "
+                                           "AND UNC.UNC_DAT_FIM IS NULL) "
+                                           "WHERE CLC.PES_ISN = :pPesIsn"),
+                            {{kPesIsn, pesIsn}, {QStringLiteral("pRenegociado"), codes::contrato_sta::Renegociado}});
+    });
+}
+
+Currency fgSomaAlugueisProprietario(int pesIsn)
+{
+    return lookupOrLog(QStringLiteral(" "), Currency(), [&] {
+        return somaAlugueis(QStringLiteral("SELECT IMN.IMO_ISN FROM TAB_PCT PCT "
+                                           "LEFT JOIN TAB_CTA CTA ON (CTA.CTA_ISN = PCT.CTA_ISN "
+                                           "AND CTA.CTA_STA <> :pRenegociado) "
+                                           "LEFT JOIN TAB_IMN IMN ON (IMN.CTA_ISN = CTA.CTA_ISN "
+                                           "AND IMN.IMN_DAT_FIM IS NULL) "
+                                           "LEFT JOIN TAB_IMO IMO ON (IMO.IMO_ISN = IMN.IMO_ISN) "
+                                           "WHERE PCT.PES_ISN = :pPesIsn AND IMO.IMO_TIP_SUS = :pNaoSuspenso"),
+                            {{kPesIsn, pesIsn},
+                             {QStringLiteral("pRenegociado"), codes::contrato_adm_sta::Renegociado},
+                             {QStringLiteral("pNaoSuspenso"), codes::imovel_suspenso::NaoSuspenso}});
+    });
+}
+
+int fgPegaDossiePessoa(int pesIsn)
+{
+    return lookupInteger(QStringLiteral("SELECT PEC_ISN FROM TAB_PEC WHERE PES_ISN = :pPesIsn"), {{kPesIsn, pesIsn}},
+                         QStringLiteral("PEC_ISN"));
+}
+
+QString fgPegaEmailPessoa(int pesIsn)
+{
+    return lookupOrLog(QStringLiteral(" "), QString(), [&] {
+        return lookupText(QStringLiteral("SELECT PES_DES_MAIL FROM TAB_PES WHERE PES_ISN = :pPesIsn"),
+                          {{kPesIsn, pesIsn}}, QStringLiteral("PES_DES_MAIL"));
+    });
+}
+
+int fgPegaInventariantePessoa(int pesIsn)
+{
+    return lookupOrLog(QStringLiteral("Erro carregando ISN do inventariante de uma pessoa ... "), 0, [&] {
+        const int inventariante = lookupInteger(QStringLiteral("SELECT PES_ISN_INV FROM TAB_PEF WHERE PES_ISN = :pPesIsn"),
+                                                {{kPesIsn, pesIsn}}, QStringLiteral("PES_ISN_INV"));
+        return inventariante > 0 ? inventariante : 0;
+    });
+}

@@ -1,4 +1,0 @@
-#include "core/node_classes.h"
-
-// The node classes' tables of operations live in this unit.
-clPai::~clPai() = default;

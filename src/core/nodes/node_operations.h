@@ -1,0 +1,17 @@
+#pragma once
+// The operations that windows and extracts call directly on a node object (beyond the tree
+// protocol of node_classes.h). Each works on the node's key and fields with fixed SQL on a
+// pool query, opens no transaction and binds every value.
+//
+// clImovel::VerificaReserva: Reservado becomes true exactly when a reservation in force
+// (RES_STA 1, RES_DAT_VAL at or after the current date and time) lists the property. The
+// property searches call it for every node they build and the BI properties extract for
+// every property it writes. A database error reaches the caller.
+
+#include "core/nodes/node_classes.h"
+
+#include <QDateTime>
+
+// Whether a reservation in force at `momento` (state 1, valid until that moment or later)
+// lists the property. A database error reaches the caller.
+bool fgHaReservaValidaImovel(int imoIsn, const QDateTime &momento);

@@ -1,0 +1,159 @@
+#include "core/services/system_log.h"
+
+#include "core/services/server_date.h"
+#include "core/services/session.h"
+#include "platform/db/query.h"
+#include "platform/settings/private_settings.h"
+#include "platform/text/accents.h"
+#include "platform/text/cp1252.h"
+#include "platform/ui/messages.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+namespace {
+
+QFile g_log;
+
+QString logPath(const QDate &date)
+{
+    return workFolder() + fgNomeArquivoLog(date);
+}
+
+// The name of the logged-in user. The line is written even when it cannot be read: a log
+// line that explains a failure must not be lost to a second failure.
+QString nomeUsuario()
+{
+    Database *db = Database::find(Database::MainConnectionName);
+    if (!db || !db->isOpen())
+        return {};
+    try {
+        Query q(Database::MainConnectionName);
+        q.sql(QStringLiteral("Select PES_NOM From TAB_PES Where PES_ISN = :pPesIsn "));
+        q.param(QStringLiteral("pPesIsn")) = gPesIsnUsuario;
+        q.open();
+        return q.eof() ? QString() : q.field(QStringLiteral("PES_NOM")).asString();
+    } catch (const std::exception &) {
+        return {};
+    }
+}
+
+} // namespace
+
+QString fgNomeArquivoLog(const QDate &date)
+{
+    return QStringLiteral("LOGVELMARO") + date.toString(QStringLiteral("ddMMyyyy")) + QStringLiteral(".TXT");
+}
+
+QString fgRemoveAcentos(const QString &text)
+{
+    return foldAccents(text);
+}
+
+void fgAbreLog()
+{
+    try {
+        const QDate hoje = fgPegaDataServidor();
+        const QString path = logPath(hoje);
+        const bool novo = !QFile::exists(path);
+        g_log.close();
+        g_log.setFileName(path);
+        if (!g_log.open(QIODevice::WriteOnly | QIODevice::Append))
+            throw std::runtime_error(g_log.errorString().toStdString());
+        if (novo) {
+            const QByteArray hashes(71, '#');
+            QByteArray header;
+            header += hashes + "\r\n";
+            header += "## Arquivo de Erros do VELMARO \r\n";
+            header += "## Criado em ........: " + hoje.toString(QStringLiteral("dd/MM/yyyy")).toLatin1() + "\r\n";
+            header += hashes + "\r\n";
+            g_log.write(header);
+        }
+        for (int dia = 6; dia <= 10; ++dia) {
+            const QString antigo = logPath(hoje.addDays(-dia));
+            if (QFile::exists(antigo) && !QFile::remove(antigo))
+                break;
+        }
+    } catch (const std::exception &e) {
+        fgMostraMensagem(QStringLiteral("Erro abrindo arquivo de log do sistema ") + QString::fromUtf8(e.what()),
+                         QStringLiteral("Erro !!"), 4);
+    }
+}
+
+void fgFechaLog()
+{
+    if (!g_log.isOpen())
+        return;
+    g_log.close();
+    if (g_log.error() != QFileDevice::NoError)
+        fgMostraMensagem(QStringLiteral("Erro fechando arquivo de log do sistema ") + g_log.errorString(),
+                         QStringLiteral("Erro !!"), 4);
+}
+
+void fgGravaLog(const QString &text)
+{
+    fgAbreLog();
+    try {
+        if (!g_log.isOpen())
+            throw std::runtime_error("arquivo de log não está aberto");
+        QString linha = fgRemoveAcentos(text);
+        linha.remove(u'\r');
+        linha.remove(u'\n');
+        linha += QStringLiteral(" / usuario: ") + fgRemoveAcentos(nomeUsuario());
+        const QByteArray bytes = toCp1252(linha) + "\r\n";
+        if (g_log.write(bytes) != bytes.size())
+            throw std::runtime_error(g_log.errorString().toStdString());
+    } catch (const std::exception &e) {
+        fgMostraMensagem(QStringLiteral("Erro gravando arquivo de log do sistema ") + QString::fromUtf8(e.what()),
+                         QStringLiteral("Erro !!"), 4);
+    }
+    fgFechaLog();
+}
+
+void fgMostraMensagem(const QString &text, const QString &caption, int tipo)
+{
+    ui::Icon icon;
+    switch (tipo) {
+    case 1: icon = ui::Icon::Information; break;
+    case 2: icon = ui::Icon::Question; break;
+    case 3: case 4: icon = ui::Icon::Error; break;
+    case 5: icon = ui::Icon::Warning; break;
+    default: return;
+    }
+    ui::showMessage(text, caption, icon);
+}
+
+QString fgPegaTextoErroBDE(const std::exception &e)
+{
+    const auto *db = dynamic_cast<const DbError *>(&e);
+    if (!db)
+        return {};
+    QString joined;
+    for (const DbErrorItem &item : db->items()) {
+        if (item.nativeCode == 0)
+            continue;
+        QString part = item.message;
+        const qsizetype lf = part.indexOf(u'\n');
+        if (lf >= 0 && part.size() - lf - 1 >= 2)
+            part = part.mid(lf + 1, part.size() - lf - 2);
+        const QString trimmed = part.trimmed();
+        if (!trimmed.isEmpty() && trimmed != u".")
+            joined += part + u'\r';
+    }
+    if (!joined.isEmpty())
+        joined.chop(1);
+    return joined;
+}
+
+void fgMostraErroBDE(const std::exception &e, int operacao)
+{
+    static const char *const linhas[] = {"Inclusão não efetuada.", "Alteração não efetuada.", "Exclusão não efetuada.",
+                                         "Abertura não efetuada.", "Operação não efetuada."};
+    const QString texto = fgPegaTextoErroBDE(e);
+    if (texto.isEmpty() || operacao < 0 || operacao > 4) {
+        // The program's standard display of an error.
+        ui::showMessage(QString::fromUtf8(e.what()), QCoreApplication::applicationName(), ui::Icon::Error);
+        return;
+    }
+    ui::showMessage(QString::fromUtf8(linhas[operacao]) + u'\r' + texto + u'.', QStringLiteral("Erro"), ui::Icon::Error);
+}
