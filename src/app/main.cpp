@@ -1,5 +1,6 @@
 // The synchroniser's program. Start-up runs in the order the system always had: the shared
-// services (formats, query pool, server-date cache), the main window (created, not shown),
+// services (formats, query pool, server-date cache), the web-service interfaces
+// registered, the main window (created, not shown),
 // the data module that reads "vrvelmaro.ini" and opens the customer database, then the
 // message loop, which shows the main window; its first activation loads the parameters.
 // At the end the data module commits an open transaction and closes the connection, then
@@ -14,6 +15,7 @@
 #include "core/services/parameters.h"
 #include "core/services/shared_services.h"
 #include "platform/format/formats.h"
+#include "platform/net/service_invoice.h"
 #include "platform/ui/messages.h"
 #include "sync/about_window.h"
 #include "sync/extract_accounts.h"
@@ -137,6 +139,7 @@ int main(int argc, char **argv)
     ui::setSink(atualizar || semTela() ? static_cast<ui::Sink *>(&console) : &dialogs);
 
     fgIniciaServicosCompartilhados();
+    fgRegistraServiceGinfesImpl();
     const int codigo = atualizar ? executaAtualizacao() : executaJanelas(app);
     fgFinalizaServicosCompartilhados();
 

@@ -3,7 +3,7 @@
 #include "core/lookups/lookup_frame.h"
 #include "core/services/codes.h"
 #include "core/text/text_helpers.h"
-#include "platform/format/formats.h"
+#include "platform/format/number_format.h"
 
 #include <QStringList>
 
@@ -44,19 +44,6 @@ void carregaLista(const QString &statement, QString &lista)
     for (; !q->eof(); q->next())
         chaves << q->field(QStringLiteral("CAR_ISN")).asString();
     lista = chaves.join(u',');
-}
-
-// An amount as the system writes a plain number: decimal separator of the formats, no
-// thousands separator, no trailing zeros ("1234,5", "1500").
-QString textoValor(const Currency &valor)
-{
-    QString texto = valor.toPlain(4);
-    while (texto.endsWith(u'0'))
-        texto.chop(1);
-    if (texto.endsWith(u'.'))
-        texto.chop(1);
-    texto.replace(u'.', gFormatos.decimalSeparator);
-    return texto;
 }
 
 } // namespace
@@ -119,7 +106,7 @@ QString fgPegaCaracImovelDescritivo(int imoIsn, const QString &descritivo)
             case Texto:
                 return q.field(QStringLiteral("IMC_DES")).asString();
             case Valor:
-                return textoValor(q.field(QStringLiteral("IMC_VAL")).asCurrency());
+                return currToStr(q.field(QStringLiteral("IMC_VAL")).asCurrency());
             default:
                 return QString();
             }

@@ -122,6 +122,7 @@ inline constexpr int Reativacao = 2;
 namespace tipo_caracteristica {
 inline constexpr int SimNao = 1;     // IMC_TIP_CON
 inline constexpr int Quantidade = 2; // IMC_QTD
+inline constexpr int Descritivo = 3; // DCA_ISN, a value of the descriptive (TAB_DCA)
 inline constexpr int Texto = 4;      // IMC_DES
 inline constexpr int Valor = 5;      // IMC_VAL
 } // namespace tipo_caracteristica

@@ -292,3 +292,14 @@ QString formatCurr(const QString &fmt, Currency value)
 {
     return format(fmt, fromCurrency(value));
 }
+
+QString currToStr(Currency value)
+{
+    QString text = value.toPlain(4);
+    while (text.endsWith(u'0'))
+        text.chop(1);
+    if (text.endsWith(u'.'))
+        text.chop(1);
+    text.replace(u'.', gFormatos.decimalSeparator);
+    return text;
+}

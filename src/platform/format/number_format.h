@@ -18,3 +18,7 @@
 
 QString formatFloat(const QString &format, double value);
 QString formatCurr(const QString &format, Currency value);
+
+// An amount as a plain number: the decimal separator of the formats, no thousands
+// separator, no trailing zeros ("1234,5", "1500", "0,25").
+QString currToStr(Currency value);

@@ -1,5 +1,7 @@
 #include "platform/net/ftp_client.h"
 
+#include "platform/net/curl_global.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
@@ -12,15 +14,8 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <mutex>
 
 namespace {
-
-void iniciaCurl()
-{
-    static std::once_flag pronto;
-    std::call_once(pronto, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 // What went over the control connection: the verb of the last command sent (never its
 // argument: the one after PASS is the password) and the server's last reply line.

@@ -37,7 +37,10 @@ void createTemplate(const QString &path)
             "\n[paths]\n"
             "work_dir=\n"
             "\n[security]\n"
-            "user_password_key=47213\n");
+            "user_password_key=47213\n"
+            "\n[nfse]\n"
+            "namespace=http://homologacao.ginfes.com.br\n"
+            "url=https://homologacao.ginfes.com.br/ServiceGinfesImpl\n");
 }
 
 // The values of the file by "section/key", each as written after its '=': blanks around it
@@ -111,6 +114,8 @@ PrivateSettings loadPrivateSettings()
         s.ftpConnectTimeoutSeconds = number("ftp/connect_timeout", s.ftpConnectTimeoutSeconds);
         s.workDir = text("paths/work_dir", QString());
         s.userPasswordKey = number("security/user_password_key", s.userPasswordKey);
+        s.nfseNamespace = text("nfse/namespace", s.nfseNamespace);
+        s.nfseUrl = text("nfse/url", s.nfseUrl);
     }
     s.dbDriver = fromEnv("ZORVAN_DB_DRIVER", s.dbDriver);
     s.dbUser = fromEnv("ZORVAN_DB_USER", s.dbUser);
@@ -122,6 +127,8 @@ PrivateSettings loadPrivateSettings()
     s.ftpConnectTimeoutSeconds =
         fromEnv("ZORVAN_FTP_CONNECT_TIMEOUT", QString::number(s.ftpConnectTimeoutSeconds)).toInt();
     s.workDir = fromEnv("ZORVAN_WORK_DIR", s.workDir);
+    s.nfseNamespace = fromEnv("ZORVAN_NFSE_NAMESPACE", s.nfseNamespace);
+    s.nfseUrl = fromEnv("ZORVAN_NFSE_URL", s.nfseUrl);
     s.userPasswordKey = fromEnv("ZORVAN_USER_PASSWORD_KEY", QString::number(s.userPasswordKey)).toInt();
     if (s.userPasswordKey <= 0 || s.userPasswordKey > 65535)
         s.userPasswordKey = 47213;

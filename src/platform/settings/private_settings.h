@@ -1,6 +1,7 @@
 #pragma once
 // Machine settings and secrets that live outside the customer database: the database
-// driver, user and password, the BI service's FTP account, and the work folder that
+// driver, user and password, the BI service's FTP account, the service-invoice web
+// service, and the work folder that
 // stands for the system's "C:\TEMP\". They are read from a private file (mode 0600) in
 // the user's configuration folder; each value can be given by an environment variable
 // instead, so scheduled runs and scripts need no file. None is ever logged or shown.
@@ -19,6 +20,10 @@ struct PrivateSettings
     int ftpConnectTimeoutSeconds = 30;                // ZORVAN_FTP_CONNECT_TIMEOUT
     QString workDir;                                  // ZORVAN_WORK_DIR
     int userPasswordKey = 47213;                      // ZORVAN_USER_PASSWORD_KEY: key of stored user passwords
+    // The service-invoice (NFS-e) web service: its namespace and address, by default those
+    // of its test environment.
+    QString nfseNamespace = QStringLiteral("http://homologacao.ginfes.com.br");                  // ZORVAN_NFSE_NAMESPACE
+    QString nfseUrl = QStringLiteral("https://homologacao.ginfes.com.br/ServiceGinfesImpl");     // ZORVAN_NFSE_URL
 };
 
 // $XDG_CONFIG_HOME/zorvan/private.ini (or the file named by ZORVAN_SETTINGS).

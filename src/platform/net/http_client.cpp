@@ -1,0 +1,67 @@
+#include "platform/net/http_client.h"
+
+#include "platform/net/curl_global.h"
+
+#include <memory>
+
+namespace {
+
+size_t recebe(char *dados, size_t tamanho, size_t quantidade, void *usuario)
+{
+    static_cast<QByteArray *>(usuario)->append(dados, qsizetype(tamanho * quantidade));
+    return tamanho * quantidade;
+}
+
+struct LiberaCurl
+{
+    void operator()(CURL *curl) const { curl_easy_cleanup(curl); }
+};
+
+struct LiberaLista
+{
+    void operator()(curl_slist *lista) const { curl_slist_free_all(lista); }
+};
+
+} // namespace
+
+HttpResponse httpPost(const HttpRequest &request)
+{
+    iniciaCurl();
+    HttpResponse response;
+    const std::unique_ptr<CURL, LiberaCurl> curl(curl_easy_init());
+    if (!curl) {
+        response.error = QStringLiteral("curl não iniciou");
+        return response;
+    }
+    std::unique_ptr<curl_slist, LiberaLista> headers;
+    for (const auto &[name, value] : request.headers) {
+        const QByteArray line = name + ": " + value;
+        headers.reset(curl_slist_append(headers.release(), line.constData()));
+    }
+    const QByteArray url = request.url.toUtf8();
+    char erro[CURL_ERROR_SIZE] = {};
+    CURL *c = curl.get();
+    curl_easy_setopt(c, CURLOPT_URL, url.constData());
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_POST, 1L);
+    curl_easy_setopt(c, CURLOPT_POSTFIELDS, request.body.constData());
+    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body.size()));
+    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, long(request.connectTimeoutSeconds));
+    curl_easy_setopt(c, CURLOPT_TIMEOUT, long(request.timeoutSeconds));
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_NOPROXY, "*");
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, recebe);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &response.body);
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, erro);
+    const CURLcode code = curl_easy_perform(c);
+    if (code != CURLE_OK) {
+        response.error = QString::fromUtf8(erro[0] ? erro : curl_easy_strerror(code));
+        return response;
+    }
+    long status = 0;
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+    response.ok = true;
+    response.status = int(status);
+    return response;
+}
