@@ -2,41 +2,17 @@
 
 #include "platform/settings/private_settings.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
-#include <QRegularExpression>
-#include <QThread>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
 
-// Debian's interpreter: the first python3 on the PATH may not see Debian's packages.
-const QString kPython = QStringLiteral("/usr/bin/python3");
 const QString kScript = QStringLiteral(ZORVAN_SOURCE_DIR "/tests/support/ftp_server.py");
 const char *const kBiVariables[] = {"ZORVAN_FTP_HOST", "ZORVAN_FTP_PORT", "ZORVAN_FTP_USER", "ZORVAN_FTP_PASSWORD"};
-
-bool accepts(int port)
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (fd < 0)
-        return false;
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(quint16(port));
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    const bool ok = ::connect(fd, reinterpret_cast<sockaddr *>(&a), sizeof a) == 0;
-    ::close(fd);
-    return ok;
-}
 
 } // namespace
 
@@ -100,11 +76,6 @@ QStringList FtpServer::list(const QString &relative) const
 bool FtpServer::start()
 {
     stop();
-    m_error.clear();
-    if (!QFile::exists(kPython)) {
-        m_error = kPython + QStringLiteral(" not found (install python3-pyftpdlib)");
-        return false;
-    }
     QJsonArray accounts;
     for (const Account &a : m_accounts) {
         const QString home = filePath(a.home);
@@ -123,62 +94,17 @@ bool FtpServer::start()
     const QString log = m_dir->filePath(QStringLiteral("commands.log"));
     QFile::remove(log);
     const QJsonObject config{{QStringLiteral("commands"), log}, {QStringLiteral("accounts"), accounts}};
-
-    m_process = std::make_unique<QProcess>();
-    m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process->start(kPython, {QStringLiteral("-u"), kScript});
-    if (!m_process->waitForStarted(10000)) {
-        m_error = QStringLiteral("cannot start the FTP server: ") + m_process->errorString();
-        m_process.reset();
-        return false;
-    }
-    m_process->write(QJsonDocument(config).toJson(QJsonDocument::Compact));
-    m_process->closeWriteChannel();
-
-    // The script prints its port once it listens.
-    const QDeadlineTimer deadline(15000);
-    QByteArray out;
-    static const QRegularExpression portLine(QStringLiteral("PORT (\\d+)"));
-    while (!deadline.hasExpired()) {
-        if (m_process->state() == QProcess::NotRunning)
-            break;
-        m_process->waitForReadyRead(100);
-        out += m_process->readAllStandardOutput();
-        const QRegularExpressionMatch m = portLine.match(QString::fromLatin1(out));
-        if (m.hasMatch()) {
-            m_port = m.captured(1).toInt();
-            break;
-        }
-    }
-    bool accepting = false;
-    while (m_port > 0 && !(accepting = accepts(m_port)) && !deadline.hasExpired())
-        QThread::msleep(20);
-    if (!accepting) {
-        m_error = QStringLiteral("the FTP server did not start: ") + QString::fromLocal8Bit(out);
-        stop();
-        return false;
-    }
-    return true;
+    return m_peer.start(kScript, QJsonDocument(config).toJson(QJsonDocument::Compact), QStringLiteral("FTP server"));
 }
 
 void FtpServer::stop()
 {
-    if (!m_process)
-        return;
-    if (m_process->state() != QProcess::NotRunning) {
-        m_process->terminate();
-        if (!m_process->waitForFinished(5000)) {
-            m_process->kill();
-            m_process->waitForFinished(5000);
-        }
-    }
-    m_process.reset();
-    m_port = 0;
+    m_peer.stop();
 }
 
 bool FtpServer::isRunning() const
 {
-    return m_process && m_process->state() == QProcess::Running;
+    return m_peer.isRunning();
 }
 
 const FtpServer::Account *FtpServer::account(const QString &user) const
@@ -193,7 +119,7 @@ FtpSettings FtpServer::settingsFor(const QString &user) const
 {
     FtpSettings s;
     s.host = host();
-    s.port = m_port;
+    s.port = port();
     s.user = user;
     if (const Account *a = account(user))
         s.password = a->password;

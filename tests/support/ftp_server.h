@@ -12,10 +12,10 @@
 //     ... EXPECT_EQ(ftp.fileContents("12345678000190/pessoas.csv"), ...);
 
 #include "platform/net/ftp_client.h"
+#include "python_peer.h"
 
 #include <QByteArray>
 #include <QList>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -56,10 +56,10 @@ public:
     bool start();
     void stop();
     bool isRunning() const;
-    QString error() const { return m_error; }
+    QString error() const { return m_peer.error(); }
 
     QString host() const { return QStringLiteral("127.0.0.1"); }
-    int port() const { return m_port; }
+    int port() const { return m_peer.port(); }
     // The client settings for one of the accounts (connect time-out 5 s).
     FtpSettings settingsFor(const QString &user) const;
     // Points the program's BI upload (ZORVAN_FTP_HOST, _PORT, _USER, _PASSWORD) at this
@@ -92,8 +92,6 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_dir;
     QList<Account> m_accounts;
-    std::unique_ptr<QProcess> m_process;
-    int m_port = 0;
-    QString m_error;
+    PythonPeer m_peer;
     bool m_exported = false;
 };

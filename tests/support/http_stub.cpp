@@ -1,0 +1,53 @@
+#include "http_stub.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+const QString kScript = QStringLiteral(ZORVAN_SOURCE_DIR "/tests/support/http_stub.py");
+
+} // namespace
+
+void HttpStub::answer(int status, const QString &contentType, const QString &body)
+{
+    m_status = status;
+    m_contentType = contentType;
+    m_body = body;
+}
+
+bool HttpStub::start()
+{
+    const QJsonObject config{{QStringLiteral("requests"), m_dir.filePath(QStringLiteral("requests.log"))},
+                             {QStringLiteral("status"), m_status},
+                             {QStringLiteral("content_type"), m_contentType},
+                             {QStringLiteral("body"), m_body}};
+    return m_peer.start(kScript, QJsonDocument(config).toJson(QJsonDocument::Compact), QStringLiteral("HTTP stub"));
+}
+
+QString HttpStub::url(const QString &path) const
+{
+    return QStringLiteral("http://127.0.0.1:%1%2").arg(m_peer.port()).arg(path);
+}
+
+QList<HttpStub::Request> HttpStub::requests() const
+{
+    QFile f(m_dir.filePath(QStringLiteral("requests.log")));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QList<Request> out;
+    for (const QByteArray &line : f.readAll().split('\n')) {
+        if (line.isEmpty())
+            continue;
+        const QJsonObject o = QJsonDocument::fromJson(line).object();
+        Request r;
+        r.path = o.value(QStringLiteral("path")).toString();
+        const QJsonObject headers = o.value(QStringLiteral("headers")).toObject();
+        for (auto it = headers.begin(); it != headers.end(); ++it)
+            r.headers.insert(it.key(), it.value().toString());
+        r.body = o.value(QStringLiteral("body")).toString();
+        out << r;
+    }
+    return out;
+}

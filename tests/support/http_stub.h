@@ -1,0 +1,45 @@
+#pragma once
+// A real HTTP server for tests (Python's http.server, see python_peer.h) that answers
+// every POST with one fixed answer and keeps what it received.
+//
+//     HttpStub stub;
+//     stub.answer(200, "text/xml; charset=utf-8", envelope);
+//     ASSERT_TRUE(stub.start()) << stub.error();
+//     ... post to stub.url("/servico") ...
+//     EXPECT_EQ(stub.requests().at(0).path, "/servico");
+
+#include "python_peer.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QTemporaryDir>
+
+class HttpStub
+{
+public:
+    struct Request
+    {
+        QString path;
+        QMap<QString, QString> headers;   // names in lower case
+        QString body;
+    };
+
+    // The answer to every request; set before start().
+    void answer(int status, const QString &contentType, const QString &body);
+
+    bool start();
+    QString error() const { return m_peer.error(); }
+    QString url(const QString &path) const;
+
+    // The requests received so far, in order.
+    QList<Request> requests() const;
+
+private:
+    QTemporaryDir m_dir;
+    PythonPeer m_peer;
+    int m_status = 200;
+    QString m_contentType = QStringLiteral("text/plain");
+    QString m_body;
+};

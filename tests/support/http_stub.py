@@ -1,0 +1,47 @@
+"""A small HTTP server for the tests (http.server), listening on 127.0.0.1.
+
+The configuration comes as one JSON object on standard input:
+  {"requests": "<file>", "status": <n>, "content_type": "..", "body": ".."}
+Every POST is answered with that status, content type and body, and recorded in the
+requests file as one JSON line {"path": .., "headers": {..}, "body": ..}. Once listening,
+the server prints "PORT <n>" on standard output.
+"""
+
+import http.server
+import json
+import os
+import sys
+
+
+def main():
+    config = json.loads(sys.stdin.read())
+    answer = config["body"].encode("utf-8")
+
+    class Handler(http.server.BaseHTTPRequestHandler):
+        def do_POST(self):
+            length = int(self.headers.get("Content-Length", "0"))
+            body = self.rfile.read(length).decode("utf-8")
+            with open(config["requests"], "a", encoding="utf-8") as log:
+                log.write(json.dumps({"path": self.path,
+                                      "headers": {k.lower(): v for k, v in self.headers.items()},
+                                      "body": body}) + "\n")
+            self.send_response(config["status"])
+            self.send_header("Content-Type", config["content_type"])
+            self.send_header("Content-Length", str(len(answer)))
+            self.end_headers()
+            self.wfile.write(answer)
+
+        def log_message(self, *args):
+            pass
+
+    server = http.server.HTTPServer(("127.0.0.1", 0), Handler)
+    print("PORT %d" % server.server_address[1], flush=True)
+    try:
+        server.serve_forever()
+    finally:
+        server.server_close()
+
+
+if __name__ == "__main__":
+    os.umask(0o077)
+    main()
