@@ -1,7 +1,5 @@
 #include "core/text/amounts_in_words.h"
 
-#include "platform/money/currency.h"
-
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -32,8 +30,8 @@ const std::array<PalavraGrupo, 5> kGrupos = {{
     {" Trilhoes", " Trilhao "},
 }};
 
-// Money holds fifteen whole digits: five groups.
-constexpr double kLimite = 1e15;
+// The largest whole amount money holds (922 trillion reais: five groups).
+constexpr double kLimite = 922337203685477.0;
 
 // One group of three digits (0 to 999) in words; empty for 0.
 QString extensoGrupo(int grupo)
@@ -87,7 +85,8 @@ QString extensoInteiro(std::int64_t numero)
     return texto;
 }
 
-// The value in whole hundredths (half to even), split into its whole part and hundredths.
+// The words of a value's whole part and of its hundredths (a half to the even hundredth;
+// a hundred hundredths carried into the whole part).
 struct Partes
 {
     QString inteiro;   // words of the whole part
@@ -97,16 +96,23 @@ struct Partes
 
 bool foraDaFaixa(double valor)
 {
-    return !std::isfinite(valor) || valor < 0 || valor >= kLimite;
+    return !std::isfinite(valor) || valor < 0 || valor > kLimite;
 }
 
 Partes partes(double valor)
 {
-    const std::int64_t centesimos = Currency::fromDouble(valor).roundedHalfEven().raw() / 100;
+    // The whole part and the fraction of a double are exact; only the hundredths round.
+    const double inteiro = std::floor(valor);
+    std::int64_t reais = std::int64_t(inteiro);
+    std::int64_t centesimos = std::int64_t(std::nearbyint((valor - inteiro) * 100)); // half to even
+    if (centesimos >= 100) {
+        ++reais;
+        centesimos -= 100;
+    }
     Partes p;
-    p.inteiro = extensoInteiro(centesimos / 100);
-    p.centesimos = extensoInteiro(centesimos % 100);
-    p.umCentesimo = centesimos % 100 == 1;
+    p.inteiro = extensoInteiro(reais);
+    p.centesimos = extensoInteiro(centesimos);
+    p.umCentesimo = centesimos == 1;
     if (p.inteiro.isEmpty() && p.centesimos.isEmpty())
         p.inteiro = QStringLiteral("zero");
     return p;

@@ -67,9 +67,13 @@ TEST(AmountsInWords, PlainNumbers)
         EXPECT_EQ(fgEscreveNumeroExtenso(c.value), QString::fromUtf8(c.expected)) << c.value;
 }
 
-TEST(AmountsInWords, OutsideTheRangeOfMoneyIsEmpty)
+TEST(AmountsInWords, TheRangeOfMoney)
 {
+    EXPECT_EQ(fgEscreveValorExtenso(922337203685477.0),
+              QStringLiteral("Novecentos e Vinte e Dois Trilhoes Trezentos e Trinta e Sete Bilhoes Duzentos e Tres "
+                             "Milhoes Seiscentos e Oitenta e Cinco Mil Quatrocentos e Setenta e Sete Reais"));
     EXPECT_EQ(fgEscreveValorExtenso(-1), QString());
+    EXPECT_EQ(fgEscreveValorExtenso(1e15), QString());
     EXPECT_EQ(fgEscreveNumeroExtenso(1e16), QString());
 }
 
