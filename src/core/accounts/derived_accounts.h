@@ -19,8 +19,30 @@ struct RegistroConta;
 // gDataReferenciaConta on (account.h).
 bool fgCalculaValorPrestacaoContas(int ccoIsn, clRegConta *conta, Currency &valor, int &tipo);
 
-// The income tax withheld on the IRRF account of the row, for the contract type `tcnIsn`.
+// The income tax withheld on the IRRF account of the row (its contract, property, person,
+// due date and administration contract), for the contract type `tcnIsn` (income_tax.cpp).
+//
+// The base is the month's rent: every account of the row's contract, property, person and
+// due date whose entry type is of the instalment kind, other than IRRF and not renegotiated,
+// at its current value less its discount, a receivable adding and a payable subtracting (an
+// entry of type 7 whose receipt was re-presented counts only when pre-contracted). With
+// PRM_TIP_DED_COM on, the administration commission (CTA_VAL_COM_ALU % of the base) is
+// deducted. What is left is split over the owners of the administration contract by their
+// shares (PCT_PCT) and each share taxed by fIRPF; the IRRF is the sum of the natural
+// persons' taxes. gIrrfProprietarios receives the owners' taxes and each natural person's
+// owner entry of the account (TAB_PTC) its PTC_VAL_ORI, in a transaction of its own unless
+// the caller has one open. An owner share that is 0 or less, a bracket missing or doubled,
+// or no owner at all (event 50001 "Erro ao Carregar Proporções de Cada Proprietário do
+// Contrato") fails it: the log line "Erro Calculando IRRF (fgCalculaIRRF) " + message, event
+// 50003 "Erro Calculando IRRF (fgCalculaIRRF)" unless a deeper one was written, false.
 bool fgCalculaIRRF(const RegistroConta &linha, int tcnIsn, Currency &irrf);
 
-// The participation of the row's person in the rent of the row's property.
+// The participation of the row's person in the rent account the row points to (CCO_ISN_IRRF)
+// (participation.cpp): 0 while that rent is open and overdue; else the rent loaded at the
+// row's due date gives the base (what was paid of its value and correction, with the interest
+// and the fine when the property's administration contract passes them on; its amount due
+// while open), and the participation is base x CTA_VAL_COM_ALU / 100 x PTA_PCT / 100 (the
+// person's active share in the property), cut to cents. On a failure: the log line, event
+// 50003 "Erro Calculando Participação (fgCalculaParticipacao)" unless a deeper one was
+// written, false.
 bool fgCalculaParticipacao(const RegistroConta &linha, Currency &participacao);

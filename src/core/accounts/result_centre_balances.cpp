@@ -36,6 +36,20 @@ Currency totalDoDia(Query &q, const QString &statement, const QString &coluna, i
     return q.field(coluna).asCurrency();
 }
 
+// A new balance row of the centre and day, under the next key of the table.
+void insereSaldo(Query &q, int crsIsn, const QDateTime &dia, Currency saldo)
+{
+    fgInsereComNovoIsn(QStringLiteral("SRS"), [&](int srsIsn) {
+        prepara(q, QStringLiteral("INSERT INTO TAB_SRS (SRS_ISN, CRS_ISN, SRS_DAT, SRS_VAL_SAL) "
+                                  "VALUES (:pSrsIsn, :pCrsIsn, :pSrsDat, :pSaldo)"));
+        q.param(QStringLiteral("pSrsIsn")) = srsIsn;
+        q.param(kCrsIsn) = crsIsn;
+        q.param(QStringLiteral("pSrsDat")) = dia;
+        q.param(QStringLiteral("pSaldo")) = saldo;
+        q.execSql();
+    });
+}
+
 } // namespace
 
 bool fgAtualizaSaldosCentroResultado(int crsIsn, const QDateTime &inicio)
@@ -86,15 +100,7 @@ bool fgAtualizaSaldosCentroResultado(int crsIsn, const QDateTime &inicio)
             qSaldo->param(kCrsIsn) = crsIsn;
             qSaldo->open();
             if (qSaldo->eof()) {
-                fgInsereComNovoIsn(QStringLiteral("SRS"), [&](int srsIsn) {
-                    prepara(*qSaldo, QStringLiteral("INSERT INTO TAB_SRS (SRS_ISN, CRS_ISN, SRS_DAT, SRS_VAL_SAL) "
-                                                    "VALUES (:pSrsIsn, :pCrsIsn, :pSrsDat, :pSaldo)"));
-                    qSaldo->param(QStringLiteral("pSrsIsn")) = srsIsn;
-                    qSaldo->param(kCrsIsn) = crsIsn;
-                    qSaldo->param(QStringLiteral("pSrsDat")) = dia;
-                    qSaldo->param(QStringLiteral("pSaldo")) = saldo;
-                    qSaldo->execSql();
-                });
+                insereSaldo(*qSaldo, crsIsn, dia, saldo);
             } else {
                 const int srsIsn = qSaldo->field(QStringLiteral("SRS_ISN")).asInteger();
                 prepara(*qSaldo, QStringLiteral("UPDATE TAB_SRS SET SRS_VAL_SAL = :pSaldo WHERE SRS_ISN = :pSrsIsn"));
@@ -109,4 +115,26 @@ bool fgAtualizaSaldosCentroResultado(int crsIsn, const QDateTime &inicio)
         fgMostraMensagem(QStringLiteral("Erro atualizando saldos de Centro de Resultado !!"), QStringLiteral("Erro !!"), 4);
         return false;
     }
+}
+
+void fgAtualizaSaldoCentroResultado(int crsIsn, Currency valor, const QDate &data)
+{
+    PoolQuery q;
+    prepara(*q, QStringLiteral("UPDATE TAB_SRS SET SRS_VAL_SAL = SRS_VAL_SAL + :pValor "
+                               "WHERE CRS_ISN = :pCrsIsn AND SRS_DAT = :pSrsDat"));
+    q->param(QStringLiteral("pValor")) = valor;
+    q->param(kCrsIsn) = crsIsn;
+    q->param(QStringLiteral("pSrsDat")) = data;
+    if (q->execSql() > 0)
+        return;
+
+    // A new day opens with the centre's own latest balance before it (another centre's
+    // days say nothing about this one).
+    prepara(*q, QStringLiteral("SELECT SRS_VAL_SAL FROM TAB_SRS WHERE CRS_ISN = :pCrsIsn AND SRS_DAT = "
+                               "(SELECT MAX(SRS_DAT) FROM TAB_SRS WHERE CRS_ISN = :pCrsIsn AND SRS_DAT < :pSrsDat)"));
+    q->param(kCrsIsn) = crsIsn;
+    q->param(QStringLiteral("pSrsDat")) = data;
+    q->open();
+    const Currency saldo = valor + q->field(QStringLiteral("SRS_VAL_SAL")).asCurrency();
+    insereSaldo(*q, crsIsn, data.startOfDay(), saldo);
 }

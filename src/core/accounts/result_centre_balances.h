@@ -4,6 +4,9 @@
 // movements is kept in TAB_SRS, so that statements and the synchroniser's extract can
 // start from a stored balance instead of adding up the centre's whole history.
 
+#include "platform/money/currency.h"
+
+#include <QDate>
 #include <QDateTime>
 
 // Recomputes the centre's balance of every day with movements from `inicio` up to the
@@ -13,3 +16,9 @@
 // does not exist; on a database error logs it, shows "Erro atualizando saldos de Centro
 // de Resultado !!" and answers false (rows already written stay).
 bool fgAtualizaSaldosCentroResultado(int crsIsn, const QDateTime &inicio);
+
+// Adds `valor` (signed) to the centre's stored balance of the day `data`. A day without a
+// row gets one, opened with the centre's balance of its latest earlier stored day. Later
+// days are left to fgAtualizaSaldosCentroResultado. Opens no transaction; database errors
+// reach the caller.
+void fgAtualizaSaldoCentroResultado(int crsIsn, Currency valor, const QDate &data);

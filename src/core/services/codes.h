@@ -350,6 +350,13 @@ inline constexpr int Debito = 1;
 inline constexpr int Credito = 2;
 } // namespace movimento_centro
 
+// SLC_TIP: kind of a cash-place movement. Kinds 1 and 2 name the person who brought or took
+// the money; a payment recorded with a new account is kind 3.
+namespace movimento_local {
+inline constexpr int PagamentoConta = 3;
+inline bool registraPessoa(int tipo) { return tipo == 1 || tipo == 2; }
+} // namespace movimento_local
+
 // TPI_ISN: kind of an index's quotes.
 namespace tipo_indice {
 inline constexpr int NumeroIndice = 0; // quotes are index levels
@@ -378,6 +385,7 @@ inline constexpr int ContratoAdm = 4; // CTA_ISN
 namespace tipo_evento {
 inline constexpr int ContratoNaoEncontrado = 4001;
 inline constexpr int ErroLancamentosProprietario = 6001;
+inline constexpr int AliquotaIrrf = 6002;            // no income-tax bracket, or several, for a base
 inline constexpr int ParcelasQuitadas = 6003;
 inline constexpr int ContaInexistente = 6004;
 inline constexpr int GarantiaEmPcEnviada = 6026;

@@ -127,6 +127,12 @@ void LogOnceGuard::falha(const QString &textoLog, const QString &textoEvento, co
 void LogOnceGuard::falha(const QString &textoLog, const QString &textoEvento, const QString &mensagem,
                          int tipoEntidade, int chaveEntidade) const
 {
+    fgRegistraFalha(textoLog, textoEvento, mensagem, tipoEntidade, chaveEntidade);
+}
+
+void fgRegistraFalha(const QString &textoLog, const QString &textoEvento, const QString &mensagem,
+                     int tipoEntidade, int chaveEntidade)
+{
     fgGravaLog(fgCarimbo() + textoLog + mensagem);
     if (fgPegaUltimoTipoEvento() != 0)
         return;

@@ -46,6 +46,13 @@ void fgLimpaUltimoEvento();
 // texts go to the message sink instead, so nothing waits for a window no one can see.
 void fgNotificaEvento(const QString &mensagem);
 
+// A failure reported under a guard made by the caller (a routine that runs inside another's
+// log-once scope): the log line (the stamp, textoLog and the message, joined as they are)
+// and, when no event was written since the memory was last cleared, event 50003 with
+// textoEvento. Never throws.
+void fgRegistraFalha(const QString &textoLog, const QString &textoEvento, const QString &mensagem,
+                     int tipoEntidade = 0, int chaveEntidade = 0);
+
 // The log-once convention of the domain routines in one object: constructing it clears
 // the last-event memory; falha() writes the routine's log line and, when no event was
 // written since, its processing-error event.

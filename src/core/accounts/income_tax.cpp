@@ -1,0 +1,197 @@
+#include "core/accounts/income_tax.h"
+
+#include "core/accounts/account_row.h"
+#include "core/accounts/account_values.h"
+#include "core/accounts/derived_accounts.h"
+#include "core/services/codes.h"
+#include "core/services/data_module.h"
+#include "core/services/event_log.h"
+#include "core/services/parameters.h"
+#include "core/services/query_pool.h"
+#include "core/services/session.h"
+#include "platform/db/transaction.h"
+
+#include <QVector>
+
+namespace {
+
+// An entry type whose value counts in the base only when pre-contracted, once the receipt
+// it lies on has been re-presented.
+constexpr int kTipoContaReapresentada = 7;
+
+const Currency kLimiteRetencao = Currency::fromUnits(10);
+
+struct Proprietario
+{
+    int isn = 0;
+    double percentual = 0.0;
+    bool pessoaFisica = true;
+};
+
+// The month's rent of the IRRF account: what its tenant owes or is owed on the same contract,
+// property and due date, instalment-kind entries only.
+Currency baseAluguel(const RegistroConta &a, int tcnIsn)
+{
+    QVector<QPair<RegistroConta, QDate>> contas;
+    {
+        PoolQuery q;
+        q->sql(QStringLiteral(
+            "SELECT CCO.*, REP.REP_DAT_REPR FROM TAB_CCO CCO "
+            "INNER JOIN TAB_TPL TPL ON TPL.TPL_ISN = CCO.TPL_ISN "
+            "LEFT JOIN TAB_REP REP ON REP.REP_ISN = CCO.REP_ISN "
+            "WHERE CCO.CON_ISN = :pConIsn AND CCO.IMO_ISN = :pImoIsn AND CCO.PES_ISN = :pPesIsn "
+            "AND CCO.CCO_DAT_VEN = :pVencimento AND TPL.TPL_TIP = :Parcela AND CCO.TPL_ISN <> :IRRF "
+            "AND CCO.CCO_DAT_REN IS NULL ORDER BY CCO.CCO_ISN"));
+        q->param(QStringLiteral("pConIsn")) = a.CON_ISN;
+        q->param(QStringLiteral("pImoIsn")) = a.IMO_ISN;
+        q->param(QStringLiteral("pPesIsn")) = a.PES_ISN;
+        q->param(QStringLiteral("pVencimento")) = a.CCO_DAT_VEN;
+        q->param(QStringLiteral("Parcela")) = codes::categoria_lancamento::Parcela;
+        q->param(QStringLiteral("IRRF")) = codes::tipo_lancamento_fixo::Irrf;
+        q->open();
+        for (; !q->eof(); q->next())
+            contas.append({fgLeRegistroConta(*q), q->field(QStringLiteral("REP_DAT_REPR")).asDate()});
+    }
+
+    Currency base;
+    for (const auto &[conta, reapresentacao] : contas) {
+        int tipo = 0;
+        double fator = 1.0;
+        Currency desconto, valor;
+        if (!fgCalculaValorAtualConta(conta, nullptr, tcnIsn, 0.0, tipo, fator, desconto, valor))
+            throw ContaAbortada();
+        const Currency liquido = valor - desconto;
+        if (conta.CCO_TIP_LAN == codes::tipo_lancamento::Pagar) {
+            base -= liquido;
+        } else if (conta.CCO_TIP_LAN == codes::tipo_lancamento::Receber) {
+            const bool soPreContratada = conta.TPL_ISN == kTipoContaReapresentada && fgDataPreenchida(reapresentacao);
+            if (!soPreContratada || conta.CCO_TIP_PRE_CON == codes::chave_liga::Ligado)
+                base += liquido;
+        }
+    }
+    return base;
+}
+
+Currency comissaoAdministracao(int ctaIsn)
+{
+    PoolQuery q;
+    q->sql(QStringLiteral("SELECT CTA_VAL_COM_ALU FROM TAB_CTA WHERE CTA_ISN = :pCtaIsn"));
+    q->param(QStringLiteral("pCtaIsn")) = ctaIsn;
+    q->open();
+    return q->field(QStringLiteral("CTA_VAL_COM_ALU")).asCurrency();
+}
+
+std::vector<Proprietario> proprietarios(int ctaIsn)
+{
+    std::vector<Proprietario> v;
+    PoolQuery q;
+    q->sql(QStringLiteral("SELECT PCT.PES_ISN, PCT.PCT_PCT, PES.PES_TIP_COD FROM TAB_PCT PCT "
+                          "LEFT JOIN TAB_PES PES ON PES.PES_ISN = PCT.PES_ISN "
+                          "WHERE PCT.CTA_ISN = :pCtaIsn ORDER BY PCT.PCT_ISN"));
+    q->param(QStringLiteral("pCtaIsn")) = ctaIsn;
+    q->open();
+    for (; !q->eof(); q->next())
+        v.push_back({q->field(QStringLiteral("PES_ISN")).asInteger(), q->field(QStringLiteral("PCT_PCT")).asFloat(),
+                     q->field(QStringLiteral("PES_TIP_COD")).asInteger() != codes::tipo_pessoa::Juridica});
+    return v;
+}
+
+// Each natural person's owner entry of the IRRF account takes his tax.
+void gravaLancamentosProprietarios(int ccoIsn, const std::vector<IrrfProprietario> &irrf)
+{
+    OwnedTransaction tx(DM_GER->DB);
+    PoolQuery q;
+    q->sql(QStringLiteral("UPDATE TAB_PTC SET PTC_VAL_ORI = :ValorIrrf WHERE PES_ISN = :Proprietario "
+                          "AND CCO_ISN_ORI = :IsnCCO"));
+    for (const IrrfProprietario &p : irrf) {
+        if (p.IsnProprietario == 0)
+            continue;
+        q->param(QStringLiteral("ValorIrrf")) = p.ValorIrrf;
+        q->param(QStringLiteral("Proprietario")) = p.IsnProprietario;
+        q->param(QStringLiteral("IsnCCO")) = ccoIsn;
+        q->execSql();
+    }
+    tx.commit();
+}
+
+} // namespace
+
+bool fIRPF(Currency &base, const QDate &vencimento, int imoIsn)
+{
+    try {
+        if (base <= Currency()) {
+            base = Currency();
+            return false;
+        }
+        PoolQuery q;
+        q->sql(QStringLiteral("SELECT ALI_PCT_IR, ALI_VAL_DED FROM TAB_ALI WHERE ALI_VAL_INI <= :Valor "
+                              "AND ALI_VAL_FIM >= :Valor AND ALI_DAT_INI <= :Data AND ALI_DAT_FIM >= :Data"));
+        q->param(QStringLiteral("Valor")) = base;
+        q->param(QStringLiteral("Data")) = vencimento;
+        q->open();
+        if (q->recordCount() != 1) {
+            const QString texto =
+                (q->recordCount() == 0 ? QStringLiteral("Nenhuma Alíquota Inclui o Valor a Calcular")
+                                       : QStringLiteral("Mais de Uma Alíquota Inclui o Valor a Calcular"))
+                + QStringLiteral("Venc:") + vencimento.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("Imóvel:")
+                + QString::number(imoIsn);
+            fgGravaEvento(codes::tipo_evento::AliquotaIrrf, texto, gPesIsnUsuario, 0, codes::entidade_evento::Nenhuma,
+                          0);
+            throw ContaAbortada();
+        }
+        const long double aliquota = (long double)(q->field(QStringLiteral("ALI_PCT_IR")).asFloat()) / 100.0L;
+        Currency imposto = fgArredondaValor(conta_dinheiro::multiplica(base, aliquota)
+                                            - q->field(QStringLiteral("ALI_VAL_DED")).asCurrency());
+        if (gPr2TipCalIrrf && imposto <= kLimiteRetencao)
+            imposto = Currency();
+        base = imposto;
+        return true;
+    } catch (const std::exception &e) {
+        fgRegistraFalha(QStringLiteral(" "), QStringLiteral("Erro No Cálculo da Alíquota do IR (fIRPF)"),
+                        QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
+bool fgCalculaIRRF(const RegistroConta &a, int tcnIsn, Currency &irrf)
+{
+    LogOnceGuard eventos;
+    irrf = Currency();
+    try {
+        const Currency base = baseAluguel(a, tcnIsn);
+        const Currency deducao =
+            gPrmTipDedCom ? conta_dinheiro::percentual(base, comissaoAdministracao(a.CTA_ISN)) : Currency();
+
+        const std::vector<Proprietario> donos = proprietarios(a.CTA_ISN);
+        if (donos.empty()) {
+            fgGravaEvento(codes::tipo_evento::ErroDados,
+                          QStringLiteral("Erro ao Carregar Proporções de Cada Proprietário do Contrato"), gPesIsnUsuario,
+                          0, codes::entidade_evento::Nenhuma, 0);
+            throw ContaAbortada();
+        }
+        QVector<double> pesos;
+        for (const Proprietario &p : donos)
+            pesos << p.percentual;
+        const QVector<Currency> partes = fgRateiaValor(pesos, base - deducao);
+
+        std::vector<IrrfProprietario> resultado(donos.size());
+        Currency total;
+        for (std::size_t i = 0; i < donos.size(); ++i) {
+            Currency imposto = partes[qsizetype(i)];
+            if (!fIRPF(imposto, a.CCO_DAT_VEN, a.IMO_ISN))
+                throw ContaAbortada();
+            if (donos[i].pessoaFisica) {
+                resultado[i] = {donos[i].isn, imposto};
+                total += imposto;
+            }
+        }
+        gIrrfProprietarios = resultado;
+        gravaLancamentosProprietarios(a.CCO_ISN, resultado);
+        irrf = total;
+        return true;
+    } catch (const std::exception &e) {
+        eventos.falha(QStringLiteral("Erro Calculando IRRF (fgCalculaIRRF) "),
+                      QStringLiteral("Erro Calculando IRRF (fgCalculaIRRF)"), e);
+        return false;
+    }
+}
