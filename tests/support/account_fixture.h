@@ -114,6 +114,15 @@ protected:
         DbTest::TearDown();
     }
 
+    // Both clocks at the server's own date from here on (the fixture's day exists on SQLite
+    // only); answers that date.
+    QDate usaDataDoServidor()
+    {
+        const QDateTime agora = QDateTime::currentDateTime();
+        setClocks([agora] { return agora; });
+        return fgPegaDataServidor();
+    }
+
     QVector<QPair<int, QString>> eventos() { return eventRows(); }
     QString log() const
     {

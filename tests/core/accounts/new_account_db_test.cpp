@@ -84,9 +84,7 @@ protected:
         AccountEngineDbTest::SetUp();
         // The server's own date on every backend, so that a failure inside a caller's
         // transaction finds the date already read.
-        const QDateTime agora = QDateTime::currentDateTime();
-        setClocks([agora] { return agora; });
-        hoje = fgPegaDataServidor();
+        hoje = usaDataDoServidor();
         m_usuario = gPesIsnUsuario;
         gPesIsnUsuario = 5;
     }
