@@ -427,10 +427,23 @@ NF 4521', 1, 1.00, 10.00, 0, 0, 0, 0, '2026-11-01 00:00:00', '2026-01-05 00:00:0
 (21, 1, 0, NULL, 35, 4, NULL, 6, 22, NULL, 1, 5, 1, 1, '2026-12-20 00:00:00', 1500.00, 0, 'Honorários da ação de despejo', 1, 1.00, 10.00, 0, 0, 0, 0, '2026-12-01 00:00:00', '2026-01-05 00:00:00', '2026-01-05 00:00:00'),
 (22, 3, 2, NULL, 3, NULL, 1, NULL, 2, NULL, NULL, 2, 1, 1, '2026-10-15 00:00:00', 2351.25, 0, 'Prestação de contas 10/2026', 1, 1.00, 10.00, 0, 0, 0, 0, '2026-10-01 00:00:00', '2026-01-05 00:00:00', '2026-01-05 00:00:00');
 
--- Owner statement of October 2026 for Maria (account 22)
+-- Accounts whose value is derived when they are loaded (CCO_TIP_FIX 2), each pointing at
+-- the rent it comes from (CCO_ISN_IRRF): the income tax withheld on December's rent of
+-- contract 1 (owner Maria, a natural person), the one of contract 3 (its owner is a company,
+-- so nothing is withheld), and Eduardo's participation in the paid November rent of
+-- property 3.
+INSERT INTO TAB_CCO (CCO_ISN, CCO_TIP_LAN, CCO_TIP_QTD, TPL_ISN, CON_ISN, CTA_ISN, IMO_ISN, PES_ISN, CRS_ISN, CCO_ISN_IRRF, CCO_NUM, CCO_QTD_PARC, CCO_SIG, CCO_DAT_VEN, CCO_VAL_ORI, CCO_VAL_DES, CCO_DES_HIS, CCO_TIP_FIX, CCO_DAT_INI_COR, CCO_TIP_GAR, CCO_TIP_PRE_CON, CCO_TIP_REPAR, CCO_TIP_VIS, CCO_DAT_INI_MES, CCO_DAT_LAN, CCO_DAT_AVS1) VALUES
+(23, 1, 0, 15, 1, 1, 1, 7, 2, 4, 21, 36, 'IRRF', '2026-12-10 00:00:00', 0.00, 0, 'IRRF do aluguel 12/2026', 2, '2001-01-01 00:00:00', 0, 1, 0, 0, '2026-12-01 00:00:00', '2026-01-05 00:00:00', '2026-01-05 00:00:00'),
+(24, 1, 0, 15, 3, 3, 3, 12, 2, 11, 16, 60, 'IRRF', '2026-12-15 00:00:00', 0.00, 0, 'IRRF do aluguel 12/2026', 2, '2001-01-01 00:00:00', 0, 1, 0, 0, '2026-12-01 00:00:00', '2026-01-05 00:00:00', '2026-01-05 00:00:00'),
+(25, 1, 0, 23, NULL, NULL, 3, 19, NULL, 10, 15, 1, 'PARTIC.15', '2026-11-15 00:00:00', 0.00, 0, 'Participação no imóvel Cassiano Ricardo, 890', 2, '1899-12-31 00:00:00', 0, 0, 0, 0, '2026-11-01 00:00:00', '2026-01-05 00:00:00', '2026-01-05 00:00:00');
+
+-- Owner statement of October 2026 for Maria (account 22), and the owners' entries of the
+-- income tax withheld in December (written with each IRRF account's value)
 INSERT INTO TAB_PTC (PTC_ISN, CTA_ISN, IMO_ISN, PES_ISN, TPL_ISN, PTC_DAT, PTC_VAL_ORI, PTC_VAL_QTD, PTC_TIP_LAN, PTC_TIP_QTD, PTC_TIP_ENV, PTC_TIP_EFE, CCO_ISN_ORI, CCO_ISN_DES, PTC_DES_HIS) VALUES
 (1, 1, 1, 2, 2, '2026-10-12 00:00:00', 2612.50, 2612.50, 2, 2, 1, 1, 2, 22, 'Aluguel 10/2026'),
-(2, 1, 1, 2, 4, '2026-10-12 00:00:00', 261.25, 261.25, 1, 2, 1, 1, 2, 22, 'Taxa de administração 10/2026');
+(2, 1, 1, 2, 4, '2026-10-12 00:00:00', 261.25, 261.25, 1, 2, 1, 1, 2, 22, 'Taxa de administração 10/2026'),
+(3, 1, 1, 2, 15, '2026-12-10 00:00:00', 0.00, 0.00, 1, 0, 0, 1, 23, NULL, 'IRRF do aluguel 12/2026'),
+(4, 3, 3, 5, 15, '2026-12-15 00:00:00', 0.00, 0.00, 1, 0, 0, 1, 24, NULL, 'IRRF do aluguel 12/2026');
 
 -- Receipts: number 1001 paid by cheque, 1002 issued for the open rent of December
 INSERT INTO TAB_REP (REP_ISN, REP_NUM, REP_DAT_VEN, REP_VAL, REP_STA, REP_TIP, REP_NUM_DOC_BCO, BCO_ISN, CON_ISN, IMO_ISN, PES_ISN) VALUES
@@ -463,7 +476,7 @@ INSERT INTO TAB_CHQ (CHQ_ISN, PAG_ISN, REP_ISN, CHQ_NUM, CHQ_COD_BAN, CHQ_COD_AG
 INSERT INTO TAB_SLC (SLC_ISN, LRP_ISN, PAG_ISN, PES_ISN, SLC_TIP, SLC_DAT, SLC_NUM_SEQ, SLC_VAL_MOV, SLC_VAL_SAL, SLC_DES_OBS) VALUES
 (1, 1, 2, 7, 1, '2026-10-12 00:00:00', 1, 2612.50, 2612.50, 'Recebimento em dinheiro');
 INSERT INTO TAB_PTA (PTA_ISN, IMO_ISN, PES_ISN, PTA_PCT, PTA_QTD, PTA_DAT_LIM, PTA_STA, PTA_TIP) VALUES
-(1, 12, 19, 25.00, 1, '2027-06-30 00:00:00', 2, 1);
+(1, 12, 19, 25.00, 1, '2027-06-30 00:00:00', 2, 1), (2, 3, 19, 20.00, 0, NULL, 2, 0);
 INSERT INTO TAB_LIM (LIM_ISN, LIM_TIP, LIM_DAT_INI, LIM_DES_TIT, LIM_QTD, LIM_NUM_INI, LIM_NUM_PER, LIM_VAL, LIM_DES_HIS, LIM_TIP_PRE_CON, LIM_TIP_GAR, TPL_ISN, IMO_ISN, CRS_ISN, USU_ISN) VALUES
 (1, 1, '2026-11-20 00:00:00', 'Manutenção do imóvel 2', 1, 1, 1, 850.00, 'Conserto do telhado', 1, 0, 32, 2, 1, 1);
 

@@ -390,7 +390,7 @@ protected:
     }
 };
 
-TEST_F(AccountsExtractDemoDbTest, TheDemoWritesItsFifteenReceivablesAndFourPayables)
+TEST_F(AccountsExtractDemoDbTest, TheDemoWritesItsFifteenReceivablesAndSevenPayables)
 {
     ASSERT_TRUE(build(Kind::Receivable));
     const auto receivables = linesByKey(Kind::Receivable);
@@ -401,8 +401,8 @@ TEST_F(AccountsExtractDemoDbTest, TheDemoWritesItsFifteenReceivablesAndFourPayab
 
     ASSERT_TRUE(build(Kind::Payable));
     const auto payables = linesByKey(Kind::Payable);
-    EXPECT_EQ(payables.keys(), (QList<int>{18, 19, 20, 21}));
-    EXPECT_EQ(keys(Kind::Payable), (QList<int>{19, 18, 20, 21}));   // by due date
+    EXPECT_EQ(payables.keys(), (QList<int>{18, 19, 20, 21, 23, 24, 25}));
+    EXPECT_EQ(keys(Kind::Payable), (QList<int>{19, 25, 18, 20, 23, 24, 21}));   // by due date
     EXPECT_TRUE(recorder->empty());
 
     QMap<int, QString> states;
@@ -414,7 +414,7 @@ TEST_F(AccountsExtractDemoDbTest, TheDemoWritesItsFifteenReceivablesAndFourPayab
         EXPECT_EQ(states.value(paid), QStringLiteral("QUITADO")) << paid;
     for (const int part : {3, 20})
         EXPECT_EQ(states.value(part), QStringLiteral("PARC QUITADO")) << part;
-    for (const int open : {4, 7, 9, 11, 13, 14, 15, 16, 17, 21})
+    for (const int open : {4, 7, 9, 11, 13, 14, 15, 16, 17, 21, 23, 24, 25})
         EXPECT_EQ(states.value(open), QStringLiteral("NAO QUITADO")) << open;
 
     // The January rent, paid by the receipt 1001; the rent of December lies on receipt 1002.
@@ -435,4 +435,24 @@ TEST_F(AccountsExtractDemoDbTest, TheDemoWritesItsFifteenReceivablesAndFourPayab
     EXPECT_EQ(payables.value(20).mid(6, 3), (QStringList{"450.00", "250.00", "200.00"}));
     EXPECT_EQ(payables.value(20)[19], QStringLiteral("30/11/2026"));
     EXPECT_EQ(payables.value(21)[19], QStringLiteral(" "));
+
+    // The income tax on December's rent of contract 1 (2,612.50 at 7.5 % less 182.16), and
+    // the owner's entry that keeps it; the owner of contract 3 is a company: nothing is
+    // withheld and its entry is left as it was.
+    EXPECT_EQ(payables.value(23).mid(4, 6), (QStringList{"pagar", "Carlos Eduardo Mendes", "13.78", "13.78", "0.00", "IRRF"}));
+    EXPECT_EQ(payables.value(23).mid(22, 2), (QStringList{"13.78", "0.00"}));
+    EXPECT_EQ(payables.value(24).mid(6, 3), (QStringList{"0.00", "0.00", "0.00"}));
+    const auto lancamento = [](int ptc) {
+        Query q;
+        q.sql(QStringLiteral("SELECT PTC_VAL_ORI FROM TAB_PTC WHERE PTC_ISN = :p"));
+        q.param(QStringLiteral("p")) = ptc;
+        q.open();
+        return q.field(0).asCurrency();
+    };
+    EXPECT_EQ(lancamento(3), money("13.78"));
+    EXPECT_EQ(lancamento(4), Currency());
+    // Eduardo's 20 % of the 10 % commission on the 4,100.00 paid for November's rent of
+    // property 3.
+    EXPECT_EQ(payables.value(25).mid(4, 5), (QStringList{"pagar", "Eduardo Tavares", "82.00", "82.00", "0.00"}));
+    EXPECT_EQ(payables.value(25)[24], QStringLiteral("avulsa"));
 }

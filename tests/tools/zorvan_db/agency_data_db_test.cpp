@@ -126,6 +126,7 @@ const Reference kReferences[] = {
     {"TAB_CCO", "CRS_ISN", "TAB_CRS", "CRS_ISN"},
     {"TAB_CCO", "FIL_ISN", "TAB_FIL", "FIL_ISN"},
     {"TAB_CCO", "IND_ISN", "TAB_IND", "IND_ISN"},
+    {"TAB_CCO", "CCO_ISN_IRRF", "TAB_CCO", "CCO_ISN"},
     {"TAB_PPG", "CCO_ISN", "TAB_CCO", "CCO_ISN"},
     {"TAB_PPG", "PAG_ISN", "TAB_PAG", "PAG_ISN"},
     {"TAB_PAG", "PES_ISN", "TAB_PES", "PES_ISN"},
