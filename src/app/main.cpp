@@ -49,8 +49,8 @@ bool semTela()
 // The tool windows of the main window register here as their units arrive.
 void registraJanelas()
 {
-    fgRegistraJanela(JanelaSincronizador::Configuracoes, [] { return new TfrmConfiguracoes; });
-    fgRegistraJanela(JanelaSincronizador::Atualizacao, [] { return new TfrmAtualizacao; });
+    fgRegistraJanelaConfiguracoes();
+    fgRegistraJanelaAtualizacao();
     fgRegistraJanelaHistorico();
     fgRegistraJanelaSobre();
 }

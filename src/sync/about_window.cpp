@@ -9,16 +9,14 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QVBoxLayout>
 
-TfrmSobre::TfrmSobre(QWidget *parent) : MdiChildWindow(parent)
+TfrmSobre::TfrmSobre(QWidget *parent) : MdiChildWindow(parent, Placement::CentredWithoutFrame)
 {
     setObjectName(QStringLiteral("frmSobre"));
     setWindowTitle(QStringLiteral("Sobre o Zorvan"));
-    setAttribute(Qt::WA_DeleteOnClose);
     setAutoFillBackground(true);
     QPalette branco = palette();
     branco.setColor(QPalette::Window, Qt::white);
@@ -62,63 +60,46 @@ TfrmSobre::TfrmSobre(QWidget *parent) : MdiChildWindow(parent)
     coluna->addWidget(lbVersao);
     coluna->addStretch(1);
     coluna->addLayout(empresa);
+
+    // The window may be shown, and activated, before the main window's first parameter load
+    // has finished (the click that opens it is what activates the program): every load
+    // shows the agency again.
+    if (frmPrincipal)
+        connect(frmPrincipal, &TfrmPrincipal::parametrosCarregados, this, &TfrmSobre::mostraEmpresa);
 }
 
 TfrmSobre::~TfrmSobre() = default;
 
 void TfrmSobre::FormActivate()
 {
+    mostraEmpresa();
+}
+
+void TfrmSobre::mostraEmpresa()
+{
     lbCnpjAdm->setText(fgFormataCpfCnpj(gCnpjEmpresa));
     lbNomeAdm->setText(gNomeAdministradora);
 }
 
-bool TfrmSobre::event(QEvent *e)
+void TfrmSobre::showEvent(QShowEvent *e)
 {
-    // In the MDI area the window keeps its own size, without frame or title bar, and is
-    // centred when its frame shows, once the area has placed it. The base would maximise it.
-    if (e->type() == QEvent::ParentChange) {
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
-            sub->setWindowFlags(Qt::SubWindow | Qt::FramelessWindowHint);
-            sub->installEventFilter(this);
-            connect(sub, &QMdiSubWindow::aboutToActivate, this, &TfrmSobre::FormActivate, Qt::UniqueConnection);
-            return QWidget::event(e);
-        }
-    }
-    return MdiChildWindow::event(e);
+    mostraEmpresa();
+    MdiChildWindow::showEvent(e);
 }
 
-bool TfrmSobre::eventFilter(QObject *watched, QEvent *e)
+void TfrmSobre::paintEvent(QPaintEvent *e)
 {
-    if (watched == parentWidget()) {
-        auto *sub = static_cast<QMdiSubWindow *>(watched);
-        if (e->type() == QEvent::WindowStateChange && sub->isMaximized())
-            recusaMaximizar(sub);
-        else if (e->type() == QEvent::Show)
-            centraliza();
-    }
-    return MdiChildWindow::eventFilter(watched, e);
-}
-
-void TfrmSobre::recusaMaximizar(QMdiSubWindow *sub)
-{
-    sub->setWindowState(sub->windowState() & ~Qt::WindowMaximized);
-    centraliza();
-}
-
-void TfrmSobre::centraliza()
-{
-    auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget());
-    if (!sub || !sub->parentWidget())
-        return;
-    sub->adjustSize();
-    const QRect area = sub->parentWidget()->rect();
-    sub->move(area.center() - QPoint(sub->width() / 2, sub->height() / 2));
+    MdiChildWindow::paintEvent(e);
+    // A hairline round the white window, so it stands out on the white area behind it.
+    QPainter p(this);
+    p.setPen(QColor(0xb8, 0xc4, 0xd4));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void TfrmSobre::mousePressEvent(QMouseEvent *e)
 {
     if (e->button() == Qt::LeftButton) {
-        fecha();
+        close();
         return;
     }
     MdiChildWindow::mousePressEvent(e);
@@ -127,18 +108,10 @@ void TfrmSobre::mousePressEvent(QMouseEvent *e)
 void TfrmSobre::keyPressEvent(QKeyEvent *e)
 {
     if (e->key() == Qt::Key_Escape) {
-        fecha();
+        close();
         return;
     }
     MdiChildWindow::keyPressEvent(e);
-}
-
-void TfrmSobre::fecha()
-{
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        sub->close();
-    else
-        close();
 }
 
 void fgRegistraJanelaSobre()

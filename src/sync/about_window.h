@@ -6,7 +6,6 @@
 #include "platform/ui/mdi_child.h"
 
 class QLabel;
-class QMdiSubWindow;
 
 class TfrmSobre : public MdiChildWindow
 {
@@ -21,16 +20,14 @@ public Q_SLOTS:
     void FormActivate() override;
 
 protected:
-    bool event(QEvent *e) override;
-    bool eventFilter(QObject *watched, QEvent *e) override;
+    void showEvent(QShowEvent *e) override;
+    void paintEvent(QPaintEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
 
 private:
-    // The window keeps its size and place in the area.
-    void recusaMaximizar(QMdiSubWindow *sub);
-    void centraliza();
-    void fecha();
+    // The agency's name and CPF/CNPJ as the last parameter load left them.
+    void mostraEmpresa();
 
     QLabel *lbTitulo = nullptr;
     QLabel *lbVersao = nullptr;

@@ -5,7 +5,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -14,7 +13,6 @@ TfrmHistoricoAtualizacoes::TfrmHistoricoAtualizacoes(QWidget *parent) : MdiChild
 {
     setObjectName(QStringLiteral("frmHistoricoAtualizacoes"));
     setWindowTitle(QStringLiteral("Histórico de Atualizações"));
-    setAttribute(Qt::WA_DeleteOnClose);
 
     // A list in report style: one line per update, no tree.
     ListView1 = new QTreeWidget(this);
@@ -58,11 +56,7 @@ TfrmHistoricoAtualizacoes::~TfrmHistoricoAtualizacoes() = default;
 
 void TfrmHistoricoAtualizacoes::xpbtFecharClick()
 {
-    // The window goes with its MDI frame, which the main window frees when it closes.
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        sub->close();
-    else
-        close();
+    close();
 }
 
 void fgRegistraJanelaHistorico()

@@ -2,7 +2,9 @@
 
 #include "core/services/parameters.h"
 #include "platform/ui/messages.h"
+#include "sync/update_run.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFrame>
@@ -356,6 +358,7 @@ void TfrmPrincipal::FormActivate()
     try {
         fgCarregaParametros();
         m_erroMostrado = false;
+        Q_EMIT parametrosCarregados();
     } catch (const std::exception &e) {
         // Closing the error box activates this window again; that activation retries the
         // load but stays silent, so the user can still reach "Fechar".
@@ -406,6 +409,18 @@ void TfrmPrincipal::Image2Click()
 void TfrmPrincipal::imgFecharClick()
 {
     // As the system always did: the message loop ends after the current message and the
-    // program closes its windows and the data module on its way out.
+    // program closes its windows and the data module on its way out. An update under way
+    // stops first, as closing the window stops it (closeEvent).
+    UpdateRun::cancelaEmAndamento();
     QCoreApplication::quit();
+}
+
+void TfrmPrincipal::closeEvent(QCloseEvent *e)
+{
+    // An update under way runs inside the message pump, below the message loop: the loop
+    // can only end once the run lets go. The run stops at its next record as "Cancelar"
+    // stops it (the module being built is not sent, no further module runs), so the program
+    // ends at once instead of building and sending on behind closed windows.
+    UpdateRun::cancelaEmAndamento();
+    QMainWindow::closeEvent(e);
 }

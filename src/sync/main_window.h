@@ -51,8 +51,14 @@ public Q_SLOTS:
     void Image2Click();       // picture and label "Sobre"
     void imgFecharClick();    // picture and label "Fechar": ends the program
 
+Q_SIGNALS:
+    // The system parameters were loaded again (each activation of the window).
+    void parametrosCarregados();
+
 protected:
     bool event(QEvent *e) override;
+    // Closing the program stops an update under way, as its "Cancelar" does.
+    void closeEvent(QCloseEvent *e) override;
     bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:

@@ -8,6 +8,7 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/mask_edit.h"
+#include "sync/main_window.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -16,7 +17,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -70,7 +70,6 @@ TfrmConfiguracoes::TfrmConfiguracoes(QWidget *parent) : MdiChildWindow(parent)
 {
     setObjectName(QStringLiteral("frmConfiguracoes"));
     setWindowTitle(QStringLiteral("Configurações"));
-    setAttribute(Qt::WA_DeleteOnClose);
 
     pgcConfiguracoes = new QTabWidget(this);
     pgcConfiguracoes->setObjectName(QStringLiteral("pgcConfiguracoes"));
@@ -341,7 +340,7 @@ void TfrmConfiguracoes::xpbtFecharClick()
         return;
     if (!gravaLinha())
         return;
-    fecha();
+    close();
 }
 
 bool TfrmConfiguracoes::gravaLinha()
@@ -414,10 +413,8 @@ bool TfrmConfiguracoes::gravaLinha()
     }
 }
 
-void TfrmConfiguracoes::fecha()
+
+void fgRegistraJanelaConfiguracoes()
 {
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        sub->close();
-    else
-        close();
+    fgRegistraJanela(JanelaSincronizador::Configuracoes, [] { return new TfrmConfiguracoes; });
 }

@@ -67,7 +67,6 @@ private:
     bool aceitaData(CampoData &c);
     bool aceitaDatas();
     bool gravaLinha();
-    void fecha();
 
     QTabWidget *pgcConfiguracoes = nullptr;
     MaskEdit *medDataUltAtu = nullptr;
@@ -82,3 +81,6 @@ private:
     int m_isn = 0;
     bool m_alterada = false;            // changes not yet saved
 };
+
+// Registers the window as the main window's "Configurações" (called at start).
+void fgRegistraJanelaConfiguracoes();

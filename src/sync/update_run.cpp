@@ -202,6 +202,12 @@ bool UpdateRun::haAtualizacaoEmAndamento()
     return g_emAndamento != nullptr;
 }
 
+void UpdateRun::cancelaEmAndamento()
+{
+    if (g_emAndamento)
+        g_emAndamento->cancela();
+}
+
 void UpdateRun::cancela()
 {
     if (m_emAndamento)

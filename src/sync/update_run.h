@@ -174,6 +174,8 @@ public:
     bool cancelada() const { return m_cancelada; }
     // Whether a run of the program is under way (in any window).
     static bool haAtualizacaoEmAndamento();
+    // Asks the run under way in the program, if any, to stop as cancela() does.
+    static void cancelaEmAndamento();
 
     // The five extracts. Each runs the module's registered extract through the skeleton and
     // gives true when its file was written and closed whole.

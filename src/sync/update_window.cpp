@@ -1,11 +1,11 @@
 #include "sync/update_window.h"
 
 #include "platform/ui/messages.h"
+#include "sync/main_window.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -36,7 +36,6 @@ TfrmAtualizacao::TfrmAtualizacao(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmAtualizacao"));
     setWindowTitle(QStringLiteral("Atualização de dados Zorvan"));
-    setAttribute(Qt::WA_DeleteOnClose);
 
     memLog = new QPlainTextEdit(this);
     memLog->setObjectName(QStringLiteral("memLog"));
@@ -123,7 +122,7 @@ void TfrmAtualizacao::xpbtSalvarClick()
 {
     m_execucao->executa();
     if (m_fecharAoTerminar && !m_execucao->emAndamento())
-        fecha();
+        close();
 }
 
 void TfrmAtualizacao::xpbtCancelarClick()
@@ -133,15 +132,7 @@ void TfrmAtualizacao::xpbtCancelarClick()
 
 void TfrmAtualizacao::xpbtFecharClick()
 {
-    fecha();
-}
-
-void TfrmAtualizacao::fecha()
-{
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        sub->close();
-    else
-        close();
+    close();
 }
 
 void TfrmAtualizacao::closeEvent(QCloseEvent *e)
@@ -155,4 +146,9 @@ void TfrmAtualizacao::closeEvent(QCloseEvent *e)
         return;
     }
     e->accept();
+}
+
+void fgRegistraJanelaAtualizacao()
+{
+    fgRegistraJanela(JanelaSincronizador::Atualizacao, [] { return new TfrmAtualizacao; });
 }

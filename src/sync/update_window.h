@@ -43,8 +43,6 @@ protected:
     void closeEvent(QCloseEvent *e) override;
 
 private:
-    void fecha();
-
     QPlainTextEdit *memLog = nullptr;
     QLabel *lbMsg = nullptr;
     QProgressBar *prgBarra = nullptr;
@@ -58,3 +56,6 @@ private:
     std::unique_ptr<UpdateRun> m_execucao;
     bool m_fecharAoTerminar = false;
 };
+
+// Registers the window as the main window's "Atualização" (called at start).
+void fgRegistraJanelaAtualizacao();

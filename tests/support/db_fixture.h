@@ -8,6 +8,7 @@
 // Tests add their rows with the builders of builders.h: rows().person(7).name("ANA").
 
 #include "builders.h"
+#include "printers.h"
 #include "recorder.h"
 
 #include "core/services/data_module.h"

@@ -244,3 +244,28 @@ TEST_F(HistoryAboutFromMainWindowDbTest, SobreOverAMaximisedHistoryLeavesItMaxim
     ASSERT_EQ(principal->mdiArea()->subWindowList().size(), 1);
     EXPECT_TRUE(history->isMaximized());
 }
+
+TEST_F(HistoryAboutFromMainWindowDbTest, SobreShowsTheAgencyAlsoWhenOpenedBeforeTheFirstParameterLoadEnds)
+{
+    // The click that opens the window is what activates the program: the window becomes
+    // active before the main window's activation has loaded the parameters.
+    gCnpjEmpresa.clear();
+    gNomeAdministradora.clear();
+    QMdiSubWindow *sub = click("Image2");
+    ASSERT_NE(sub, nullptr);
+    auto *name = sub->widget()->findChild<QLabel *>(QStringLiteral("lbNomeAdm"));
+    auto *number = sub->widget()->findChild<QLabel *>(QStringLiteral("lbCnpjAdm"));
+    EXPECT_EQ(name->text(), QString());
+
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(principal.get(), &activate);
+    EXPECT_EQ(name->text(), u"Imobiliária Horizonte");
+    EXPECT_EQ(number->text(), u"45.321.876/0001-78");
+
+    // Shown again, it shows the agency as it stands then.
+    exec(QStringLiteral("UPDATE TAB_PES SET PES_NOM = 'Horizonte Imóveis' WHERE PES_ISN = 1"));
+    fgCarregaParametros();
+    sub->hide();
+    sub->show();
+    EXPECT_EQ(name->text(), u"Horizonte Imóveis");
+}

@@ -10,6 +10,7 @@
 #include "sync/update_run.h"
 #include "sync/update_window.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QMdiArea>
@@ -18,6 +19,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -146,6 +148,86 @@ TEST_F(UpdateEndToEndDbTest, TheUpdateWindowOfTheMainWindowBuildsAndSendsEveryEx
     expected.sort();
     EXPECT_EQ(ftp.list(kDemoCnpj), expected);
     EXPECT_TRUE(recorder->empty());
+}
+
+// Closing the program while an update runs, by the window's close box or by the "Fechar"
+// picture: the run stops at its next record as "Cancelar" stops it (the module being built
+// is not sent, no further module runs), then the message loop, and so the program, ends.
+TEST_F(UpdateEndToEndDbTest, ClosingTheProgramDuringAnUpdateStopsTheRunAtTheNextRecordAndEndsTheProgram)
+{
+    const QString cnpj = kDemoCnpj;
+    for (const bool closeBox : {true, false}) {
+        SCOPED_TRACE(closeBox ? "close box" : "Fechar");
+        for (const QString &f : ftp.list(cnpj))
+            QFile::remove(ftp.filePath(cnpj + u'/' + f));
+        const int loginsBefore = ftp.logins();
+
+        // The properties extract: the user closes the program while its third record is
+        // being built; the close reaches the program at the next turn of the message pump.
+        int built = 0;
+        fgRegistraExtrato(mdImoveis, [this, &built, closeBox] {
+            ExtractDefinition d;
+            d.startLine = QStringLiteral("*** imóveis");
+            d.header = QStringLiteral("chave:numerico");
+            d.openQuery = [](Query &q) {
+                q.sql(QStringLiteral("SELECT IMO_ISN FROM TAB_IMO ORDER BY IMO_ISN"));
+                q.open();
+            };
+            d.buildLine = [this, &built, closeBox](const Query &q) {
+                if (++built == 3)
+                    QTimer::singleShot(0, principal.get(), [this, closeBox] {
+                        if (closeBox)
+                            principal->close();
+                        else
+                            principal->findChild<QToolButton *>(QStringLiteral("imgFechar"))->click();
+                    });
+                const QString key = q.field(QStringLiteral("IMO_ISN")).asString();
+                return ExtractLine::write(key, u' ' + key);
+            };
+            return d;
+        });
+        registered << mdImoveis;
+        registerMissingExtracts();
+        fgRegistraJanela(JanelaSincronizador::Atualizacao, [] { return new TfrmAtualizacao; });
+        principal = std::make_unique<TfrmPrincipal>();
+        principal->show();
+        principal->FormActivate();
+        principal->findChild<QToolButton *>(QStringLiteral("imgAtualizar"))->click();
+        QMdiSubWindow *sub = principal->mdiArea()->subWindowList().value(0);
+        ASSERT_NE(sub, nullptr);
+        auto *memo = sub->widget()->findChild<QPlainTextEdit *>(QStringLiteral("memLog"));
+
+        QTimer::singleShot(0, principal.get(), [sub] {
+            sub->widget()->findChild<QPushButton *>(QStringLiteral("xpbtSalvar"))->click();
+        });
+        // Only a guard against a hang: the loop must end through the close.
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+        guard.start(60000);
+        EXPECT_EQ(QApplication::exec(), 0);
+        guard.stop();
+
+        EXPECT_FALSE(UpdateRun::haAtualizacaoEmAndamento());
+        EXPECT_FALSE(principal->isVisible());
+        EXPECT_EQ(built, 3);   // the record under way when the close came, and no other
+        const QString log = memo->toPlainText();
+        EXPECT_TRUE(log.contains(QStringLiteral("Arquivo pessoas.csv enviado"))) << log.toStdString();
+        EXPECT_TRUE(log.contains(
+            QStringLiteral("--- Atualização cancelada pelo usuário; arquivo imoveis.csv não enviado -----")))
+            << log.toStdString();
+        EXPECT_FALSE(log.contains(QStringLiteral("contas a receber"))) << log.toStdString();
+        // The server saw the first module's upload and nothing after it.
+        EXPECT_EQ(ftp.list(cnpj), QStringList{QStringLiteral("pessoas.csv")});
+        EXPECT_EQ(ftp.logins(), loginsBefore + 1);
+        EXPECT_TRUE(recorder->empty());
+
+        principal.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (const int n : registered)
+            fgRegistraExtrato(n, {});
+        registered.clear();
+    }
 }
 
 // The real program, as a scheduled job would start it: no display, the demo database made

@@ -5,17 +5,21 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 
 namespace {
 
 const QString kMensagemInicial = QStringLiteral("Processando. Aguarde ...");
+constexpr int kLarguraConteudo = 336;
 
 // The bar keeps a position outside its range at the nearest end, as the system's did.
 void posiciona(QProgressBar *bar, int posicao)
@@ -35,15 +39,29 @@ TfrmBarraDeProgresso::TfrmBarraDeProgresso(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmBarraDeProgresso"));
     setWindowTitle(QStringLiteral("Indicador de Progresso"));
-    // Single border, no border icons, always above the window that runs the process.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint
-                   | Qt::MSWindowsFixedSizeDialogHint);
+    // Single fixed border and no border icons, always above the window that runs the
+    // process. Window managers keep their minimise, maximise and close buttons on any frame
+    // they draw, whatever the window asks for, so the dialog draws its own frame: a single
+    // line round it and a caption strip by which it is moved.
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
+
+    lbTitulo = new QLabel(windowTitle(), this);
+    lbTitulo->setObjectName(QStringLiteral("lbTitulo"));
+    lbTitulo->setAutoFillBackground(true);
+    lbTitulo->setBackgroundRole(QPalette::Highlight);
+    lbTitulo->setForegroundRole(QPalette::HighlightedText);
+    lbTitulo->setContentsMargins(8, 4, 8, 4);
+    QFont negrito = lbTitulo->font();
+    negrito.setBold(true);
+    lbTitulo->setFont(negrito);
+    lbTitulo->installEventFilter(this);
 
     lbMensagem = new QLabel(kMensagemInicial, this);
     lbMensagem->setObjectName(QStringLiteral("lbMensagem"));
     lbMensagem->setWordWrap(true);
+    lbMensagem->setFixedWidth(kLarguraConteudo);
 
     lbQtdAtual = new QLabel(this);
     lbQtdAtual->setObjectName(QStringLiteral("lbQtdAtual"));
@@ -66,6 +84,7 @@ TfrmBarraDeProgresso::TfrmBarraDeProgresso(QWidget *parent) : QDialog(parent)
     connect(btComando, &QPushButton::clicked, this, &TfrmBarraDeProgresso::btComandoClick);
 
     auto *contadores = new QHBoxLayout;
+    contadores->setSpacing(6);
     contadores->addStretch();
     contadores->addWidget(lbQtdAtual);
     contadores->addWidget(lbDe);
@@ -78,14 +97,43 @@ TfrmBarraDeProgresso::TfrmBarraDeProgresso(QWidget *parent) : QDialog(parent)
     botoes->addWidget(btComando);
     botoes->addStretch();
 
+    auto *conteudo = new QVBoxLayout;
+    conteudo->setContentsMargins(11, 11, 11, 11);
+    conteudo->setSpacing(8);
+    conteudo->addWidget(lbMensagem);
+    conteudo->addLayout(contadores);
+    conteudo->addWidget(ggBarraDeProgresso);
+    conteudo->addLayout(botoes);
+
+    // The border line is painted inside the one-pixel margin. The dialog always has the
+    // size its contents need (a longer message makes it taller); the user cannot resize it.
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(lbMensagem);
-    layout->addLayout(contadores);
-    layout->addWidget(ggBarraDeProgresso);
-    layout->addLayout(botoes);
-    setFixedWidth(360);
+    layout->setContentsMargins(1, 1, 1, 1);
+    layout->setSpacing(0);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addWidget(lbTitulo);
+    layout->addLayout(conteudo);
     adjustSize();
     centraNaTela(this);
+}
+
+void TfrmBarraDeProgresso::paintEvent(QPaintEvent *e)
+{
+    QDialog::paintEvent(e);
+    QPainter p(this);
+    p.setPen(palette().color(QPalette::Dark));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+bool TfrmBarraDeProgresso::eventFilter(QObject *watched, QEvent *e)
+{
+    // Dragging the caption moves the dialog, as a window's title bar does.
+    if (watched == lbTitulo && e->type() == QEvent::MouseButtonPress
+        && static_cast<QMouseEvent *>(e)->button() == Qt::LeftButton && windowHandle()) {
+        windowHandle()->startSystemMove();
+        return true;
+    }
+    return QDialog::eventFilter(watched, e);
 }
 
 void TfrmBarraDeProgresso::concluir(const QString &mensagem)

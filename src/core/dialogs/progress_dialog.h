@@ -27,6 +27,7 @@ public:
     // Closes the dialog, which frees itself.
     void fechar();
 
+    QLabel *lbTitulo = nullptr;     // the caption strip of the dialog's own frame
     QLabel *lbMensagem = nullptr;
     QLabel *lbQtdAtual = nullptr;
     QLabel *lbQtdMaxima = nullptr;
@@ -37,6 +38,10 @@ public:
 public Q_SLOTS:
     // Escape presses the button, as the dialog's cancel button it is.
     void reject() override;
+
+protected:
+    void paintEvent(QPaintEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *e) override;
 
 private:
     void btComandoClick();

@@ -84,6 +84,34 @@ TEST_F(SmallDialogsTest, ProgressDialogShowsItsCaptionCountersAndCancelButton)
     EXPECT_EQ(dlg->lbMensagem->text(), QStringLiteral("Gerando arquivo .."));   // an empty message keeps it
 }
 
+TEST_F(SmallDialogsTest, ProgressDialogHasASingleFixedBorderAndNoBorderIcons)
+{
+    fgIniciaBarraProgresso(10, 0, 0, 0, QString());
+    TfrmBarraDeProgresso *dlg = frmBarraDeProgresso;
+    ASSERT_NE(dlg, nullptr);
+    // No frame from the window manager, whose frames carry minimise, maximise and close
+    // buttons; the dialog's own caption strip names it.
+    const Qt::WindowFlags flags = dlg->windowFlags();
+    EXPECT_TRUE(flags & Qt::FramelessWindowHint);
+    EXPECT_FALSE(flags & (Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint));
+    auto *caption = child<QLabel>(dlg, "lbTitulo");
+    EXPECT_EQ(caption->text(), QStringLiteral("Indicador de Progresso"));
+    EXPECT_TRUE(caption->isVisible());
+    EXPECT_LE(caption->y(), 1);
+    EXPECT_EQ(caption->width(), dlg->width() - 2);   // inside the single line round the dialog
+
+    // Its size is its contents' size, and cannot be changed by the user.
+    EXPECT_EQ(dlg->minimumSize(), dlg->maximumSize());
+    EXPECT_EQ(dlg->size(), dlg->minimumSize());
+    const int height = dlg->height();
+    fgAtualizaBarraProgresso(1, QStringLiteral("Gerando o arquivo de remessa do banco com os títulos em aberto "
+                                               "de todas as carteiras de cobrança ..."));
+    QCoreApplication::processEvents();
+    EXPECT_GT(dlg->height(), height);   // a longer message is shown whole
+    EXPECT_EQ(dlg->minimumSize(), dlg->maximumSize());
+    EXPECT_TRUE(dlg->rect().contains(dlg->btComando->geometry()));
+}
+
 TEST_F(SmallDialogsTest, CancelStopsTheLoopAtItsNextUpdateAndTheDialogStays)
 {
     fgIniciaBarraProgresso(100, 0, 0, QStringLiteral("Exportando .."));
