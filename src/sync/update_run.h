@@ -45,7 +45,7 @@ enum ModuloAtualizacao : int {
 inline constexpr ModuloAtualizacao kOrdemAtualizacao[] = {mdPessoas, mdImoveis, mdContasReceber, mdContasPagar,
                                                          mdCentroResultado};
 
-// Reads the administrator company's CPF/CNPJ into gCnpjAdministradora (core/parameters.h);
+// Reads the administrator company's CPF/CNPJ into gCnpjAdministradora (core/services/parameters.h);
 // with no row it keeps its value. An error goes to the system log only.
 void CarregaCnpjAdministradora();
 

@@ -4,7 +4,7 @@
 
 #include "support/db_fixture.h"
 
-#include "core/parameters.h"
+#include "core/services/parameters.h"
 #include "sync/about_window.h"
 #include "sync/history_window.h"
 #include "sync/main_window.h"
