@@ -1,5 +1,6 @@
 // The update history and about windows: alone, and opened from the main window's pictures.
 
+#include "support/main_window_fixture.h"
 #include "support/window_fixture.h"
 
 #include "core/services/parameters.h"
@@ -145,39 +146,7 @@ TEST_F(AboutWindowDbTest, AClickOrTheEscapeKeyClosesAndFreesIt)
 
 // Both windows as the main window opens them: one more instance per click, the history
 // maximised, the about window at its own size, without frame, in the middle of the area.
-class HistoryAboutFromMainWindowDbTest : public DbTest
-{
-protected:
-    void SetUp() override
-    {
-        DbTest::SetUp();
-        rows().person(1).name(QStringLiteral("Imobiliária Horizonte")).cnpj(QStringLiteral("45321876000178"));
-        rows().row("TAB_PRM").set("PRM_ISN", 1).set("PES_ISN_ADM", 1);
-        fgRegistraJanelaHistorico();
-        fgRegistraJanelaSobre();
-        principal = std::make_unique<TfrmPrincipal>();
-        principal->resize(1086, 592);
-        principal->show();
-        principal->FormActivate();
-    }
-    void TearDown() override
-    {
-        principal.reset();
-        fgRegistraJanela(JanelaSincronizador::Historico, {});
-        fgRegistraJanela(JanelaSincronizador::Sobre, {});
-        gCnpjEmpresa.clear();
-        gNomeAdministradora.clear();
-        DbTest::TearDown();
-    }
-    QMdiSubWindow *click(const char *picture)
-    {
-        principal->findChild<QToolButton *>(QLatin1String(picture))->click();
-        const QList<QMdiSubWindow *> subs = principal->mdiArea()->subWindowList(QMdiArea::CreationOrder);
-        return subs.isEmpty() ? nullptr : subs.last();
-    }
-
-    std::unique_ptr<TfrmPrincipal> principal;
-};
+using HistoryAboutFromMainWindowDbTest = MainWindowToolsDbTest;
 
 TEST_F(HistoryAboutFromMainWindowDbTest, HistoricoOpensAMaximisedListAtEveryClick)
 {
@@ -210,9 +179,8 @@ TEST_F(HistoryAboutFromMainWindowDbTest, SobreOpensAWhiteWindowWithoutFrameInThe
     EXPECT_EQ(about->palette().color(QPalette::Window), QColor(Qt::white));
     EXPECT_EQ(sub->size(), about->size());   // no frame, no title bar
 
-    const QRect area = principal->mdiArea()->viewport()->rect();
-    EXPECT_LE(qAbs(sub->geometry().center().x() - area.center().x()), 1);
-    EXPECT_LE(qAbs(sub->geometry().center().y() - area.center().y()), 1);
+    EXPECT_LE(qAbs(sub->geometry().center().x() - area().center().x()), 1);
+    EXPECT_LE(qAbs(sub->geometry().center().y() - area().center().y()), 1);
 
     EXPECT_EQ(about->findChild<QLabel *>(QStringLiteral("lbNomeAdm"))->text(), u"Imobiliária Horizonte");
     EXPECT_EQ(about->findChild<QLabel *>(QStringLiteral("lbCnpjAdm"))->text(), u"45.321.876/0001-78");
@@ -236,8 +204,7 @@ TEST_F(HistoryAboutFromMainWindowDbTest, SobreOverAMaximisedHistoryLeavesItMaxim
     EXPECT_EQ(principal->mdiArea()->activeSubWindow(), about);
     EXPECT_FALSE(about->isMaximized());
     EXPECT_TRUE(history->isMaximized());
-    const QRect area = principal->mdiArea()->viewport()->rect();
-    EXPECT_LE(qAbs(about->geometry().center().x() - area.center().x()), 1);
+    EXPECT_LE(qAbs(about->geometry().center().x() - area().center().x()), 1);
 
     QTest::keyClick(about->widget(), Qt::Key_Escape);
     freeClosedWindows();

@@ -2,26 +2,15 @@
 // laid out and painted inside the MDI area, every documented control shown where the user
 // can reach it.
 
-#include "support/db_fixture.h"
+#include "support/main_window_fixture.h"
 
-#include "core/services/parameters.h"
-#include "sync/about_window.h"
-#include "sync/history_window.h"
-#include "sync/main_window.h"
-#include "sync/settings_window.h"
-#include "sync/update_window.h"
-
-#include <QApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
-#include <QToolButton>
 
 namespace {
 
@@ -45,47 +34,14 @@ bool hasMoreThanOneColour(const QImage &image)
 
 } // namespace
 
-class WindowsOnScreenDbTest : public DbTest
+class WindowsOnScreenDbTest : public MainWindowToolsDbTest
 {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
-        rows().person(1).name(QStringLiteral("Imobiliária Horizonte")).cnpj(QStringLiteral("45321876000178"));
-        rows().row("TAB_PRM").set("PRM_ISN", 1).set("PES_ISN_ADM", 1);
-        rows().settings();
-        fgRegistraJanelaConfiguracoes();
-        fgRegistraJanelaAtualizacao();
-        fgRegistraJanelaHistorico();
-        fgRegistraJanelaSobre();
-        principal = std::make_unique<TfrmPrincipal>();
-        principal->resize(1086, 592);
-        principal->show();
-        principal->FormActivate();
-        QApplication::processEvents();
+        MainWindowToolsDbTest::SetUp();
+        rows().settings();   // every module on, each with its file name
     }
-    void TearDown() override
-    {
-        principal.reset();
-        for (auto janela : {JanelaSincronizador::Configuracoes, JanelaSincronizador::Atualizacao,
-                            JanelaSincronizador::Historico, JanelaSincronizador::Sobre})
-            fgRegistraJanela(janela, {});
-        gCnpjEmpresa.clear();
-        gNomeAdministradora.clear();
-        DbTest::TearDown();
-    }
-
-    // Clicks a picture of the main window and gives the window it opened, once the events
-    // of the click have run.
-    QMdiSubWindow *click(const char *picture)
-    {
-        principal->findChild<QToolButton *>(QLatin1String(picture))->click();
-        QApplication::processEvents();
-        const QList<QMdiSubWindow *> subs = principal->mdiArea()->subWindowList(QMdiArea::CreationOrder);
-        return subs.isEmpty() ? nullptr : subs.last();
-    }
-
-    QRect area() const { return principal->mdiArea()->viewport()->rect(); }
 
     // Each named control is shown, has a size and lies inside the window's contents.
     static void expectShownInside(QWidget *window, std::initializer_list<const char *> names)
@@ -119,7 +75,6 @@ protected:
         EXPECT_TRUE(hasMoreThanOneColour(contents->grab().toImage()));
     }
 
-    std::unique_ptr<TfrmPrincipal> principal;
 };
 
 TEST_F(WindowsOnScreenDbTest, ConfiguracoesShowsItsTwoPagesAndFiveModulesOverTheWholeArea)
