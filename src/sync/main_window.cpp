@@ -285,6 +285,9 @@ TfrmPrincipal::TfrmPrincipal(QWidget *parent) : QMainWindow(parent)
     // active over a maximised one (it would squash the small "Sobre" window and restore
     // the one under it).
     m_mdiArea->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+    // Closing a window brings back the one the user had before it, the one right under it,
+    // not the first one opened.
+    m_mdiArea->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     m_mdiArea->setBackground(Qt::white);
     m_mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);

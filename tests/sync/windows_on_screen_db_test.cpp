@@ -161,3 +161,18 @@ TEST_F(WindowsOnScreenDbTest, AMaximisedWindowFollowsTheMainWindowsSize)
         expectShownInside(sub->widget(), {"memLog", "xpbtSalvar", "xpbtCancelar", "xpbtFechar"});
     }
 }
+
+TEST_F(WindowsOnScreenDbTest, ClosingAWindowBringsBackTheOneUnderIt)
+{
+    click("imgConfigurar");
+    QMdiSubWindow *update = click("imgAtualizar");
+    QMdiSubWindow *history = click("imgHistorico");
+    QMdiSubWindow *about = click("Image2");
+    QTest::keyClick(about->widget(), Qt::Key_Escape);
+    freeClosedWindows();
+    EXPECT_EQ(principal->mdiArea()->activeSubWindow(), history);
+    QTest::mouseClick(history->widget()->findChild<QPushButton *>(QStringLiteral("xpbtFechar")), Qt::LeftButton);
+    freeClosedWindows();
+    EXPECT_EQ(principal->mdiArea()->activeSubWindow(), update);
+    expectCoversTheArea(update);
+}
