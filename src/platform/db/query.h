@@ -37,6 +37,8 @@ public:
     const QString &name() const { return m_name; }
     bool isNull() const { return m_value.isNull(); }
     const QVariant &value() const { return m_value; }
+    // The column's type as the engine reported it.
+    QMetaType::Type type() const { return m_type; }
 
     QString asString() const;          // dates as "dd/mm/yyyy" or "dd/mm/yyyy hh:mm:ss", numbers with ','
     int asInteger() const;

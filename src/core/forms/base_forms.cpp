@@ -1,0 +1,527 @@
+#include "core/forms/base_forms.h"
+
+#include "core/services/server_date.h"
+#include "core/services/system_log.h"
+#include "platform/db/dataset_model.h"
+#include "platform/ui/messages.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTableView>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+// Cleared by every new window; set by the first MDI activation that follows.
+bool g_posicionado = false;
+
+QMainWindow *janelaPrincipal()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *m = qobject_cast<QMainWindow *>(w))
+            return m;
+    return nullptr;
+}
+
+QMdiSubWindow *moldura(const QWidget *w)
+{
+    return qobject_cast<QMdiSubWindow *>(w->parentWidget());
+}
+
+QToolButton *botaoRapido(const char *nome, const QString &dica, QStyle::StandardPixmap icone, QWidget *pai)
+{
+    auto *b = new QToolButton(pai);
+    b->setObjectName(QLatin1String(nome));
+    b->setAutoRaise(true);
+    b->setToolTip(dica);
+    b->setIcon(pai->style()->standardIcon(icone));
+    b->setIconSize(QSize(24, 24));
+    return b;
+}
+
+QFrame *painel(const char *nome, QWidget *pai)
+{
+    auto *p = new QFrame(pai);
+    p->setObjectName(QLatin1String(nome));
+    p->setFrameShape(QFrame::StyledPanel);
+    return p;
+}
+
+} // namespace
+
+// ---- TFR_MDIFIL -------------------------------------------------------------------------
+
+TFR_MDIFIL::TFR_MDIFIL(QWidget *owner) : MdiChildWindow(nullptr), m_owner(owner), m_temDono(owner != nullptr)
+{
+    g_posicionado = false;
+    if (owner) {
+        // Owned by another window: a window of its own over it, freed by its owner.
+        setParent(owner, Qt::Window);
+    } else {
+        setAttribute(Qt::WA_DeleteOnClose);
+    }
+    setWindowTitle(QStringLiteral("MDI Child"));
+    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    unsetCursor();
+    // The window sees its controls' keys first.
+    qApp->installEventFilter(this);
+}
+
+TFR_MDIFIL::~TFR_MDIFIL()
+{
+    qApp->removeEventFilter(this);
+    unsetCursor();
+    if (m_loop)
+        m_loop->quit();
+}
+
+bool TFR_MDIFIL::PosicaoDefinida()
+{
+    return g_posicionado;
+}
+
+void TFR_MDIFIL::FormActivate()
+{
+    if (!Ativado) {
+        ui::pump();
+        Ativado = true;
+        CarregaCombos();
+    }
+    if (QMdiSubWindow *sub = moldura(this); sub && !g_posicionado) {
+        if (!sub->isMaximized())
+            sub->move(11, 3);
+        g_posicionado = true;
+    }
+}
+
+void TFR_MDIFIL::FechaConsultas()
+{
+    for (DataSet *d : findChildren<DataSet *>())
+        d->close();
+    for (const QPointer<DataSet> &d : std::as_const(m_consultas))
+        if (d)
+            d->close();
+}
+
+void TFR_MDIFIL::Fecha()
+{
+    if (QMdiSubWindow *sub = moldura(this))
+        sub->close();
+    else
+        close();
+}
+
+int TFR_MDIFIL::ShowModal()
+{
+    m_modalResult = mrNone;
+    setWindowModality(Qt::ApplicationModal);
+    show();
+    activateWindow();
+    FormActivate();
+    QEventLoop loop;
+    m_loop = &loop;
+    if (m_modalResult == mrNone && isVisible())
+        loop.exec();
+    m_loop = nullptr;
+    hide();
+    return m_modalResult == mrNone ? mrCancel : m_modalResult;
+}
+
+void TFR_MDIFIL::SetModalResult(int resultado)
+{
+    m_modalResult = resultado;
+    if (resultado != mrNone) {
+        hide();
+        if (m_loop)
+            m_loop->quit();
+    }
+}
+
+bool TFR_MDIFIL::FormKeyDown(QKeyEvent *e)
+{
+    const bool ctrl = e->modifiers() & Qt::ControlModifier;
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !ctrl) {
+        focusNextChild();
+        return true;
+    }
+    if (e->key() == Qt::Key_Escape) {
+        if (m_loop)
+            SetModalResult(mrCancel);
+        else
+            Fecha();
+        return true;
+    }
+    return false;
+}
+
+void TFR_MDIFIL::FormShow()
+{
+    if (!PertenceAplicacao())
+        return;
+    QMdiSubWindow *sub = moldura(this);
+    if (!sub || sub->isMaximized() || !sub->mdiArea())
+        return;
+    const QSize area = sub->mdiArea()->viewport()->size();
+    sub->move((area.width() - sub->width()) / 2, (area.height() - sub->height()) / 2);
+}
+
+bool TFR_MDIFIL::eventFilter(QObject *watched, QEvent *e)
+{
+    if (e->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        auto *w = static_cast<QWidget *>(watched);
+        if ((w == this || isAncestorOf(w)) && FormKeyDown(static_cast<QKeyEvent *>(e)))
+            return true;
+    }
+    return MdiChildWindow::eventFilter(watched, e);
+}
+
+void TFR_MDIFIL::showEvent(QShowEvent *e)
+{
+    MdiChildWindow::showEvent(e);
+    FormShow();
+}
+
+void TFR_MDIFIL::closeEvent(QCloseEvent *e)
+{
+    if (m_loop) {
+        SetModalResult(m_modalResult == mrNone ? mrCancel : m_modalResult);
+        e->accept();
+        return;
+    }
+    FechaConsultas();
+    MdiChildWindow::closeEvent(e);
+}
+
+// ---- records sent -----------------------------------------------------------------------
+
+QString fgTextoItemTitulo(int ccoIsn, const QString &descricao)
+{
+    return QStringLiteral("Titulo: ") + QStringLiteral("%1").arg(ccoIsn, 9, 10, QLatin1Char('0'))
+           + QStringLiteral(" - ") + descricao;
+}
+
+QString fgTextoItemCheque(int numero, const QString &texto)
+{
+    return QStringLiteral("No ") + QStringLiteral("%1").arg(numero, 9, 10, QLatin1Char('0')) + QStringLiteral(" - ")
+           + texto;
+}
+
+// ---- TFR_LOC ----------------------------------------------------------------------------
+
+TFR_LOC::TFR_LOC(QWidget *owner) : TFR_MDIFIL(owner), QR_LOC(QStringLiteral("VELMARO"))
+{
+    setObjectName(QStringLiteral("FR_LOC"));
+    setWindowTitle(QStringLiteral("Localização"));
+    RegistraConsulta(&QR_LOC);
+    for (DataSet *d : findChildren<DataSet *>())
+        d->setDatabaseName(QStringLiteral("VELMARO"));
+
+    PN_TOP = painel("PN_TOP", this);
+    BT_ATU = botaoRapido("BT_ATU", QString(), QStyle::SP_FileDialogContentsView, PN_TOP);
+    BT_IMP = botaoRapido("BT_IMP", QStringLiteral("Imprime listagem (Ctrl+P)"), QStyle::SP_FileIcon, PN_TOP);
+    BT_NOV = botaoRapido("BT_NOV", QStringLiteral("Novo (F3)"), QStyle::SP_FileDialogNewFolder, PN_TOP);
+    BT_EDT = botaoRapido("BT_EDT", QStringLiteral("Editar (F2)"), QStyle::SP_FileDialogDetailedView, PN_TOP);
+    BT_EXC = botaoRapido("BT_EXC", QStringLiteral("Excluir (Ctrl+Del)"), QStyle::SP_TrashIcon, PN_TOP);
+    BT_IMP->setEnabled(false);
+    BT_EDT->setEnabled(false);
+    BT_EXC->setEnabled(false);
+    auto *barra = new QHBoxLayout(PN_TOP);
+    barra->setContentsMargins(4, 2, 4, 2);
+    for (QToolButton *b : {BT_ATU, BT_IMP, BT_NOV, BT_EDT, BT_EXC})
+        barra->addWidget(b);
+    barra->addStretch();
+
+    PN_PAR = painel("PN_PAR", this);
+    PG_PAR = new QTabWidget(PN_PAR);
+    PG_PAR->setObjectName(QStringLiteral("PG_PAR"));
+    TS_NOM = new QWidget(PG_PAR);
+    TS_NOM->setObjectName(QStringLiteral("TS_NOM"));
+    PG_PAR->addTab(TS_NOM, QStringLiteral("Nome && Dados básicos"));
+    auto *criterios = new QVBoxLayout(PN_PAR);
+    criterios->setContentsMargins(2, 2, 2, 2);
+    criterios->addWidget(PG_PAR);
+
+    PN_RES = painel("PN_RES", this);
+    GD_LOC = new QTableView(PN_RES);
+    GD_LOC->setObjectName(QStringLiteral("GD_LOC"));
+    GD_LOC->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    GD_LOC->setSelectionBehavior(QAbstractItemView::SelectRows);
+    GD_LOC->setSelectionMode(QAbstractItemView::SingleSelection);
+    GD_LOC->verticalHeader()->hide();
+    GD_LOC->horizontalHeader()->setStretchLastSection(true);
+    QPalette cores = GD_LOC->palette();
+    cores.setColor(QPalette::Base, QColor(255, 255, 213));
+    GD_LOC->setPalette(cores);
+    DS_LOC = new DataSetModel(&QR_LOC, this);
+    DS_LOC->setObjectName(QStringLiteral("DS_LOC"));
+    GD_LOC->setModel(DS_LOC);
+    DS_LOC->followSelection(GD_LOC);
+    auto *resultado = new QVBoxLayout(PN_RES);
+    resultado->setContentsMargins(0, 0, 0, 0);
+    resultado->addWidget(GD_LOC);
+    PN_RES->hide();
+
+    PN_BOT = painel("PN_BOT", this);
+    BT_OK = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("&OK"), PN_BOT);
+    BT_OK->setObjectName(QStringLiteral("BT_OK"));
+    BT_OK->setEnabled(false);
+    BT_CAN = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("&Cancelar"), PN_BOT);
+    BT_CAN->setObjectName(QStringLiteral("BT_CAN"));
+    for (QPushButton *b : {BT_OK, BT_CAN})
+        b->setAutoDefault(false);
+    auto *rodape = new QHBoxLayout(PN_BOT);
+    rodape->addStretch();
+    rodape->addWidget(BT_OK);
+    rodape->addWidget(BT_CAN);
+    PN_BOT->hide();
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(PN_TOP);
+    layout->addWidget(PN_PAR);
+    layout->addWidget(PN_RES, 1);
+    layout->addWidget(PN_BOT);
+
+    connect(BT_ATU, &QToolButton::clicked, this, [this] { BT_ATUClick(); });
+    connect(BT_IMP, &QToolButton::clicked, this, [this] { BT_IMPClick(); });
+    connect(BT_NOV, &QToolButton::clicked, this, [this] { BT_NOVClick(); });
+    connect(BT_EDT, &QToolButton::clicked, this, [this] { BT_EDTClick(); });
+    connect(BT_EXC, &QToolButton::clicked, this, [this] { BT_EXCClick(); });
+    connect(BT_OK, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
+    connect(BT_CAN, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
+    connect(&QR_LOC, &DataSet::opened, this, [this] { QR_LOCAfterOpen(); });
+    connect(&QR_LOC, &DataSet::closed, this, [this] { QR_LOCAfterClose(); });
+
+    resize(640, 400);
+    if (!PertenceAplicacao())
+        move(11, 73);
+    m_alturaInicial = height();
+}
+
+TFR_LOC::~TFR_LOC()
+{
+    m_resultado.clear();
+    if (!PertenceAplicacao())
+        fgFechaItensEnviados();
+}
+
+void TFR_LOC::HabilitaBotoes()
+{
+    const bool linhas = QR_LOC.active() && QR_LOC.recordCount() > 0;
+    for (QWidget *b : {static_cast<QWidget *>(BT_IMP), static_cast<QWidget *>(BT_EDT), static_cast<QWidget *>(BT_EXC),
+                       static_cast<QWidget *>(BT_OK)})
+        b->setEnabled(linhas);
+}
+
+void TFR_LOC::BT_ATUClick()
+{
+    BT_ATU->setEnabled(false);
+    setCursor(Qt::WaitCursor);
+}
+
+void TFR_LOC::AbreResultado()
+{
+    try {
+        QR_LOC.open();
+    } catch (const std::exception &e) {
+        fgGravaLog(fgCarimbo() + u' ' + QString::fromUtf8(e.what()));
+        fgMostraErroBDE(e, 3);
+        unsetCursor();
+        BT_ATU->setEnabled(true);
+    }
+}
+
+void TFR_LOC::spbFecharClick()
+{
+    Fecha();
+}
+
+void TFR_LOC::Change()
+{
+    if (QR_LOC.active())
+        QR_LOC.close();
+}
+
+void TFR_LOC::QR_LOCAfterOpen()
+{
+    if (QMainWindow *principal = janelaPrincipal()) {
+        int barras = 0;
+        if (auto *ferramentas = principal->findChild<QToolBar *>())
+            barras += ferramentas->height();
+        if (principal->statusBar())
+            barras += principal->statusBar()->height();
+        m_alturaMaxima = principal->height() - barras - 5;
+        QWidget *janela = moldura(this) ? static_cast<QWidget *>(moldura(this)) : this;
+        const int topo = PertenceAplicacao() ? janela->y() : principal->y();
+        if (!janela->isMaximized() && m_alturaMaxima - topo > 0)
+            janela->resize(janela->width(), m_alturaMaxima - topo);
+    }
+    PN_RES->show();
+    HabilitaBotoes();
+    GD_LOC->setFocus();
+    unsetCursor();
+    BT_ATU->setEnabled(true);
+}
+
+void TFR_LOC::QR_LOCAfterClose()
+{
+    PN_RES->hide();
+    QWidget *janela = moldura(this) ? static_cast<QWidget *>(moldura(this)) : this;
+    if (!janela->isMaximized() && janela == this)
+        resize(width(), m_alturaInicial);
+    HabilitaBotoes();
+}
+
+bool TFR_LOC::FormKeyDown(QKeyEvent *e)
+{
+    const bool ctrl = e->modifiers() & Qt::ControlModifier;
+    switch (e->key()) {
+    case Qt::Key_F3: BT_NOVClick(); return true;
+    case Qt::Key_F2: BT_EDTClick(); return true;
+    case Qt::Key_Delete:
+        if (ctrl) {
+            BT_EXCClick();
+            return true;
+        }
+        break;
+    case Qt::Key_P:
+        if (ctrl) {
+            BT_IMPClick();
+            return true;
+        }
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (ctrl) {
+            BT_ATUClick();
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return TFR_MDIFIL::FormKeyDown(e);
+}
+
+void TFR_LOC::FormShow()
+{
+    TFR_MDIFIL::FormShow();
+    if (QMdiSubWindow *sub = moldura(this); sub && PertenceAplicacao() && !sub->isMaximized())
+        sub->move(sub->x(), sub->y() - 100);
+}
+
+void TFR_LOC::closeEvent(QCloseEvent *e)
+{
+    ui::pump();
+    FechaConsultas();
+    TFR_MDIFIL::closeEvent(e);
+}
+
+std::vector<std::unique_ptr<TRegistroEnviado>> TFR_LOC::TomaResultado()
+{
+    return std::exchange(m_resultado, {});
+}
+
+bool TFR_LOC::EnviaRegistro(std::unique_ptr<TRegistroEnviado> registro)
+{
+    if (!registro)
+        return false;
+    for (const auto &r : m_resultado)
+        if (r->Chave() == registro->Chave())
+            return false;
+    fgAdicionaItemEnviado(*registro);
+    m_resultado.push_back(std::move(registro));
+    return true;
+}
+
+std::vector<std::unique_ptr<TRegistroEnviado>> TFR_LOC::Escolhe()
+{
+    if (ShowModal() != mrOk)
+        return {};
+    return TomaResultado();
+}
+
+// ---- items sent -------------------------------------------------------------------------
+
+TfrmItemsEnviados::TfrmItemsEnviados()
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("frmItemsEnviados"));
+    setWindowTitle(QStringLiteral("Items Enviados"));
+    pnTitulo = new QFrame(this);
+    pnTitulo->setObjectName(QStringLiteral("pnTitulo"));
+    pnTitulo->setFrameShape(QFrame::Panel);
+    pnTitulo->setFrameShadow(QFrame::Raised);
+    auto *titulo = new QLabel(QStringLiteral("I T E M S   E N V I A D O S"), pnTitulo);
+    titulo->setObjectName(QStringLiteral("lblTitulo"));
+    titulo->setAlignment(Qt::AlignCenter);
+    QFont negrito = titulo->font();
+    negrito.setBold(true);
+    titulo->setFont(negrito);
+    auto *faixa = new QHBoxLayout(pnTitulo);
+    faixa->addWidget(titulo);
+
+    lsvItemsEnviados = new QTreeWidget(this);
+    lsvItemsEnviados->setObjectName(QStringLiteral("lsvItemsEnviados"));
+    lsvItemsEnviados->setHeaderLabels({QStringLiteral("Descrição")});
+    lsvItemsEnviados->setColumnWidth(0, 380);
+    lsvItemsEnviados->setRootIsDecorated(false);
+    lsvItemsEnviados->setStyleSheet(
+        QStringLiteral("QTreeWidget::item { border-bottom: 1px solid #d0d0d0; border-right: 1px solid #d0d0d0; }"));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(pnTitulo);
+    layout->addWidget(lsvItemsEnviados);
+    resize(400, 220);
+    frmItemsEnviados = this;
+}
+
+TfrmItemsEnviados::~TfrmItemsEnviados()
+{
+    if (frmItemsEnviados == this)
+        frmItemsEnviados = nullptr;
+}
+
+void fgAdicionaItemEnviado(const TRegistroEnviado &registro)
+{
+    if (!frmItemsEnviados) {
+        auto *janela = new TfrmItemsEnviados;
+        if (const QScreen *tela = QGuiApplication::primaryScreen()) {
+            const QRect area = tela->availableGeometry();
+            janela->move(area.right() - janela->width() + 1, area.top());
+        }
+        // Freed with the application.
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { delete frmItemsEnviados; });
+    }
+    frmItemsEnviados->show();
+    auto *item = new QTreeWidgetItem(frmItemsEnviados->lsvItemsEnviados);
+    item->setText(0, registro.TextoItemEnviado());
+}
+
+void fgFechaItensEnviados()
+{
+    if (!frmItemsEnviados)
+        return;
+    frmItemsEnviados->lsvItemsEnviados->clear();
+    frmItemsEnviados->hide();
+}
