@@ -30,7 +30,8 @@ TfrmCadPadrao::TfrmCadPadrao(QWidget *parent) : QDialog(parent), qryPrincipal(QS
 {
     setObjectName(QStringLiteral("frmCadPadrao"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    qryPrincipal.requestLive = true;
+    qryPrincipal.setObjectName(QStringLiteral("qryPrincipal"));
+    binder = new DataSetBinder(&qryPrincipal, this);
 
     pnOperacao = new QFrame(this);
     pnOperacao->setObjectName(QStringLiteral("pnOperacao"));
@@ -79,13 +80,13 @@ void TfrmCadPadrao::showEvent(QShowEvent *event)
 
 void TfrmCadPadrao::bbtOkClick()
 {
-    if (GravaRegistro())
+    if (binder->commit() && GravaRegistro())
         accept();
 }
 
 void TfrmCadPadrao::bbtGravarClick()
 {
-    if (GravaRegistro())
+    if (binder->commit() && GravaRegistro())
         IniciaOperacao(0);
 }
 

@@ -6,8 +6,19 @@
 // (validate, give a new key on insertion, store; true when stored). The caller sets the
 // key, calls IniciaOperacao and shows the dialog modally; Accepted means a record was
 // stored. Enter moves to the next control and Esc closes the dialog.
+//
+// The dialog's record is the data set qryPrincipal; editors placed in pnDados are tied to
+// its fields by name with `binder`, and what the focused editor holds is written to the
+// record before GravaRegistro runs:
+//
+//   qryPrincipal.sql("SELECT BCO_ISN, BCO_NOM FROM TAB_BCO WHERE BCO_ISN = :pIsn");
+//   qryPrincipal.addField("BCO_NOM", FieldType::String, "Nome").required = true;
+//   qryPrincipal.modifySql = "UPDATE TAB_BCO SET BCO_NOM = :BCO_NOM WHERE BCO_ISN = :OLD_BCO_ISN";
+//   binder->bind("edtNome", "BCO_NOM");
+//   ...GravaRegistro: return fgVerificaCamposObrigatorios(qryPrincipal.fields()) && qryPrincipal.post();
 
-#include "platform/db/query.h"
+#include "platform/db/dataset.h"
+#include "platform/db/dataset_binder.h"
 
 #include <QDialog>
 
@@ -33,8 +44,9 @@ public:
     QPushButton *bbtCancelar = nullptr;
     QPushButton *bbtGravar = nullptr;
 
-    // The dialog's own live query on "VELMARO".
-    Query qryPrincipal;
+    // The dialog's own record on "VELMARO", and the editors tied to its fields.
+    DataSet qryPrincipal;
+    DataSetBinder *binder = nullptr;
 
 protected:
     // "&Ok": store and close with Accepted.

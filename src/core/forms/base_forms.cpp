@@ -131,6 +131,7 @@ void TFR_MDIFIL::Fecha()
 int TFR_MDIFIL::ShowModal()
 {
     m_modalResult = mrNone;
+    m_emModal = true;
     setWindowModality(Qt::ApplicationModal);
     show();
     activateWindow();
@@ -140,8 +141,11 @@ int TFR_MDIFIL::ShowModal()
     if (m_modalResult == mrNone && isVisible())
         loop.exec();
     m_loop = nullptr;
+    m_emModal = false;
     hide();
-    return m_modalResult == mrNone ? mrCancel : m_modalResult;
+    if (m_modalResult == mrNone)
+        m_modalResult = mrCancel;
+    return m_modalResult;
 }
 
 void TFR_MDIFIL::SetModalResult(int resultado)
@@ -162,7 +166,7 @@ bool TFR_MDIFIL::FormKeyDown(QKeyEvent *e)
         return true;
     }
     if (e->key() == Qt::Key_Escape) {
-        if (m_loop)
+        if (m_emModal)
             SetModalResult(mrCancel);
         else
             Fecha();
@@ -200,7 +204,7 @@ void TFR_MDIFIL::showEvent(QShowEvent *e)
 
 void TFR_MDIFIL::closeEvent(QCloseEvent *e)
 {
-    if (m_loop) {
+    if (m_emModal) {
         SetModalResult(m_modalResult == mrNone ? mrCancel : m_modalResult);
         e->accept();
         return;
@@ -482,6 +486,7 @@ TfrmItemsEnviados::TfrmItemsEnviados()
     lsvItemsEnviados = new QTreeWidget(this);
     lsvItemsEnviados->setObjectName(QStringLiteral("lsvItemsEnviados"));
     lsvItemsEnviados->setHeaderLabels({QStringLiteral("Descrição")});
+    lsvItemsEnviados->header()->setStretchLastSection(false);
     lsvItemsEnviados->setColumnWidth(0, 380);
     lsvItemsEnviados->setRootIsDecorated(false);
     lsvItemsEnviados->setStyleSheet(

@@ -22,8 +22,8 @@ bool isKeyedCombo(const QComboBox *c)
 
 DataSetBinder::DataSetBinder(DataSet *dataSet, QWidget *form) : QObject(form), m_ds(dataSet), m_form(form)
 {
-    connect(m_ds, &DataSet::recordChanged, this, &DataSetBinder::refresh);
-    connect(m_ds, &DataSet::fieldChanged, this, [this](const QString &name) {
+    connect(dataSet, &DataSet::recordChanged, this, &DataSetBinder::refresh);
+    connect(dataSet, &DataSet::fieldChanged, this, [this](const QString &name) {
         for (const Binding &b : std::as_const(m_bindings))
             if (b.field.compare(name, Qt::CaseInsensitive) == 0)
                 show(b);
@@ -37,7 +37,7 @@ bool DataSetBinder::bind(const QString &widgetName, const QString &fieldName)
 
 bool DataSetBinder::bind(QWidget *w, const QString &fieldName)
 {
-    if (!w || !m_ds->findField(fieldName))
+    if (!w || !m_ds || !m_ds->findField(fieldName))
         return false;
     const int index = int(m_bindings.size());
     auto written = [this, index] {
@@ -78,7 +78,7 @@ bool DataSetBinder::commit()
 void DataSetBinder::show(const Binding &b)
 {
     QWidget *w = b.widget.data();
-    const DataSetField *f = m_ds->findField(b.field);
+    const DataSetField *f = m_ds ? m_ds->findField(b.field) : nullptr;
     if (!w || !f)
         return;
     m_showing = true;
@@ -122,7 +122,7 @@ QString DataSetBinder::widgetText(const Binding &b) const
         return isKeyedCombo(c) ? QString::number(c->currentData().toInt()) : c->currentText();
     }
     if (auto *k = qobject_cast<QCheckBox *>(w)) {
-        const DataSetField *f = m_ds->findField(b.field);
+        const DataSetField *f = m_ds ? m_ds->findField(b.field) : nullptr;
         if (f && f->type == FieldType::Boolean)
             return k->isChecked() ? QStringLiteral("true") : QStringLiteral("false");
         return k->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
@@ -132,7 +132,7 @@ QString DataSetBinder::widgetText(const Binding &b) const
 
 bool DataSetBinder::write(const Binding &b)
 {
-    DataSetField *f = m_ds->findField(b.field);
+    DataSetField *f = m_ds ? m_ds->findField(b.field) : nullptr;
     if (!b.widget || !f || f->readOnly || qobject_cast<QLabel *>(b.widget.data()) || !m_ds->active())
         return true;
     const QString text = widgetText(b);

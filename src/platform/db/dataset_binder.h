@@ -55,7 +55,7 @@ private:
     bool write(const Binding &b);
     QString widgetText(const Binding &b) const;
 
-    DataSet *m_ds;
+    QPointer<DataSet> m_ds;
     QWidget *m_form;
     QVector<Binding> m_bindings;
     bool m_showing = false;

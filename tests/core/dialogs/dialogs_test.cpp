@@ -305,7 +305,7 @@ TEST_F(SmallDialogsTest, RegistrationDialogBaseStoresWithOkAndStartsOverWithGrav
 {
     TfrmCadastroTeste dlg;
     EXPECT_EQ(dlg.qryPrincipal.databaseName(), QStringLiteral("VELMARO"));
-    EXPECT_TRUE(dlg.qryPrincipal.requestLive);
+    ASSERT_NE(dlg.binder, nullptr);
     EXPECT_EQ(child<QLabel>(&dlg, "stxOperacao")->text(), QStringLiteral("OPERAÇÃO"));
     EXPECT_EQ(child<QPushButton>(&dlg, "bbtOk")->text(), QStringLiteral("&Ok"));
     EXPECT_EQ(dlg.bbtOk->toolTip(), QStringLiteral("Confirma operação"));

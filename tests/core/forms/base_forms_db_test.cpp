@@ -1,0 +1,231 @@
+#include "support/db_fixture.h"
+
+#include "core/forms/base_forms.h"
+
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+
+// A country sent back by the search below.
+struct TRegPai : TRegistroEnviado
+{
+    TRegPai(int isn, QString nome) : isn(isn), nome(std::move(nome)) {}
+    int Chave() const override { return isn; }
+    QString TextoItemEnviado() const override { return nome; }
+    int isn;
+    QString nome;
+};
+
+// An account line, as the account record writes it.
+struct TRegTitulo : TRegistroEnviado
+{
+    int Chave() const override { return 1234; }
+    QString TextoItemEnviado() const override { return fgTextoItemTitulo(1234, QStringLiteral("ALUGUEL 03/2026")); }
+};
+
+// A record of a kind the items-sent window has no text for.
+struct TRegOutro : TRegistroEnviado
+{
+    int Chave() const override { return 1; }
+};
+
+// A small search over TAB_PAI with a name criterion; counts its combos and handlers.
+class TFR_LOCPAI : public TFR_LOC
+{
+    Q_OBJECT
+public:
+    explicit TFR_LOCPAI(QWidget *owner = nullptr) : TFR_LOC(owner)
+    {
+        QR_LOC.sql(QStringLiteral("SELECT PAI_ISN, PAI_NOM FROM TAB_PAI"));
+        GuardaSqlBase();
+        QR_LOC.addField(QStringLiteral("PAI_ISN"), FieldType::Integer, QStringLiteral("Código"), false);
+        QR_LOC.addField(QStringLiteral("PAI_NOM"), FieldType::String, QStringLiteral("Nome"));
+        edtNome = new QLineEdit(TS_NOM);
+        edtNome->setObjectName(QStringLiteral("edtNome"));
+        connect(edtNome, &QLineEdit::textEdited, this, &TFR_LOC::Change);
+    }
+    void CarregaCombos() override { ++combos; }
+    void BT_ATUClick() override
+    {
+        TFR_LOC::BT_ATUClick();
+        QR_LOC.sql(SqlBase + QStringLiteral(" WHERE PAI_NOM LIKE :pNome ORDER BY PAI_ISN"));
+        QR_LOC.param(QStringLiteral("pNome")) = edtNome->text() + u'%';
+        AbreResultado();
+        chamadas << QStringLiteral("ATU");
+    }
+    void BT_IMPClick() override { chamadas << QStringLiteral("IMP"); }
+    void BT_NOVClick() override { chamadas << QStringLiteral("NOV"); }
+    void BT_EDTClick() override { chamadas << QStringLiteral("EDT"); }
+    void BT_EXCClick() override { chamadas << QStringLiteral("EXC"); }
+    void Envia() { EnviaRegistro(std::make_unique<TRegPai>(QR_LOC.value(QStringLiteral("PAI_ISN")).toInt(),
+                                                           QR_LOC.text(QStringLiteral("PAI_NOM")))); }
+
+    QLineEdit *edtNome = nullptr;
+    int combos = 0;
+    QStringList chamadas;
+};
+
+QStringList linhasEnviadas()
+{
+    QStringList out;
+    if (!frmItemsEnviados)
+        return out;
+    for (int i = 0; i < frmItemsEnviados->lsvItemsEnviados->topLevelItemCount(); ++i)
+        out << frmItemsEnviados->lsvItemsEnviados->topLevelItem(i)->text(0);
+    return out;
+}
+
+} // namespace
+
+class BaseFormsDbTest : public DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        execAll({"INSERT INTO TAB_PAI (PAI_ISN, PAI_NOM) VALUES (1, 'BRASIL')",
+                 "INSERT INTO TAB_PAI (PAI_ISN, PAI_NOM) VALUES (2, 'BOLIVIA')",
+                 "INSERT INTO TAB_PAI (PAI_ISN, PAI_NOM) VALUES (3, 'CHILE')"});
+    }
+    void TearDown() override
+    {
+        delete frmItemsEnviados;
+        DbTest::TearDown();
+    }
+};
+
+TEST_F(BaseFormsDbTest, ABrowserIsAnMdiChildAndLoadsItsCombosOnce)
+{
+    QMdiArea area;
+    auto *janela = new TFR_LOCPAI;
+    EXPECT_TRUE(janela->PertenceAplicacao());
+    EXPECT_TRUE(janela->testAttribute(Qt::WA_DeleteOnClose));
+    EXPECT_EQ(janela->windowTitle(), QStringLiteral("Localização"));
+    EXPECT_EQ(janela->ChaveJanela(), QStringLiteral("TFR_LOCPAI"));
+    QMdiSubWindow *sub = area.addSubWindow(janela);
+    area.show();
+    sub->show();
+    for (int i = 0; i < 3; ++i)
+        janela->FormActivate();
+    EXPECT_EQ(janela->combos, 1);
+    EXPECT_TRUE(TFR_MDIFIL::PosicaoDefinida());
+    EXPECT_TRUE(janela->PN_BOT->isHidden());
+    EXPECT_EQ(janela->PG_PAR->tabText(0), QStringLiteral("Nome && Dados básicos"));
+
+    QPointer<TFR_LOCPAI> vigia(janela);
+    QTest::keyClick(janela->edtNome, Qt::Key_Escape);          // Esc closes and frees a browser
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(vigia.isNull());
+}
+
+TEST_F(BaseFormsDbTest, ButtonsFollowTheResultsAndACriterionChangeClosesThem)
+{
+    TFR_LOCPAI janela;
+    janela.show();
+    const QList<QWidget *> botoes = {janela.BT_IMP, janela.BT_EDT, janela.BT_EXC, janela.BT_OK};
+    const struct { const char *nome; int linhas; } casos[] = {{"X", 0}, {"B", 2}, {"", 3}};
+    for (const auto &c : casos) {
+        janela.edtNome->setText(QString::fromUtf8(c.nome));
+        Q_EMIT janela.edtNome->textEdited(janela.edtNome->text());
+        janela.BT_ATU->click();
+        ASSERT_TRUE(janela.QR_LOC.active()) << c.nome;
+        EXPECT_EQ(janela.GD_LOC->model()->rowCount(), c.linhas) << c.nome;
+        EXPECT_FALSE(janela.PN_RES->isHidden());
+        EXPECT_TRUE(janela.BT_ATU->isEnabled());
+        for (QWidget *b : botoes)
+            EXPECT_EQ(b->isEnabled(), c.linhas > 0) << c.nome << " " << b->objectName().toStdString();
+    }
+    Q_EMIT janela.edtNome->textEdited(QStringLiteral("C"));
+    EXPECT_FALSE(janela.QR_LOC.active());
+    EXPECT_TRUE(janela.PN_RES->isHidden());
+    for (QWidget *b : botoes)
+        EXPECT_FALSE(b->isEnabled());
+    EXPECT_TRUE(janela.BT_NOV->isEnabled());
+}
+
+TEST_F(BaseFormsDbTest, KeysRunTheirHandlersWhetherOrNotTheButtonIsEnabled)
+{
+    TFR_LOCPAI janela;
+    janela.show();
+    const struct { Qt::Key tecla; Qt::KeyboardModifiers mods; const char *chamada; } casos[] = {
+        {Qt::Key_F3, Qt::NoModifier, "NOV"},       {Qt::Key_F2, Qt::NoModifier, "EDT"},
+        {Qt::Key_Delete, Qt::ControlModifier, "EXC"}, {Qt::Key_P, Qt::ControlModifier, "IMP"},
+        {Qt::Key_Return, Qt::ControlModifier, "ATU"},
+    };
+    for (const auto &c : casos) {
+        janela.chamadas.clear();
+        QTest::keyClick(janela.edtNome, c.tecla, c.mods);
+        EXPECT_EQ(janela.chamadas, QStringList{QString::fromUtf8(c.chamada)}) << c.chamada;
+    }
+    janela.chamadas.clear();
+    QTest::keyClick(janela.edtNome, Qt::Key_Delete);            // Del alone belongs to the editor
+    QTest::keyClick(janela.edtNome, Qt::Key_P);
+    EXPECT_TRUE(janela.chamadas.isEmpty());
+    EXPECT_EQ(janela.edtNome->text(), QStringLiteral("p"));
+}
+
+TEST_F(BaseFormsDbTest, AModalPickReturnsItsRecordsInSendingOrderAndEscNone)
+{
+    QWidget dono;
+    {
+        TFR_LOCPAI picker(&dono);
+        EXPECT_FALSE(picker.PertenceAplicacao());
+        EXPECT_FALSE(picker.testAttribute(Qt::WA_DeleteOnClose));
+        picker.PN_BOT->show();
+        QTimer::singleShot(0, &picker, [&picker] {
+            picker.BT_ATU->click();
+            picker.QR_LOC.moveTo(2);
+            picker.Envia();                                     // CHILE
+            picker.QR_LOC.moveTo(0);
+            picker.Envia();                                     // BRASIL
+            picker.QR_LOC.moveTo(2);
+            picker.Envia();                                     // CHILE again: discarded
+            picker.BT_OK->click();
+        });
+        const auto registros = picker.Escolhe();
+        ASSERT_EQ(registros.size(), 2u);
+        EXPECT_EQ(registros[0]->Chave(), 3);
+        EXPECT_EQ(registros[1]->Chave(), 1);
+        EXPECT_EQ(dynamic_cast<TRegPai *>(registros[1].get())->nome, QStringLiteral("BRASIL"));
+        EXPECT_EQ(linhasEnviadas(), (QStringList{QStringLiteral("CHILE"), QStringLiteral("BRASIL")}));
+        EXPECT_TRUE(frmItemsEnviados->isVisible());
+    }
+    EXPECT_TRUE(linhasEnviadas().isEmpty());                    // the picker's end clears the window
+    EXPECT_FALSE(frmItemsEnviados->isVisible());
+
+    TFR_LOCPAI picker(&dono);
+    QTimer::singleShot(0, &picker, [&picker] {
+        picker.BT_ATU->click();
+        picker.Envia();
+        QTest::keyClick(picker.GD_LOC, Qt::Key_Escape);
+    });
+    EXPECT_TRUE(picker.Escolhe().empty());
+    EXPECT_EQ(picker.ModalResult(), mrCancel);
+}
+
+TEST_F(BaseFormsDbTest, ItemsSentLinesOfEachRecordKind)
+{
+    fgAdicionaItemEnviado(TRegPai(7, QStringLiteral("ARGENTINA")));
+    fgAdicionaItemEnviado(TRegTitulo());
+    fgAdicionaItemEnviado(TRegOutro());
+    EXPECT_EQ(linhasEnviadas(), (QStringList{QStringLiteral("ARGENTINA"), QStringLiteral("Titulo: 000001234 - ALUGUEL 03/2026"),
+                                             QString()}));
+    EXPECT_EQ(fgTextoItemCheque(42, QStringLiteral("BANCO")), QStringLiteral("No 000000042 - BANCO"));
+    EXPECT_EQ(frmItemsEnviados->windowTitle(), QStringLiteral("Items Enviados"));
+    EXPECT_TRUE(frmItemsEnviados->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(frmItemsEnviados->lsvItemsEnviados->headerItem()->text(0), QStringLiteral("Descrição"));
+    EXPECT_EQ(frmItemsEnviados->lsvItemsEnviados->columnWidth(0), 380);
+    fgFechaItensEnviados();
+    EXPECT_TRUE(linhasEnviadas().isEmpty());
+}
+
+#include "base_forms_db_test.moc"
