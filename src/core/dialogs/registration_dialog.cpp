@@ -1,5 +1,7 @@
 #include "core/dialogs/registration_dialog.h"
 
+#include "platform/ui/title_panel.h"
+
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -33,18 +35,8 @@ TfrmCadPadrao::TfrmCadPadrao(QWidget *parent) : QDialog(parent), qryPrincipal(QS
     qryPrincipal.setObjectName(QStringLiteral("qryPrincipal"));
     binder = new DataSetBinder(&qryPrincipal, this);
 
-    pnOperacao = new QFrame(this);
-    pnOperacao->setObjectName(QStringLiteral("pnOperacao"));
-    pnOperacao->setFrameShape(QFrame::Panel);
-    pnOperacao->setFrameShadow(QFrame::Raised);
-    stxOperacao = new QLabel(QStringLiteral("OPERAÇÃO"), pnOperacao);
-    stxOperacao->setObjectName(QStringLiteral("stxOperacao"));
-    stxOperacao->setAlignment(Qt::AlignCenter);
-    QFont negrito = stxOperacao->font();
-    negrito.setBold(true);
-    stxOperacao->setFont(negrito);
-    auto *faixa = new QHBoxLayout(pnOperacao);
-    faixa->addWidget(stxOperacao);
+    pnOperacao = ui::titlePanel(this, QStringLiteral("pnOperacao"), QStringLiteral("stxOperacao"),
+                                QStringLiteral("OPERAÇÃO"), &stxOperacao);
 
     pnDados = new QWidget(this);
     pnDados->setObjectName(QStringLiteral("pnDados"));

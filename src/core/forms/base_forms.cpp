@@ -4,6 +4,7 @@
 #include "core/services/system_log.h"
 #include "platform/db/dataset_model.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/title_panel.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -470,18 +471,8 @@ TfrmItemsEnviados::TfrmItemsEnviados()
 {
     setObjectName(QStringLiteral("frmItemsEnviados"));
     setWindowTitle(QStringLiteral("Items Enviados"));
-    pnTitulo = new QFrame(this);
-    pnTitulo->setObjectName(QStringLiteral("pnTitulo"));
-    pnTitulo->setFrameShape(QFrame::Panel);
-    pnTitulo->setFrameShadow(QFrame::Raised);
-    auto *titulo = new QLabel(QStringLiteral("I T E M S   E N V I A D O S"), pnTitulo);
-    titulo->setObjectName(QStringLiteral("lblTitulo"));
-    titulo->setAlignment(Qt::AlignCenter);
-    QFont negrito = titulo->font();
-    negrito.setBold(true);
-    titulo->setFont(negrito);
-    auto *faixa = new QHBoxLayout(pnTitulo);
-    faixa->addWidget(titulo);
+    pnTitulo = ui::titlePanel(this, QStringLiteral("pnTitulo"), QStringLiteral("lblTitulo"),
+                              QStringLiteral("I T E M S   E N V I A D O S"));
 
     lsvItemsEnviados = new QTreeWidget(this);
     lsvItemsEnviados->setObjectName(QStringLiteral("lsvItemsEnviados"));

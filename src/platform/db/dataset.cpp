@@ -319,12 +319,17 @@ QVariant DataSet::lookup(const QString &keyFields, const QVariantList &keys, con
     return {};
 }
 
+void DataSet::postPending()
+{
+    if (m_state == State::Edit || m_state == State::Insert)
+        post();
+}
+
 void DataSet::first()
 {
     if (!active())
         return;
-    if (m_state == State::Edit || m_state == State::Insert)
-        post();
+    postPending();
     m_row = 0;
     m_bof = true;
     m_eof = m_rows.isEmpty();
@@ -335,8 +340,7 @@ void DataSet::last()
 {
     if (!active())
         return;
-    if (m_state == State::Edit || m_state == State::Insert)
-        post();
+    postPending();
     m_row = m_rows.isEmpty() ? 0 : int(m_rows.size()) - 1;
     m_eof = true;
     m_bof = m_rows.isEmpty();
@@ -347,8 +351,7 @@ void DataSet::next()
 {
     if (!active())
         return;
-    if (m_state == State::Edit || m_state == State::Insert)
-        post();
+    postPending();
     m_bof = false;
     if (m_row + 1 < m_rows.size()) {
         ++m_row;
@@ -362,8 +365,7 @@ void DataSet::prior()
 {
     if (!active())
         return;
-    if (m_state == State::Edit || m_state == State::Insert)
-        post();
+    postPending();
     m_eof = false;
     if (m_row > 0) {
         --m_row;
@@ -377,8 +379,7 @@ bool DataSet::moveTo(int row)
 {
     if (!active() || row < 0 || row >= m_rows.size())
         return false;
-    if (m_state == State::Edit || m_state == State::Insert)
-        post();
+    postPending();
     m_row = row;
     m_bof = m_eof = false;
     loadCurrent();
@@ -486,8 +487,7 @@ void DataSet::insert()
 {
     if (!active())
         throw DbError(QStringLiteral("Não é possível incluir em um conjunto de dados fechado"));
-    if (m_state == State::Edit || m_state == State::Insert)
-        post();
+    postPending();
     m_insertAt = m_rows.isEmpty() ? 0 : m_row;
     for (DataSetField &f : m_fields)
         f.value = QVariant();

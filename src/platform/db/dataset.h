@@ -126,6 +126,8 @@ Q_SIGNALS:
 
 private:
     void setState(State s);
+    // Moving away stores a pending edit first, as the system's data sets did.
+    void postPending();
     void loadCurrent();
     void computeLookups();
     void checkEditing(const char *what) const;
