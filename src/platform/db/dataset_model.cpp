@@ -5,9 +5,10 @@
 
 DataSetModel::DataSetModel(DataSet *dataSet, QObject *parent) : QAbstractTableModel(parent), m_ds(dataSet)
 {
-    connect(m_ds, &DataSet::opened, this, &DataSetModel::rebuild);
-    connect(m_ds, &DataSet::closed, this, &DataSetModel::rebuild);
-    connect(m_ds, &DataSet::stateChanged, this, &DataSetModel::rebuild);
+    connect(dataSet, &DataSet::opened, this, &DataSetModel::rebuild);
+    connect(dataSet, &DataSet::closed, this, &DataSetModel::rebuild);
+    connect(dataSet, &DataSet::stateChanged, this, &DataSetModel::rebuild);
+    connect(dataSet, &QObject::destroyed, this, &DataSetModel::rebuild);
     rebuild();
 }
 
@@ -15,7 +16,7 @@ void DataSetModel::rebuild()
 {
     beginResetModel();
     m_columns.clear();
-    for (int i = 0; i < m_ds->fields().count(); ++i)
+    for (int i = 0; m_ds && i < m_ds->fields().count(); ++i)
         if (m_ds->fields()[i].visible)
             m_columns << i;
     endResetModel();
@@ -23,7 +24,7 @@ void DataSetModel::rebuild()
 
 int DataSetModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() || !m_ds->active() ? 0 : m_ds->recordCount();
+    return parent.isValid() || !m_ds || !m_ds->active() ? 0 : m_ds->recordCount();
 }
 
 int DataSetModel::columnCount(const QModelIndex &parent) const
@@ -33,14 +34,14 @@ int DataSetModel::columnCount(const QModelIndex &parent) const
 
 QVariant DataSetModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || role != Qt::DisplayRole)
+    if (!index.isValid() || role != Qt::DisplayRole || !m_ds)
         return {};
     return m_ds->rowText(index.row(), fieldIndex(index.column()));
 }
 
 QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section >= m_columns.size())
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section >= m_columns.size() || !m_ds)
         return QAbstractTableModel::headerData(section, orientation, role);
     return m_ds->fields()[m_columns[section]].displayLabel();
 }
@@ -48,14 +49,14 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int 
 void DataSetModel::followSelection(QAbstractItemView *view)
 {
     auto select = [this, view] {
-        if (m_ds->recNo() > 0 && view->model() == this && columnCount() > 0)
+        if (m_ds && m_ds->recNo() > 0 && view->model() == this && columnCount() > 0)
             view->setCurrentIndex(index(m_ds->recNo() - 1, std::max(0, view->currentIndex().column())));
     };
-    connect(m_ds, &DataSet::recordChanged, view, select);
+    connect(m_ds.data(), &DataSet::recordChanged, view, select);
     connect(this, &QAbstractItemModel::modelReset, view, select);
     connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) {
-                if (current.isValid() && current.row() != m_ds->recNo() - 1)
+                if (m_ds && current.isValid() && current.row() != m_ds->recNo() - 1)
                     m_ds->moveTo(current.row());
             });
 }

@@ -10,6 +10,7 @@
 #include "platform/db/dataset.h"
 
 #include <QAbstractTableModel>
+#include <QPointer>
 
 class QAbstractItemView;
 
@@ -34,6 +35,6 @@ public:
 private:
     void rebuild();
 
-    DataSet *m_ds;
+    QPointer<DataSet> m_ds;
     QVector<int> m_columns;
 };

@@ -149,14 +149,14 @@ Band &Report::addChild(Band &parent, double height)
 
 void Report::setDataSet(DataSet *ds)
 {
-    setRows(
-        ds->active() ? ds->recordCount() : 0, [ds](int i) { ds->moveTo(i); },
-        [ds](const QString &field) { return ds->findField(field) ? ds->text(field) : QString(); });
+    m_count = [ds] { return ds->active() ? ds->recordCount() : 0; };
+    m_seek = [ds](int i) { ds->moveTo(i); };
+    m_text = [ds](const QString &field) { return ds->findField(field) ? ds->text(field) : QString(); };
 }
 
 void Report::setRows(int count, std::function<void(int)> seek, std::function<QString(const QString &)> text)
 {
-    m_count = count;
+    m_count = [count] { return count; };
     m_seek = std::move(seek);
     m_text = std::move(text);
 }
@@ -252,13 +252,14 @@ PageModel Report::layout()
     };
 
     startPage();
+    const int rows = m_count ? m_count() : 0;
     QVector<QString> keys(groups.size());
     QVector<bool> open(groups.size(), false);
     auto keyAt = [&](int row, int g) {
         m_seek(row);
         return groups[g]->groupKey ? groups[g]->groupKey() : QString();
     };
-    for (int row = 0; row < m_count; ++row) {
+    for (int row = 0; row < rows; ++row) {
         if (m_seek)
             m_seek(row);
         int changed = int(groups.size());
@@ -279,7 +280,7 @@ PageModel Report::layout()
             printBand(*b);
         // Footers of the groups that end with this row, innermost first.
         int ends = int(groups.size());
-        if (row + 1 >= m_count) {
+        if (row + 1 >= rows) {
             ends = 0;
         } else {
             for (int g = 0; g < groups.size(); ++g)

@@ -154,6 +154,7 @@ public:
     Band &addChild(Band &parent, double height);
 
     // The rows: each row of the data set prints the detail; fields read its current row.
+    // The data set is read when the report is laid out, so it may be opened later.
     void setDataSet(DataSet *dataSet);
     // Rows from elsewhere: `count` rows, `seek` makes row i current, `text` reads a field.
     void setRows(int count, std::function<void(int)> seek, std::function<QString(const QString &)> text);
@@ -180,7 +181,7 @@ private:
     QString elementText(const Element &e, const Layout &l) const;
 
     std::deque<std::unique_ptr<Band>> m_bands;
-    int m_count = 0;
+    std::function<int()> m_count;
     std::function<void(int)> m_seek;
     std::function<QString(const QString &)> m_text;
     int m_page = 0;
