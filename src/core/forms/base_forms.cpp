@@ -235,8 +235,6 @@ TFR_LOC::TFR_LOC(QWidget *owner) : TFR_MDIFIL(owner), QR_LOC(QStringLiteral("VEL
     setObjectName(QStringLiteral("FR_LOC"));
     setWindowTitle(QStringLiteral("Localização"));
     RegistraConsulta(&QR_LOC);
-    for (DataSet *d : findChildren<DataSet *>())
-        d->setDatabaseName(QStringLiteral("VELMARO"));
 
     PN_TOP = painel("PN_TOP", this);
     BT_ATU = botaoRapido("BT_ATU", QString(), QStyle::SP_FileDialogContentsView, PN_TOP);
@@ -428,6 +426,9 @@ bool TFR_LOC::FormKeyDown(QKeyEvent *e)
 
 void TFR_LOC::FormShow()
 {
+    // Every data set of the window, the heir's included, runs on the customer database.
+    for (DataSet *d : findChildren<DataSet *>())
+        d->setDatabaseName(QStringLiteral("VELMARO"));
     TFR_MDIFIL::FormShow();
     if (QMdiSubWindow *sub = moldura(this); sub && PertenceAplicacao() && !sub->isMaximized())
         sub->move(sub->x(), sub->y() - 100);
