@@ -73,8 +73,10 @@ TFR_MDIFIL::TFR_MDIFIL(QWidget *owner) : MdiChildWindow(nullptr), m_owner(owner)
 {
     g_posicionado = false;
     if (owner) {
-        // Owned by another window: a window of its own over it, freed by its owner.
+        // Owned by another window: a window of its own over it, freed by its owner (never
+        // by its own close: the MDI base frees the windows of the area when they close).
         setParent(owner, Qt::Window);
+        setAttribute(Qt::WA_DeleteOnClose, false);
     } else {
         setAttribute(Qt::WA_DeleteOnClose);
     }
