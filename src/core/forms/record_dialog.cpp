@@ -1,0 +1,60 @@
+#include "core/forms/record_dialog.h"
+
+#include <QKeyEvent>
+#include <QPushButton>
+
+namespace {
+
+class FiltroTeclas : public QObject
+{
+public:
+    FiltroTeclas(QObject *editor, std::function<bool(QChar)> aceita) : QObject(editor), m_aceita(std::move(aceita)) {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        const auto *k = static_cast<QKeyEvent *>(e);
+        const QString texto = k->text();
+        if (texto.isEmpty() || (k->modifiers() & Qt::ControlModifier))
+            return false;
+        const QChar c = texto.front();
+        if (!c.isPrint() && c != u'\b')
+            return false;
+        return !m_aceita(c);
+    }
+
+private:
+    std::function<bool(QChar)> m_aceita;
+};
+
+} // namespace
+
+DialogoRegistro::DialogoRegistro(QWidget *parent) : QDialog(parent)
+{
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+}
+
+void DialogoRegistro::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        focusNextChild();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);   // Esc rejects
+}
+
+QPushButton *fgBotaoRegistro(const char *nome, const QString &texto, QStyle::StandardPixmap icone, QWidget *pai)
+{
+    auto *b = new QPushButton(pai->style()->standardIcon(icone), texto, pai);
+    b->setObjectName(QLatin1String(nome));
+    b->setAutoDefault(false);
+    return b;
+}
+
+void fgAceitaTeclas(QWidget *editor, std::function<bool(QChar)> aceita)
+{
+    editor->installEventFilter(new FiltroTeclas(editor, std::move(aceita)));
+}
