@@ -166,6 +166,7 @@ TfrmCadastroTiposLancamento::TfrmCadastroTiposLancamento(QWidget *parent)
     connect(btnCancelar, &QPushButton::clicked, this, [this] { btnCancelarClick(); });
 
     auto *campos = new QFormLayout;
+    campos->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     campos->addRow(QStringLiteral("Descrição"), edtDescricao);
     campos->addRow(QStringLiteral("Categoria"), cbxCategoria);
     campos->addRow(QString(), chkComissao);
@@ -182,6 +183,7 @@ TfrmCadastroTiposLancamento::TfrmCadastroTiposLancamento(QWidget *parent)
     layout->addWidget(stxOperacao);
     layout->addLayout(campos);
     layout->addLayout(botoes);
+    setMinimumWidth(560);
 
     m_binder = new DataSetBinder(&qryTipos, this);
     m_binder->bind(edtDescricao, QStringLiteral("TPL_DES"));
@@ -386,7 +388,7 @@ TfrmTipoLancamento::TfrmTipoLancamento(QWidget *owner) : TFR_LOC(owner)
     QR_LOC.addField(QStringLiteral("PodeLancar"), FieldType::String);
 
     PG_PAR->setTabText(0, QStringLiteral("Parâmetros Pesquisa"));
-    gbxParametros = new QGroupBox(QStringLiteral("Parâmetros Pesquisa"), TS_NOM);
+    gbxParametros = new QGroupBox(TS_NOM);
     gbxParametros->setObjectName(QStringLiteral("gbxParametros"));
     edtDescricao = editor("edtDescricao", 64, gbxParametros);
     cbxCategoria = new QComboBox(gbxParametros);
@@ -500,6 +502,7 @@ void TfrmTipoLancamento::BT_ATUClick()
                                        : QStringLiteral("\nOrder By TPL.TPL_DES");
     QR_LOC.sql(sql);
     AbreResultado();
+    GD_LOC->resizeColumnsToContents();
     if (QR_LOC.active() && QR_LOC.isEmpty()) {
         ui::showMessage(QStringLiteral("Não existem registros para os parâmetros passados !!"),
                         QStringLiteral("Atenção !!"), ui::Icon::Information);
