@@ -100,11 +100,10 @@ QString textoAgencia(const Query &q)
 // ---- TfrmCadastroBancos -----------------------------------------------------------------
 
 TfrmCadastroBancos::TfrmCadastroBancos(QWidget *parent)
-    : TfrmCadPadrao(parent), qryBancos(QStringLiteral("VELMARO")), m_def(&qryBancos)
+    : TfrmCadPadrao(parent), m_def(&qryPrincipal)
 {
     setObjectName(QStringLiteral("frmCadastroBancos"));
     setWindowTitle(QStringLiteral("Cadastro de Bancos"));
-    qryBancos.setObjectName(QStringLiteral("qryBancos"));
 
     // The fields the required check reads are the visible ones.
     m_def.Tabela = QStringLiteral("TAB_BCO");
@@ -130,13 +129,13 @@ TfrmCadastroBancos::TfrmCadastroBancos(QWidget *parent)
     for (const auto &[nome, tipo] : outros)
         m_def.AddCampo(QLatin1String(nome), QLatin1String(nome), tipo, false);
     m_def.MontaUpdateSQL();
-    qryBancos.sql(QStringLiteral("Select * from TAB_BCO Where BCO_ISN = :pBcoIsn"));
+    qryPrincipal.sql(QStringLiteral("Select * from TAB_BCO Where BCO_ISN = :pBcoIsn"));
     for (const auto &[nome, tamanho] : std::initializer_list<std::pair<const char *, int>>{
              {"BCO_NOM", 25}, {"BCO_NUM_CONV_DOC", 10}, {"BCO_NUM_CC_DOC", 10}, {"BCO_NUM_DV_DOC", 1},
              {"BCO_NUM_CONV", 10}, {"BCO_NUM_CAR", 10}, {"BCO_DES_VAR_CTR", 10}, {"BCO_DES_ACEITE", 3},
              {"BCO_DES_ESP", 10}, {"BCO_DES_USO_BCO", 10}, {"BCO_DES_END_CED", 255}, {"BCO_DES_LIN1_VIA_SAC", 100},
              {"BCO_DES_LIN2_VIA_SAC", 100}})
-        qryBancos.fieldByName(QLatin1String(nome)).size = tamanho;
+        qryPrincipal.fieldByName(QLatin1String(nome)).size = tamanho;
 
     // ---- editors, in three pages
     pgcBanco = new QTabWidget(pnDados);
@@ -309,7 +308,6 @@ TfrmCadastroBancos::TfrmCadastroBancos(QWidget *parent)
     documento->addRow(edtLinha2ViaSacado);
 
     // ---- binding
-    m_binder = new DataSetBinder(&qryBancos, this);
     const std::pair<QWidget *, const char *> ligacoes[] = {
         {edtCodigo, "BCO_NUM"}, {edtNome, "BCO_NOM"}, {edtTxCobranca, "BCO_VAL_COB"}, {edtTxDoc, "BCO_VAL_DOC"},
         {edtTxDeposito, "BCO_VAL_DEP"}, {edtValorDocInt, "BCO_VAL_DOC_INT"}, {edtConvenioDoc, "BCO_NUM_CONV_DOC"},
@@ -327,7 +325,7 @@ TfrmCadastroBancos::TfrmCadastroBancos(QWidget *parent)
         {edtContaCorrespondente, "BCO_DES_CTA_BCO_COR"}, {edtCarteiraCorrespondente, "BCO_NUM_CAR_BCO_COR"},
     };
     for (const auto &[widget, campo] : ligacoes)
-        m_binder->bind(widget, QLatin1String(campo));
+        binder->bind(widget, QLatin1String(campo));
 
     // ---- rules
     for (QLineEdit *e : {edtSeqArquivo, edtDiasDevolucao, edtDiasProtesto, edtCpfCnpjCedente})
@@ -370,36 +368,36 @@ void TfrmCadastroBancos::IniciaOperacao(int operacao)
 {
     m_operacao = operacao;
     try {
-        qryBancos.close();
-        qryBancos.param(QStringLiteral("pBcoIsn")) = operacao == opInclusao ? -1 : BcoIsn;
-        qryBancos.open();
+        qryPrincipal.close();
+        qryPrincipal.param(QStringLiteral("pBcoIsn")) = operacao == opInclusao ? -1 : BcoIsn;
+        qryPrincipal.open();
 
-        chkDocDiferenciado->setChecked(!qryBancos.value(QStringLiteral("BCO_VAL_DOC_INT")).isNull());
+        chkDocDiferenciado->setChecked(!qryPrincipal.value(QStringLiteral("BCO_VAL_DOC_INT")).isNull());
         CarregaAgenciasDoc();
 
-        const QVariant sistema = qryBancos.value(QStringLiteral("BCO_TIP_COB_SINCO"));
+        const QVariant sistema = qryPrincipal.value(QStringLiteral("BCO_TIP_COB_SINCO"));
         cbxSistemaCobranca->setCurrentIndex(sistema.isNull() || sistema.toInt() < 0 || sistema.toInt() > 2
                                                 ? -1 : sistema.toInt());
 
         if (operacao == opInclusao) {
             stxOperacao->setText(QStringLiteral("Inclusão"));
-            qryBancos.append();
+            qryPrincipal.append();
             bbtGravar->setEnabled(true);
             CarregaBancosCorrespondentes(true);
             edtCpfCnpjCedente->clear();
         } else {
             stxOperacao->setText(QStringLiteral("Alteração"));
-            qryBancos.edit();
+            qryPrincipal.edit();
             bbtGravar->setEnabled(false);
             CarregaBancosCorrespondentes(false);
-            const QString cpfCnpj = qryBancos.text(QStringLiteral("BCO_DES_CPF_CNPJ_CED"));
+            const QString cpfCnpj = qryPrincipal.text(QStringLiteral("BCO_DES_CPF_CNPJ_CED"));
             edtCpfCnpjCedente->setText(cpfCnpj.isEmpty() ? QString() : fgFormataCpfCnpj(cpfCnpj));
         }
     } catch (const std::exception &e) {
         registraFalha(QString::fromUtf8(e.what()));
         fgMostraErroBDE(e, 3);
     }
-    m_binder->refresh();
+    binder->refresh();
     AtualizaDocDiferenciado();
     AtualizaNossoNumero();
     AtualizaCamposBanco();
@@ -410,13 +408,13 @@ void TfrmCadastroBancos::IniciaOperacao(int operacao)
 void TfrmCadastroBancos::CarregaAgenciasDoc()
 {
     cbxAgenciaDoc->clear();
-    Query q(qryBancos.databaseName());
+    Query q(qryPrincipal.databaseName());
     q.sql(QStringLiteral("Select AGE_ISN, AGE_NOM, AGE_NUM, AGE_NUM_DV From TAB_AGE             Where BCO_ISN = :pBcoIsn "));
-    q.param(QStringLiteral("pBcoIsn")) = qryBancos.value(QStringLiteral("BCO_ISN")).toInt();
+    q.param(QStringLiteral("pBcoIsn")) = qryPrincipal.value(QStringLiteral("BCO_ISN")).toInt();
     q.open();
     for (; !q.eof(); q.next())
         cbxAgenciaDoc->addItem(textoAgencia(q), q.field(QStringLiteral("AGE_ISN")).asInteger());
-    const QVariant doc = qryBancos.value(QStringLiteral("AGE_ISN_DOC"));
+    const QVariant doc = qryPrincipal.value(QStringLiteral("AGE_ISN_DOC"));
     cbxAgenciaDoc->setCurrentIndex(doc.isNull() ? -1 : cbxAgenciaDoc->findData(doc.toInt()));
 }
 
@@ -424,13 +422,13 @@ void TfrmCadastroBancos::CarregaBancosCorrespondentes(bool inclusao)
 {
     cbxBancoCorrespondente->clear();
     cbxBancoCorrespondente->addItem(inclusao ? QStringLiteral("< Nenhum >") : QString(), 0);
-    Query q(qryBancos.databaseName());
+    Query q(qryPrincipal.databaseName());
     q.sql(QStringLiteral("Select BCO_ISN, BCO_NOM from TAB_BCO Order by BCO_NOM "));
     q.open();
     for (; !q.eof(); q.next())
         cbxBancoCorrespondente->addItem(q.field(QStringLiteral("BCO_NOM")).asString(),
                                         q.field(QStringLiteral("BCO_ISN")).asInteger());
-    const int cor = qryBancos.value(QStringLiteral("BCO_COD_COR")).toInt();
+    const int cor = qryPrincipal.value(QStringLiteral("BCO_COD_COR")).toInt();
     const int i = cor > 0 ? cbxBancoCorrespondente->findData(cor) : -1;
     cbxBancoCorrespondente->setCurrentIndex(i < 0 ? 0 : i);
     CarregaAgenciasCorrespondente();
@@ -444,14 +442,14 @@ void TfrmCadastroBancos::CarregaAgenciasCorrespondente()
         return;
     try {
         cbxAgenciaCorrespondente->addItem(QString(), 0);
-        Query q(qryBancos.databaseName());
+        Query q(qryPrincipal.databaseName());
         q.sql(QStringLiteral("Select age_isn, age_nom from tab_age where bco_isn = :pBcoisn and age_nom <> ' ' "
                              "order by age_nom "));
         q.param(QStringLiteral("pBcoisn")) = banco;
         q.open();
         for (; !q.eof(); q.next())
             cbxAgenciaCorrespondente->addItem(q.field(1).asString(), q.field(0).asInteger());
-        const int agencia = qryBancos.value(QStringLiteral("BCO_COD_AGE_COR")).toInt();
+        const int agencia = qryPrincipal.value(QStringLiteral("BCO_COD_AGE_COR")).toInt();
         if (agencia > 0)
             cbxAgenciaCorrespondente->setCurrentIndex(std::max(0, cbxAgenciaCorrespondente->findData(agencia)));
     } catch (const std::exception &e) {
@@ -474,7 +472,7 @@ void TfrmCadastroBancos::AtualizaCamposBanco()
     if (numero == 33) {
         transmissao = complemento = true;
     } else if (numero == 237) {
-        const QVariant doc = qryBancos.value(QStringLiteral("BCO_VAL_DOC"));
+        const QVariant doc = qryPrincipal.value(QStringLiteral("BCO_VAL_DOC"));
         transmissao = !doc.isNull() && doc.value<Currency>().raw() > 0;
     }
     lblCodTransmissao->setEnabled(transmissao);
@@ -504,16 +502,16 @@ void TfrmCadastroBancos::AtualizaDocDiferenciado()
 void TfrmCadastroBancos::chkDocDiferenciadoClick()
 {
     AtualizaDocDiferenciado();
-    if (qryBancos.state() != DataSet::State::Edit && qryBancos.state() != DataSet::State::Insert)
+    if (qryPrincipal.state() != DataSet::State::Edit && qryPrincipal.state() != DataSet::State::Insert)
         return;
     if (chkDocDiferenciado->isChecked()) {
-        if (qryBancos.value(QStringLiteral("BCO_VAL_DOC_INT")).isNull())
-            qryBancos.setValue(QStringLiteral("BCO_VAL_DOC_INT"), QVariant::fromValue(Currency()));
+        if (qryPrincipal.value(QStringLiteral("BCO_VAL_DOC_INT")).isNull())
+            qryPrincipal.setValue(QStringLiteral("BCO_VAL_DOC_INT"), QVariant::fromValue(Currency()));
     } else {
-        qryBancos.setValue(QStringLiteral("BCO_VAL_DOC_INT"), QVariant());
-        qryBancos.setValue(QStringLiteral("BCO_NUM_CONV_DOC"), QVariant());
+        qryPrincipal.setValue(QStringLiteral("BCO_VAL_DOC_INT"), QVariant());
+        qryPrincipal.setValue(QStringLiteral("BCO_NUM_CONV_DOC"), QVariant());
     }
-    m_binder->refresh();
+    binder->refresh();
 }
 
 bool TfrmCadastroBancos::VerificaCpfCnpj()
@@ -552,8 +550,6 @@ bool TfrmCadastroBancos::VerificaProtesto()
 bool TfrmCadastroBancos::GravaRegistro()
 {
     try {
-        if (!m_binder->commit())
-            return false;
         // The protest period is checked on leaving its field; a save reached without leaving
         // it (a shortcut key) is checked here, with the message shown once per refused text.
         if (!ProtestoValido()) {
@@ -561,33 +557,33 @@ bool TfrmCadastroBancos::GravaRegistro()
                 VerificaProtesto();
             throw Parada{QStringLiteral("Prazo de protesto recusado")};
         }
-        if (qryBancos.state() == DataSet::State::Insert)
-            qryBancos.setValue(QStringLiteral("BCO_ISN"), fgPegaProximoIsn(QStringLiteral("BCO")));
+        if (qryPrincipal.state() == DataSet::State::Insert)
+            qryPrincipal.setValue(QStringLiteral("BCO_ISN"), fgPegaProximoIsn(QStringLiteral("BCO")));
         if (gPr2TipCritCodBco
-            && fgExisteNumeroBanco(qryBancos.value(QStringLiteral("BCO_NUM")).toInt(),
-                                   qryBancos.value(QStringLiteral("BCO_ISN")).toInt())) {
+            && fgExisteNumeroBanco(qryPrincipal.value(QStringLiteral("BCO_NUM")).toInt(),
+                                   qryPrincipal.value(QStringLiteral("BCO_ISN")).toInt())) {
             const QString texto = QStringLiteral("Já existe banco cadastrado com o código informado !!");
             ui::showMessage(texto, kAtencao, ui::Icon::Error);
             throw Parada{texto};
         }
         const bool docDiferenciado = chkDocDiferenciado->isChecked();
-        qryBancos.fieldByName(QStringLiteral("BCO_VAL_DOC_INT")).visible = docDiferenciado;
-        qryBancos.fieldByName(QStringLiteral("BCO_NUM_CONV_DOC")).visible = docDiferenciado;
+        qryPrincipal.fieldByName(QStringLiteral("BCO_VAL_DOC_INT")).visible = docDiferenciado;
+        qryPrincipal.fieldByName(QStringLiteral("BCO_NUM_CONV_DOC")).visible = docDiferenciado;
         if (!docDiferenciado) {
-            qryBancos.setValue(QStringLiteral("BCO_VAL_DOC_INT"), QVariant());
-            qryBancos.setValue(QStringLiteral("BCO_NUM_CONV_DOC"), QVariant());
+            qryPrincipal.setValue(QStringLiteral("BCO_VAL_DOC_INT"), QVariant());
+            qryPrincipal.setValue(QStringLiteral("BCO_NUM_CONV_DOC"), QVariant());
         }
 
         if (const int agencia = cbxAgenciaDoc->currentData().toInt(); cbxAgenciaDoc->currentIndex() >= 0 && agencia > 0)
-            qryBancos.setValue(QStringLiteral("AGE_ISN_DOC"), agencia);
+            qryPrincipal.setValue(QStringLiteral("AGE_ISN_DOC"), agencia);
 
         switch (cbxSistemaCobranca->currentIndex()) {
         case 1:
         case 2:
-            qryBancos.setValue(QStringLiteral("BCO_TIP_COB_SINCO"), cbxSistemaCobranca->currentIndex());
+            qryPrincipal.setValue(QStringLiteral("BCO_TIP_COB_SINCO"), cbxSistemaCobranca->currentIndex());
             break;
         case 0:
-            qryBancos.setValue(QStringLiteral("BCO_TIP_COB_SINCO"), NumeroBanco() == 104 ? QVariant(0) : QVariant());
+            qryPrincipal.setValue(QStringLiteral("BCO_TIP_COB_SINCO"), NumeroBanco() == 104 ? QVariant(0) : QVariant());
             break;
         default:
             break;
@@ -595,20 +591,20 @@ bool TfrmCadastroBancos::GravaRegistro()
 
         const int correspondente = cbxBancoCorrespondente->currentData().toInt();
         if (correspondente <= 0) {
-            qryBancos.setValue(QStringLiteral("BCO_COD_COR"), QVariant());
-            qryBancos.setValue(QStringLiteral("BCO_COD_AGE_COR"), QVariant());
+            qryPrincipal.setValue(QStringLiteral("BCO_COD_COR"), QVariant());
+            qryPrincipal.setValue(QStringLiteral("BCO_COD_AGE_COR"), QVariant());
         } else {
             const int agencia = cbxAgenciaCorrespondente->currentData().toInt();
-            qryBancos.setValue(QStringLiteral("BCO_COD_COR"), correspondente);
-            qryBancos.setValue(QStringLiteral("BCO_COD_AGE_COR"), agencia > 0 ? QVariant(agencia) : QVariant());
+            qryPrincipal.setValue(QStringLiteral("BCO_COD_COR"), correspondente);
+            qryPrincipal.setValue(QStringLiteral("BCO_COD_AGE_COR"), agencia > 0 ? QVariant(agencia) : QVariant());
         }
 
-        if (!fgVerificaCamposObrigatorios(qryBancos.fields()))
+        if (!fgVerificaCamposObrigatorios(qryPrincipal.fields()))
             throw Parada{QStringLiteral("Campos obrigatórios do banco não preenchidos")};
 
         const QString cpfCnpj = fgSomenteNumeros(edtCpfCnpjCedente->text());
-        qryBancos.setValue(QStringLiteral("BCO_DES_CPF_CNPJ_CED"), cpfCnpj.isEmpty() ? QVariant() : QVariant(cpfCnpj));
-        return qryBancos.post();
+        qryPrincipal.setValue(QStringLiteral("BCO_DES_CPF_CNPJ_CED"), cpfCnpj.isEmpty() ? QVariant() : QVariant(cpfCnpj));
+        return qryPrincipal.post();
     } catch (const Parada &p) {
         registraFalha(p.texto);
         return false;

@@ -28,7 +28,8 @@ class QLabel;
 class QLineEdit;
 class QTabWidget;
 
-// "Cadastro de Bancos".
+// "Cadastro de Bancos": the record is the base's qryPrincipal, its editors tied by the
+// base's binder.
 class TfrmCadastroBancos : public TfrmCadPadrao
 {
     Q_OBJECT
@@ -101,8 +102,6 @@ public:
     QLineEdit *edtContaCorrespondente = nullptr;
     QLineEdit *edtCarteiraCorrespondente = nullptr;
 
-    DataSet qryBancos;
-
 protected:
     void showEvent(QShowEvent *event) override;
 
@@ -120,7 +119,6 @@ private:
     bool ProtestoValido() const;
 
     TDefTab m_def;
-    DataSetBinder *m_binder = nullptr;
     int m_operacao = 0;
     QString m_protestoRecusado;
 };
