@@ -52,22 +52,6 @@ bool digitoOuX(QChar c)
     return digito(c) || c == u'X' || c == u'x' || c == u'\b';
 }
 
-QLineEdit *editor(const char *nome, int tamanho, QWidget *pai)
-{
-    auto *e = new QLineEdit(pai);
-    e->setObjectName(QLatin1String(nome));
-    if (tamanho > 0)
-        e->setMaxLength(tamanho);
-    return e;
-}
-
-QCheckBox *marca(const char *nome, const QString &texto, QWidget *pai)
-{
-    auto *c = new QCheckBox(texto, pai);
-    c->setObjectName(QLatin1String(nome));
-    return c;
-}
-
 QComboBox *lista(const char *nome, QWidget *pai)
 {
     auto *c = new QComboBox(pai);
@@ -93,6 +77,13 @@ QString textoAgencia(const Query &q)
     if (dv.isEmpty())
         return nome + QStringLiteral(" COD.: ") + QString::number(numero);
     return nome + QStringLiteral(" COD.:") + fgFormataZerosEsquerda(numero, 4) + u'-' + dv;
+}
+
+// A label and its editor side by side on a grid, from the column given.
+void par(QGridLayout *grade, int linha, int coluna, const QString &texto, QWidget *editor)
+{
+    grade->addWidget(new QLabel(texto, editor->parentWidget()), linha, coluna);
+    grade->addWidget(editor, linha, coluna + 1);
 }
 
 } // namespace
@@ -154,112 +145,96 @@ TfrmCadastroBancos::TfrmCadastroBancos(QWidget *parent)
     dados->addWidget(pgcBanco);
 
     // Bank, fees and DOC
-    edtCodigo = editor("edtCodigo", 3, tsGeral);
-    edtNome = editor("edtNome", 25, tsGeral);
-    edtTxCobranca = editor("edtTxCobranca", 0, tsGeral);
-    edtTxDoc = editor("edtTxDoc", 0, tsGeral);
-    edtTxDeposito = editor("edtTxDeposito", 0, tsGeral);
-    chkDocDiferenciado = marca("chkDocDiferenciado", QStringLiteral("DOC diferenciado para clientes do banco"), tsGeral);
-    edtValorDocInt = editor("edtValorDocInt", 0, tsGeral);
-    edtConvenioDoc = editor("edtConvenioDoc", 10, tsGeral);
+    edtCodigo = fgEditorRegistro("edtCodigo", 3, tsGeral);
+    edtNome = fgEditorRegistro("edtNome", 25, tsGeral);
+    edtTxCobranca = fgEditorRegistro("edtTxCobranca", 0, tsGeral);
+    edtTxDoc = fgEditorRegistro("edtTxDoc", 0, tsGeral);
+    edtTxDeposito = fgEditorRegistro("edtTxDeposito", 0, tsGeral);
+    chkDocDiferenciado = fgMarcaRegistro("chkDocDiferenciado", QStringLiteral("DOC diferenciado para clientes do banco"), tsGeral);
+    edtValorDocInt = fgEditorRegistro("edtValorDocInt", 0, tsGeral);
+    edtConvenioDoc = fgEditorRegistro("edtConvenioDoc", 10, tsGeral);
     auto *grpContaDoc = new QGroupBox(QStringLiteral("Dados para Conta de DOC"), tsGeral);
     grpContaDoc->setObjectName(QStringLiteral("grpContaDoc"));
     cbxAgenciaDoc = lista("cbxAgenciaDoc", grpContaDoc);
-    edtContaDoc = editor("edtContaDoc", 10, grpContaDoc);
-    edtDvContaDoc = editor("edtDvContaDoc", 1, grpContaDoc);
+    edtContaDoc = fgEditorRegistro("edtContaDoc", 10, grpContaDoc);
+    edtDvContaDoc = fgEditorRegistro("edtDvContaDoc", 1, grpContaDoc);
     edtDvContaDoc->setMaximumWidth(30);
     auto *contaDoc = new QGridLayout(grpContaDoc);
     contaDoc->addWidget(rotulo(QStringLiteral("Agência:"), grpContaDoc), 0, 0);
     contaDoc->addWidget(cbxAgenciaDoc, 0, 1, 1, 3);
-    contaDoc->addWidget(rotulo(QStringLiteral("Conta:"), grpContaDoc), 1, 0);
-    contaDoc->addWidget(edtContaDoc, 1, 1);
-    contaDoc->addWidget(rotulo(QStringLiteral("DV:"), grpContaDoc), 1, 2);
-    contaDoc->addWidget(edtDvContaDoc, 1, 3);
+    par(contaDoc, 1, 0, QStringLiteral("Conta:"), edtContaDoc);
+    par(contaDoc, 1, 2, QStringLiteral("DV:"), edtDvContaDoc);
     auto *grpCorrespondente = new QGroupBox(QStringLiteral("Dados banco correspondente"), tsGeral);
     grpCorrespondente->setObjectName(QStringLiteral("grpCorrespondente"));
     cbxBancoCorrespondente = lista("cbxBancoCorrespondente", grpCorrespondente);
     cbxAgenciaCorrespondente = lista("cbxAgenciaCorrespondente", grpCorrespondente);
-    edtContaCorrespondente = editor("edtContaCorrespondente", 20, grpCorrespondente);
-    edtCarteiraCorrespondente = editor("edtCarteiraCorrespondente", 9, grpCorrespondente);
+    edtContaCorrespondente = fgEditorRegistro("edtContaCorrespondente", 20, grpCorrespondente);
+    edtCarteiraCorrespondente = fgEditorRegistro("edtCarteiraCorrespondente", 9, grpCorrespondente);
     auto *correspondente = new QFormLayout(grpCorrespondente);
     correspondente->addRow(QStringLiteral("Banco:"), cbxBancoCorrespondente);
     correspondente->addRow(QStringLiteral("Agência:"), cbxAgenciaCorrespondente);
     correspondente->addRow(QStringLiteral("Conta:"), edtContaCorrespondente);
     correspondente->addRow(QStringLiteral("Carteira:"), edtCarteiraCorrespondente);
     auto *geral = new QGridLayout(tsGeral);
-    geral->addWidget(rotulo(QStringLiteral("Código:"), tsGeral), 0, 0);
-    geral->addWidget(edtCodigo, 0, 1);
-    geral->addWidget(rotulo(QStringLiteral("Nome:"), tsGeral), 0, 2);
-    geral->addWidget(edtNome, 0, 3);
-    geral->addWidget(rotulo(QStringLiteral("TX. Cobrança:"), tsGeral), 1, 0);
-    geral->addWidget(edtTxCobranca, 1, 1);
-    geral->addWidget(rotulo(QStringLiteral("Tx de DOC:"), tsGeral), 1, 2);
-    geral->addWidget(edtTxDoc, 1, 3);
-    geral->addWidget(rotulo(QStringLiteral("Tx p/Depósito:"), tsGeral), 2, 0);
-    geral->addWidget(edtTxDeposito, 2, 1);
+    par(geral, 0, 0, QStringLiteral("Código:"), edtCodigo);
+    par(geral, 0, 2, QStringLiteral("Nome:"), edtNome);
+    par(geral, 1, 0, QStringLiteral("TX. Cobrança:"), edtTxCobranca);
+    par(geral, 1, 2, QStringLiteral("Tx de DOC:"), edtTxDoc);
+    par(geral, 2, 0, QStringLiteral("Tx p/Depósito:"), edtTxDeposito);
     geral->addWidget(chkDocDiferenciado, 3, 0, 1, 4);
-    geral->addWidget(rotulo(QStringLiteral("Valor:"), tsGeral), 4, 0);
-    geral->addWidget(edtValorDocInt, 4, 1);
-    geral->addWidget(rotulo(QStringLiteral("Nº Convênio:"), tsGeral), 4, 2);
-    geral->addWidget(edtConvenioDoc, 4, 3);
+    par(geral, 4, 0, QStringLiteral("Valor:"), edtValorDocInt);
+    par(geral, 4, 2, QStringLiteral("Nº Convênio:"), edtConvenioDoc);
     geral->addWidget(grpContaDoc, 5, 0, 1, 4);
     geral->addWidget(grpCorrespondente, 6, 0, 1, 4);
     geral->setRowStretch(7, 1);
 
     // Collection documents
-    edtConvenio = editor("edtConvenio", 10, tsCobranca);
-    edtCarteira = editor("edtCarteira", 10, tsCobranca);
-    edtVariacao = editor("edtVariacao", 10, tsCobranca);
-    edtSeqArquivo = editor("edtSeqArquivo", 9, tsCobranca);
-    chkCobrancaRegistrada = marca("chkCobrancaRegistrada", QStringLiteral("Cobrança registrada"), tsCobranca);
+    edtConvenio = fgEditorRegistro("edtConvenio", 10, tsCobranca);
+    edtCarteira = fgEditorRegistro("edtCarteira", 10, tsCobranca);
+    edtVariacao = fgEditorRegistro("edtVariacao", 10, tsCobranca);
+    edtSeqArquivo = fgEditorRegistro("edtSeqArquivo", 9, tsCobranca);
+    chkCobrancaRegistrada = fgMarcaRegistro("chkCobrancaRegistrada", QStringLiteral("Cobrança registrada"), tsCobranca);
     lblSistemaCobranca = rotulo(QStringLiteral("Sistema Cobrança:"), tsCobranca, "lblSistemaCobranca");
     cbxSistemaCobranca = lista("cbxSistemaCobranca", tsCobranca);
     cbxSistemaCobranca->addItems({QStringLiteral("SICOB"), QStringLiteral("SINCO"), QStringLiteral("SIGCB")});
     lblCodTransmissao = rotulo(QStringLiteral("Cód. Transmissão:"), tsCobranca, "lblCodTransmissao");
-    edtCodTransmissao = editor("edtCodTransmissao", 20, tsCobranca);
+    edtCodTransmissao = fgEditorRegistro("edtCodTransmissao", 20, tsCobranca);
     lblCodComplemento = rotulo(QStringLiteral("Cód. Complemento:"), tsCobranca, "lblCodComplemento");
-    edtCodComplemento = editor("edtCodComplemento", 20, tsCobranca);
+    edtCodComplemento = fgEditorRegistro("edtCodComplemento", 20, tsCobranca);
     lblModalidade = rotulo(QStringLiteral("Modalidade:"), tsCobranca, "lblModalidade");
-    edtModalidade = editor("edtModalidade", 10, tsCobranca);
-    chkControlaNumeracao = marca("chkControlaNumeracao", QStringLiteral("Controla Numeração"), tsCobranca);
+    edtModalidade = fgEditorRegistro("edtModalidade", 10, tsCobranca);
+    chkControlaNumeracao = fgMarcaRegistro("chkControlaNumeracao", QStringLiteral("Controla Numeração"), tsCobranca);
     grpNossoNumero = new QGroupBox(tsCobranca);
     grpNossoNumero->setObjectName(QStringLiteral("grpNossoNumero"));
-    edtNNInicial = editor("edtNNInicial", 20, grpNossoNumero);
-    edtNNFinal = editor("edtNNFinal", 20, grpNossoNumero);
-    edtNNAtual = editor("edtNNAtual", 20, grpNossoNumero);
+    edtNNInicial = fgEditorRegistro("edtNNInicial", 20, grpNossoNumero);
+    edtNNFinal = fgEditorRegistro("edtNNFinal", 20, grpNossoNumero);
+    edtNNAtual = fgEditorRegistro("edtNNAtual", 20, grpNossoNumero);
     lblPrefixoNN = rotulo(QStringLiteral("Prefixo Nosso Número:"), grpNossoNumero, "lblPrefixoNN");
-    edtPrefixoNN = editor("edtPrefixoNN", 9, grpNossoNumero);
+    edtPrefixoNN = fgEditorRegistro("edtPrefixoNN", 9, grpNossoNumero);
     auto *nossoNumero = new QGridLayout(grpNossoNumero);
-    nossoNumero->addWidget(rotulo(QStringLiteral("Nosso número inicial:"), grpNossoNumero), 0, 0);
-    nossoNumero->addWidget(edtNNInicial, 0, 1);
-    nossoNumero->addWidget(rotulo(QStringLiteral("Nosso número final:"), grpNossoNumero), 0, 2);
-    nossoNumero->addWidget(edtNNFinal, 0, 3);
-    nossoNumero->addWidget(rotulo(QStringLiteral("Nosso número atual:"), grpNossoNumero), 1, 0);
-    nossoNumero->addWidget(edtNNAtual, 1, 1);
+    par(nossoNumero, 0, 0, QStringLiteral("Nosso número inicial:"), edtNNInicial);
+    par(nossoNumero, 0, 2, QStringLiteral("Nosso número final:"), edtNNFinal);
+    par(nossoNumero, 1, 0, QStringLiteral("Nosso número atual:"), edtNNAtual);
     nossoNumero->addWidget(lblPrefixoNN, 1, 2);
     nossoNumero->addWidget(edtPrefixoNN, 1, 3);
-    edtLarguraCodBarras = editor("edtLarguraCodBarras", 4, tsCobranca);
-    edtDiasDevolucao = editor("edtDiasDevolucao", 3, tsCobranca);
-    edtDiasProtesto = editor("edtDiasProtesto", 3, tsCobranca);
+    edtLarguraCodBarras = fgEditorRegistro("edtLarguraCodBarras", 4, tsCobranca);
+    edtDiasDevolucao = fgEditorRegistro("edtDiasDevolucao", 3, tsCobranca);
+    edtDiasProtesto = fgEditorRegistro("edtDiasProtesto", 3, tsCobranca);
     edtDiasProtesto->setMaximumWidth(50);
-    chkPreImpresso = marca("chkPreImpresso", QStringLiteral("Utiliza pré-impresso"), tsCobranca);
+    chkPreImpresso = fgMarcaRegistro("chkPreImpresso", QStringLiteral("Utiliza pré-impresso"), tsCobranca);
     chkPreImpresso->setEnabled(false);
-    chkImpressaoBanco = marca("chkImpressaoBanco", QStringLiteral("Impressão pelo banco"), tsCobranca);
-    chkDvNossoNumero = marca("chkDvNossoNumero", QStringLiteral("Utiliza DV em nosso número"), tsCobranca);
+    chkImpressaoBanco = fgMarcaRegistro("chkImpressaoBanco", QStringLiteral("Impressão pelo banco"), tsCobranca);
+    chkDvNossoNumero = fgMarcaRegistro("chkDvNossoNumero", QStringLiteral("Utiliza DV em nosso número"), tsCobranca);
     auto *protesto = new QHBoxLayout;
     protesto->addWidget(edtDiasProtesto);
     protesto->addWidget(rotulo(QStringLiteral("dias"), tsCobranca));
     protesto->addStretch();
     auto *cobranca = new QGridLayout(tsCobranca);
     int linha = 0;
-    cobranca->addWidget(rotulo(QStringLiteral("Nº Convênio:"), tsCobranca), linha, 0);
-    cobranca->addWidget(edtConvenio, linha, 1);
-    cobranca->addWidget(rotulo(QStringLiteral("Nº Carteira:"), tsCobranca), linha, 2);
-    cobranca->addWidget(edtCarteira, linha++, 3);
-    cobranca->addWidget(rotulo(QStringLiteral("Variação Carteira:"), tsCobranca), linha, 0);
-    cobranca->addWidget(edtVariacao, linha, 1);
-    cobranca->addWidget(rotulo(QStringLiteral("Próximo sequencial p/arquivo:"), tsCobranca), linha, 2);
-    cobranca->addWidget(edtSeqArquivo, linha++, 3);
+    par(cobranca, linha, 0, QStringLiteral("Nº Convênio:"), edtConvenio);
+    par(cobranca, linha++, 2, QStringLiteral("Nº Carteira:"), edtCarteira);
+    par(cobranca, linha, 0, QStringLiteral("Variação Carteira:"), edtVariacao);
+    par(cobranca, linha++, 2, QStringLiteral("Próximo sequencial p/arquivo:"), edtSeqArquivo);
     cobranca->addWidget(lblSistemaCobranca, linha, 0);
     cobranca->addWidget(cbxSistemaCobranca, linha, 1);
     cobranca->addWidget(chkCobrancaRegistrada, linha++, 2, 1, 2);
@@ -269,12 +244,10 @@ TfrmCadastroBancos::TfrmCadastroBancos(QWidget *parent)
     cobranca->addWidget(edtCodComplemento, linha++, 3);
     cobranca->addWidget(lblModalidade, linha, 0);
     cobranca->addWidget(edtModalidade, linha, 1);
-    cobranca->addWidget(rotulo(QStringLiteral("Largura cód. barras:"), tsCobranca), linha, 2);
-    cobranca->addWidget(edtLarguraCodBarras, linha++, 3);
+    par(cobranca, linha++, 2, QStringLiteral("Largura cód. barras:"), edtLarguraCodBarras);
     cobranca->addWidget(chkControlaNumeracao, linha++, 0, 1, 4);
     cobranca->addWidget(grpNossoNumero, linha++, 0, 1, 4);
-    cobranca->addWidget(rotulo(QStringLiteral("Dias Devolucao:"), tsCobranca), linha, 0);
-    cobranca->addWidget(edtDiasDevolucao, linha, 1);
+    par(cobranca, linha, 0, QStringLiteral("Dias Devolucao:"), edtDiasDevolucao);
     cobranca->addWidget(rotulo(QStringLiteral("Protestar por"), tsCobranca), linha, 2);
     cobranca->addLayout(protesto, linha++, 3);
     cobranca->addWidget(chkPreImpresso, linha, 0, 1, 2);
@@ -283,16 +256,16 @@ TfrmCadastroBancos::TfrmCadastroBancos(QWidget *parent)
     cobranca->setRowStretch(linha, 1);
 
     // The document and its assignor
-    edtCpfCnpjCedente = editor("edtCpfCnpjCedente", 18, tsDocumento);
-    edtCodigoCedente = editor("edtCodigoCedente", 30, tsDocumento);
-    edtNomeCedente = editor("edtNomeCedente", 60, tsDocumento);
-    edtEnderecoCedente = editor("edtEnderecoCedente", 255, tsDocumento);
-    edtAceite = editor("edtAceite", 3, tsDocumento);
-    edtEspecie = editor("edtEspecie", 10, tsDocumento);
-    edtUsoBanco = editor("edtUsoBanco", 10, tsDocumento);
-    edtTituloViaSacado = editor("edtTituloViaSacado", 100, tsDocumento);
-    edtLinha1ViaSacado = editor("edtLinha1ViaSacado", 100, tsDocumento);
-    edtLinha2ViaSacado = editor("edtLinha2ViaSacado", 100, tsDocumento);
+    edtCpfCnpjCedente = fgEditorRegistro("edtCpfCnpjCedente", 18, tsDocumento);
+    edtCodigoCedente = fgEditorRegistro("edtCodigoCedente", 30, tsDocumento);
+    edtNomeCedente = fgEditorRegistro("edtNomeCedente", 60, tsDocumento);
+    edtEnderecoCedente = fgEditorRegistro("edtEnderecoCedente", 255, tsDocumento);
+    edtAceite = fgEditorRegistro("edtAceite", 3, tsDocumento);
+    edtEspecie = fgEditorRegistro("edtEspecie", 10, tsDocumento);
+    edtUsoBanco = fgEditorRegistro("edtUsoBanco", 10, tsDocumento);
+    edtTituloViaSacado = fgEditorRegistro("edtTituloViaSacado", 100, tsDocumento);
+    edtLinha1ViaSacado = fgEditorRegistro("edtLinha1ViaSacado", 100, tsDocumento);
+    edtLinha2ViaSacado = fgEditorRegistro("edtLinha2ViaSacado", 100, tsDocumento);
     auto *documento = new QFormLayout(tsDocumento);
     documento->addRow(QStringLiteral("CPF/CNPJ Cedente:"), edtCpfCnpjCedente);
     documento->addRow(QStringLiteral("Código do cedente:"), edtCodigoCedente);
@@ -394,8 +367,7 @@ void TfrmCadastroBancos::IniciaOperacao(int operacao)
             edtCpfCnpjCedente->setText(cpfCnpj.isEmpty() ? QString() : fgFormataCpfCnpj(cpfCnpj));
         }
     } catch (const std::exception &e) {
-        registraFalha(QString::fromUtf8(e.what()));
-        fgMostraErroBDE(e, 3);
+        fgRegistraErroBanco(e, 3);
     }
     binder->refresh();
     AtualizaDocDiferenciado();
@@ -453,8 +425,7 @@ void TfrmCadastroBancos::CarregaAgenciasCorrespondente()
         if (agencia > 0)
             cbxAgenciaCorrespondente->setCurrentIndex(std::max(0, cbxAgenciaCorrespondente->findData(agencia)));
     } catch (const std::exception &e) {
-        registraFalha(QString::fromUtf8(e.what()));
-        fgMostraErroBDE(e, 3);
+        fgRegistraErroBanco(e, 3);
     }
 }
 
@@ -609,8 +580,7 @@ bool TfrmCadastroBancos::GravaRegistro()
         registraFalha(p.texto);
         return false;
     } catch (const std::exception &e) {
-        registraFalha(QString::fromUtf8(e.what()));
-        fgMostraErroBDE(e, m_operacao == opInclusao ? 0 : 1);
+        fgRegistraErroBanco(e, m_operacao == opInclusao ? 0 : 1);
         return false;
     }
 }
@@ -636,23 +606,16 @@ TfrmCadastroAgencias::TfrmCadastroAgencias(QWidget *parent)
     qryAgencias.sql(QStringLiteral("Select * From TAB_AGE Where AGE_ISN = :pAgeIsn"));
     qryBancos.sql(QStringLiteral("Select * from TAB_BCO Order by BCO_NOM"));
 
-    stxOperacao = new QLabel(QStringLiteral("OPERAÇÃO"), this);
-    stxOperacao->setObjectName(QStringLiteral("stxOperacao"));
-    stxOperacao->setAlignment(Qt::AlignCenter);
-    stxOperacao->setFrameShape(QFrame::Panel);
-    stxOperacao->setFrameShadow(QFrame::Raised);
-    QFont negrito = stxOperacao->font();
-    negrito.setBold(true);
-    stxOperacao->setFont(negrito);
+    stxOperacao = fgFaixaOperacao(this);
 
     dblkcbbBancos = lista("dblkcbbBancos", this);
-    edtCodigo = editor("edtCodigo", 4, this);
-    edtDigito = editor("edtDigito", 2, this);
-    edtCamaraComp = editor("edtCamaraComp", 3, this);
+    edtCodigo = fgEditorRegistro("edtCodigo", 4, this);
+    edtDigito = fgEditorRegistro("edtDigito", 2, this);
+    edtCamaraComp = fgEditorRegistro("edtCamaraComp", 3, this);
     edtCnpj = new MaskEdit(QStringLiteral("99.999.999/9999-99;0;_"), this);
     edtCnpj->setObjectName(QStringLiteral("edtCnpj"));
-    edtNome = editor("edtNome", 60, this);
-    edtEndereco = editor("edtEndereco", 100, this);
+    edtNome = fgEditorRegistro("edtNome", 60, this);
+    edtEndereco = fgEditorRegistro("edtEndereco", 100, this);
     for (QLineEdit *e : {edtCodigo, edtDigito, edtCamaraComp})
         e->setMaximumWidth(60);
     fgAceitaTeclas(edtCodigo, [](QChar c) { return digito(c) || c == u'\b'; });
@@ -674,12 +637,9 @@ TfrmCadastroAgencias::TfrmCadastroAgencias(QWidget *parent)
     auto *campos = new QGridLayout;
     campos->addWidget(rotulo(QStringLiteral("Banco:"), this), 0, 0);
     campos->addWidget(dblkcbbBancos, 0, 1, 1, 5);
-    campos->addWidget(rotulo(QStringLiteral("Código:"), this), 1, 0);
-    campos->addWidget(edtCodigo, 1, 1);
-    campos->addWidget(rotulo(QStringLiteral("DV:"), this), 1, 2);
-    campos->addWidget(edtDigito, 1, 3);
-    campos->addWidget(rotulo(QStringLiteral("Câmara Comp.:"), this), 1, 4);
-    campos->addWidget(edtCamaraComp, 1, 5);
+    par(campos, 1, 0, QStringLiteral("Código:"), edtCodigo);
+    par(campos, 1, 2, QStringLiteral("DV:"), edtDigito);
+    par(campos, 1, 4, QStringLiteral("Câmara Comp.:"), edtCamaraComp);
     campos->addWidget(rotulo(QStringLiteral("CNPJ:"), this), 2, 0);
     campos->addWidget(edtCnpj, 2, 1, 1, 5);
     campos->addWidget(rotulo(QStringLiteral("Nome:"), this), 3, 0);
@@ -705,8 +665,7 @@ TfrmCadastroAgencias::TfrmCadastroAgencias(QWidget *parent)
                                    qryBancos.value(QStringLiteral("BCO_ISN")).toInt());
         }
     } catch (const std::exception &e) {
-        registraFalha(QString::fromUtf8(e.what()));
-        fgMostraErroBDE(e, 3);
+        fgRegistraErroBanco(e, 3);
     }
     m_binder = new DataSetBinder(&qryAgencias, this);
     m_binder->bind(dblkcbbBancos, QStringLiteral("BCO_ISN"));
@@ -745,8 +704,7 @@ void TfrmCadastroAgencias::IniciaOperacao(int operacao)
                 qryAgencias.setValue(QStringLiteral("BCO_ISN"), BcoIsn);
         }
     } catch (const std::exception &e) {
-        registraFalha(QString::fromUtf8(e.what()));
-        fgMostraErroBDE(e, 3);
+        fgRegistraErroBanco(e, 3);
     }
     m_binder->refresh();
     if (!dblkcbbBancos->isEnabled() || m_operacao == opAlteracao)
@@ -796,8 +754,7 @@ bool TfrmCadastroAgencias::GravaRegistro()
         registraFalha(p.texto);
         return false;
     } catch (const std::exception &e) {
-        registraFalha(QString::fromUtf8(e.what()));
-        fgMostraErroBDE(e, m_operacao == opInclusao ? 0 : 1);
+        fgRegistraErroBanco(e, m_operacao == opInclusao ? 0 : 1);
         return false;
     }
 }

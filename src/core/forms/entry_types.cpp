@@ -60,8 +60,7 @@ bool abreTipo(DataSet &ds, int isn)
         ds.open();
         return true;
     } catch (const std::exception &e) {
-        fgGravaLog(fgCarimbo() + u' ' + QString::fromUtf8(e.what()));
-        fgMostraErroBDE(e, 3);
+        fgRegistraErroBanco(e, 3);
         return false;
     }
 }
@@ -72,26 +71,9 @@ bool gravaEdicao(DataSet &ds)
     try {
         return ds.post();
     } catch (const std::exception &e) {
-        fgGravaLog(fgCarimbo() + u' ' + QString::fromUtf8(e.what()));
-        fgMostraErroBDE(e, 1);
+        fgRegistraErroBanco(e, 1);
         return false;
     }
-}
-
-QLineEdit *editor(const char *nome, int tamanho, QWidget *pai)
-{
-    auto *e = new QLineEdit(pai);
-    e->setObjectName(QLatin1String(nome));
-    if (tamanho > 0)
-        e->setMaxLength(tamanho);
-    return e;
-}
-
-QCheckBox *marca(const char *nome, const QString &texto, QWidget *pai)
-{
-    auto *c = new QCheckBox(texto, pai);
-    c->setObjectName(QLatin1String(nome));
-    return c;
 }
 
 QComboBox *lista(const char *nome, std::initializer_list<std::pair<QString, int>> itens, QWidget *pai)
@@ -129,33 +111,26 @@ TfrmCadastroTiposLancamento::TfrmCadastroTiposLancamento(QWidget *parent)
     qryTipos.fieldByName(QStringLiteral("TPL_DES_CTA_CTB")).size = 64;
     qryTipos.fieldByName(QStringLiteral("TPL_DES_CTA_CTB_CTP")).size = 64;
 
-    stxOperacao = new QLabel(QStringLiteral("OPERAÇÃO"), this);
-    stxOperacao->setObjectName(QStringLiteral("stxOperacao"));
-    stxOperacao->setAlignment(Qt::AlignCenter);
-    stxOperacao->setFrameShape(QFrame::Panel);
-    stxOperacao->setFrameShadow(QFrame::Raised);
-    QFont negrito = stxOperacao->font();
-    negrito.setBold(true);
-    stxOperacao->setFont(negrito);
+    stxOperacao = fgFaixaOperacao(this);
 
-    edtDescricao = editor("edtDescricao", 64, this);
+    edtDescricao = fgEditorRegistro("edtDescricao", 64, this);
     cbxCategoria = lista("cbxCategoria", {{QStringLiteral("Normal"), 0}, {QStringLiteral("Encargo"), 1},
                                           {QStringLiteral("Parcela"), 2}}, this);
-    chkComissao = marca("chkComissao", QStringLiteral("Trata-se de comissão"), this);
+    chkComissao = fgMarcaRegistro("chkComissao", QStringLiteral("Trata-se de comissão"), this);
     chkComissao->setEnabled(false);
     grpOperacoes = new QGroupBox(QStringLiteral("Operações permitidas"), this);
     grpOperacoes->setObjectName(QStringLiteral("grpOperacoes"));
-    chkInclusao = marca("chkInclusao", QStringLiteral("Inclusão"), grpOperacoes);
-    chkAlteracao = marca("chkAlteracao", QStringLiteral("Alteração"), grpOperacoes);
-    chkExclusao = marca("chkExclusao", QStringLiteral("Exclusão"), grpOperacoes);
-    chkLancamento = marca("chkLancamento", QStringLiteral("Lançamento"), grpOperacoes);
+    chkInclusao = fgMarcaRegistro("chkInclusao", QStringLiteral("Inclusão"), grpOperacoes);
+    chkAlteracao = fgMarcaRegistro("chkAlteracao", QStringLiteral("Alteração"), grpOperacoes);
+    chkExclusao = fgMarcaRegistro("chkExclusao", QStringLiteral("Exclusão"), grpOperacoes);
+    chkLancamento = fgMarcaRegistro("chkLancamento", QStringLiteral("Lançamento"), grpOperacoes);
     auto *operacoes = new QHBoxLayout(grpOperacoes);
     for (QCheckBox *c : {chkInclusao, chkAlteracao, chkExclusao, chkLancamento})
         operacoes->addWidget(c);
     cbxCpmf = lista("cbxCpmf", {{QStringLiteral("Sim"), 1}, {QStringLiteral("Não"), 0}}, this);
-    edtContaContabil = editor("edtContaContabil", 64, this);
-    edtContaContrapartida = editor("edtContaContrapartida", 64, this);
-    edtSeqPC = editor("edtSeqPC", 9, this);
+    edtContaContabil = fgEditorRegistro("edtContaContabil", 64, this);
+    edtContaContrapartida = fgEditorRegistro("edtContaContrapartida", 64, this);
+    edtSeqPC = fgEditorRegistro("edtSeqPC", 9, this);
 
     btnOk = fgBotaoRegistro("btnOk", QStringLiteral("&Ok"), QStyle::SP_DialogOkButton, this);
     btnGravar = fgBotaoRegistro("btnGravar", QStringLiteral("&Gravar"), QStyle::SP_DialogSaveButton, this);
@@ -237,8 +212,7 @@ void TfrmCadastroTiposLancamento::IniciaOperacao(int operacao)
                 qryTipos.edit();
         }
     } catch (const std::exception &e) {
-        fgGravaLog(fgCarimbo() + u' ' + QString::fromUtf8(e.what()));
-        fgMostraErroBDE(e, 3);
+        fgRegistraErroBanco(e, 3);
     }
     m_binder->refresh();
     edtDescricao->setFocus();
@@ -271,8 +245,7 @@ bool TfrmCadastroTiposLancamento::Salva()
         });
         return true;
     } catch (const std::exception &e) {
-        fgGravaLog(fgCarimbo() + u' ' + QString::fromUtf8(e.what()));
-        fgMostraErroBDE(e, novo ? 0 : 1);
+        fgRegistraErroBanco(e, novo ? 0 : 1);
         return false;
     }
 }
@@ -320,7 +293,7 @@ TfrmSequencialPC::TfrmSequencialPC(QWidget *parent)
     QFont negrito = lblDescricao->font();
     negrito.setBold(true);
     lblDescricao->setFont(negrito);
-    edtSeqPC = editor("edtSeqPC", 9, this);
+    edtSeqPC = fgEditorRegistro("edtSeqPC", 9, this);
     btnConfirma = fgBotaoRegistro("btnConfirma", QStringLiteral("C&onfirma"), QStyle::SP_DialogOkButton, this);
     connect(btnConfirma, &QPushButton::clicked, this, [this] { btnConfirmaClick(); });
     // Leaving in any other way drops the change.
@@ -390,12 +363,12 @@ TfrmTipoLancamento::TfrmTipoLancamento(QWidget *owner) : TFR_LOC(owner)
     PG_PAR->setTabText(0, QStringLiteral("Parâmetros Pesquisa"));
     gbxParametros = new QGroupBox(TS_NOM);
     gbxParametros->setObjectName(QStringLiteral("gbxParametros"));
-    edtDescricao = editor("edtDescricao", 64, gbxParametros);
+    edtDescricao = fgEditorRegistro("edtDescricao", 64, gbxParametros);
     cbxCategoria = new QComboBox(gbxParametros);
     cbxCategoria->setObjectName(QStringLiteral("cbxCategoria"));
     cbxCategoria->addItems({QStringLiteral("<todas>"), QStringLiteral("Normal"), QStringLiteral("Encargo"),
                             QStringLiteral("Parcela")});
-    chkOrdenaSeqPC = marca("chkOrdenaSeqPC", QStringLiteral("Ordernar pelo sequencial para PC"), gbxParametros);
+    chkOrdenaSeqPC = fgMarcaRegistro("chkOrdenaSeqPC", QStringLiteral("Ordernar pelo sequencial para PC"), gbxParametros);
     auto *grade = new QGridLayout(gbxParametros);
     grade->addWidget(new QLabel(QStringLiteral("Descrição :"), gbxParametros), 0, 0);
     grade->addWidget(edtDescricao, 0, 1);
@@ -561,8 +534,7 @@ void TfrmTipoLancamento::BT_EXCClick()
         q->param(QStringLiteral("Isn")) = IsnAtual();
         q->execSql();
     } catch (const std::exception &e) {
-        fgGravaLog(fgCarimbo() + u' ' + QString::fromUtf8(e.what()));
-        fgMostraErroBDE(e, 2);
+        fgRegistraErroBanco(e, 2);
     }
     BT_ATUClick();
 }

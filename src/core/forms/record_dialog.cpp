@@ -1,6 +1,12 @@
 #include "core/forms/record_dialog.h"
 
+#include "core/services/server_date.h"
+#include "core/services/system_log.h"
+
+#include <QCheckBox>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace {
@@ -57,4 +63,39 @@ QPushButton *fgBotaoRegistro(const char *nome, const QString &texto, QStyle::Sta
 void fgAceitaTeclas(QWidget *editor, std::function<bool(QChar)> aceita)
 {
     editor->installEventFilter(new FiltroTeclas(editor, std::move(aceita)));
+}
+
+QLineEdit *fgEditorRegistro(const char *nome, int tamanho, QWidget *pai)
+{
+    auto *e = new QLineEdit(pai);
+    e->setObjectName(QLatin1String(nome));
+    if (tamanho > 0)
+        e->setMaxLength(tamanho);
+    return e;
+}
+
+QCheckBox *fgMarcaRegistro(const char *nome, const QString &texto, QWidget *pai)
+{
+    auto *c = new QCheckBox(texto, pai);
+    c->setObjectName(QLatin1String(nome));
+    return c;
+}
+
+QLabel *fgFaixaOperacao(QWidget *pai)
+{
+    auto *l = new QLabel(QStringLiteral("OPERAÇÃO"), pai);
+    l->setObjectName(QStringLiteral("stxOperacao"));
+    l->setAlignment(Qt::AlignCenter);
+    l->setFrameShape(QFrame::Panel);
+    l->setFrameShadow(QFrame::Raised);
+    QFont negrito = l->font();
+    negrito.setBold(true);
+    l->setFont(negrito);
+    return l;
+}
+
+void fgRegistraErroBanco(const std::exception &e, int operacao)
+{
+    fgGravaLog(fgCarimbo() + u' ' + QString::fromUtf8(e.what()));
+    fgMostraErroBDE(e, operacao);
 }

@@ -5,8 +5,12 @@
 
 #include <QDialog>
 #include <QStyle>
+#include <exception>
 #include <functional>
 
+class QCheckBox;
+class QLabel;
+class QLineEdit;
 class QPushButton;
 
 // The operations a record window starts with.
@@ -32,3 +36,14 @@ QPushButton *fgBotaoRegistro(const char *nome, const QString &texto, QStyle::Sta
 // character here: refusing it keeps the text from being erased by it). Keys that type no
 // character (arrows, Delete, Tab) are left alone.
 void fgAceitaTeclas(QWidget *editor, std::function<bool(QChar)> aceita);
+
+// The editors of a record dialog, named for the tests and the binder: a line editor
+// (`tamanho` characters at the most; 0 for no limit) and a check box.
+QLineEdit *fgEditorRegistro(const char *nome, int tamanho, QWidget *pai);
+QCheckBox *fgMarcaRegistro(const char *nome, const QString &texto, QWidget *pai);
+// The strip "stxOperacao" that names the operation under way (bold, centred, raised).
+QLabel *fgFaixaOperacao(QWidget *pai);
+
+// A database error of a record dialog: the stamped line in the system log and the error
+// box of the operation (0 insert, 1 change, 2 delete, 3 open).
+void fgRegistraErroBanco(const std::exception &e, int operacao);
