@@ -423,13 +423,6 @@ TfrmTipoLancamento::TfrmTipoLancamento(QWidget *owner) : TFR_LOC(owner)
     HabilitaBotoes();
 }
 
-TfrmTipoLancamento::~TfrmTipoLancamento()
-{
-    // The grid must let go of the results before they die: the window is closed (and its
-    // grid asked for its headers) only after the search's data set is gone.
-    GD_LOC->setModel(nullptr);
-}
-
 void TfrmTipoLancamento::MostraPainelSelecao()
 {
     PN_BOT->show();

@@ -135,7 +135,6 @@ class TfrmTipoLancamento : public TFR_LOC
 
 public:
     explicit TfrmTipoLancamento(QWidget *owner = nullptr);
-    ~TfrmTipoLancamento() override;
 
     // Shows OK, Cancel and "Enviar": the window becomes a picker.
     void MostraPainelSelecao();
