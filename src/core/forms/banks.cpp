@@ -12,10 +12,12 @@
 #include "platform/db/dataset_binder.h"
 #include "platform/ui/mask_edit.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/title_panel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -606,7 +608,8 @@ TfrmCadastroAgencias::TfrmCadastroAgencias(QWidget *parent)
     qryAgencias.sql(QStringLiteral("Select * From TAB_AGE Where AGE_ISN = :pAgeIsn"));
     qryBancos.sql(QStringLiteral("Select * from TAB_BCO Order by BCO_NOM"));
 
-    stxOperacao = fgFaixaOperacao(this);
+    QFrame *pnOperacao = ui::titlePanel(this, QStringLiteral("pnOperacao"), QStringLiteral("stxOperacao"),
+                                        QStringLiteral("OPERAÇÃO"), &stxOperacao);
 
     dblkcbbBancos = lista("dblkcbbBancos", this);
     edtCodigo = fgEditorRegistro("edtCodigo", 4, this);
@@ -652,7 +655,7 @@ TfrmCadastroAgencias::TfrmCadastroAgencias(QWidget *parent)
     for (QPushButton *b : {bbtOk, bbtGravar, bbtCancelar})
         botoes->addWidget(b);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(stxOperacao);
+    layout->addWidget(pnOperacao);
     layout->addLayout(campos);
     layout->addLayout(botoes);
     setMinimumWidth(460);

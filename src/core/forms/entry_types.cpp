@@ -9,11 +9,13 @@
 #include "core/text/question_box.h"
 #include "platform/db/dataset_binder.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/title_panel.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -111,7 +113,8 @@ TfrmCadastroTiposLancamento::TfrmCadastroTiposLancamento(QWidget *parent)
     qryTipos.fieldByName(QStringLiteral("TPL_DES_CTA_CTB")).size = 64;
     qryTipos.fieldByName(QStringLiteral("TPL_DES_CTA_CTB_CTP")).size = 64;
 
-    stxOperacao = fgFaixaOperacao(this);
+    QFrame *pnOperacao = ui::titlePanel(this, QStringLiteral("pnOperacao"), QStringLiteral("stxOperacao"),
+                                        QStringLiteral("OPERAÇÃO"), &stxOperacao);
 
     edtDescricao = fgEditorRegistro("edtDescricao", 64, this);
     cbxCategoria = lista("cbxCategoria", {{QStringLiteral("Normal"), 0}, {QStringLiteral("Encargo"), 1},
@@ -155,7 +158,7 @@ TfrmCadastroTiposLancamento::TfrmCadastroTiposLancamento(QWidget *parent)
     for (QPushButton *b : {btnOk, btnGravar, btnCancelar})
         botoes->addWidget(b);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(stxOperacao);
+    layout->addWidget(pnOperacao);
     layout->addLayout(campos);
     layout->addLayout(botoes);
     setMinimumWidth(560);

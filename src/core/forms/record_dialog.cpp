@@ -5,7 +5,6 @@
 
 #include <QCheckBox>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -79,19 +78,6 @@ QCheckBox *fgMarcaRegistro(const char *nome, const QString &texto, QWidget *pai)
     auto *c = new QCheckBox(texto, pai);
     c->setObjectName(QLatin1String(nome));
     return c;
-}
-
-QLabel *fgFaixaOperacao(QWidget *pai)
-{
-    auto *l = new QLabel(QStringLiteral("OPERAÇÃO"), pai);
-    l->setObjectName(QStringLiteral("stxOperacao"));
-    l->setAlignment(Qt::AlignCenter);
-    l->setFrameShape(QFrame::Panel);
-    l->setFrameShadow(QFrame::Raised);
-    QFont negrito = l->font();
-    negrito.setBold(true);
-    l->setFont(negrito);
-    return l;
 }
 
 void fgRegistraErroBanco(const std::exception &e, int operacao)

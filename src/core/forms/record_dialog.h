@@ -9,7 +9,6 @@
 #include <functional>
 
 class QCheckBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -41,8 +40,6 @@ void fgAceitaTeclas(QWidget *editor, std::function<bool(QChar)> aceita);
 // (`tamanho` characters at the most; 0 for no limit) and a check box.
 QLineEdit *fgEditorRegistro(const char *nome, int tamanho, QWidget *pai);
 QCheckBox *fgMarcaRegistro(const char *nome, const QString &texto, QWidget *pai);
-// The strip "stxOperacao" that names the operation under way (bold, centred, raised).
-QLabel *fgFaixaOperacao(QWidget *pai);
 
 // A database error of a record dialog: the stamped line in the system log and the error
 // box of the operation (0 insert, 1 change, 2 delete, 3 open).
