@@ -454,7 +454,8 @@ void TFR_CADMDI::HabilitaBotoes()
     BT_NOV->setEnabled(aberto);
     BT_EXC->setEnabled(aberto && QR_CAD.recordCount() > 0);
     BT_EDT->setEnabled(BT_EXC->isEnabled());
-    BT_IMP->setEnabled(BT_EXC->isEnabled());
+    // A window without a report class has nothing to print.
+    BT_IMP->setEnabled(BT_EXC->isEnabled() && ClasseRelatorio != nullptr);
 }
 
 void TFR_CADMDI::AtualizaConsulta()

@@ -256,6 +256,8 @@ TEST_F(RegistriesDbTest, StatesListTheSelectedCountryAndInsertUnderIt)
     pais->setCurrentIndex(pais->findText(QStringLiteral("BRASIL")));
     EXPECT_TRUE(w->BT_ATU->isEnabled());
     EXPECT_EQ(linhasGrade(w), 2);
+    EXPECT_TRUE(w->BT_EDT->isEnabled());
+    EXPECT_FALSE(w->BT_IMP->isEnabled());      // a window with filter combos has no list report
 
     noProximoDialogo([&](QDialog *d) {
         digita(d, QStringLiteral("edtEST_NOM"), QStringLiteral("bahia"));
