@@ -443,3 +443,38 @@ SettingsBuilder::SettingsBuilder() : TableBuilder(QStringLiteral("TAB_ZRV"))
     for (const char *column : {"ZRV_DAT_FIM_CTA_PAG", "ZRV_DAT_FIM_CTA_REC", "ZRV_DAT_FIM_CRS"})
         set(QString::fromLatin1(column), to);
 }
+
+ReservationBuilder::ReservationBuilder(int isn) : TableBuilder(QStringLiteral("TAB_RES"))
+{
+    if (isn > 0)
+        set(QStringLiteral("RES_ISN"), isn);
+    set(QStringLiteral("RES_STA"), 1);
+    set(QStringLiteral("RES_TIP"), 1);
+}
+
+ReservationBuilder &ReservationBuilder::property(int imo)
+{
+    m_properties.push_back(imo);
+    return *this;
+}
+
+void ReservationBuilder::beforeInsert()
+{
+    setDefault(QStringLiteral("RES_DAT_VAL"), QDateTime(QDate(2026, 3, 20), QTime(18, 0)));
+    const CellValue validade = get(QStringLiteral("RES_DAT_VAL"));
+    if (const auto *d = std::get_if<QDateTime>(&validade.value()))
+        setDefault(QStringLiteral("RES_DAT_REG"), d->addDays(-10));
+}
+
+void ReservationBuilder::afterInsert(int key)
+{
+    for (int imo : m_properties)
+        child(QStringLiteral("TAB_IMR"), {{QStringLiteral("RES_ISN"), key}, {QStringLiteral("IMO_ISN"), imo}});
+}
+
+KeyRecordBuilder::KeyRecordBuilder(int imoIsn) : TableBuilder(QStringLiteral("TAB_CHV"))
+{
+    set(QStringLiteral("IMO_ISN"), imoIsn);
+    set(QStringLiteral("STC_ISN"), 1);
+    set(QStringLiteral("CHV_QTD"), 1);
+}

@@ -275,6 +275,40 @@ private:
     QVector<QPair<QString, Currency>> m_cheques;
 };
 
+// TAB_RES with its properties (TAB_IMR): valid (RES_STA 1), registered ten days before it
+// expires.
+class ReservationBuilder : public TableBuilder<ReservationBuilder>
+{
+public:
+    explicit ReservationBuilder(int isn);
+    ~ReservationBuilder() override { finishInDestructor(); }
+    ReservationBuilder &person(int pes) { return set(QStringLiteral("PES_ISN"), pes); }
+    ReservationBuilder &visitor(int clp) { return set(QStringLiteral("CLP_ISN"), clp); }
+    ReservationBuilder &broker(int pes) { return set(QStringLiteral("PES_ISN_COR"), pes); }
+    ReservationBuilder &validUntil(const QDateTime &d) { return set(QStringLiteral("RES_DAT_VAL"), d); }
+    ReservationBuilder &cancelled() { return set(QStringLiteral("RES_STA"), 0); }
+    ReservationBuilder &property(int imo);
+
+protected:
+    void beforeInsert() override;
+    void afterInsert(int key) override;
+
+private:
+    QVector<int> m_properties;
+};
+
+// A property's key record (TAB_CHV), at the agency (situation 1) with one key.
+class KeyRecordBuilder : public TableBuilder<KeyRecordBuilder>
+{
+public:
+    explicit KeyRecordBuilder(int imoIsn);
+    ~KeyRecordBuilder() override { finishInDestructor(); }
+    KeyRecordBuilder &situation(int stc) { return set(QStringLiteral("STC_ISN"), stc); }
+    KeyRecordBuilder &visitor(int clp) { return set(QStringLiteral("CLP_ISN"), clp); }
+    KeyRecordBuilder &person(int pes) { return set(QStringLiteral("PES_ISN"), pes); }
+    KeyRecordBuilder &user(int usu) { return set(QStringLiteral("USU_ISN"), usu); }
+};
+
 // The synchroniser's settings row (TAB_ZRV 1): all five modules on, the demo's file names
 // and windows over 2025 and 2026.
 class SettingsBuilder : public TableBuilder<SettingsBuilder>
@@ -298,6 +332,8 @@ struct Rows
     EntryTypeBuilder entryType(int isn = 0) const { return EntryTypeBuilder(isn); }
     ReceiptBuilder receipt(int isn = 0) const { return ReceiptBuilder(isn); }
     SettingsBuilder settings() const { return SettingsBuilder(); }
+    ReservationBuilder reservation(int isn = 0) const { return ReservationBuilder(isn); }
+    KeyRecordBuilder keys(int imoIsn) const { return KeyRecordBuilder(imoIsn); }
 };
 
 inline Rows rows()
