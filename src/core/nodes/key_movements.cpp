@@ -116,7 +116,7 @@ bool clChave::RegistraMovimentacao(int imovel, int situacao, int detentor, const
         }
         const int filial = fgPegaFilialImovel(imovel);
         const int tipo = tipoMovimento(atual, situacao);
-        const bool retornoDeVisitante = tipo == movimento_chave::Retorno && atual == Visitante;
+        const bool retornoDeVisitante = tipo == movimento_chave::Retorno && atual == situacao_chave::Visitante;
         const Detentores d = detentores(situacao, detentor);
         const QDateTime agora(dataMovimento.date(), fgHoraLocal());
         const bool temPrevisao = previsaoDevolucao.isValid() && previsaoDevolucao > zeroDateTime();

@@ -1,0 +1,112 @@
+// What the core calls of the contract and property modules: finding open CRM processes,
+// referral points, and the suspension-reason prompt.
+
+#include "support/lookup_db_test.h"
+
+#include "core/neighbours/crm.h"
+#include "core/neighbours/referral_points.h"
+#include "core/neighbours/suspension_reason.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+
+class NeighboursDbTest : public LookupDbTest
+{
+};
+
+TEST_F(NeighboursDbTest, OpenProcessesAreFoundByKindKeyAndPhase)
+{
+    // key | kind | status | phase | visitor | contract | property
+    const struct { int crm, tip, sta; std::optional<int> fase; int clp, con, imo; } processos[] = {
+        {1, 2, 0, std::nullopt, 9, 0, 0},   // rental of visitor 9, no phase
+        {2, 2, 0, 11, 0, 30, 0},            // rental of contract 30, phase 11
+        {3, 2, 2, std::nullopt, 8, 0, 0},   // closed rental of visitor 8
+        {4, 1, 0, 0, 7, 0, 20},             // acquisition of property 20 by visitor 7, phase 0
+        {5, 3, 0, 16, 0, 30, 0},            // termination of contract 30, phase 16
+    };
+    for (const auto &p : processos) {
+        RowBuilder r(QStringLiteral("TAB_CRM"));
+        r.set("CRM_ISN", p.crm).set("CRM_TIP", p.tip).set("CRM_STA", p.sta);
+        if (p.fase)
+            r.set("CRM_TIP_FASE", *p.fase);
+        if (p.clp) r.set("CLP_ISN", p.clp);
+        if (p.con) r.set("CON_ISN", p.con);
+        if (p.imo) r.set("IMO_ISN", p.imo);
+        r.insert();
+    }
+    const struct { const char *oque; int tipo, fase; const char *chave; int seletor, esperado; } casos[] = {
+        {"rental of a visitor, no phase", 2, 0, "9", 0, 1},
+        {"rental, negative phase is no phase", 2, -1, "9", 0, 1},
+        {"rental of a closed process", 2, 0, "8", 0, 0},
+        {"rental of a contract in its phase", 2, 11, "30", 1, 2},
+        {"rental of a contract, other phase", 2, 12, "30", 1, 0},
+        {"acquisition of a property", 1, 0, "20", 2, 4},
+        {"acquisition by a list of visitors", 1, 0, "5, 7", 1, 4},
+        {"termination, any phase", 3, -1, "30", 0, 5},
+        {"termination, no phase", 3, 0, "30", 0, 0},
+        {"search kind: never asked", 4, 0, "1", 0, 0},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(fgLocalizaProcessoCrm(c.tipo, c.fase, QString::fromLatin1(c.chave), c.seletor), c.esperado) << c.oque;
+    EXPECT_TRUE(recorder->empty());
+
+    // A key text that is no number (never part of the statement) is an error: told, logged, 0.
+    EXPECT_EQ(fgLocalizaProcessoCrm(1, 0, QStringLiteral("7) or (1=1"), 1), 0);
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_TRUE(recorder->last().text.startsWith(QStringLiteral("Erro verificando se existe processo ativo ..")));
+    EXPECT_EQ(recorder->last().caption, QStringLiteral("Erro !!"));
+    EXPECT_TRUE(loggedWithStamp(QStringLiteral(" Erro verificando se existe processo ativo ..")));
+}
+
+TEST_F(NeighboursDbTest, AReferralPointGoesToTheContractOfItsKind)
+{
+    const struct { int tipo; const char *esperado; } casos[] = {
+        {1, "1|40|-1|1"}, {3, "2|-1|40|3"}, {0, "3|-1|-1|1"}, {5, "4|-1|-1|5"},
+    };
+    for (const auto &c : casos) {
+        ASSERT_TRUE(fgGeraPontosIndicacao(7, 40, c.tipo, 1, Currency()));
+        EXPECT_EQ(scalar("SELECT IDS_ISN || '|' || COALESCE(CTA_ISN, -1) || '|' || COALESCE(CON_ISN, -1) || '|' || "
+                         "IDS_TIP_CTR FROM TAB_IDS ORDER BY IDS_ISN DESC"),
+                  QString::fromLatin1(c.esperado));
+    }
+    EXPECT_EQ(scalar("SELECT MIN(PES_ISN) || MAX(PES_ISN) || MIN(IDS_QTD_PTO) || MAX(IDS_STA) FROM TAB_IDS"), "7711");
+    EXPECT_TRUE(fgGeraPontosIndicacao(7, 40, 1, 2, Currency()));   // other operations write nothing
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM TAB_IDS"), "4");
+
+    closeDatabase();
+    EXPECT_FALSE(fgGeraPontosIndicacao(7, 40, 1, 1, Currency()));
+    EXPECT_TRUE(loggedWithStamp(QStringLiteral("Erro tratando pontuações do indicador .. ")));
+}
+
+TEST_F(NeighboursDbTest, TheSuspensionPromptWantsAReason)
+{
+    rows().row("TAB_MSI").set("MSI_ISN", 4).set("MSI_DES", "REFORMA");
+    rows().row("TAB_MSI").set("MSI_ISN", 5).set("MSI_DES", "DESISTENCIA");
+    TfrmRequisitaMotivoSuspensao dlg;
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Solicitação de Motivo de Suspensão"));
+    EXPECT_EQ(dlg.findChild<QLabel *>(QStringLiteral("lblMotivoSuspensao"))->text(),
+              QStringLiteral("Informe o motivo da suspensão do imóvel"));
+    auto *combo = dlg.findChild<QComboBox *>(QStringLiteral("cbbMotivoSuspensao"));
+    ASSERT_NE(combo, nullptr);
+    dlg.show();
+    ASSERT_EQ(combo->count(), 3);
+    EXPECT_EQ(combo->itemText(0), QStringLiteral("< Nenhum >"));
+    EXPECT_EQ(combo->itemText(1), QStringLiteral("DESISTENCIA"));   // by name
+
+    dlg.bbtOk->click();                                              // no reason: stays open
+    EXPECT_TRUE(dlg.isVisible());
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_EQ(recorder->last().text, QStringLiteral("Informe um motivo de suspensão"));
+    EXPECT_EQ(recorder->last().caption, QStringLiteral("Campo Obrigatório"));
+
+    combo->setCurrentIndex(2);
+    dlg.bbtOk->click();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(dlg.MotivoSelecionado(), 4);
+
+    TfrmRequisitaMotivoSuspensao cancelado;
+    cancelado.show();
+    cancelado.findChild<QPushButton *>(QStringLiteral("bbtCancelar"))->click();
+    EXPECT_EQ(cancelado.result(), QDialog::Rejected);
+}
