@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 
 #include <functional>
+#include <memory>
 #include <initializer_list>
 
 class LookupDbTest : public DbTest
@@ -31,6 +32,20 @@ protected:
     {
         fgPegaDataServidor();
         db().close();
+    }
+
+    // Makes a table unreachable (renamed) until the returned guard goes, so the statements
+    // that use it fail; the database is whole again for the next test on every backend.
+    struct TabelaAusente
+    {
+        LookupDbTest *teste;
+        QString tabela;
+        ~TabelaAusente() { teste->exec(QStringLiteral("ALTER TABLE %1_AUSENTE RENAME TO %1").arg(tabela)); }
+    };
+    [[nodiscard]] std::unique_ptr<TabelaAusente> semTabela(const QString &tabela)
+    {
+        exec(QStringLiteral("ALTER TABLE %1 RENAME TO %1_AUSENTE").arg(tabela));
+        return std::unique_ptr<TabelaAusente>(new TabelaAusente{this, tabela});   // one guard, no temporary
     }
 
     QString logText() const

@@ -1,6 +1,7 @@
 #include "core/neighbours/crm.h"
 
 #include "core/forms/rights.h"
+#include "core/services/data_module.h"
 #include "core/services/query_pool.h"
 #include "core/services/server_date.h"
 #include "core/services/session.h"
@@ -8,7 +9,6 @@
 #include "core/services/system_log.h"
 #include "core/text/question_box.h"
 #include "platform/db/transaction.h"
-#include "core/services/data_module.h"
 
 #include <QStringList>
 
@@ -22,15 +22,6 @@ int chaveDoTexto(const QString &texto)
     if (!ok)
         throw std::runtime_error(QStringLiteral("\"%1\" não é um código válido").arg(texto).toStdString());
     return chave;
-}
-
-// Binds a key, or null when it is below 1.
-void bindChave(Query &q, const QString &nome, int chave)
-{
-    if (chave > 0)
-        q.param(nome) = chave;
-    else
-        q.param(nome) = nullptr;
 }
 
 FabricaCrm &fabricaRegistrada()
@@ -117,10 +108,10 @@ bool clCRM::CriaProcesso()
             q->param(QStringLiteral("pResp")) = PES_ISN_RESP;
             q->param(QStringLiteral("pTipo")) = CRM_TIP;
             q->param(QStringLiteral("pSta")) = crm::Aberto;
-            bindChave(*q, QStringLiteral("pClp"), CLP_ISN);
-            bindChave(*q, QStringLiteral("pCon"), CON_ISN);
-            bindChave(*q, QStringLiteral("pImo"), IMO_ISN);
-            bindChave(*q, QStringLiteral("pCta"), CTA_ISN);
+            fgAtribuiChaveOuNulo(*q, QStringLiteral("pClp"), CLP_ISN);
+            fgAtribuiChaveOuNulo(*q, QStringLiteral("pCon"), CON_ISN);
+            fgAtribuiChaveOuNulo(*q, QStringLiteral("pImo"), IMO_ISN);
+            fgAtribuiChaveOuNulo(*q, QStringLiteral("pCta"), CTA_ISN);
             q->execSql();
         });
         CRM_ISN = novo;
@@ -180,8 +171,8 @@ bool clCRM::GeraOcorrencia(int tipoOcorrencia, const QString &texto, int modo, c
             q->param(QStringLiteral("pOrmIsn")) = isn;
             q->param(QStringLiteral("pCrmIsn")) = CRM_ISN;
             q->param(QStringLiteral("pToc")) = tipoOcorrencia;
-            bindChave(*q, QStringLiteral("pPes"), gPesIsnUsuario);
-            bindChave(*q, QStringLiteral("pResp"), responsavel);
+            fgAtribuiChaveOuNulo(*q, QStringLiteral("pPes"), gPesIsnUsuario);
+            fgAtribuiChaveOuNulo(*q, QStringLiteral("pResp"), responsavel);
             q->param(QStringLiteral("pTipo")) = modo;
             q->param(QStringLiteral("pSta")) = 0;
             q->param(QStringLiteral("pData")) = data;

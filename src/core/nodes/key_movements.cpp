@@ -46,19 +46,11 @@ Detentores detentores(int situacao, int detentor)
     return d;
 }
 
-void bindChave(Query &q, const QString &nome, int chave)
-{
-    if (chave > 0)
-        q.param(nome) = chave;
-    else
-        q.param(nome) = nullptr;
-}
-
 void bindDetentores(Query &q, const Detentores &d)
 {
-    bindChave(q, QStringLiteral("pPesIsn"), d.pes);
-    bindChave(q, QStringLiteral("pUsuIsn"), d.usu);
-    bindChave(q, QStringLiteral("pClpIsn"), d.clp);
+    fgAtribuiChaveOuNulo(q, QStringLiteral("pPesIsn"), d.pes);
+    fgAtribuiChaveOuNulo(q, QStringLiteral("pUsuIsn"), d.usu);
+    fgAtribuiChaveOuNulo(q, QStringLiteral("pClpIsn"), d.clp);
 }
 
 // The rental process for the visitor who brought the keys back, when the user wants one and
@@ -129,7 +121,7 @@ bool clChave::RegistraMovimentacao(int imovel, int situacao, int detentor, const
                                   ":pFilIsn, :pPesIsn, :pUsuIsn, :pClpIsn, :pStcIsn, :pQtd, :pData, :pTipo, :pObs, :pOpe)"));
             q->param(QStringLiteral("pHchIsn")) = isn;
             q->param(QStringLiteral("pImoIsn")) = imovel;
-            bindChave(*q, QStringLiteral("pFilIsn"), filial);
+            fgAtribuiChaveOuNulo(*q, QStringLiteral("pFilIsn"), filial);
             bindDetentores(*q, d);
             q->param(QStringLiteral("pStcIsn")) = situacao;
             q->param(QStringLiteral("pQtd")) = quantidade;
@@ -159,7 +151,7 @@ bool clChave::RegistraMovimentacao(int imovel, int situacao, int detentor, const
                     q->param(QStringLiteral("pPrevisao")) = previsaoDevolucao;
                 else
                     q->param(QStringLiteral("pPrevisao")) = nullptr;
-                bindChave(*q, QStringLiteral("pFilIsn"), filial);
+                fgAtribuiChaveOuNulo(*q, QStringLiteral("pFilIsn"), filial);
                 if (sai)
                     q->param(QStringLiteral("pSaida")) = agora;
                 else
@@ -184,7 +176,7 @@ bool clChave::RegistraMovimentacao(int imovel, int situacao, int detentor, const
             q->param(QStringLiteral("pQtd")) = quantidade;
             q->param(QStringLiteral("pObs")) = observacao;
             q->param(QStringLiteral("pOpe")) = gPesIsnUsuario;
-            bindChave(*q, QStringLiteral("pFilIsn"), filial);
+            fgAtribuiChaveOuNulo(*q, QStringLiteral("pFilIsn"), filial);
             if (temPrevisao)
                 q->param(QStringLiteral("pPrevisao")) = previsaoDevolucao;
             if (sai)

@@ -85,10 +85,7 @@ bool clContrato::DefineInstituicaoCobranca(int banco)
     try {
         PoolQuery q;
         q->sql(QStringLiteral("UPDATE TAB_CON SET BCO_ISN = :pBcoIsn, CON_TIP_PGT = :pTipPgt WHERE CON_ISN = :pConIsn"));
-        if (banco > 0)
-            q->param(QStringLiteral("pBcoIsn")) = banco;
-        else
-            q->param(QStringLiteral("pBcoIsn")) = nullptr;
+        fgAtribuiChaveOuNulo(*q, QStringLiteral("pBcoIsn"), banco);
         q->param(QStringLiteral("pTipPgt")) = banco > 0 ? 0 : 1;
         q->param(QStringLiteral("pConIsn")) = Isn;
         q->execSql();
@@ -232,14 +229,6 @@ QDateTime comHora(const QDateTime &data, const QString &hora)
     return QDateTime(data.date(), t.isValid() ? t : QTime(0, 0));
 }
 
-void bindChaveOuNulo(Query &q, const QString &nome, int chave)
-{
-    if (chave >= 1)
-        q.param(nome) = chave;
-    else
-        q.param(nome) = nullptr;
-}
-
 } // namespace
 
 bool clReserva::CarregaRegistro(const Query &dados)
@@ -298,9 +287,9 @@ bool clReserva::GravaReserva()
         const bool existe = lookupExists(QStringLiteral("SELECT RES_ISN FROM TAB_RES WHERE RES_ISN = :pResIsn"),
                                          {{QStringLiteral("pResIsn"), Isn}});
         auto bindComuns = [this](Query &q) {
-            bindChaveOuNulo(q, QStringLiteral("pClpIsn"), Visitante);
-            bindChaveOuNulo(q, QStringLiteral("pPesIsn"), Pessoa);
-            bindChaveOuNulo(q, QStringLiteral("pCorIsn"), Corretor);
+            fgAtribuiChaveOuNulo(q, QStringLiteral("pClpIsn"), Visitante);
+            fgAtribuiChaveOuNulo(q, QStringLiteral("pPesIsn"), Pessoa);
+            fgAtribuiChaveOuNulo(q, QStringLiteral("pCorIsn"), Corretor);
             q.param(QStringLiteral("pValidade")) = comHora(DataValidade, HoraValidade);
             q.param(QStringLiteral("pTipo")) = Tipo;
         };

@@ -1,7 +1,9 @@
 #pragma once
 // The operations that windows and extracts call directly on a node object (beyond the tree
-// protocol of node_classes.h). Each works on the node's key and fields with fixed SQL on a
-// pool query, opens no transaction and binds every value.
+// protocol of node_classes.h) are declared with their classes and built in
+// node_operations.cpp. Each works on the node's key and fields with fixed SQL on pool
+// queries and binds every value; only the reservation's save, which writes two tables,
+// holds a transaction (its own unless the caller has one open).
 //
 // clImovel::VerificaReserva: Reservado becomes true exactly when a reservation in force
 // (RES_STA 1, RES_DAT_VAL at or after the current date and time) lists the property. The

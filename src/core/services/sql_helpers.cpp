@@ -279,3 +279,11 @@ bool fgMontaFiltroIntervalo(FiltroSql &filtro, const QString &coluna, const QStr
     filtro = std::move(montado);
     return true;
 }
+
+void fgAtribuiChaveOuNulo(Query &query, const QString &parametro, int chave)
+{
+    if (chave >= 1)
+        query.param(parametro) = chave;
+    else
+        query.param(parametro) = nullptr;
+}

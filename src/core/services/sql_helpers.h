@@ -30,6 +30,9 @@ int fgPegaProximoIsn(const QString &prefixo);
 
 inline constexpr int kTentativasNovoIsn = 5;
 
+// Binds a key, or null when it is below 1: the agency's tables keep "no key" as null.
+void fgAtribuiChaveOuNulo(Query &query, const QString &parametro, int chave);
+
 // Inserts under a new key: takes fgPegaProximoIsn(prefixo) and calls `insere` with it.
 // When the insert fails because another program has just taken that key, takes the next
 // key and tries again, up to `tentativas` times in all, so the user's work is not lost

@@ -70,7 +70,7 @@ TEST_F(NeighboursDbTest, AReferralPointGoesToTheContractOfItsKind)
                          "IDS_TIP_CTR FROM TAB_IDS ORDER BY IDS_ISN DESC"),
                   QString::fromLatin1(c.esperado));
     }
-    EXPECT_EQ(scalar("SELECT MIN(PES_ISN) || MAX(PES_ISN) || MIN(IDS_QTD_PTO) || MAX(IDS_STA) FROM TAB_IDS"), "7711");
+    EXPECT_EQ(scalar("SELECT '' || MIN(PES_ISN) || MAX(PES_ISN) || MIN(IDS_QTD_PTO) || MAX(IDS_STA) FROM TAB_IDS"), "7711");
     EXPECT_TRUE(fgGeraPontosIndicacao(7, 40, 1, 2, Currency()));   // other operations write nothing
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM TAB_IDS"), "4");
 

@@ -68,7 +68,7 @@ TEST_F(KeyMovementsDbTest, EachSituationPutsTheHolderInItsOwnColumn)
         EXPECT_EQ(record(20), QString::fromLatin1(c.registro)) << c.oque;
     }
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM TAB_HCH"), "8");
-    EXPECT_EQ(scalar("SELECT MIN(PES_ISN_OPE) || MAX(PES_ISN_OPE) || MIN(HCH_OBS) || MIN(HCH_QTD) FROM TAB_HCH"), "11obs2");
+    EXPECT_EQ(scalar("SELECT '' || MIN(PES_ISN_OPE) || MAX(PES_ISN_OPE) || MIN(HCH_OBS) || MIN(HCH_QTD) FROM TAB_HCH"), "11obs2");
     EXPECT_TRUE(recorder->empty());   // no visitor returned keys: no question
 }
 
@@ -129,7 +129,8 @@ TEST_F(KeyMovementsDbTest, AVisitorWhoReturnsTheKeysGetsARentalProcessWhenTheUse
 TEST_F(KeyMovementsDbTest, AFailedCrmStepFailsTheMovementAndWritesNothing)
 {
     rows().keys(20).situation(4).visitor(9);
-    exec(QStringLiteral("DROP TABLE TAB_ORM"));                 // the process cannot get its first record
+    const auto semOrm = semTabela(QStringLiteral("TAB_ORM"));   // the process cannot get its first record
+    EXPECT_THROW(scalar("SELECT COUNT(*) FROM TAB_ORM"), DbError);
     recorder->answers = {ui::Answer::Yes};
     EXPECT_FALSE(move(20, 1, 11));
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM TAB_HCH"), "0");

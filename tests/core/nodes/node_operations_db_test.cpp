@@ -330,6 +330,7 @@ TEST_F(NodeOperationsDbTest, AReservationThatCannotWriteItsPropertiesKeepsTheSto
     ASSERT_TRUE(reserva.CarregaRegistro(q));
     // The insert of the property rows is refused after their delete ran.
     exec(QStringLiteral("CREATE UNIQUE INDEX IMR_UNICO ON TAB_IMR (RES_ISN, IMO_ISN)"));
+    struct AoSair { std::function<void()> f; ~AoSair() { f(); } } semIndice{[this] { exec(QStringLiteral("DROP INDEX IMR_UNICO")); }};
     reserva.Imoveis.push_back(reserva.Imoveis.front());
     EXPECT_FALSE(reserva.CancelaReserva());
     EXPECT_EQ(reserva.Status, 1);

@@ -479,8 +479,8 @@ TEST_F(NodeProtocolDbTest, ADeleteRefusedHalfWayLeavesEveryRowInPlace)
     rows().contract(3);
     rows().row("TAB_CRM").set("CRM_ISN", 1).set("CON_ISN", 3);
     // The second statement of each delete cannot run: its table is gone.
-    exec(QStringLiteral("DROP TABLE TAB_CON"));
-    exec(QStringLiteral("DROP TABLE TAB_CTA"));
+    const auto semCon = semTabela(QStringLiteral("TAB_CON"));
+    const auto semCta = semTabela(QStringLiteral("TAB_CTA"));
 
     clContrato contrato;
     contrato.Isn = 3;
