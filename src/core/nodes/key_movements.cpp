@@ -57,9 +57,9 @@ void bindDetentores(Query &q, const Detentores &d)
 // the visitor has no open one yet. A refused step throws.
 void ofereceProcessoLocacao(int visitante, int imovel)
 {
-    if (!fgMostraPergunta(QStringLiteral("Deseja criar processo CRM de Locação? Clique em SIM se inquilino for locar o "
-                                         "imóvel visitado"),
-                          QStringLiteral("Atenção !!"), 2, 0))
+    const QString pergunta =
+        QStringLiteral("Deseja criar processo CRM de Locação? Clique em SIM se inquilino for locar o imóvel visitado");
+    if (!fgMostraPergunta(pergunta, QStringLiteral("Atenção !!"), 2, 0))
         return;
     try {
         if (fgLocalizaProcessoCrm(crm::Locacao, 0, QString::number(visitante), 0) > 0)
