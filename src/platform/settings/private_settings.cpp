@@ -36,6 +36,7 @@ void createTemplate(const QString &path)
             "connect_timeout=30\n"
             "\n[paths]\n"
             "work_dir=\n"
+            "keep_merge_data=0\n"
             "\n[security]\n"
             "user_password_key=47213\n"
             "\n[nfse]\n"
@@ -113,6 +114,7 @@ PrivateSettings loadPrivateSettings()
         s.ftpPassword = text("ftp/password", QString());
         s.ftpConnectTimeoutSeconds = number("ftp/connect_timeout", s.ftpConnectTimeoutSeconds);
         s.workDir = text("paths/work_dir", QString());
+        s.keepMergeData = number("paths/keep_merge_data", 0) != 0;
         s.userPasswordKey = number("security/user_password_key", s.userPasswordKey);
         s.nfseNamespace = text("nfse/namespace", s.nfseNamespace);
         s.nfseUrl = text("nfse/url", s.nfseUrl);
@@ -127,6 +129,7 @@ PrivateSettings loadPrivateSettings()
     s.ftpConnectTimeoutSeconds =
         fromEnv("ZORVAN_FTP_CONNECT_TIMEOUT", QString::number(s.ftpConnectTimeoutSeconds)).toInt();
     s.workDir = fromEnv("ZORVAN_WORK_DIR", s.workDir);
+    s.keepMergeData = fromEnv("ZORVAN_KEEP_MERGE_DATA", s.keepMergeData ? QStringLiteral("1") : QStringLiteral("0")) != u"0";
     s.nfseNamespace = fromEnv("ZORVAN_NFSE_NAMESPACE", s.nfseNamespace);
     s.nfseUrl = fromEnv("ZORVAN_NFSE_URL", s.nfseUrl);
     s.userPasswordKey = fromEnv("ZORVAN_USER_PASSWORD_KEY", QString::number(s.userPasswordKey)).toInt();

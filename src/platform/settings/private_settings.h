@@ -19,6 +19,7 @@ struct PrivateSettings
     QString ftpPassword;                              // ZORVAN_FTP_PASSWORD
     int ftpConnectTimeoutSeconds = 30;                // ZORVAN_FTP_CONNECT_TIMEOUT
     QString workDir;                                  // ZORVAN_WORK_DIR
+    bool keepMergeData = false;                       // ZORVAN_KEEP_MERGE_DATA: keep the mail-merge data file after the merge
     int userPasswordKey = 47213;                      // ZORVAN_USER_PASSWORD_KEY: key of stored user passwords
     // The service-invoice (NFS-e) web service: its namespace and address, by default those
     // of its test environment.

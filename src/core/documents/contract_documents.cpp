@@ -1,0 +1,163 @@
+#include "core/documents/contract_documents.h"
+
+#include "core/services/data_module.h"
+#include "core/services/parameters.h"
+#include "core/services/query_pool.h"
+#include "core/services/sql_helpers.h"
+#include "platform/ui/messages.h"
+#include "platform/word/word_application.h"
+#include "platform/word/work_files.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const QString kGerais = QStringLiteral("[ParametrosGerais]");
+const QString kClausulas = QStringLiteral("[Clausulas]");
+const QString kEspecificos = QStringLiteral("[ParametrosEspecificos]");
+const QString kListas = QStringLiteral("[Listas]");
+
+enum class Contrato { Administracao, LocacaoVenda };
+
+QString comBarra(QString dir)
+{
+    if (!dir.endsWith(u'/'))
+        dir += u'/';
+    return dir;
+}
+
+QString diretorioParametro(const char *coluna)
+{
+    Query &prm = DM_GER->QR_PRM;
+    if (!prm.active())
+        prm.open();
+    return comBarra(prm.field(QLatin1String(coluna)).asString());
+}
+
+// The lines of one model parameter, from the contract's rows on the pool query.
+void adicionaParametro(QStringList &lista, Contrato contrato, int tipo, const QString &descricao, Query &linhas)
+{
+    const bool adm = contrato == Contrato::Administracao;
+    const QString texto = adm ? QStringLiteral("PCA_DES_TEX") : QStringLiteral("PCL_DES_TEX");
+    const QString valor = adm ? QStringLiteral("PCA_VAL") : QStringLiteral("PCL_VAL");
+    const bool temLinha = !linhas.isEmpty();
+    linhas.first();
+    switch (tipo) {
+    case 1:
+        fgInsereLinhaSecao(lista, kClausulas,
+                           descricao + u'=' + (temLinha ? linhas.field(texto).asString() : QStringLiteral(" ")));
+        break;
+    case 2: {
+        QString v;
+        if (temLinha) {
+            v = linhas.field(texto).asString();
+            if (adm && v.isEmpty())
+                v = QStringLiteral("  ");
+        } else if (adm) {
+            v = QStringLiteral(" ");
+        }
+        fgInsereLinhaSecao(lista, kEspecificos, descricao + u'=' + v);
+        break;
+    }
+    case 3:
+        fgInsereLinhaSecao(lista, kListas, descricao + QStringLiteral("-INICIODELISTA"));
+        if (!temLinha)
+            fgInsereLinhaSecao(lista, kListas, adm ? QString() : QStringLiteral(" "));
+        for (; !linhas.eof(); linhas.next())
+            fgInsereLinhaSecao(lista, kListas, linhas.field(texto).asString());
+        fgInsereLinhaSecao(lista, kListas, descricao + QStringLiteral("-FIMDELISTA"));
+        break;
+    case 4:
+    case 5:
+        fgInsereLinhaSecao(lista, kEspecificos, descricao + u'=' + (temLinha ? linhas.field(valor).asString() : QString()));
+        break;
+    default:
+        break;
+    }
+}
+
+void geraDocumento(Contrato contrato, Query &parametrosModelo, const QString &modelo, int copias, int chave,
+                   const QString &dirResultado, const ConstrutorDocumento &construtor, QWidget *janela)
+{
+    PoolQuery q;
+    const QString dirModelos = diretorioParametro("PRM_DES_DIR_MOD");
+    QStringList lista;
+    const QString nomeResultado = fgNomeResultadoDocx(construtor(janela, lista));
+
+    if (!parametrosModelo.active())
+        parametrosModelo.open();
+    for (parametrosModelo.first(); !parametrosModelo.eof(); parametrosModelo.next()) {
+        q->close();
+        if (contrato == Contrato::Administracao) {
+            q->sql(QStringLiteral("SELECT * FROM TAB_PCA WHERE PAR_ISN = :pParIsn AND CTA_ISN = :pCtaIsn"));
+            q->param(QStringLiteral("pCtaIsn")) = chave;
+        } else {
+            q->sql(QStringLiteral("SELECT * FROM TAB_PCL WHERE PAR_ISN = :pParIsn AND CON_ISN = :pConIsn "
+                                  "ORDER BY PCL_NUM_SEQ"));
+            q->param(QStringLiteral("pConIsn")) = chave;
+        }
+        q->param(QStringLiteral("pParIsn")) = parametrosModelo.field(QStringLiteral("PAR_ISN")).asInteger();
+        q->open();
+        adicionaParametro(lista, contrato, parametrosModelo.field(QStringLiteral("PAR_TIP")).asInteger(),
+                          parametrosModelo.field(QStringLiteral("PAR_DES")).asString(), *q);
+    }
+    q->close();
+
+    word::writeWorkFile(word::parameterFilePath(), lista);
+    const QString resultado = dirResultado + nomeResultado;
+    QFile::remove(resultado);
+
+    std::unique_ptr<word::Application> app = word::createApplication();
+    try {
+        app->open(dirModelos + word::kMacroTemplate);
+        app->run(QStringLiteral("ResetaVariaveis"));
+        app->addVariable(QStringLiteral("Modelo"), dirModelos + modelo);
+        app->addVariable(QStringLiteral("Resultado"), resultado);
+        app->addVariable(QStringLiteral("Senha"), gPrmDesSenCtr);
+        app->run(QStringLiteral("ProcessaModeloDoc"));
+        if (!QFileInfo::exists(resultado)) {
+            ui::showMessage(QStringLiteral("O documento não foi gerado em: ") + resultado, QStringLiteral("Atenção"),
+                            ui::Icon::Error);
+        } else {
+            ui::showMessage(QStringLiteral("O documento foi salvo em: ") + resultado, QStringLiteral("Atenção"),
+                            ui::Icon::Information);
+            if (ui::ask(QStringLiteral("Deseja imprimir documento agora?"), QStringLiteral("Atenção"),
+                        ui::Icon::Question, ui::Buttons::YesNo, ui::Answer::Yes)
+                == ui::Answer::Yes)
+                for (int i = 0; i < copias; ++i)
+                    app->run(QStringLiteral("ImprimeResultado"));
+        }
+    } catch (...) {
+        app->quit();
+        throw;
+    }
+    app->quit();
+}
+
+} // namespace
+
+QString fgNomeResultadoDocx(const QString &nome)
+{
+    if (nome.endsWith(QStringLiteral(".DOC"), Qt::CaseInsensitive))
+        return nome.chopped(4) + QStringLiteral(".docx");
+    return nome;
+}
+
+void fgGeraDocumentoContratoAd(Query &parametrosModelo, Query &segundaQuery, const QString &modelo, int copias,
+                               int ctaIsn, const ConstrutorDocumento &construtor, QWidget *janela)
+{
+    geraDocumento(Contrato::Administracao, parametrosModelo, modelo, copias, ctaIsn,
+                  diretorioParametro("PRM_DES_DIR_ADM"), construtor, janela);
+}
+
+void fgGeraDocumentoContratoLV(Query &parametrosModelo, Query &segundaQuery, const QString &modelo, int copias,
+                               int conIsn, int tipo, const ConstrutorDocumento &construtor, QWidget *janela)
+{
+    if (tipo != 2 && tipo != 3) {
+        ui::showMessage(QStringLiteral("Tipo de contrato indeterminado!"), QStringLiteral("Atenção"), ui::Icon::Error);
+        return;
+    }
+    geraDocumento(Contrato::LocacaoVenda, parametrosModelo, modelo, copias, conIsn,
+                  diretorioParametro(tipo == 2 ? "PRM_DES_DIR_VEN" : "PRM_DES_DIR_ALU"), construtor, janela);
+}

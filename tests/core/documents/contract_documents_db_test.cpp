@@ -1,0 +1,215 @@
+// Contract documents and mail merge: the parameter file and the merge data file byte for
+// byte, the Word protocol in its order, and the documents left in the result directories.
+
+#include "support/db_fixture.h"
+#include "support/docx_fixture.h"
+
+#include "core/documents/contract_documents.h"
+#include "core/documents/mail_merge.h"
+#include "core/services/parameters.h"
+#include "core/services/query_pool.h"
+#include "platform/settings/private_settings.h"
+#include "platform/word/word_application.h"
+#include "platform/word/work_files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// Records the protocol and runs the real macros, except printing.
+struct Calls
+{
+    QStringList log;
+};
+
+class WatchedWord : public word::Application
+{
+public:
+    explicit WatchedWord(Calls &calls) : m_calls(calls) {}
+    void open(const QString &path) override { m_calls.log << "open " + QFileInfo(path).fileName(); Application::open(path); }
+    void addVariable(const QString &name, const QString &value) override
+    {
+        m_calls.log << "var " + name;
+        Application::addVariable(name, value);
+    }
+    void run(const QString &macro) override
+    {
+        m_calls.log << "run " + macro;
+        if (macro != QLatin1String("ImprimeResultado"))
+            Application::run(macro);
+    }
+    void quit() override { m_calls.log << "quit"; Application::quit(); }
+
+private:
+    Calls &m_calls;
+};
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class ContractDocumentsDbTest : public DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        for (const char *d : {"modelos", "adm", "venda", "aluguel", "saida"})
+            QDir().mkpath(tempPath(QLatin1String(d)));
+        rows().row("TAB_PRM").set("PRM_ISN", 1).set("PES_ISN_ADM", 1)
+            .set("PRM_DES_DIR_MOD", tempPath("modelos")).set("PRM_DES_DIR_ADM", QString(tempPath("adm") + "/"))
+            .set("PRM_DES_DIR_VEN", tempPath("venda")).set("PRM_DES_DIR_ALU", tempPath("aluguel"))
+            .set("PRM_DES_DIR_OUT", tempPath("saida"));
+        // The model's parameters: a clause, a specific text, a list and a value.
+        rows().row("TAB_PAR").set("PAR_ISN", 1).set("PAR_DES", "Multa").set("PAR_TIP", 1);
+        rows().row("TAB_PAR").set("PAR_ISN", 2).set("PAR_DES", "Foro").set("PAR_TIP", 2);
+        rows().row("TAB_PAR").set("PAR_ISN", 3).set("PAR_DES", "Fiadores").set("PAR_TIP", 3);
+        rows().row("TAB_PAR").set("PAR_ISN", 4).set("PAR_DES", "Valor").set("PAR_TIP", 4);
+        rows().row("TAB_PAR").set("PAR_ISN", 5).set("PAR_DES", "Outro").set("PAR_TIP", 9);
+        modelo.sql("SELECT PAR_ISN, PAR_TIP, PAR_DES FROM TAB_PAR ORDER BY PAR_ISN");
+        word::setApplicationFactory([this] { return std::make_unique<WatchedWord>(calls); });
+        gPrmDesSenCtr = QStringLiteral("s3nha");
+        docx_fixture::write(tempPath("modelos/contrato.docx"),
+                            {docx_fixture::paragraph({"{{sis_CodigoContrato}} {{Multa}} {{Foro}} {{Valor}}"}),
+                             docx_fixture::paragraph({"- {{#Fiadores}}"})});
+    }
+    void TearDown() override
+    {
+        word::setApplicationFactory({});
+        gPrmDesSenCtr.clear();
+        DbTest::TearDown();
+    }
+
+    static QString construtor(QWidget *, QStringList &lista)
+    {
+        lista << "[ParametrosGerais]" << "[Clausulas]" << "[ParametrosEspecificos]" << "[Listas]";
+        lista.insert(1, "DocSaida=AB12.DOC");
+        lista.insert(4, "sis_CodigoContrato=AB-12");
+        return QStringLiteral("AB12.DOC");
+    }
+
+    Query modelo;
+    Query segunda;
+    Calls calls;
+};
+
+TEST_F(ContractDocumentsDbTest, ARentContractWritesTheParameterFileAndItsDocument)
+{
+    rows().row("TAB_PCL").set("PCL_ISN", 1).set("CON_ISN", 7).set("PAR_ISN", 1).set("PCL_NUM_SEQ", 1)
+        .set("PCL_DES_TEX", "Multa de três\r\naluguéis");
+    rows().row("TAB_PCL").set("PCL_ISN", 2).set("CON_ISN", 7).set("PAR_ISN", 3).set("PCL_NUM_SEQ", 3).set("PCL_DES_TEX", "CAIO");
+    rows().row("TAB_PCL").set("PCL_ISN", 3).set("CON_ISN", 7).set("PAR_ISN", 3).set("PCL_NUM_SEQ", 1).set("PCL_DES_TEX", "ANA");
+    rows().row("TAB_PCL").set("PCL_ISN", 4).set("CON_ISN", 7).set("PAR_ISN", 3).set("PCL_NUM_SEQ", 2).set("PCL_DES_TEX", " ");
+    rows().row("TAB_PCL").set("PCL_ISN", 5).set("CON_ISN", 8).set("PAR_ISN", 2).set("PCL_NUM_SEQ", 1).set("PCL_DES_TEX", "Outro contrato");
+    recorder->answers.push_back(ui::Answer::No);
+    fgGeraDocumentoContratoLV(modelo, segunda, "contrato.docx", 2, 7, 3, construtor, nullptr);
+
+    EXPECT_EQ(fileBytes(word::parameterFilePath()),
+              QByteArray("[ParametrosGerais]\r\nDocSaida=AB12.DOC\r\n[Clausulas]\r\nMulta=Multa de tr\xEAs alugu\xE9is\r\n"
+                         "[ParametrosEspecificos]\r\nsis_CodigoContrato=AB-12\r\nForo=\r\nValor=\r\n"
+                         "[Listas]\r\nFiadores-INICIODELISTA\r\nANA\r\n \r\nCAIO\r\nFiadores-FIMDELISTA\r\n"));
+    EXPECT_EQ(QFileInfo(word::parameterFilePath()).permissions() & 0x0077, 0);
+    const QString resultado = tempPath("aluguel") + "/AB12.docx";
+    EXPECT_EQ(docx_fixture::paragraphs(resultado),
+              (QStringList{"AB-12 Multa de três aluguéis  ", "- ANA", "-  ", "- CAIO"}));
+    EXPECT_EQ(calls.log, (QStringList{"open MacrosVelmaro.Dot", "run ResetaVariaveis", "var Modelo", "var Resultado",
+                                      "var Senha", "run ProcessaModeloDoc", "quit"}));
+    ASSERT_EQ(recorder->messages.size(), 2u);
+    EXPECT_EQ(recorder->messages[0].text, "O documento foi salvo em: " + resultado);
+    EXPECT_EQ(recorder->messages[1].text, QStringLiteral("Deseja imprimir documento agora?"));
+    EXPECT_EQ(fgQueriesEmUso(), 0);
+}
+
+TEST_F(ContractDocumentsDbTest, AnAdministrationContractFillsWhatTheContractNeverFilledAndASecondRunOverwrites)
+{
+    rows().row("TAB_PCA").set("PCA_ISN", 1).set("CTA_ISN", 4).set("PAR_ISN", 2).set("PCA_DES_TEX", "");
+    rows().row("TAB_PCA").set("PCA_ISN", 2).set("CTA_ISN", 4).set("PAR_ISN", 4).set("PCA_VAL", 1250.5);
+    recorder->answers.push_back(ui::Answer::Yes);
+    fgGeraDocumentoContratoAd(modelo, segunda, "contrato.docx", 3, 4, construtor, nullptr);
+    const QByteArray primeira = fileBytes(word::parameterFilePath());
+    EXPECT_EQ(primeira, QByteArray("[ParametrosGerais]\r\nDocSaida=AB12.DOC\r\n[Clausulas]\r\nMulta= \r\n"
+                                   "[ParametrosEspecificos]\r\nsis_CodigoContrato=AB-12\r\nForo=  \r\nValor=1250,5\r\n"
+                                   "[Listas]\r\nFiadores-INICIODELISTA\r\n\r\nFiadores-FIMDELISTA\r\n"));
+    EXPECT_EQ(calls.log.count("run ImprimeResultado"), 3);
+    EXPECT_TRUE(QFileInfo::exists(tempPath("adm") + "/AB12.docx"));
+
+    // A second run for a contract without rows replaces the whole file.
+    calls.log.clear();
+    recorder->answers.push_back(ui::Answer::No);
+    fgGeraDocumentoContratoAd(modelo, segunda, "contrato.docx", 1, 5, construtor, nullptr);
+    EXPECT_EQ(fileBytes(word::parameterFilePath()),
+              QByteArray("[ParametrosGerais]\r\nDocSaida=AB12.DOC\r\n[Clausulas]\r\nMulta= \r\n"
+                         "[ParametrosEspecificos]\r\nsis_CodigoContrato=AB-12\r\nForo= \r\nValor=\r\n"
+                         "[Listas]\r\nFiadores-INICIODELISTA\r\n\r\nFiadores-FIMDELISTA\r\n"));
+    EXPECT_EQ(calls.log.count("run ImprimeResultado"), 0);
+}
+
+TEST_F(ContractDocumentsDbTest, AnUnknownKindOrAMissingModelStopsWithoutAnnouncingADocument)
+{
+    fgGeraDocumentoContratoLV(modelo, segunda, "contrato.docx", 1, 7, 1, construtor, nullptr);
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_EQ(recorder->last().text, QStringLiteral("Tipo de contrato indeterminado!"));
+    EXPECT_EQ(recorder->last().icon, ui::Icon::Error);
+    EXPECT_TRUE(calls.log.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(word::parameterFilePath()));
+
+    recorder->clear();
+    EXPECT_THROW(fgGeraDocumentoContratoLV(modelo, segunda, "falta.docx", 1, 7, 2, construtor, nullptr), std::exception);
+    EXPECT_TRUE(recorder->empty());
+    EXPECT_EQ(calls.log.last(), QStringLiteral("quit"));
+    EXPECT_EQ(fgQueriesEmUso(), 0);
+}
+
+TEST_F(ContractDocumentsDbTest, TheMergeDataFileIsWrittenMergedAndDeleted)
+{
+    const QStringList campos{"NOME", "[FONE1]", "[CEL2]"};
+    fgGravaArquivoMalaDireta(campos, {{"ANA", "1111", " "}, {"BIA\nSILVA", "", "2222"}});
+    EXPECT_EQ(fileBytes(word::mergeDataFilePath()),
+              QByteArray("[LISTACAMPOS]\r\nNOME\r\n[FONE1]\r\n[CEL2]\r\n[DADOSMALADIRETA]\r\n"
+                         "ANA\r\n1111\r\n \r\nBIA SILVA\r\n\r\n2222\r\n"));
+    EXPECT_EQ(QFileInfo(word::mergeDataFilePath()).permissions() & 0x0077, 0);
+
+    docx_fixture::write(tempPath("saida/MalaDireta.docx"),
+                        {docx_fixture::paragraph({"{{NOME}} {{[FONE1]}} {{[CEL2]}}"})});
+    const QString destino = tempPath("carta.docx");
+    EXPECT_TRUE(fgExecutaMalaDireta(destino));
+    EXPECT_EQ(docx_fixture::paragraphs(destino), (QStringList{"ANA 1111  ", "", "BIA SILVA  2222"}));
+    EXPECT_EQ(docx_fixture::pageBreaks(destino), 1);
+    EXPECT_EQ(recorder->last().text, "O documento foi salvo em: " + destino);
+    EXPECT_FALSE(QFileInfo::exists(word::mergeDataFilePath()));
+    EXPECT_EQ(calls.log, (QStringList{"open MalaDireta.docx", "open MacrosVelmaro.Dot", "run ResetaVariaveis",
+                                      "var Resultado", "run GeraArqOrigemDados", "quit"}));
+
+    // Zero records: the markers around the field list and nothing after them.
+    fgGravaArquivoMalaDireta(campos, {});
+    EXPECT_EQ(fileBytes(word::mergeDataFilePath()),
+              QByteArray("[LISTACAMPOS]\r\nNOME\r\n[FONE1]\r\n[CEL2]\r\n[DADOSMALADIRETA]\r\n"));
+}
+
+TEST_F(ContractDocumentsDbTest, AMergeWithoutDestinationOrResultSaysSoAndASettingKeepsTheData)
+{
+    fgGravaArquivoMalaDireta({"NOME"}, {{"ANA"}});
+    EXPECT_FALSE(fgExecutaMalaDireta("  "));
+    EXPECT_EQ(recorder->last().text, QStringLiteral("Escolha o arquivo de destino da mala direta."));
+    EXPECT_TRUE(calls.log.isEmpty());
+
+    // A main document missing: the error reaches the caller, and the data file is gone.
+    EXPECT_THROW(fgExecutaMalaDireta(tempPath("carta.docx")), std::exception);
+    EXPECT_EQ(calls.log.last(), QStringLiteral("quit"));
+    EXPECT_FALSE(QFileInfo::exists(word::mergeDataFilePath()));
+
+    qputenv("ZORVAN_KEEP_MERGE_DATA", "1");
+    reloadPrivateSettings();
+    docx_fixture::write(tempPath("saida/MalaDireta.docx"), {docx_fixture::paragraph({"{{NOME}}"})});
+    fgGravaArquivoMalaDireta({"NOME"}, {{"ANA"}});
+    EXPECT_TRUE(fgExecutaMalaDireta(tempPath("carta.docx")));
+    qunsetenv("ZORVAN_KEEP_MERGE_DATA");
+    reloadPrivateSettings();
+    EXPECT_TRUE(QFileInfo::exists(word::mergeDataFilePath()));
+}
