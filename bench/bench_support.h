@@ -58,20 +58,26 @@ inline void isolaConfiguracao(const QTemporaryDir &dir)
     reloadPrivateSettings();
 }
 
-// Opens the agency's SQLite database as the program's data module, with the parameters
-// loaded; fechaBanco closes it again.
-inline std::unique_ptr<TDM_GER> abreBanco(const QString &arquivo)
+// Opens the agency's database as the program's data module, with the parameters loaded;
+// fechaBanco closes it again.
+inline std::unique_ptr<TDM_GER> abreBanco(const ConnectionParams &p)
 {
     fgCriaPoolQueries();
     auto dm = std::make_unique<TDM_GER>();
     DM_GER = dm.get();
-    ConnectionParams p;
-    p.backend = Backend::Sqlite;
-    p.database = arquivo;
     DM_GER->DB.setParams(p);
     DM_GER->DB.open();
     fgCarregaParametros();
     return dm;
+}
+
+// The same for an SQLite database file.
+inline std::unique_ptr<TDM_GER> abreBanco(const QString &arquivo)
+{
+    ConnectionParams p;
+    p.backend = Backend::Sqlite;
+    p.database = arquivo;
+    return abreBanco(p);
 }
 
 inline void fechaBanco(std::unique_ptr<TDM_GER> &dm)

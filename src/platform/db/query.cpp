@@ -6,6 +6,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <atomic>
 #include <cmath>
 
 namespace {
@@ -402,7 +403,14 @@ QVariant bindable(const Param &p, Backend backend)
     return v;
 }
 
+std::atomic<qint64> g_statementCount{0};
+
 } // namespace
+
+qint64 Query::statementCount()
+{
+    return g_statementCount.load(std::memory_order_relaxed);
+}
 
 qint64 Query::run(bool fetch)
 {
@@ -436,6 +444,7 @@ qint64 Query::run(bool fetch)
         q.setForwardOnly(true);
         q.setNumericalPrecisionPolicy(backend == Backend::Sqlite ? QSql::LowPrecisionDouble : QSql::HighPrecision);
     }
+    g_statementCount.fetch_add(1, std::memory_order_relaxed);
     if (!(prepared ? q.exec() : q.exec(ps.sql))) {
         const DbError err = dbErrorFrom(q.lastError());
         q.finish();

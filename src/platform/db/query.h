@@ -127,6 +127,10 @@ public:
     void close();
     bool active() const { return m_active; }
 
+    // How many statements the queries of this process have sent to any database so far
+    // (for tests and benchmarks that watch how a routine's statements grow).
+    static qint64 statementCount();
+
     // The live-edit switch of the system's queries: kept as a plain flag.
     bool requestLive = false;
     // Busy flag of the auxiliary pool (0 free, 1 lent).

@@ -1,0 +1,421 @@
+// The whole main job on a generated agency: the update of the five modules to files in the
+// work folder (no upload), module by module, and beside it, in the same run, the plain
+// "sqlite3 -csv -separator ';'" export of the same rows with the same joins. Prints seconds,
+// lines per second and peak memory of each module, the statements it ran, and the ratio of
+// the whole job to the plain export. With --postgres the same agency is also built on that
+// server and the job run there, with its ratio to the SQLite run.
+//
+//   bench_main_job [--scale N] [--date yyyy-mm-dd] [--keep FOLDER] [--postgres HOST:PORT]
+//
+// --date makes the server date (and the local clock) that day at 10:00, so two runs write
+// the same bytes; --keep copies the five files of the SQLite run into FOLDER. The
+// PostgreSQL user and password come from ZORVAN_DB_USER (default postgres) and
+// ZORVAN_DB_PASSWORD; the benchmark's database is dropped at the end. Aims: the job at most
+// 2 times the plain export at scale 1, scale 10 at most 11 times scale 1 with the same peak
+// memory, PostgreSQL at most 3 times SQLite. Build in Release mode.
+
+#include "bench_support.h"
+
+#include "core/services/codes.h"
+#include "core/services/server_date.h"
+#include "platform/db/query.h"
+#include "sync/extract_accounts.h"
+#include "sync/extract_movements.h"
+#include "sync/extract_people.h"
+#include "sync/extract_properties.h"
+#include "sync/update_run.h"
+#include "tools/zorvan_db/database_builder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+using bench::segundos;
+
+// Keeps only the counts of what a run reports.
+class Contador : public UpdateReporter
+{
+public:
+    void RegistraLog(const QString &) override {}
+    void MostraStatus(const QString &) override {}
+    void IniciaProgresso(int) override {}
+    void AvancaProgresso(int n) override { feitos = n; }
+
+    int feitos = 0;
+};
+
+struct Modulo
+{
+    const char *nome;
+    const char *arquivo;
+    bool (UpdateRun::*atualiza)();
+    QString exportacao;   // the plain export of the same rows
+};
+
+struct Medida
+{
+    double segundos = 0;
+    int linhas = 0;
+    qint64 statements = 0;
+    qint64 picoKb = 0;
+    bool ok = true;
+};
+
+// The extracts' own statements with their values written in, for the sqlite3 shell.
+QList<Modulo> modulos()
+{
+    using namespace codes;
+    auto v = [](int i) { return QString::number(i); };
+    // The date window of a module, from the synchroniser's settings row.
+    auto janela = [](const char *coluna, const char *ini, const char *fim) -> QString {
+        return QStringLiteral(" BETWEEN (SELECT %2 FROM TAB_ZRV ORDER BY ZRV_ISN LIMIT 1) "
+                              "AND (SELECT %3 FROM TAB_ZRV ORDER BY ZRV_ISN LIMIT 1)")
+                   .arg(QLatin1String(ini), QLatin1String(fim))
+                   .prepend(QLatin1String(coluna));
+    };
+
+    // The people with their registries, and each person's roles, counts and rents read by
+    // person in grouped statements.
+    const QString pessoas =
+        QStringLiteral(
+            "SELECT pes.*, pef.*, cjg.*, atc.ATC_NOM, fxr.FXR_NOM, prf.PRF_NOM, pai.PAI_DES, ecv.ECV_NOM, "
+            "fxrcjg.FXR_NOM, prfcjg.PRF_NOM, paicjg.PAI_DES, inq.QTD, inq.DESDE, pro.QTD, pro.DESDE, fia.QTD, fia.DESDE "
+            "FROM TAB_PES pes "
+            "LEFT JOIN TAB_PEF pef ON (pef.PES_ISN = pes.PES_ISN) "
+            "LEFT JOIN TAB_ECV ecv ON (ecv.ECV_ISN = pef.ECV_ISN) "
+            "LEFT JOIN TAB_ATC atc ON (atc.ATC_ISN = pes.ATC_ISN) "
+            "LEFT JOIN TAB_FXR fxr ON (fxr.FXR_ISN = pef.FXR_ISN) "
+            "LEFT JOIN TAB_PRF prf ON (prf.PRF_ISN = pef.PRF_ISN) "
+            "LEFT JOIN TAB_PAI pai ON (pai.PAI_ISN = pef.PAI_ISN) "
+            "LEFT JOIN TAB_CJG cjg ON (cjg.PEF_ISN = pef.PEF_ISN) "
+            "LEFT JOIN TAB_FXR fxrcjg ON (fxrcjg.FXR_ISN = cjg.FXR_ISN) "
+            "LEFT JOIN TAB_PRF prfcjg ON (prfcjg.PRF_ISN = cjg.PRF_ISN) "
+            "LEFT JOIN TAB_PAI paicjg ON (paicjg.PAI_ISN = cjg.PAI_ISN) "
+            "LEFT JOIN (SELECT clc.PES_ISN, COUNT(*) AS QTD, MIN(con.CON_DAT_PRO) AS DESDE FROM TAB_CLC clc "
+            "  INNER JOIN TAB_CON con ON (con.CON_ISN = clc.CON_ISN) WHERE con.CON_STA = %1 GROUP BY clc.PES_ISN) inq "
+            "  ON (inq.PES_ISN = pes.PES_ISN) "
+            "LEFT JOIN (SELECT pct.PES_ISN, COUNT(*) AS QTD, MIN(cta.CTA_DAT) AS DESDE FROM TAB_PCT pct "
+            "  INNER JOIN TAB_CTA cta ON (cta.CTA_ISN = pct.CTA_ISN) WHERE cta.CTA_STA = %2 GROUP BY pct.PES_ISN) pro "
+            "  ON (pro.PES_ISN = pes.PES_ISN) "
+            "LEFT JOIN (SELECT f.PES_ISN, COUNT(*) AS QTD, MIN(con.CON_DAT_PRO) AS DESDE FROM TAB_FIA f "
+            "  INNER JOIN TAB_CON con ON (con.CON_ISN = f.CON_ISN) WHERE con.CON_STA = %1 GROUP BY f.PES_ISN) fia "
+            "  ON (fia.PES_ISN = pes.PES_ISN) "
+            "WHERE pes.PES_ISN IN (SELECT clc.PES_ISN FROM TAB_CLC clc INNER JOIN TAB_CON con ON (con.CON_ISN = clc.CON_ISN) "
+            "WHERE clc.CLC_TIP_TIT = %3 AND con.CON_STA = %1) "
+            "OR pes.PES_ISN IN (SELECT pct.PES_ISN FROM TAB_PCT pct INNER JOIN TAB_CTA cta ON (cta.CTA_ISN = pct.CTA_ISN) "
+            "WHERE cta.CTA_STA = %2) "
+            "OR pes.PES_ISN IN (SELECT f.PES_ISN FROM TAB_FIA f INNER JOIN TAB_CON con ON (con.CON_ISN = f.CON_ISN) "
+            "WHERE con.CON_STA = %1) "
+            "ORDER BY pes.PES_NOM, pes.PES_ISN, cjg.CJG_ISN")
+            .arg(v(contrato_sta::Ativo), v(contrato_adm_sta::Ativo), v(cliente_titular::Titular));
+
+    // The properties with their registries and current contract.
+    const QString imoveis =
+        QStringLiteral(
+            "SELECT IMO.*, TIM.TIM_DES, TIM.TIM_DES_ABR, LGR.LOG_DES_TIP, FIN.FIN_DES, FIL.FIL_NOM, "
+            "CON.CON_TIP_REJ, CON.IND_ISN, CON.CON_DAT_INI_COR, UNC.UNC_VAL, PLC.PLC_DIA, "
+            "(SELECT MAX(CCO.CCO_DAT_VEN) FROM TAB_CCO CCO WHERE CCO.IMO_ISN = IMO.IMO_ISN AND CCO.TPL_ISN = %1 "
+            "AND CCO.CCO_DAT_REN IS NULL AND CCO.CCO_DAT_VEN <= DATE('now')) AS ULTIMO "
+            "FROM TAB_IMO IMO "
+            "LEFT JOIN TAB_TIM TIM ON (TIM.TIM_ISN = IMO.TIM_ISN) "
+            "LEFT JOIN TAB_LOG LGR ON (LGR.LOG_ISN = IMO.LOG_ISN) "
+            "LEFT JOIN TAB_FIN FIN ON (FIN.FIN_ISN = IMO.FIN_ISN) "
+            "LEFT JOIN TAB_FIL FIL ON (FIL.FIL_ISN = IMO.FIL_ISN) "
+            "LEFT JOIN TAB_CON CON ON (CON.CON_ISN = IMO.CON_ISN AND CON.TCN_ISN = %2) "
+            "LEFT JOIN TAB_UNC UNC ON (UNC.CON_ISN = CON.CON_ISN AND UNC.IMO_ISN = IMO.IMO_ISN) "
+            "LEFT JOIN TAB_PLC PLC ON (PLC.CON_ISN = CON.CON_ISN) "
+            "WHERE IMO.IMO_TIP = %3 AND IMO.IMO_TIP_SUS = %4 AND ("
+            "IMO.IMO_STA IN (%5, %6, %7, %8) "
+            "OR (IMO.IMO_STA = %9 AND IMO.FIN_ISN = 4 "
+            "AND IMO.CTA_ISN IN (SELECT CTA.CTA_ISN FROM TAB_CTA CTA WHERE CTA.CTA_TIP_CON IN (0, 2))) "
+            "OR (IMO.IMO_STA = %9 AND IMO.CON_ISN IS NULL "
+            "AND IMO.CTA_ISN IN (SELECT CTA.CTA_ISN FROM TAB_CTA CTA WHERE CTA.CTA_TIP_CON IN (0, 2))) "
+            "OR IMO.IMO_ISN IN (SELECT PTA.IMO_ISN FROM TAB_PTA PTA WHERE PTA.PTA_STA = 1)) "
+            "ORDER BY IMO.IMO_DES_LOG, TIM.TIM_DES, IMO.IMO_NUM_END, IMO.IMO_DES_COM, IMO.IMO_ISN")
+            .arg(v(tipo_lancamento_fixo::Aluguel), v(natureza_contrato::Locacao), v(tipo_imovel::Inteiro),
+                 v(imovel_suspenso::NaoSuspenso), v(imovel_sta::Alugado), v(imovel_sta::AVistoriar),
+                 v(imovel_sta::NaoContratado), v(imovel_sta::DevolvidoAVistoriar), v(imovel_sta::Disponivel));
+
+    // The accounts of one kind in their window, with the last payment of each.
+    auto contas = [&](int tipo, const char *ini, const char *fim) -> QString {
+        return QStringLiteral(
+                   "SELECT CCO.*, PES.PES_NOM, PES.PES_TIP_COD, PES.PES_NUM_CPF_CGC, "
+                   "TPL.TPL_DES, TPL.TPL_DES_CTA_CTB, TPL.TPL_DES_CTA_CTB_CTP, CTA.CTA_DES, CTA.CTA_STA, "
+                   "CON.CON_NOM, CON.CON_DAT_PRO, CON.CON_DAT_APR, CON.CON_STA, FIN.FIN_ISN, PPG.ULTIMO "
+                   "FROM TAB_CCO CCO "
+                   "LEFT JOIN TAB_PES PES ON PES.PES_ISN = CCO.PES_ISN "
+                   "LEFT JOIN TAB_TPL TPL ON TPL.TPL_ISN = CCO.TPL_ISN "
+                   "LEFT JOIN TAB_CTA CTA ON CTA.CTA_ISN = CCO.CTA_ISN "
+                   "LEFT JOIN TAB_CON CON ON CON.CON_ISN = CCO.CON_ISN "
+                   "LEFT JOIN TAB_IMO IMO ON IMO.IMO_ISN = CCO.IMO_ISN "
+                   "LEFT JOIN TAB_FIN FIN ON FIN.FIN_ISN = IMO.FIN_ISN "
+                   "LEFT JOIN (SELECT CCO_ISN, MAX(PPG_DAT_PAG) AS ULTIMO FROM TAB_PPG GROUP BY CCO_ISN) PPG "
+                   "ON PPG.CCO_ISN = CCO.CCO_ISN "
+                   "WHERE CCO.CCO_DAT_REN IS NULL AND CCO.CCO_TIP_LAN = %1 AND ")
+                   .arg(tipo)
+               + janela("CCO.CCO_DAT_VEN", ini, fim)
+               + QStringLiteral(" ORDER BY CCO.CCO_DAT_VEN, CCO.CCO_TIP_LAN, TPL.TPL_DES, PES.PES_NOM, CCO.CCO_ISN");
+    };
+
+    const QString movimentos =
+        QStringLiteral("SELECT MRS.*, CCO.CCO_TIP_LAN, CCO.CON_ISN, CCO.CTA_ISN, CCO.FIL_ISN, CCO.CCO_DES_HIS, "
+                       "TPL.TPL_DES, PES.PES_NOM, CHQ.CHQ_NUM, CRS.CRS_DES "
+                       "FROM TAB_MRS MRS "
+                       "LEFT JOIN TAB_CCO CCO ON CCO.CCO_ISN = MRS.CCO_ISN "
+                       "LEFT JOIN TAB_PES PES ON PES.PES_ISN = CCO.PES_ISN "
+                       "LEFT JOIN TAB_TPL TPL ON TPL.TPL_ISN = MRS.TPL_ISN "
+                       "LEFT JOIN TAB_REP REP ON REP.REP_ISN = CCO.REP_ISN "
+                       "LEFT JOIN TAB_CHQ CHQ ON CHQ.REP_ISN = REP.REP_ISN "
+                       "LEFT JOIN TAB_CRS CRS ON CRS.CRS_ISN = MRS.CRS_ISN WHERE ")
+        + janela("MRS.MRS_DAT", "ZRV_DAT_INI_CRS", "ZRV_DAT_FIM_CRS")
+        + QStringLiteral(" ORDER BY MRS.MRS_DAT, MRS.CRS_ISN, MRS.MRS_ISN, CHQ.CHQ_ISN");
+
+    return {
+        {"people", "pessoas.csv", &UpdateRun::AtualizaPessoas, pessoas},
+        {"properties", "imoveis.csv", &UpdateRun::AtualizaImoveis, imoveis},
+        {"receivables", "receber.csv", &UpdateRun::AtualizaContasReceber,
+         contas(2, "ZRV_DAT_INI_CTA_REC", "ZRV_DAT_FIM_CTA_REC")},
+        {"payables", "pagar.csv", &UpdateRun::AtualizaContasPagar,
+         contas(1, "ZRV_DAT_INI_CTA_PAG", "ZRV_DAT_FIM_CTA_PAG")},
+        {"movements", "movimentos.csv", &UpdateRun::AtualizaCentroResultado, movimentos},
+    };
+}
+
+// The peak resident memory of the process since the last reset, in kB.
+qint64 picoMemoriaKb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &linha : f.readAll().split('\n'))
+        if (linha.startsWith("VmHWM:"))
+            return linha.mid(6).trimmed().split(' ').first().toLongLong();
+    return 0;
+}
+
+// Starts the peak memory again from the memory in use now.
+void reiniciaPicoMemoria()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+// The statements run on any connection so far.
+qint64 statements()
+{
+    return Query::statementCount();
+}
+
+// The five modules one after the other on the open database, each module's file written
+// to the work folder.
+QList<Medida> rodaJob(const QList<Modulo> &lista)
+{
+    QList<Medida> medidas;
+    for (const Modulo &m : lista) {
+        Contador contador;
+        UpdateRun run(contador);
+        reiniciaPicoMemoria();
+        Medida medida;
+        const qint64 antes = statements();
+        QElapsedTimer t;
+        t.start();
+        medida.ok = (run.*m.atualiza)();
+        medida.segundos = segundos(t);
+        medida.statements = statements() - antes;
+        medida.picoKb = picoMemoriaKb();
+        medida.linhas = contador.feitos;
+        medidas << medida;
+    }
+    return medidas;
+}
+
+// The plain export of each module by the sqlite3 shell, its output written to a file.
+QList<Medida> rodaExportacao(const QList<Modulo> &lista, const QString &arquivo, const QString &pasta)
+{
+    QList<Medida> medidas;
+    for (const Modulo &m : lista) {
+        Medida medida;
+        QProcess shell;
+        shell.setStandardOutputFile(pasta + QStringLiteral("/plain-") + QLatin1String(m.arquivo));
+        QElapsedTimer t;
+        t.start();
+        shell.start(QStringLiteral("sqlite3"), {QStringLiteral("-csv"), QStringLiteral("-separator"),
+                                                QStringLiteral(";"), arquivo, m.exportacao});
+        medida.ok = shell.waitForFinished(-1) && shell.exitStatus() == QProcess::NormalExit && shell.exitCode() == 0;
+        medida.segundos = segundos(t);
+        if (!medida.ok)
+            std::fprintf(stderr, "sqlite3 (%s): %s\n", m.nome, shell.readAllStandardError().constData());
+        QFile saida(pasta + QStringLiteral("/plain-") + QLatin1String(m.arquivo));
+        if (saida.open(QIODevice::ReadOnly))
+            medida.linhas = int(saida.readAll().count('\n'));
+        medidas << medida;
+    }
+    return medidas;
+}
+
+void cria(Database &db, int scale)
+{
+    std::printf("creating a scale-%d agency on %s ...\n", scale, qPrintable(backendName(db.backend())));
+    std::fflush(stdout);
+    QElapsedTimer t;
+    t.start();
+    dbbuilder::createSchema(db);
+    dbbuilder::generateAgency(db, scale);
+    std::printf("created in %.1f s\n", segundos(t));
+}
+
+double total(const QList<Medida> &medidas)
+{
+    double s = 0;
+    for (const Medida &m : medidas)
+        s += m.segundos;
+    return s;
+}
+
+void mostraJob(const char *titulo, const QList<Modulo> &lista, const QList<Medida> &job, const QList<Medida> &plano)
+{
+    std::printf("\n%s\n%-12s %-4s %8s %9s %10s %11s %8s %8s %9s\n", titulo, "module", "", "lines", "seconds",
+                "lines/s", "statements", "peak MB", "plain s", "x plain");
+    for (qsizetype i = 0; i < lista.size(); ++i) {
+        const Medida &m = job.at(i);
+        const double p = plano.isEmpty() ? 0 : plano.at(i).segundos;
+        std::printf("%-12s %-4s %8d %9.3f %10.0f %11lld %8.1f %8.3f %9.2f\n", lista.at(i).nome, m.ok ? "ok" : "FAIL",
+                    m.linhas, m.segundos, m.linhas / std::max(m.segundos, 1e-9), static_cast<long long>(m.statements),
+                    double(m.picoKb) / 1024.0, p, p > 0 ? m.segundos / p : 0.0);
+    }
+    int linhas = 0;
+    qint64 pico = 0;
+    for (const Medida &m : job) {
+        linhas += m.linhas;
+        pico = std::max(pico, m.picoKb);
+    }
+    const double p = total(plano);
+    std::printf("%-12s %-4s %8d %9.3f %10.0f %11s %8.1f %8.3f %9.2f\n", "whole job", "", linhas, total(job),
+                linhas / std::max(total(job), 1e-9), "", double(pico) / 1024.0, p, p > 0 ? total(job) / p : 0.0);
+}
+
+bool tudoOk(const QList<Medida> &medidas)
+{
+    return std::all_of(medidas.begin(), medidas.end(), [](const Medida &m) { return m.ok; });
+}
+
+// Opens the agency as the program's data module and runs the job on it.
+QList<Medida> rodaNoBanco(const ConnectionParams &p, const QList<Modulo> &lista)
+{
+    auto dm = bench::abreBanco(p);
+    CarregaCnpjAdministradora();
+    fgPegaDataServidor();
+    const QList<Medida> job = rodaJob(lista);
+    bench::fechaBanco(dm);
+    return job;
+}
+
+void executaAdmin(const ConnectionParams &p, const QString &sql)
+{
+    ConnectionParams admin = p;
+    admin.database = QStringLiteral("postgres");
+    Database server(QStringLiteral("bench_admin"));
+    server.setParams(admin);
+    server.open();
+    Query q(QStringLiteral("bench_admin"));
+    q.sql(sql);
+    q.execSql();
+    server.close();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        return 1;
+    bench::isolaConfiguracao(dir);
+
+    const QStringList args = QCoreApplication::arguments().mid(1);
+    auto opcao = [&args](const char *nome) {
+        const qsizetype i = args.indexOf(QLatin1String(nome));
+        return i >= 0 && i + 1 < args.size() ? args.at(i + 1) : QString();
+    };
+    const int scale = std::max(1, opcao("--scale").toInt());
+    const QString pastaGuardada = opcao("--keep");
+    const QString postgres = opcao("--postgres");
+    const QDate data = QDate::fromString(opcao("--date"), QStringLiteral("yyyy-MM-dd"));
+    if (data.isValid()) {
+        const QDateTime fixa(data, QTime(10, 0));
+        setSqliteServerClock([fixa] { return fixa; });
+        fgDefineRelogioLocal([fixa] { return fixa; });
+    }
+
+    fgRegistraExtratoPessoas();
+    fgRegistraExtratoImoveis();
+    fgRegistraExtratoContasReceber();
+    fgRegistraExtratoContasPagar();
+    fgRegistraExtratoCentroResultado();
+    const QList<Modulo> lista = modulos();
+
+    ConnectionParams sqlite;
+    sqlite.backend = Backend::Sqlite;
+    sqlite.database = dir.filePath(QStringLiteral("agencia.db"));
+    {
+        QFile vazio(sqlite.database);   // the connection opens an existing file only
+        if (!vazio.open(QIODevice::WriteOnly))
+            return 1;
+    }
+    {
+        Database db(QStringLiteral("bench_builder"));
+        db.setParams(sqlite);
+        db.open();
+        cria(db, scale);
+        db.close();
+    }
+
+    const QList<Medida> plano = rodaExportacao(lista, sqlite.database, dir.path());
+    const QList<Medida> job = rodaNoBanco(sqlite, lista);
+    std::printf("\nserver date %s, scale %d\n", qPrintable(fgPegaDataServidor().toString(QStringLiteral("dd/MM/yyyy"))),
+                scale);
+    mostraJob("SQLite: the job and the plain sqlite3 -csv export", lista, job, plano);
+    std::printf("aim at scale 1: at most 2 x the plain export\n");
+
+    if (!pastaGuardada.isEmpty()) {
+        QDir().mkpath(pastaGuardada);
+        for (const Modulo &m : lista) {
+            const QString destino = pastaGuardada + u'/' + QLatin1String(m.arquivo);
+            QFile::remove(destino);
+            QFile::copy(workFolder() + QLatin1String(m.arquivo), destino);
+        }
+        std::printf("files kept in %s\n", qPrintable(pastaGuardada));
+    }
+
+    bool ok = tudoOk(job) && tudoOk(plano);
+    if (!postgres.isEmpty()) {
+        ConnectionParams pg;
+        pg.backend = Backend::Postgres;
+        pg.server = postgres;
+        pg.database = QStringLiteral("zorvan_bench_%1").arg(QCoreApplication::applicationPid());
+        pg.user = qEnvironmentVariable("ZORVAN_DB_USER", QStringLiteral("postgres"));
+        pg.password = qEnvironmentVariable("ZORVAN_DB_PASSWORD");
+        executaAdmin(pg, QStringLiteral("CREATE DATABASE ") + pg.database);
+        {
+            Database db(QStringLiteral("bench_builder"));
+            db.setParams(pg);
+            db.open();
+            cria(db, scale);
+            db.close();
+        }
+        const QList<Medida> jobPg = rodaNoBanco(pg, lista);
+        executaAdmin(pg, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(pg.database));
+        mostraJob("PostgreSQL: the job, and its ratio to the job on SQLite", lista, jobPg, job);
+        std::printf("aim at scale 1: at most 3 x SQLite\n");
+        ok = ok && tudoOk(jobPg);
+    }
+    return ok ? 0 : 2;
+}
