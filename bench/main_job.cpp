@@ -6,9 +6,11 @@
 // server and the job run there, with its ratio to the SQLite run.
 //
 //   bench_main_job [--scale N] [--date yyyy-mm-dd] [--keep FOLDER] [--postgres HOST:PORT]
+//                  [--statements]
 //
 // --date makes the server date (and the local clock) that day at 10:00, so two runs write
-// the same bytes; --keep copies the five files of the SQLite run into FOLDER. The
+// the same bytes; --keep copies the five files of the SQLite run into FOLDER;
+// --statements lists the statements each module ran most often on SQLite. The
 // PostgreSQL user and password come from ZORVAN_DB_USER (default postgres) and
 // ZORVAN_DB_PASSWORD; the benchmark's database is dropped at the end. Aims: the job at most
 // 2 times the plain export at scale 1, scale 10 at most 11 times scale 1 with the same peak
@@ -213,10 +215,30 @@ qint64 statements()
     return Query::statementCount();
 }
 
+// With --statements: how many times each statement text ran in the module under way.
+QHash<QByteArray, int> g_textos;
+bool g_contaTextos = false;
+
+void mostraTextos(const char *modulo)
+{
+    QList<QPair<int, QByteArray>> lista;
+    for (auto it = g_textos.cbegin(); it != g_textos.cend(); ++it)
+        lista << qMakePair(it.value(), it.key());
+    std::sort(lista.begin(), lista.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    std::printf("statements of %s, most frequent first:\n", modulo);
+    for (qsizetype i = 0; i < std::min<qsizetype>(lista.size(), 12); ++i)
+        std::printf("%8d  %.150s\n", lista.at(i).first, lista.at(i).second.simplified().constData());
+    g_textos.clear();
+}
+
 // The five modules one after the other on the open database, each module's file written
 // to the work folder.
 QList<Medida> rodaJob(const QList<Modulo> &lista)
 {
+    if (g_contaTextos && DM_GER->DB.backend() == Backend::Sqlite) {
+        bench::rastreia(DM_GER->DB);
+        bench::g_aoStatement = [](const char *texto) { ++g_textos[QByteArray(texto)]; };
+    }
     QList<Medida> medidas;
     for (const Modulo &m : lista) {
         Contador contador;
@@ -232,7 +254,10 @@ QList<Medida> rodaJob(const QList<Modulo> &lista)
         medida.picoKb = picoMemoriaKb();
         medida.linhas = contador.feitos;
         medidas << medida;
+        if (g_contaTextos)
+            mostraTextos(m.nome);
     }
+    bench::g_aoStatement = nullptr;
     return medidas;
 }
 
@@ -348,6 +373,7 @@ int main(int argc, char **argv)
     const int scale = std::max(1, opcao("--scale").toInt());
     const QString pastaGuardada = opcao("--keep");
     const QString postgres = opcao("--postgres");
+    g_contaTextos = args.contains(QStringLiteral("--statements"));
     const QDate data = QDate::fromString(opcao("--date"), QStringLiteral("yyyy-MM-dd"));
     if (data.isValid()) {
         const QDateTime fixa(data, QTime(10, 0));

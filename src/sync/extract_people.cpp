@@ -1,13 +1,13 @@
 #include "sync/extract_people.h"
 
-#include "core/contracts/contract_dates.h"
 #include "core/contracts/person_relations.h"
-#include "core/lookups/lookups_addresses.h"
-#include "core/lookups/property_lookups.h"
 #include "core/services/codes.h"
 #include "platform/db/query.h"
+#include "sync/registry_names.h"
 
 #include <QStringList>
+
+#include <memory>
 
 namespace {
 
@@ -82,19 +82,9 @@ QString letraSexo(int codigo)
     return codigo == codes::sexo::Masculino ? QStringLiteral("M") : QStringLiteral("F");
 }
 
-QString nomeLocalidade(int locIsn)
-{
-    return fgPegaNomeLocalidade(locIsn);
-}
-
-QString siglaEstadoLocalidade(int locIsn)
-{
-    return fgPegaSiglaEstado(fgPegaEstadoLocalidade(locIsn));
-}
-
 } // namespace
 
-void clPessoaBI::CarregaLinha(const Query &q)
+void clPessoaBI::CarregaLinha(const Query &q, const RelacoesPessoas &relacoes, NomesCadastro &nomes)
 {
     using namespace codes;
 
@@ -103,19 +93,17 @@ void clPessoaBI::CarregaLinha(const Query &q)
     Nome = Descricao;
     Tipo = inteiro(q, "PES_TIP_COD");
 
-    // Each role is asked once for the row.
-    const bool inquilino = fgVerificaInquilinoAtivo(Isn);
-    const bool proprietario = fgVerificaProprietarioAtivo(Isn);
-    const bool fiador = fgVerificaFiadorAtivo(Isn);
+    const bool inquilino = relacoes.inquilino(Isn);
+    const bool proprietario = relacoes.proprietario(Isn);
+    const bool fiador = relacoes.fiador(Isn);
 
     TipoPessoa = Tipo == tipo_pessoa::Fisica ? QStringLiteral("Fisica") : QStringLiteral("Juridica");
     NomeArquivo = semPontoVirgula(q, "PES_NOM");
     Logradouro = semPontoVirgula(q, "PES_DES_LOG");
     BairroPessoa = semPontoVirgula(q, "PES_DES_BAI");
-    Zona.clear();
-    fgPegaZonaBairro(inteiro(q, "PES_COD_BAI"), Zona);
-    Cidade = nomeLocalidade(inteiro(q, "PES_COD_LOC"));
-    Uf = siglaEstadoLocalidade(inteiro(q, "PES_COD_LOC"));
+    Zona = nomes.zona(inteiro(q, "PES_COD_BAI"));
+    Cidade = nomes.localidade(inteiro(q, "PES_COD_LOC"));
+    Uf = nomes.siglaEstado(inteiro(q, "PES_COD_LOC"));
     EstadoCivilDescricao = texto(q, "est_civil_pes");
     Sexo = letraSexo(inteiro(q, "PEF_TIP_SEX"));
     Nascimento = dataOpcional(q, "PEF_DAT_NASC");
@@ -136,16 +124,16 @@ void clPessoaBI::CarregaLinha(const Query &q)
     Profissao = semPontoVirgula(q, "prf_pes");
     AutorizaEmail = simNao(inteiro(q, "PES_TIP_ENV_EMAIL") == chave_liga::Ligado);
     AutorizaCorreios = simNao(inteiro(q, "PES_TIP_ENV_POSTAL") == chave_liga::Ligado);
-    Naturalidade = nomeLocalidade(inteiro(q, "LOC_ISN_NAS"));
+    Naturalidade = nomes.localidade(inteiro(q, "LOC_ISN_NAS"));
     Nacionalidade = texto(q, "pai_des_nasc");
-    CidadeTrabalho = nomeLocalidade(inteiro(q, "PEF_COD_LOC_EMP"));
-    UfTrabalho = siglaEstadoLocalidade(inteiro(q, "PEF_COD_LOC_EMP"));
+    CidadeTrabalho = nomes.localidade(inteiro(q, "PEF_COD_LOC_EMP"));
+    UfTrabalho = nomes.siglaEstado(inteiro(q, "PEF_COD_LOC_EMP"));
     AdmissaoTrabalho = dataOpcional(q, "PEF_DAT_INI_EMP");
 
     NascimentoConjuge = dataOpcional(q, "CJG_DAT_NAS");
     NacionalidadeConjuge = texto(q, "pai_des_cjg");
-    NaturalidadeConjuge = nomeLocalidade(inteiro(q, "LOC_ISN"));
-    UfNaturalConjuge = siglaEstadoLocalidade(inteiro(q, "LOC_ISN"));
+    NaturalidadeConjuge = nomes.localidade(inteiro(q, "LOC_ISN"));
+    UfNaturalConjuge = nomes.siglaEstado(inteiro(q, "LOC_ISN"));
     FaixaSalarialConjuge = texto(q, "fxr_cjg");
     ProfissaoConjuge = texto(q, "prf_cjg");
     SexoConjuge = letraSexo(inteiro(q, "CJG_TIP_SEX"));
@@ -158,21 +146,21 @@ void clPessoaBI::CarregaLinha(const Query &q)
     if (inquilino || proprietario || fiador) {
         QDateTime desde;
         if (inquilino)
-            desde = fgPegaDataPrimeiroContratoInquilino(Isn);
+            desde = relacoes.desdeInquilino(Isn);
         if (proprietario)
-            desde = fgPegaDataPrimeiroContratoProprietario(Isn);
+            desde = relacoes.desdeProprietario(Isn);
         if (fiador)
-            desde = fgPegaDataPrimeiroContratoFiador(Isn);
+            desde = relacoes.desdeFiador(Isn);
         ClienteDesde = extract::date(desde);
         AnoClienteDesde = extract::year(desde);
         MesAnoClienteDesde = extract::monthYear(desde);
     }
 
     const QString zero = QStringLiteral("0");
-    QtdImoveisAlugados = inquilino ? QString::number(fgContaImoveisInquilino(Isn)) : zero;
-    TotalAlugueis = inquilino ? extract::amount(fgSomaAlugueisInquilino(Isn)) : zero;
-    QtdImoveisAdministrados = proprietario ? QString::number(fgContaImoveisAtivosProprietario(Isn)) : zero;
-    TotalImoveisAdministrados = proprietario ? extract::amount(fgSomaAlugueisProprietario(Isn)) : zero;
+    QtdImoveisAlugados = inquilino ? QString::number(relacoes.imoveisInquilino(Isn)) : zero;
+    TotalAlugueis = inquilino ? extract::amount(relacoes.alugueisInquilino(Isn)) : zero;
+    QtdImoveisAdministrados = proprietario ? QString::number(relacoes.imoveisProprietario(Isn)) : zero;
+    TotalImoveisAdministrados = proprietario ? extract::amount(relacoes.alugueisProprietario(Isn)) : zero;
 }
 
 QString clPessoaBI::Linha() const
@@ -198,15 +186,24 @@ ExtractDefinition fgDefinicaoExtratoPessoas()
     d.header = kCabecalho;
     // The name is logged once its line is in the file.
     d.logBeforeLine = false;
-    d.openQuery = [](Query &q) {
+    // How every person stands to the contracts and the registries' names, read for the
+    // run instead of row by row; they live as long as this run's definition.
+    struct Estado
+    {
+        RelacoesPessoas relacoes;
+        NomesCadastro nomes;
+    };
+    auto estado = std::make_shared<Estado>();
+    d.openQuery = [estado](Query &q) {
         q.sql(kConsulta);
         q.param(QStringLiteral("pTitular")) = codes::cliente_titular::Titular;
         q.param(QStringLiteral("pStAtivo")) = codes::contrato_sta::Ativo;
         q.open();
+        estado->relacoes.carrega();
     };
-    d.buildLine = [](const Query &q) {
+    d.buildLine = [estado](const Query &q) {
         clPessoaBI pessoa;
-        pessoa.CarregaLinha(q);
+        pessoa.CarregaLinha(q, estado->relacoes, estado->nomes);
         return ExtractLine::write(pessoa.Linha(), pessoa.NomeArquivo + QStringLiteral(" inserido no arquivo "));
     };
     // A failure is logged as the stamp, a blank and the message, with no box: the default.

@@ -9,7 +9,9 @@
 
 #include <QString>
 
+class NomesCadastro;
 class Query;
+class RelacoesPessoas;
 
 // One row of the people extract: the person's key, name and kind, and the text of each of
 // the 36 columns, in the order of the header. Discarded once its line is written.
@@ -53,9 +55,10 @@ public:
     QString QtdImoveisAdministrados;
     QString TotalImoveisAdministrados;
 
-    // Fills the node from the extract query's current row, running the role tests, the
-    // lookups, the first-contract dates, the counts and the rent sums of the person.
-    void CarregaLinha(const Query &q);
+    // Fills the node from the extract query's current row: the person's roles, the dates of
+    // the first contracts, the counts and the rent sums from the run's answers, the
+    // registries' names from the run's names.
+    void CarregaLinha(const Query &q, const RelacoesPessoas &relacoes, NomesCadastro &nomes);
     // The columns joined by ";".
     QString Linha() const;
 };

@@ -3,12 +3,16 @@
 #include "core/contracts/index_correction.h"
 #include "core/dates/dates.h"
 #include "core/lookups/lookup_frame.h"
+#include "core/services/bound_key_lists.h"
 #include "core/services/codes.h"
 #include "core/services/parameters.h"
 #include "core/services/query_pool.h"
 #include "core/services/server_date.h"
 #include "core/services/system_log.h"
 
+#include <QSet>
+
+#include <algorithm>
 #include <exception>
 #include <memory>
 
@@ -75,7 +79,172 @@ Currency maiorAluguelCorrigido(int imoIsn, int conIsn, Currency valorUnidade, co
     }
 }
 
+constexpr int kBloco = 200;
+
+// The properties' current contracts and what their rent needs, as the single routine reads
+// it for one property (its first row: first unit, main holder and plan by key).
+const QString kContratosAtuais = QStringLiteral(
+    "SELECT IMO.IMO_ISN AS CHAVE, UNC.UNC_VAL, CON.CON_DAT_INI_COR, CON.CON_ISN, CON.IND_ISN, PER.PER_NUM, "
+    "CON.CON_TIP_REJ, PLC.PLC_DIA FROM TAB_IMO IMO "
+    "LEFT JOIN TAB_CON CON ON (CON.CON_ISN = IMO.CON_ISN AND CON.TCN_ISN = :pTcnIsn) "
+    "LEFT JOIN TAB_UNC UNC ON (UNC.CON_ISN = CON.CON_ISN AND UNC.IMO_ISN = IMO.IMO_ISN) "
+    "LEFT JOIN TAB_CLC CLC ON (CLC.CON_ISN = CON.CON_ISN AND CLC.CLC_TIP_TIT = 1) "
+    "LEFT JOIN TAB_PER PER ON (PER.PER_ISN = CON.PER_ISN) "
+    "LEFT JOIN TAB_PLC PLC ON (PLC.CON_ISN = CON.CON_ISN) "
+    "WHERE IMO.IMO_ISN IN (%1) ORDER BY IMO.IMO_ISN, UNC.UNC_ISN, CLC.CLC_ISN, PLC.PLC_ISN");
+
+// The latest open rent due date of each property on or before the date.
+const QString kUltimosVencimentos = QStringLiteral(
+    "SELECT IMO_ISN, MAX(CCO_DAT_VEN) AS DATA FROM TAB_CCO WHERE CCO_DAT_REN IS NULL AND TPL_ISN = :pTplIsn "
+    "AND CCO_DAT_VEN <= :pData AND IMO_ISN IN (%1) GROUP BY IMO_ISN");
+
+// The first rent instalment of each contract.
+const QString kMenoresParcelas = QStringLiteral(
+    "SELECT CON_ISN, MIN(CCO_NUM) AS MENOR_PARCELA FROM TAB_CCO WHERE TPL_ISN = 2 AND CON_ISN IN (%1) "
+    "GROUP BY CON_ISN");
+
+// The open rents of the properties due up to the latest date any of them asks for; each
+// property keeps those of its contract above its unit value, up to its own date.
+const QString kAlugueisCobrados = QStringLiteral(
+    "SELECT IMO_ISN, CON_ISN, CCO_DAT_VEN, CCO_VAL_ORI, CCO_NUM FROM TAB_CCO WHERE TPL_ISN = 2 "
+    "AND CCO_DAT_REN IS NULL AND CCO_DAT_VEN <= :pData AND CCO_VAL_ORI IS NOT NULL AND CCO_NUM IS NOT NULL "
+    "AND IMO_ISN IN (%1)");
+
+// What the rent of one property needs, read for a block.
+struct Contrato
+{
+    int conIsn = 0;
+    int reajuste = 0;
+    Currency valorUnidade;
+    int indIsn = 0;
+    int periodicidade = 0;
+    QDate inicioCorrecao;
+    int diaPlano = 0;
+    QDate data;            // the date the rent is computed at, on the plan's day
+    bool porIndice = false;
+};
+
+void abreBloco(Query &q, const QString &sql, const QVector<int> &chaves)
+{
+    q.sql(sql.arg(fgParametrosListaChaves(QStringLiteral("pChave"), kBloco)));
+    fgAtribuiListaChaves(q, QStringLiteral("pChave"), chaves, kBloco);
+}
+
+// The rents of one block of properties; throws on a database error.
+void calculaBloco(const QVector<int> &bloco, bool usaUltimoVencimento, const QDate &data, QHash<int, Currency> &saida)
+{
+    QHash<int, QDate> datas;
+    PoolQuery q;
+    if (usaUltimoVencimento) {
+        abreBloco(*q, kUltimosVencimentos, bloco);
+        q->param(QStringLiteral("pTplIsn")) = codes::tipo_lancamento_fixo::Aluguel;
+        q->param(QStringLiteral("pData")) = data;
+        q->open();
+        for (; !q->eof(); q->next()) {
+            const QDateTime ultimo = q->field(QStringLiteral("DATA")).asDateTime();
+            if (ultimo > zeroDateTime())
+                datas.insert(q->field(QStringLiteral("IMO_ISN")).asInteger(), ultimo.date());
+        }
+    }
+
+    QHash<int, Contrato> contratos;
+    abreBloco(*q, kContratosAtuais, bloco);
+    q->param(QStringLiteral("pTcnIsn")) = codes::natureza_contrato::Locacao;
+    q->open();
+    QVector<int> indexados;
+    QSet<int> contratosIndexados;
+    QDate limite = data;
+    for (; !q->eof(); q->next()) {
+        const int imoIsn = q->field(QStringLiteral("CHAVE")).asInteger();
+        if (contratos.contains(imoIsn))
+            continue;
+        Contrato c;
+        c.conIsn = q->field(QStringLiteral("CON_ISN")).asInteger();
+        c.reajuste = q->field(QStringLiteral("CON_TIP_REJ")).asInteger();
+        c.valorUnidade = q->field(QStringLiteral("UNC_VAL")).asCurrency();
+        c.indIsn = q->field(QStringLiteral("IND_ISN")).asInteger();
+        c.periodicidade = q->field(QStringLiteral("PER_NUM")).asInteger();
+        c.inicioCorrecao = q->field(QStringLiteral("CON_DAT_INI_COR")).asDateTime().date();
+        c.diaPlano = q->field(QStringLiteral("PLC_DIA")).asInteger();
+        c.porIndice = c.conIsn >= 1 && c.reajuste == codes::reajuste_contrato::PorIndice;
+        if (c.porIndice) {
+            c.data = diaDoPlano(datas.value(imoIsn, data), c.diaPlano);
+            limite = std::max(limite, c.data);
+            if (!contratosIndexados.contains(c.conIsn)) {
+                contratosIndexados.insert(c.conIsn);
+                indexados << c.conIsn;
+            }
+        }
+        contratos.insert(imoIsn, c);
+    }
+
+    QHash<int, int> menores;
+    CacheCotacoes::carregaPlanos(indexados);
+    for (qsizetype i = 0; i < indexados.size(); i += kBloco) {
+        abreBloco(*q, kMenoresParcelas, indexados.mid(i, kBloco));
+        q->open();
+        for (; !q->eof(); q->next())
+            menores.insert(q->field(QStringLiteral("CON_ISN")).asInteger(),
+                           q->field(QStringLiteral("MENOR_PARCELA")).asInteger());
+    }
+
+    // The highest rent already charged above the unit value, by property.
+    QHash<int, Currency> corrigidos;
+    abreBloco(*q, kAlugueisCobrados, bloco);
+    q->param(QStringLiteral("pData")) = limite;
+    q->open();
+    for (; !q->eof(); q->next()) {
+        const int imoIsn = q->field(QStringLiteral("IMO_ISN")).asInteger();
+        const auto c = contratos.constFind(imoIsn);
+        if (c == contratos.cend() || !c->porIndice || q->field(QStringLiteral("CON_ISN")).asInteger() != c->conIsn)
+            continue;
+        const Currency valor = q->field(QStringLiteral("CCO_VAL_ORI")).asCurrency();
+        if (valor > c->valorUnidade && q->field(QStringLiteral("CCO_DAT_VEN")).asDateTime() <= c->data.startOfDay()
+            && q->field(QStringLiteral("CCO_NUM")).asInteger() != menores.value(c->conIsn)
+            && valor > corrigidos.value(imoIsn))
+            corrigidos.insert(imoIsn, valor);
+    }
+
+    for (const int imoIsn : bloco) {
+        const Contrato c = contratos.value(imoIsn);
+        Currency aluguel;
+        if (c.conIsn >= 1 && c.reajuste == codes::reajuste_contrato::Fixo) {
+            aluguel = c.valorUnidade;
+        } else if (c.porIndice) {
+            double fator = 1.0;
+            if (fgCalculaFatorCorrecao(c.indIsn, c.periodicidade, c.inicioCorrecao, c.data, c.conIsn, fator)) {
+                const Currency corrigido = corrigidos.value(imoIsn);
+                aluguel = ((corrigido > Currency() ? corrigido : c.valorUnidade) * fator).truncatedToCents();
+            }
+        }
+        saida.insert(imoIsn, aluguel);
+    }
+}
+
 } // namespace
+
+QHash<int, Currency> fgCalculaAlugueisAtuais(const QVector<int> &imoveis, bool usaUltimoVencimento, const QDate &data)
+{
+    CacheCotacoes cache;
+    QVector<int> chaves;
+    QSet<int> vistos;
+    for (const int i : imoveis)
+        if (!vistos.contains(i)) {
+            vistos.insert(i);
+            chaves << i;
+        }
+    QHash<int, Currency> saida;
+    for (qsizetype i = 0; i < chaves.size(); i += kBloco) {
+        const QVector<int> bloco = chaves.mid(i, kBloco);
+        try {
+            calculaBloco(bloco, usaUltimoVencimento, data, saida);
+        } catch (const std::exception &) {
+            for (const int imoIsn : bloco)
+                saida.insert(imoIsn, fgCalculaAluguelAtual(imoIsn, usaUltimoVencimento, data));
+        }
+    }
+    return saida;
+}
 
 Currency fgCalculaAluguelAtual(int imoIsn, bool usaUltimoVencimento, const QDate &data)
 {

@@ -6,6 +6,8 @@
 #include "platform/money/currency.h"
 
 #include <QDate>
+#include <QHash>
+#include <QVector>
 
 // The current rent of the property at `data` (a report date or the server date).
 // With `usaUltimoVencimento` the date first moves back to the latest open rent due date of
@@ -13,6 +15,12 @@
 // property's current contract is not a rent contract, has no adjustment rule or cannot be
 // corrected; a fixed rent comes as stored. Errors are logged and give 0; nothing is shown.
 Currency fgCalculaAluguelAtual(int imoIsn, bool usaUltimoVencimento, const QDate &data);
+
+// The current rents of many properties, each as fgCalculaAluguelAtual gives it, read with
+// a few grouped statements per block of keys instead of several per property (the index
+// quotes and payment plans are kept for the call). A block whose statements fail is
+// computed property by property, with the single routine's logging.
+QHash<int, Currency> fgCalculaAlugueisAtuais(const QVector<int> &imoveis, bool usaUltimoVencimento, const QDate &data);
 
 // The sum of the current rents (at the server date, without the due-date step) of every
 // unit of the contract, ended units included; 0 without units. A database error reaches

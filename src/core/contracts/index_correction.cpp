@@ -3,6 +3,7 @@
 #include "core/contracts/contract_dates.h"
 #include "core/contracts/contract_parameters.h"
 #include "core/dates/dates.h"
+#include "core/services/bound_key_lists.h"
 #include "core/services/codes.h"
 #include "core/services/data_module.h"
 #include "core/services/event_log.h"
@@ -13,9 +14,12 @@
 #include "platform/db/dialect.h"
 
 #include <QHash>
+#include <QSet>
+#include <QVector>
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -32,8 +36,15 @@ QDate somaMeses(const QDate &data, int meses)
     return fgIncrementaData(udMeses, meses, data);
 }
 
-// Quotes kept while a CacheCotacoes lives, by index, day and mode.
-QHash<quint64, double> *g_cacheCotacoes = nullptr;
+// What is kept while a CacheCotacoes lives: the quotes by index, day and mode; each
+// index's period and kind; and the plan days of the contracts read in blocks.
+struct Memoria
+{
+    QHash<quint64, double> cotacoes;
+    QHash<int, std::pair<int, int>> indices;     // IND_ISN: PER_NUM, TPI_ISN
+    QHash<int, QVector<int>> planos;             // CON_ISN: PLC_DIA of each plan, by PLC_ISN
+};
+Memoria *g_memoria = nullptr;
 
 quint64 chaveCotacao(int indIsn, const QDate &data, Cotacao modo)
 {
@@ -46,14 +57,14 @@ double leCotacao(int indIsn, const QDate &data, Cotacao modo);
 // with a time of day still belongs to its day.
 double cotacao(int indIsn, const QDate &data, Cotacao modo)
 {
-    if (!g_cacheCotacoes)
+    if (!g_memoria)
         return leCotacao(indIsn, data, modo);
     const quint64 chave = chaveCotacao(indIsn, data, modo);
-    const auto it = g_cacheCotacoes->constFind(chave);
-    if (it != g_cacheCotacoes->cend())
+    const auto it = g_memoria->cotacoes.constFind(chave);
+    if (it != g_memoria->cotacoes.cend())
         return *it;
     const double valor = leCotacao(indIsn, data, modo);
-    g_cacheCotacoes->insert(chave, valor);
+    g_memoria->cotacoes.insert(chave, valor);
     return valor;
 }
 
@@ -107,23 +118,53 @@ double leCotacao(int indIsn, const QDate &data, Cotacao modo)
     return valor;
 }
 
+// The months of the index's period and its kind (PER_NUM, TPI_ISN); 0 and 0 when the
+// index does not exist.
+std::pair<int, int> leIndice(int indIsn)
+{
+    const std::unique_ptr<Query> q = fgCriaQuery();
+    q->sql(QStringLiteral("SELECT PER.PER_NUM, IND.TPI_ISN FROM TAB_IND IND "
+                          "LEFT JOIN TAB_PER PER ON PER.PER_ISN = IND.PER_ISN "
+                          "WHERE IND.IND_ISN = :pIndIsn"));
+    q->param(QStringLiteral("pIndIsn")) = indIsn;
+    q->open();
+    return {q->field(QStringLiteral("PER_NUM")).asInteger(), q->field(QStringLiteral("TPI_ISN")).asInteger()};
+}
+
+std::pair<int, int> periodoETipo(int indIsn)
+{
+    if (!g_memoria)
+        return leIndice(indIsn);
+    const auto it = g_memoria->indices.constFind(indIsn);
+    if (it != g_memoria->indices.cend())
+        return *it;
+    return *g_memoria->indices.insert(indIsn, leIndice(indIsn));
+}
+
+// The plan days of the contract when they were read in a block, by PLC_ISN; nullptr when
+// they were not.
+const QVector<int> *planosGuardados(int conIsn)
+{
+    if (!g_memoria)
+        return nullptr;
+    const auto it = g_memoria->planos.constFind(conIsn);
+    return it != g_memoria->planos.cend() ? &*it : nullptr;
+}
+
+// The day of the contract's first payment plan (fgPegaDiaVencimentoContrato).
+int diaVencimento(int conIsn)
+{
+    if (const QVector<int> *planos = planosGuardados(conIsn))
+        return planos->isEmpty() ? 0 : planos->first();
+    return fgPegaDiaVencimentoContrato(conIsn);
+}
+
 bool calculaTaxa(int indIsn, const QDate &de, const QDate &ate, double &taxa, Cotacao modo)
 {
     LogOnceGuard eventos;
     taxa = 1.0;
     try {
-        int mesesPeriodo = 0;
-        int tipoIndice = codes::tipo_indice::NumeroIndice;
-        {
-            const std::unique_ptr<Query> q = fgCriaQuery();
-            q->sql(QStringLiteral("SELECT PER.PER_NUM, IND.TPI_ISN FROM TAB_IND IND "
-                                  "LEFT JOIN TAB_PER PER ON PER.PER_ISN = IND.PER_ISN "
-                                  "WHERE IND.IND_ISN = :pIndIsn"));
-            q->param(QStringLiteral("pIndIsn")) = indIsn;
-            q->open();
-            mesesPeriodo = q->field(QStringLiteral("PER_NUM")).asInteger();
-            tipoIndice = q->field(QStringLiteral("TPI_ISN")).asInteger();
-        }
+        const auto [mesesPeriodo, tipoIndice] = periodoETipo(indIsn);
 
         double resultado = 1.0;
         if (tipoIndice != codes::tipo_indice::NumeroIndice) {
@@ -177,17 +218,22 @@ QDate inicioUltimoPeriodo(const QDate &inicio, const QDate &vencimento, int conI
 // contract has no plan (nothing to spread over). More than one plan is an error.
 int diaPlanoUnico(int conIsn)
 {
+    auto unico = [conIsn](qsizetype quantos) {
+        if (quantos > 1)
+            throw std::runtime_error(
+                QStringLiteral("Contrato %1 tem %2 planos de pagamento").arg(conIsn).arg(quantos).toStdString());
+    };
+    if (const QVector<int> *planos = planosGuardados(conIsn)) {
+        unico(planos->size());
+        return planos->isEmpty() ? 0 : planos->first();
+    }
     PoolQuery q;
     q->sql(QStringLiteral("select PLC_DIA from TAB_PLC where CON_ISN = :Contrato"));
     q->param(QStringLiteral("Contrato")) = conIsn;
     q->open();
     if (q->eof())
         return 0;
-    if (q->recordCount() > 1)
-        throw std::runtime_error(QStringLiteral("Contrato %1 tem %2 planos de pagamento")
-                                     .arg(conIsn)
-                                     .arg(q->recordCount())
-                                     .toStdString());
+    unico(q->recordCount());
     return q->field(QStringLiteral("PLC_DIA")).asInteger();
 }
 
@@ -216,8 +262,8 @@ int fgPegaAno(const QDate &data)
 
 CacheCotacoes::CacheCotacoes()
 {
-    if (!g_cacheCotacoes) {
-        g_cacheCotacoes = new QHash<quint64, double>;
+    if (!g_memoria) {
+        g_memoria = new Memoria;
         m_dono = true;
     }
 }
@@ -225,8 +271,35 @@ CacheCotacoes::CacheCotacoes()
 CacheCotacoes::~CacheCotacoes()
 {
     if (m_dono) {
-        delete g_cacheCotacoes;
-        g_cacheCotacoes = nullptr;
+        delete g_memoria;
+        g_memoria = nullptr;
+    }
+}
+
+void CacheCotacoes::carregaPlanos(const QVector<int> &contratos)
+{
+    if (!g_memoria)
+        return;
+    QVector<int> faltam;
+    QSet<int> vistos;
+    for (const int c : contratos)
+        if (c > 0 && !g_memoria->planos.contains(c) && !vistos.contains(c)) {
+            vistos.insert(c);
+            faltam << c;
+        }
+    constexpr int kBloco = 200;
+    for (qsizetype i = 0; i < faltam.size(); i += kBloco) {
+        const QVector<int> bloco = faltam.mid(i, kBloco);
+        PoolQuery q;
+        q->sql(QStringLiteral("SELECT CON_ISN, PLC_DIA FROM TAB_PLC WHERE CON_ISN IN (")
+               + fgParametrosListaChaves(QStringLiteral("pCon"), kBloco) + QStringLiteral(") ORDER BY CON_ISN, PLC_ISN"));
+        fgAtribuiListaChaves(*q, QStringLiteral("pCon"), bloco, kBloco);
+        q->open();
+        for (const int c : bloco)
+            g_memoria->planos.insert(c, {});
+        for (; !q->eof(); q->next())
+            g_memoria->planos[q->field(QStringLiteral("CON_ISN")).asInteger()]
+                << q->field(QStringLiteral("PLC_DIA")).asInteger();
     }
 }
 
@@ -259,7 +332,7 @@ bool fgCalculaFatorCorrecao(int indIsn, int periodicidade, const QDate &inicio, 
         const int d = vencimento.day();
         const int m = vencimento.month();
         const int s = inicio.day();
-        QDate inicioPeriodo = inicioUltimoPeriodo(inicio, vencimento, conIsn, fgPegaDiaVencimentoContrato(conIsn));
+        QDate inicioPeriodo = inicioUltimoPeriodo(inicio, vencimento, conIsn, diaVencimento(conIsn));
 
         QDate atual = inicio;
         bool planoLido = false;

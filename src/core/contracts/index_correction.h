@@ -5,6 +5,7 @@
 // keeps in TAB_CIF) and spreads the last block pro rata over the contract's payment day.
 
 #include <QDate>
+#include <QVector>
 
 // The factor of the index from `inicio` to `vencimento`, stepping `periodicidade` months
 // at a time; `conIsn` gives the payment plan's day. True with the factor; an empty start
@@ -44,7 +45,8 @@ QDate fgPegaUltimoVencimentoAluguel(int conIsn, const QDate &data);
 
 // While one exists, the quotes read for index factors are kept in memory: a long run
 // (the accounts of an extract) reads the same few quotes for thousands of accounts, and
-// quotes do not change while it runs. Nested ones share the outermost cache.
+// quotes do not change while it runs. The period and kind of each index are kept the same
+// way. Nested ones share the outermost cache.
 class CacheCotacoes
 {
 public:
@@ -52,6 +54,11 @@ public:
     ~CacheCotacoes();
     CacheCotacoes(const CacheCotacoes &) = delete;
     CacheCotacoes &operator=(const CacheCotacoes &) = delete;
+
+    // Reads, in a few statements, the payment plans of the contracts not read yet, for the
+    // factors computed while the cache lives (their plan day and the check that a contract
+    // has one plan only). Nothing when no cache exists. A database error reaches the caller.
+    static void carregaPlanos(const QVector<int> &contratos);
 
 private:
     bool m_dono = false;

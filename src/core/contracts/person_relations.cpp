@@ -1,5 +1,6 @@
 #include "core/contracts/person_relations.h"
 
+#include "core/contracts/contract_dates.h"
 #include "core/contracts/current_rent.h"
 #include "core/lookups/lookup_frame.h"
 #include "core/lookups/lookups_addresses.h"
@@ -10,6 +11,7 @@ namespace {
 const QString kPesIsn = QStringLiteral("pPesIsn");
 const QString kAtivo = QStringLiteral("pAtivo");
 const QString kQtd = QStringLiteral("QTD");
+const QString kData = QStringLiteral("DATA");
 
 // The counts over a link table left-joined to its contract: a link whose contract row is
 // missing has no state and never counts.
@@ -193,4 +195,189 @@ int fgPegaInventariantePessoa(int pesIsn)
                                                 {{kPesIsn, pesIsn}}, QStringLiteral("PES_ISN_INV"));
         return inventariante > 0 ? inventariante : 0;
     });
+}
+
+// --- Every person at once -------------------------------------------------------------
+
+namespace {
+
+// The same questions as the single-person statements above, grouped by person.
+const QString kInquilinosAtivos = QStringLiteral(
+    "SELECT CLC.PES_ISN, COUNT(CLC.PES_ISN) AS QTD FROM TAB_CLC CLC "
+    "LEFT JOIN TAB_CON CON ON (CON.CON_ISN = CLC.CON_ISN) "
+    "WHERE CON.CON_STA = :pAtivo GROUP BY CLC.PES_ISN");
+const QString kProprietariosAtivos = QStringLiteral(
+    "SELECT PCT.PES_ISN, COUNT(PCT.PES_ISN) AS QTD FROM TAB_PCT PCT "
+    "LEFT JOIN TAB_CTA CTA ON (CTA.CTA_ISN = PCT.CTA_ISN) "
+    "WHERE CTA.CTA_STA = :pAtivo GROUP BY PCT.PES_ISN");
+const QString kFiadoresAtivos = QStringLiteral(
+    "SELECT FIA.PES_ISN, COUNT(FIA.PES_ISN) AS QTD FROM TAB_FIA FIA "
+    "LEFT JOIN TAB_CON CON ON (CON.CON_ISN = FIA.CON_ISN) "
+    "WHERE CON.CON_STA = :pAtivo GROUP BY FIA.PES_ISN");
+const QString kDesdeInquilino = QStringLiteral(
+    "SELECT CLC.PES_ISN, MIN(CON.CON_DAT_PRO) AS DATA FROM TAB_CLC CLC "
+    "INNER JOIN TAB_CON CON ON (CON.CON_ISN = CLC.CON_ISN) "
+    "WHERE CLC.CLC_TIP_TIT = :pTitular GROUP BY CLC.PES_ISN");
+const QString kDesdeFiador = QStringLiteral(
+    "SELECT FIA.PES_ISN, MIN(CON.CON_DAT_PRO) AS DATA FROM TAB_FIA FIA "
+    "INNER JOIN TAB_CON CON ON (CON.CON_ISN = FIA.CON_ISN) GROUP BY FIA.PES_ISN");
+const QString kDesdeProprietario = QStringLiteral(
+    "SELECT PCT.PES_ISN, MIN(CTA.CTA_DAT) AS DATA FROM TAB_PCT PCT "
+    "INNER JOIN TAB_CTA CTA ON (CTA.CTA_ISN = PCT.CTA_ISN) GROUP BY PCT.PES_ISN");
+const QString kImoveisInquilino = QStringLiteral(
+    "SELECT CLC.PES_ISN, COUNT(UNC.UNC_ISN) AS QTD FROM TAB_CLC CLC "
+    "INNER JOIN TAB_CON CON ON (CON.CON_ISN = CLC.CON_ISN) "
+    "INNER JOIN TAB_UNC UNC ON (UNC.CON_ISN = CON.CON_ISN) "
+    "WHERE CLC.CLC_TIP_TIT = :pTitular AND CON.CON_STA = :pAtivo GROUP BY CLC.PES_ISN");
+const QString kImoveisProprietario = QStringLiteral(
+    "SELECT PCT.PES_ISN, COUNT(IMN.IMO_ISN) AS QTD FROM TAB_PCT PCT "
+    "INNER JOIN TAB_CTA CTA ON (CTA.CTA_ISN = PCT.CTA_ISN) "
+    "INNER JOIN TAB_IMN IMN ON (IMN.CTA_ISN = CTA.CTA_ISN) "
+    "INNER JOIN TAB_IMO IMO ON (IMO.IMO_ISN = IMN.IMO_ISN) "
+    "WHERE CTA.CTA_STA = :pAtivo AND IMO.IMO_TIP_SUS = :pNaoSuspenso GROUP BY PCT.PES_ISN");
+const QString kAlugueisInquilino = QStringLiteral(
+    "SELECT CLC.PES_ISN, UNC.IMO_ISN FROM TAB_CLC CLC "
+    "LEFT JOIN TAB_CON CON ON (CON.CON_ISN = CLC.CON_ISN AND CON.CON_STA <> :pRenegociado) "
+    "LEFT JOIN TAB_UNC UNC ON (UNC.CON_ISN = CON.CON_ISN AND UNC.UNC_DAT_FIM IS NULL)");
+const QString kAlugueisProprietario = QStringLiteral(
+    "SELECT PCT.PES_ISN, IMN.IMO_ISN FROM TAB_PCT PCT "
+    "LEFT JOIN TAB_CTA CTA ON (CTA.CTA_ISN = PCT.CTA_ISN AND CTA.CTA_STA <> :pRenegociado) "
+    "LEFT JOIN TAB_IMN IMN ON (IMN.CTA_ISN = CTA.CTA_ISN AND IMN.IMN_DAT_FIM IS NULL) "
+    "LEFT JOIN TAB_IMO IMO ON (IMO.IMO_ISN = IMN.IMO_ISN) "
+    "WHERE IMO.IMO_TIP_SUS = :pNaoSuspenso");
+
+// Runs a grouped statement and gives each row to `linha`; false when it fails.
+bool porPessoa(const QString &statement, LookupArgs args, const std::function<void(const Query &)> &linha)
+{
+    try {
+        PoolQuery q;
+        openLookup(*q, statement, args);
+        for (; !q->eof(); q->next())
+            linha(*q);
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+template <typename T, typename Ler>
+void le(RelacoesPessoas::Respostas<T> &r, const QString &statement, LookupArgs args, Ler ler)
+{
+    r.valores.clear();
+    r.lida = porPessoa(statement, args, [&](const Query &q) {
+        r.valores.insert(q.field(QStringLiteral("PES_ISN")).asInteger(), ler(q));
+    });
+    if (!r.lida)
+        r.valores.clear();
+}
+
+// The rents of the rows' properties summed by person, for the persons of `pessoas` only;
+// `lida` false when the statement fails.
+void leAlugueis(RelacoesPessoas::Respostas<Currency> &r, const QString &statement, LookupArgs args,
+                const std::function<bool(int)> &pessoa)
+{
+    QVector<std::pair<int, int>> linhas;
+    r.valores.clear();
+    r.lida = porPessoa(statement, args, [&](const Query &q) {
+        const int pesIsn = q.field(QStringLiteral("PES_ISN")).asInteger();
+        if (pessoa(pesIsn))
+            linhas.push_back({pesIsn, q.field(QStringLiteral("IMO_ISN")).asInteger()});
+    });
+    if (!r.lida)
+        return;
+    QVector<int> imoveis;
+    imoveis.reserve(linhas.size());
+    for (const auto &l : linhas)
+        imoveis << l.second;
+    const QHash<int, Currency> alugueis = fgCalculaAlugueisAtuais(imoveis, true, fgPegaDataServidor());
+    for (const auto &[pesIsn, imoIsn] : linhas)
+        r.valores[pesIsn] += alugueis.value(imoIsn);
+}
+
+QDateTime primeiraData(const Query &q)
+{
+    const QDateTime data = q.field(kData).asDateTime();
+    return data > zeroDateTime() ? data : zeroDateTime();
+}
+
+int quantidade(const Query &q)
+{
+    return q.field(kQtd).asInteger();
+}
+
+} // namespace
+
+void RelacoesPessoas::carrega()
+{
+    const int ativo = codes::contrato_sta::Ativo;
+    const int ativoAdm = codes::contrato_adm_sta::Ativo;
+    const int titular = codes::cliente_titular::Titular;
+    const QString pTitular = QStringLiteral("pTitular");
+    auto temQtd = [](const Query &q) { return quantidade(q) > 0; };
+    le(m_inquilinos, kInquilinosAtivos, {{kAtivo, ativo}}, temQtd);
+    le(m_proprietarios, kProprietariosAtivos, {{kAtivo, ativoAdm}}, temQtd);
+    le(m_fiadores, kFiadoresAtivos, {{kAtivo, ativo}}, temQtd);
+    le(m_desdeInquilino, kDesdeInquilino, {{pTitular, titular}}, primeiraData);
+    le(m_desdeFiador, kDesdeFiador, {}, primeiraData);
+    le(m_desdeProprietario, kDesdeProprietario, {}, primeiraData);
+    le(m_imoveisInquilino, kImoveisInquilino, {{pTitular, titular}, {kAtivo, ativo}}, quantidade);
+    le(m_imoveisProprietario, kImoveisProprietario,
+       {{kAtivo, ativoAdm}, {QStringLiteral("pNaoSuspenso"), codes::imovel_suspenso::NaoSuspenso}}, quantidade);
+    leAlugueis(m_alugueisInquilino, kAlugueisInquilino,
+               {{QStringLiteral("pRenegociado"), codes::contrato_sta::Renegociado}},
+               [this](int p) { return inquilino(p); });
+    leAlugueis(m_alugueisProprietario, kAlugueisProprietario,
+               {{QStringLiteral("pRenegociado"), codes::contrato_adm_sta::Renegociado},
+                {QStringLiteral("pNaoSuspenso"), codes::imovel_suspenso::NaoSuspenso}},
+               [this](int p) { return proprietario(p); });
+}
+
+bool RelacoesPessoas::inquilino(int pesIsn) const
+{
+    return m_inquilinos.de(pesIsn, false, fgVerificaInquilinoAtivo);
+}
+
+bool RelacoesPessoas::proprietario(int pesIsn) const
+{
+    return m_proprietarios.de(pesIsn, false, fgVerificaProprietarioAtivo);
+}
+
+bool RelacoesPessoas::fiador(int pesIsn) const
+{
+    return m_fiadores.de(pesIsn, false, fgVerificaFiadorAtivo);
+}
+
+QDateTime RelacoesPessoas::desdeInquilino(int pesIsn) const
+{
+    return m_desdeInquilino.de(pesIsn, zeroDateTime(), fgPegaDataPrimeiroContratoInquilino);
+}
+
+QDateTime RelacoesPessoas::desdeProprietario(int pesIsn) const
+{
+    return m_desdeProprietario.de(pesIsn, zeroDateTime(), fgPegaDataPrimeiroContratoProprietario);
+}
+
+QDateTime RelacoesPessoas::desdeFiador(int pesIsn) const
+{
+    return m_desdeFiador.de(pesIsn, zeroDateTime(), fgPegaDataPrimeiroContratoFiador);
+}
+
+int RelacoesPessoas::imoveisInquilino(int pesIsn) const
+{
+    return m_imoveisInquilino.de(pesIsn, 0, fgContaImoveisInquilino);
+}
+
+int RelacoesPessoas::imoveisProprietario(int pesIsn) const
+{
+    return m_imoveisProprietario.de(pesIsn, 0, fgContaImoveisAtivosProprietario);
+}
+
+Currency RelacoesPessoas::alugueisInquilino(int pesIsn) const
+{
+    return m_alugueisInquilino.de(pesIsn, Currency(), fgSomaAlugueisInquilino);
+}
+
+Currency RelacoesPessoas::alugueisProprietario(int pesIsn) const
+{
+    return m_alugueisProprietario.de(pesIsn, Currency(), fgSomaAlugueisProprietario);
 }

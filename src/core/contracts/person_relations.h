@@ -9,7 +9,12 @@
 
 #include "platform/money/currency.h"
 
+#include <QDateTime>
+#include <QHash>
+#include <QSet>
 #include <QString>
+
+#include <functional>
 
 // Whether the person holds an owner share in an active administration contract, or is a
 // client or a guarantor of an active contract (asked in that order, stopping at the first).
@@ -49,3 +54,47 @@ int fgPegaDossiePessoa(int pesIsn);
 QString fgPegaEmailPessoa(int pesIsn);
 // PES_ISN_INV, the executor of the person's estate; 0 when none.
 int fgPegaInventariantePessoa(int pesIsn);
+
+// How every person stands to the agency's contracts, read for a whole run with one grouped
+// statement per question instead of one statement per person: the three roles in active
+// contracts, the date of the first contract of each role, the property counts and the rent
+// sums, each the answer of the single-person routine of the same name (fgVerificaInquilinoAtivo,
+// fgPegaDataPrimeiroContratoInquilino, fgContaImoveisInquilino, fgSomaAlugueisInquilino...).
+// A question whose statement fails is answered person by person by that routine, which
+// logs as it does. The rent sums are read only for the persons who hold the role.
+class RelacoesPessoas
+{
+public:
+    // Reads every answer; database errors do not reach the caller.
+    void carrega();
+
+    bool inquilino(int pesIsn) const;
+    bool proprietario(int pesIsn) const;
+    bool fiador(int pesIsn) const;
+    QDateTime desdeInquilino(int pesIsn) const;
+    QDateTime desdeProprietario(int pesIsn) const;
+    QDateTime desdeFiador(int pesIsn) const;
+    int imoveisInquilino(int pesIsn) const;
+    int imoveisProprietario(int pesIsn) const;
+    Currency alugueisInquilino(int pesIsn) const;
+    Currency alugueisProprietario(int pesIsn) const;
+
+    // One question's answers by person; `lida` false when its statement failed.
+    template <typename T>
+    struct Respostas
+    {
+        bool lida = false;
+        QHash<int, T> valores;
+
+        T de(int pesIsn, const T &semLinha, const std::function<T(int)> &individual) const
+        {
+            return lida ? valores.value(pesIsn, semLinha) : individual(pesIsn);
+        }
+    };
+
+private:
+    Respostas<bool> m_inquilinos, m_proprietarios, m_fiadores;
+    Respostas<QDateTime> m_desdeInquilino, m_desdeProprietario, m_desdeFiador;
+    Respostas<int> m_imoveisInquilino, m_imoveisProprietario;
+    Respostas<Currency> m_alugueisInquilino, m_alugueisProprietario;
+};
