@@ -46,9 +46,11 @@ struct Memoria
 };
 Memoria *g_memoria = nullptr;
 
+// A quote taken at the start of the month is the same for every day of that month.
 quint64 chaveCotacao(int indIsn, const QDate &data, Cotacao modo)
 {
-    return (quint64(quint32(indIsn)) << 32) | (quint64(data.toJulianDay()) << 2) | quint64(modo);
+    const QDate dia = modo == Cotacao::InicioMes ? QDate(data.year(), data.month(), 1) : data;
+    return (quint64(quint32(indIsn)) << 32) | (quint64(dia.toJulianDay()) << 2) | quint64(modo);
 }
 
 double leCotacao(int indIsn, const QDate &data, Cotacao modo);
