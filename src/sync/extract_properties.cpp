@@ -2,16 +2,19 @@
 
 #include "core/contracts/current_rent.h"
 #include "core/contracts/lookups_contracts.h"
-#include "core/lookups/lookups_addresses.h"
 #include "core/lookups/lookups_properties.h"
-#include "core/lookups/property_lookups.h"
 #include "core/nodes/node_operations.h"
 #include "core/services/codes.h"
 #include "core/services/server_date.h"
 #include "core/services/system_log.h"
 #include "platform/db/query.h"
+#include "sync/registry_names.h"
 
+#include <QHash>
+#include <QSet>
 #include <QStringList>
+
+#include <memory>
 
 namespace {
 
@@ -79,33 +82,54 @@ void carregaImovel(clImovel &imovel, const Query &q)
     imovel.NomeFilial = texto("FIL_NOM");
 }
 
-ExtractLine linhaImovel(const Query &q)
+// What the lines ask of every property, read for the whole run when the query opens: the
+// current rents, the next adjustments, the reserved properties and the registries' names.
+struct DadosImoveis
+{
+    QHash<int, Currency> alugueis;
+    QHash<int, QDateTime> reajustes;
+    QSet<int> reservados;
+    NomesCadastro nomes;
+
+    void carrega(Query &q)
+    {
+        QVector<int> chaves;
+        chaves.reserve(q.recordCount());
+        for (q.first(); !q.eof(); q.next())
+            chaves << q.field(QStringLiteral("IMO_ISN")).asInteger();
+        q.first();
+        const QDate hoje = fgPegaDataServidor();
+        alugueis = fgCalculaAlugueisAtuais(chaves, true, hoje);
+        reajustes = fgCalculaProximosReajustesImoveis(hoje.startOfDay());
+        reservados = fgImoveisComReservaValida(fgMomentoReserva());
+    }
+};
+
+ExtractLine linhaImovel(const Query &q, DadosImoveis &dados)
 {
     clImovel imovel;
     carregaImovel(imovel, q);
-    imovel.VerificaReserva();
+    imovel.Reservado = dados.reservados.contains(imovel.Isn);
 
-    const QDate hoje = fgPegaDataServidor();
-    const QDateTime reajuste = fgCalculaProximoReajusteImovel(imovel.Isn, hoje.startOfDay());
+    const QDateTime reajuste = dados.reajustes.value(imovel.Isn, zeroDateTime());
     const bool temReajuste = reajuste > zeroDateTime();
 
     const int locIsn = q.field(QStringLiteral("LOC_ISN")).asInteger();
-    QString zona;
-    fgPegaZonaBairro(q.field(QStringLiteral("BAI_ISN")).asInteger(), zona);
 
     const QStringList colunas = {
-        fgDescreveStatusImovel(imovel.Isn),
-        extract::amount(fgCalculaAluguelAtual(imovel.Isn, true, hoje)),
+        fgTextoStatusImovel(imovel.Status),
+        extract::amount(dados.alugueis.value(imovel.Isn)),
         fgFormataAreaExtrato(imovel.Area),
         // The property's own locality, as the people extract gives a person's.
-        extract::textNoSemicolon(fgPegaSiglaEstado(fgPegaEstadoLocalidade(locIsn))),
-        extract::textNoSemicolon(fgPegaNomeLocalidade(locIsn)),
+        extract::textNoSemicolon(dados.nomes.siglaEstado(locIsn)),
+        extract::textNoSemicolon(dados.nomes.localidade(locIsn)),
         extract::textNoSemicolon(imovel.Logradouro),
         extract::textNoSemicolon(imovel.Bairro),
-        zona,
+        dados.nomes.zona(q.field(QStringLiteral("BAI_ISN")).asInteger()),
         imovel.TipoImovel,
         imovel.Reservado ? QStringLiteral("RESERVADO") : QStringLiteral("NRESERVADO"),
-        fgPegaFinalidadeImovel(imovel.Isn),
+        // The purpose's text, as the query joins it (empty without one).
+        q.field(QStringLiteral("FIN_DES")).asString(),
         q.field(QStringLiteral("IMO_TIP_IPTU_PGTO")).asInteger() == codes::chave_liga::Ligado
             ? QStringLiteral("IPTUPAGOADM")
             : QStringLiteral("IPTUNPAGOADM"),
@@ -136,7 +160,8 @@ ExtractDefinition fgDefinicaoExtratoImoveis()
     d.startLine = kInicio;
     d.header = kCabecalho;
     d.logBeforeLine = true;
-    d.openQuery = [](Query &q) {
+    auto dados = std::make_shared<DadosImoveis>();   // lives as long as this run's definition
+    d.openQuery = [dados](Query &q) {
         q.sql(kConsulta);
         q.param(QStringLiteral("pInteiro")) = tipo_imovel::Inteiro;
         q.param(QStringLiteral("pNaoSuspenso")) = imovel_suspenso::NaoSuspenso;
@@ -150,8 +175,9 @@ ExtractDefinition fgDefinicaoExtratoImoveis()
         q.param(QStringLiteral("pTipoCta2")) = kContratoAdmDisponibilidade2;
         q.param(QStringLiteral("pParticipacaoAtiva")) = participacao_sta::Ativa;
         q.open();
+        dados->carrega(q);
     };
-    d.buildLine = &linhaImovel;
+    d.buildLine = [dados](const Query &q) { return linhaImovel(q, *dados); };
     d.reportFailure = [](const QString &erro, const Query &) {
         fgGravaLog(fgCarimbo() + QStringLiteral(" Erro gravando dados de imóveis .. ") + erro);
         fgMostraMensagem(QStringLiteral("Erro gravando dados de imóveis ") + erro, QStringLiteral("Erro !!"), 4);

@@ -209,14 +209,19 @@ QDateTime fgCalculaProximoReajusteContrato(int conIsn, const QDateTime &data)
                                      return Reajuste{q.field(QStringLiteral("CON_DAT_INI_COR")).asDateTime(),
                                                      q.field(QStringLiteral("PER_NUM")).asInteger()};
                                  });
+    return fgProximoReajuste(r.inicio, r.meses, data);
+}
+
+QDateTime fgProximoReajuste(const QDateTime &inicio, int meses, const QDateTime &data)
+{
     // No period, no adjustment. A negative period would never reach the date.
-    if (r.meses <= codes::periodicidade::SemReajuste)
+    if (meses <= codes::periodicidade::SemReajuste)
         return zeroDateTime();
     // Each step from the date before, so a start on the 31st settles on the 28th once it
     // has passed February, as the contracts have always been adjusted.
-    QDateTime reajuste = fgIncrementaData(udMeses, r.meses, r.inicio);
+    QDateTime reajuste = fgIncrementaData(udMeses, meses, inicio);
     while (reajuste < data)
-        reajuste = fgIncrementaData(udMeses, r.meses, reajuste);
+        reajuste = fgIncrementaData(udMeses, meses, reajuste);
     return reajuste;
 }
 
@@ -224,6 +229,23 @@ QDateTime fgCalculaProximoReajusteImovel(int imoIsn, const QDateTime &data)
 {
     const std::optional<int> conIsn = contratoAtualImovel(imoIsn);
     return conIsn ? fgCalculaProximoReajusteContrato(*conIsn, data) : zeroDateTime();
+}
+
+QHash<int, QDateTime> fgCalculaProximosReajustesImoveis(const QDateTime &data)
+{
+    PoolQuery q;
+    openLookup(*q,
+               QStringLiteral("SELECT IMO.IMO_ISN, CON.CON_DAT_INI_COR, PER.PER_NUM FROM TAB_IMO IMO "
+                              "INNER JOIN TAB_CON CON ON (CON.CON_ISN = IMO.CON_ISN) "
+                              "INNER JOIN TAB_PER PER ON (PER.PER_ISN = CON.PER_ISN) "
+                              "WHERE PER.PER_NUM > :pSemReajuste"),
+               {{QStringLiteral("pSemReajuste"), codes::periodicidade::SemReajuste}});
+    QHash<int, QDateTime> reajustes;
+    for (; !q->eof(); q->next())
+        reajustes.insert(q->field(QStringLiteral("IMO_ISN")).asInteger(),
+                         fgProximoReajuste(q->field(QStringLiteral("CON_DAT_INI_COR")).asDateTime(),
+                                           q->field(QStringLiteral("PER_NUM")).asInteger(), data));
+    return reajustes;
 }
 
 QDateTime fgPegaDataFimContrato(int conIsn)

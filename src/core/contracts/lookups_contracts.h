@@ -9,6 +9,7 @@
 #include "platform/money/currency.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 
 // --- Parties and properties ---------------------------------------------------------------
@@ -55,8 +56,15 @@ QDateTime fgPegaDataProrrogacaoImovel(int imoIsn);
 // period in months, again and again. The zero date when the contract has no period (or
 // no row).
 QDateTime fgCalculaProximoReajusteContrato(int conIsn, const QDateTime &data);
+// The same from the contract's correction start and period (CON_DAT_INI_COR, PER_NUM)
+// already read.
+QDateTime fgProximoReajuste(const QDateTime &inicio, int meses, const QDateTime &data);
 // The same for the property's current contract.
 QDateTime fgCalculaProximoReajusteImovel(int imoIsn, const QDateTime &data);
+// fgCalculaProximoReajusteImovel of every property at once, in one statement; a property
+// without an adjustment is left out (its answer is the zero date). A database error
+// reaches the caller.
+QHash<int, QDateTime> fgCalculaProximosReajustesImoveis(const QDateTime &data);
 // The contract's end: with the parameter "end by instalments" (gFimContratoPelasParcelas)
 // the last due date of its rent or sale accounts, otherwise CON_DAT_FIM_CTR of the
 // contract it renewed or, when none, of itself. The zero date when none.

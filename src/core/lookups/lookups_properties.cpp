@@ -288,19 +288,23 @@ int fgPegaTitularContratoImovel(int imoIsn)
 
 QString fgDescreveStatusImovel(int imoIsn)
 {
-    using namespace codes::imovel_sta;
     return lookupRow(QStringLiteral("SELECT IMO_STA FROM TAB_IMO WHERE IMO_ISN = :pImoIsn"), {{kImoIsn, imoIsn}},
-                     QString(), [](const Query &q) {
-                         switch (q.field(QStringLiteral("IMO_STA")).asInteger()) {
-                         case CadastroEmElaboracao: return QStringLiteral("CAD. EM ELABORAÇÃO");
-                         case NaoContratado: return QStringLiteral("NAO CONTRATADO");
-                         case AVistoriar: return QStringLiteral("A VISTORIAR");
-                         case DevolvidoAVistoriar: return QStringLiteral("DEVOLVIDO A VISTORIAR");
-                         case Disponivel: return QStringLiteral("DISPONÍVEL");
-                         case Alugado: return QStringLiteral("ALUGADO");
-                         default: return QString();
-                         }
-                     });
+                     QString(),
+                     [](const Query &q) { return fgTextoStatusImovel(q.field(QStringLiteral("IMO_STA")).asInteger()); });
+}
+
+QString fgTextoStatusImovel(int status)
+{
+    using namespace codes::imovel_sta;
+    switch (status) {
+    case CadastroEmElaboracao: return QStringLiteral("CAD. EM ELABORAÇÃO");
+    case NaoContratado: return QStringLiteral("NAO CONTRATADO");
+    case AVistoriar: return QStringLiteral("A VISTORIAR");
+    case DevolvidoAVistoriar: return QStringLiteral("DEVOLVIDO A VISTORIAR");
+    case Disponivel: return QStringLiteral("DISPONÍVEL");
+    case Alugado: return QStringLiteral("ALUGADO");
+    default: return QString();
+    }
 }
 
 QString fgDescreveCodigoStatusImovel(int status)

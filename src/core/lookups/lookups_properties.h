@@ -81,6 +81,8 @@ int fgPegaTitularContratoImovel(int imoIsn);
 
 // The property's state in capitals ("DISPONÍVEL"); empty for another code or no row.
 QString fgDescreveStatusImovel(int imoIsn);
+// The same text for a state code (IMO_STA) already read.
+QString fgTextoStatusImovel(int status);
 // A state code in words ("Disponível"); empty for another code.
 QString fgDescreveCodigoStatusImovel(int status);
 // CON_NOM of the property's current contract, with " - " and its state in words when

@@ -29,11 +29,30 @@ bool fgHaReservaValidaImovel(int imoIsn, const QDateTime &momento)
                          {QStringLiteral("pMomento"), momento}});
 }
 
+QSet<int> fgImoveisComReservaValida(const QDateTime &momento)
+{
+    PoolQuery q;
+    openLookup(*q,
+               QStringLiteral("SELECT DISTINCT IMR.IMO_ISN FROM TAB_RES RES "
+                              "INNER JOIN TAB_IMR IMR ON (IMR.RES_ISN = RES.RES_ISN) "
+                              "WHERE RES.RES_STA = :pValida AND RES.RES_DAT_VAL >= :pMomento"),
+               {{QStringLiteral("pValida"), codes::reserva_sta::Valida}, {QStringLiteral("pMomento"), momento}});
+    QSet<int> imoveis;
+    for (; !q->eof(); q->next())
+        imoveis.insert(q->field(QStringLiteral("IMO_ISN")).asInteger());
+    return imoveis;
+}
+
+// The moment a reservation must still be valid at: the machine's date with its time of day
+// set to the server's, as the program keeps the clock after it reads the server date.
+QDateTime fgMomentoReserva()
+{
+    return QDateTime(fgRelogioLocal().date(), fgHoraLocal());
+}
+
 void clImovel::VerificaReserva()
 {
-    // The machine's date with its time of day set to the server's, as the program keeps
-    // the clock after it reads the server date.
-    Reservado = fgHaReservaValidaImovel(Isn, QDateTime(fgRelogioLocal().date(), fgHoraLocal()));
+    Reservado = fgHaReservaValidaImovel(Isn, fgMomentoReserva());
 }
 
 // --- contract --------------------------------------------------------------------------------
