@@ -1,8 +1,10 @@
 #pragma once
 // The names of the registries an extract writes beside each row (locality, state, zone),
-// kept for the run: an extract of thousands of rows names the same few dozen localities
-// and districts over and over. Each name is read once, by the lookup that answers it for
-// one key, and never changes while the run lasts.
+// read for the run: an extract of thousands of rows names the same localities and
+// districts over and over. The localities with their states and the districts' zones come
+// in one statement each at the first question; a locality they do not hold (no row, or a
+// state missing) is asked once by the lookups that answer it for one key. Nothing changes
+// while the run lasts.
 
 #include <QHash>
 #include <QString>
@@ -18,6 +20,11 @@ public:
     QString zona(int baiIsn);
 
 private:
+    void carregaLocalidades();
+
+    bool m_localidadesLidas = false;
+    enum class Zonas { NaoLidas, Lidas, Falharam };   // Falharam: asked district by district
+    Zonas m_zonasLidas = Zonas::NaoLidas;
     QHash<int, QString> m_localidades;
     QHash<int, QString> m_estados;
     QHash<int, QString> m_zonas;

@@ -13,11 +13,13 @@
 #include "core/services/system_log.h"
 #include "platform/db/dialect.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QSet>
 #include <QVector>
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
 #include <utility>
 
@@ -43,6 +45,7 @@ struct Memoria
     QHash<quint64, double> cotacoes;
     QHash<int, std::pair<int, int>> indices;     // IND_ISN: PER_NUM, TPI_ISN
     QHash<int, QVector<int>> planos;             // CON_ISN: PLC_DIA of each plan, by PLC_ISN
+    QHash<int, QVector<std::pair<QDateTime, double>>> serie;   // IND_ISN: every quote, by date and key
 };
 Memoria *g_memoria = nullptr;
 
@@ -54,6 +57,26 @@ quint64 chaveCotacao(int indIsn, const QDate &data, Cotacao modo)
 }
 
 double leCotacao(int indIsn, const QDate &data, Cotacao modo);
+double cotacaoDaSerie(const QVector<std::pair<QDateTime, double>> &serie, const QDate &data, Cotacao modo);
+
+// Every quote of the index, in date and key order, read once while the cache lives.
+const QVector<std::pair<QDateTime, double>> &serieIndice(int indIsn)
+{
+    const auto it = g_memoria->serie.constFind(indIsn);
+    if (it != g_memoria->serie.cend())
+        return *it;
+    PoolQuery q;
+    q->sql(QStringLiteral("SELECT CIF_DAT, CIF_VAL FROM TAB_CIF WHERE IND_ISN = :pIndIsn ORDER BY CIF_DAT, CIF_ISN"));
+    q->param(QStringLiteral("pIndIsn")) = indIsn;
+    q->open();
+    QVector<std::pair<QDateTime, double>> serie;
+    serie.reserve(q->recordCount());
+    for (; !q->eof(); q->next())
+        if (!q->field(QStringLiteral("CIF_DAT")).isNull())   // an undated quote is never picked
+            serie.push_back(
+                {q->field(QStringLiteral("CIF_DAT")).asDateTime(), q->field(QStringLiteral("CIF_VAL")).asFloat()});
+    return *g_memoria->serie.insert(indIsn, serie);
+}
 
 // The quote of the index at a date. Dates are compared by whole days, so a quote stored
 // with a time of day still belongs to its day.
@@ -65,9 +88,34 @@ double cotacao(int indIsn, const QDate &data, Cotacao modo)
     const auto it = g_memoria->cotacoes.constFind(chave);
     if (it != g_memoria->cotacoes.cend())
         return *it;
-    const double valor = leCotacao(indIsn, data, modo);
+    const double valor = cotacaoDaSerie(serieIndice(indIsn), data, modo);
     g_memoria->cotacoes.insert(chave, valor);
     return valor;
+}
+
+// The quote leCotacao reads, picked from the index's whole series with the same rules.
+double cotacaoDaSerie(const QVector<std::pair<QDateTime, double>> &serie, const QDate &data, Cotacao modo)
+{
+    auto antesDe = [&serie](const QDateTime &limite) {
+        return std::lower_bound(serie.cbegin(), serie.cend(), limite,
+                                [](const auto &cotacao, const QDateTime &d) { return cotacao.first < d; });
+    };
+    if (modo == Cotacao::DataExata) {
+        // The latest quote before the next day; of two on that moment, the higher key.
+        const auto fim = antesDe(data.addDays(1).startOfDay());
+        return fim == serie.cbegin() ? 0.0 : std::prev(fim)->second;
+    }
+    const QDate primeiroDia(data.year(), data.month(), 1);
+    const auto inicio = antesDe(primeiroDia.startOfDay());
+    if (inicio != serie.cend() && inicio->first < primeiroDia.addDays(1).startOfDay())
+        return inicio->second;
+    // The latest earlier quote, unless another one shares its date.
+    if (inicio == serie.cbegin())
+        return 0.0;
+    const auto ultima = std::prev(inicio);
+    if (ultima != serie.cbegin() && std::prev(ultima)->first == ultima->first)
+        return 0.0;
+    return ultima->second;
 }
 
 double leCotacao(int indIsn, const QDate &data, Cotacao modo)
