@@ -1,5 +1,6 @@
 // The property node's reservation test: reservations in force until a moment, cancelled
-// ones, other properties, and the node's flag at the current time.
+// ones, other properties, the reserved properties of a moment all at once, and the node's
+// flag at the current time.
 
 #include "support/lookup_db_test.h"
 
@@ -45,6 +46,27 @@ TEST_F(NodeOperationsDbTest, AReservationCountsUpToItsValidityDateAndTime)
     EXPECT_FALSE(fgHaReservaValidaImovel(2, QDateTime(dia, QTime(9, 0))));
     EXPECT_TRUE(fgHaReservaValidaImovel(3, QDateTime(dia, QTime(9, 0))));
     EXPECT_TRUE(fgHaReservaValidaImovel(1, QDateTime(dia, QTime(19, 0))));
+}
+
+TEST_F(NodeOperationsDbTest, TheReservedPropertiesOfAMomentAreThoseEachPropertysTestFinds)
+{
+    const QDate dia(2026, 3, 10);
+    for (int imo = 1; imo <= 5; ++imo)
+        rows().property(imo);
+    reservation(1, 1, QDateTime(dia, QTime(18, 0)));
+    reservation(2, 2, QDateTime(dia.addDays(30), QTime(12, 0)), 0);   // cancelled
+    reservation(3, 3, QDateTime(dia.addDays(30), QTime(12, 0)));
+    rows().row("TAB_IMR").set("RES_ISN", 3).set("IMO_ISN", 4);          // one reservation, two properties
+    reservation(4, 5, QDateTime(dia.addDays(-1), QTime(12, 0)));       // expired
+
+    for (const QTime &hora : {QTime(9, 0), QTime(18, 0), QTime(18, 1)}) {
+        const QDateTime momento(dia, hora);
+        SCOPED_TRACE(momento.toString(Qt::ISODate).toStdString());
+        const QSet<int> reservados = fgImoveisComReservaValida(momento);
+        for (int imo = 1; imo <= 5; ++imo)
+            EXPECT_EQ(reservados.contains(imo), fgHaReservaValidaImovel(imo, momento)) << imo;
+    }
+    EXPECT_EQ(fgImoveisComReservaValida(QDateTime(dia, QTime(9, 0))), (QSet<int>{1, 3, 4}));
 }
 
 TEST_F(NodeOperationsDbTest, ThePropertyNodeIsReservedWhileAReservationIsInForceNow)
