@@ -91,6 +91,48 @@ TEST_F(SchemaDbTest, TheSchemaFilesCreateEveryTableOnTheEngine)
     EXPECT_EQ(found, expected);
 }
 
+// Every column that holds the key of another table leads an index, as on an agency's
+// server, and so do the filters of the large tables; the one-row parameter tables have none.
+TEST_F(SchemaDbTest, EveryKeyOfAnotherTableAndEveryFilterOfTheLargeTablesLeadsAnIndex)
+{
+    Query q;
+    if (backend() == Backend::Sqlite)
+        q.sql(QStringLiteral("SELECT m.name AS tabela, c.name AS coluna, "
+                             "(SELECT COUNT(*) FROM pragma_index_list(m.name) il, pragma_index_info(il.name) ii "
+                             "WHERE ii.seqno = 0 AND ii.name = c.name) AS indices "
+                             "FROM sqlite_master m, pragma_table_info(m.name) c WHERE m.type = 'table'"));
+    else
+        q.sql(QStringLiteral("SELECT c.table_name AS tabela, c.column_name AS coluna, "
+                             "(SELECT COUNT(*) FROM pg_index i JOIN pg_class t ON t.oid = i.indrelid "
+                             "JOIN pg_attribute a ON a.attrelid = t.oid AND a.attnum = i.indkey[0] "
+                             "WHERE t.relname = c.table_name AND a.attname = c.column_name AND NOT i.indisprimary) "
+                             "AS indices FROM information_schema.columns c WHERE c.table_schema = current_schema()"));
+    q.open();
+    const QSet<QString> parametros = {QStringLiteral("TAB_PRM"), QStringLiteral("TAB_PR2"), QStringLiteral("TAB_PR3"),
+                                      QStringLiteral("TAB_PR4"), QStringLiteral("TAB_PR5"), QStringLiteral("TAB_ZRV")};
+    const QSet<QString> filtros = {QStringLiteral("TAB_CCO.CCO_DAT_VEN"), QStringLiteral("TAB_CCO.CCO_TIP_LAN"),
+                                   QStringLiteral("TAB_MRS.MRS_DAT"),     QStringLiteral("TAB_CON.CON_STA"),
+                                   QStringLiteral("TAB_CTA.CTA_STA"),     QStringLiteral("TAB_IMO.IMO_STA")};
+    static const QRegularExpression chave(QStringLiteral("_ISN(_\\w+)?$"));
+    int chaves = 0;
+    QStringList semIndice;
+    for (; !q.eof(); q.next()) {
+        const QString tabela = q.field(QStringLiteral("tabela")).asString().toUpper();
+        const QString coluna = q.field(QStringLiteral("coluna")).asString().toUpper();
+        const bool indexada = q.field(QStringLiteral("indices")).asInteger() > 0;
+        const bool propria = coluna == tabela.mid(4) + QStringLiteral("_ISN");
+        const bool esperada = filtros.contains(tabela + u'.' + coluna)
+                              || (!parametros.contains(tabela) && !propria && chave.match(coluna).hasMatch());
+        chaves += esperada;
+        if (esperada && !indexada)
+            semIndice << tabela + u'.' + coluna;
+        if (parametros.contains(tabela))
+            EXPECT_FALSE(indexada) << tabela.toStdString() << '.' << coluna.toStdString();
+    }
+    EXPECT_GT(chaves, 230);
+    EXPECT_TRUE(semIndice.isEmpty()) << semIndice.join(QStringLiteral(", ")).toStdString();
+}
+
 TEST_F(SchemaDbTest, ColumnsKeepTheirTypeFamilyOnEveryEngine)
 {
     const struct { const char *table; const char *column; const char *type; } cases[] = {
