@@ -304,10 +304,14 @@ double total(const QList<Medida> &medidas)
     return s;
 }
 
-void mostraJob(const char *titulo, const QList<Modulo> &lista, const QList<Medida> &job, const QList<Medida> &plano)
+// The job's table; `base` is what it is compared with, `nomeBase` that column's name.
+void mostraJob(const char *titulo, const QList<Modulo> &lista, const QList<Medida> &job, const QList<Medida> &plano,
+               const char *nomeBase = "plain")
 {
+    const QByteArray segundosBase = QByteArray(nomeBase) + " s";
+    const QByteArray vezesBase = QByteArray("x ") + nomeBase;
     std::printf("\n%s\n%-12s %-4s %8s %9s %10s %11s %8s %8s %9s\n", titulo, "module", "", "lines", "seconds",
-                "lines/s", "statements", "peak MB", "plain s", "x plain");
+                "lines/s", "statements", "peak MB", segundosBase.constData(), vezesBase.constData());
     for (qsizetype i = 0; i < lista.size(); ++i) {
         const Medida &m = job.at(i);
         const double p = plano.isEmpty() ? 0 : plano.at(i).segundos;
@@ -439,7 +443,7 @@ int main(int argc, char **argv)
         }
         const QList<Medida> jobPg = rodaNoBanco(pg, lista);
         executaAdmin(pg, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(pg.database));
-        mostraJob("PostgreSQL: the job, and its ratio to the job on SQLite", lista, jobPg, job);
+        mostraJob("PostgreSQL: the job, and its ratio to the job on SQLite", lista, jobPg, job, "SQLite");
         std::printf("aim at scale 1: at most 3 x SQLite\n");
         ok = ok && tudoOk(jobPg);
     }

@@ -198,6 +198,12 @@ void DbTest::setClocks(std::function<QDateTime()> clock)
     setSqliteServerClock(std::move(clock));
 }
 
+void DbTest::fixClocks(const QDateTime &moment)
+{
+    setClocks([moment] { return moment; });
+    fgReiniciaDataServidor();
+}
+
 QString DbTest::scalar(const QString &sql)
 {
     Query q;

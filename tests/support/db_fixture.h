@@ -53,6 +53,8 @@ protected:
 
     // The local machine's clock and the SQLite server's both read `clock` until the test ends.
     void setClocks(std::function<QDateTime()> clock);
+    // Both clocks stand at `moment` until the test ends, and the server date is read anew.
+    void fixClocks(const QDateTime &moment);
 
     std::unique_ptr<TDM_GER> m_dm;
 };

@@ -14,9 +14,7 @@ protected:
     void SetUp() override
     {
         ExtractDbTest::SetUp();
-        const QDateTime fixed(QDate(2026, 5, 20), QTime(10, 0));
-        setClocks([fixed] { return fixed; });
-        fgReiniciaDataServidor();
+        fixClocks(QDateTime(QDate(2026, 5, 20), QTime(10, 0)));
         fgRegistraExtratoPessoas();
         fgRegistraExtratoImoveis();
     }

@@ -17,9 +17,7 @@ protected:
     void SetUp() override
     {
         LookupDbTest::SetUp();
-        const QDateTime fixed(QDate(2026, 5, 20), QTime(10, 0));
-        setClocks([fixed] { return fixed; });
-        fgReiniciaDataServidor();
+        fixClocks(QDateTime(QDate(2026, 5, 20), QTime(10, 0)));
         dbbuilder::generateAgency(db(), dbbuilder::AgencySize::forScale(1, 4));
         fgCarregaParametros();
     }
