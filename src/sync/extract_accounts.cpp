@@ -55,16 +55,12 @@ const QString kUltimosPagamentos = QStringLiteral(
     "AND CCO.CCO_TIP_LAN = :pTipoLancamento "
     "GROUP BY PPG.CCO_ISN");
 
-// The receipt numbers and the holders' CPF/CNPJ of the accounts of the window, in one
-// statement each; a key missing here is asked on its own as a row needs it.
-const QString kContasDaJanela = QStringLiteral(
-    "SELECT %1 FROM TAB_CCO CCO WHERE CCO.CCO_DAT_REN IS NULL "
-    "AND CCO.CCO_DAT_VEN BETWEEN :pDataIni AND :pDataFim AND CCO.CCO_TIP_LAN = :pTipoLancamento");
-const QString kRecibos = QStringLiteral("SELECT REP.REP_ISN, REP.REP_NUM FROM TAB_REP REP WHERE REP.REP_ISN IN (")
-                         + kContasDaJanela.arg(QStringLiteral("CCO.REP_ISN")) + u')';
-const QString kDocumentos =
-    QStringLiteral("SELECT PES.PES_ISN, PES.PES_NUM_CPF_CGC FROM TAB_PES PES WHERE PES.PES_ISN IN (")
-    + kContasDaJanela.arg(QStringLiteral("CCO.PES_ISN")) + u')';
+// The receipt numbers of the accounts of the window, in one statement; a receipt missing
+// here is asked on its own as a row needs it.
+const QString kRecibos = QStringLiteral(
+    "SELECT REP.REP_ISN, REP.REP_NUM FROM TAB_REP REP WHERE REP.REP_ISN IN ("
+    "SELECT CCO.REP_ISN FROM TAB_CCO CCO WHERE CCO.CCO_DAT_REN IS NULL "
+    "AND CCO.CCO_DAT_VEN BETWEEN :pDataIni AND :pDataFim AND CCO.CCO_TIP_LAN = :pTipoLancamento)");
 
 const QString kChave = QStringLiteral("CCO_ISN");
 
@@ -253,11 +249,6 @@ void abreConsulta(Query &q, Execucao &e)
     for (; !janelaq->eof(); janelaq->next())
         e.recibos.insert(janelaq->field(QStringLiteral("REP_ISN")).asInteger(),
                          janelaq->field(QStringLiteral("REP_NUM")).asInteger());
-    abre(kDocumentos);
-    janelaq->open();
-    for (; !janelaq->eof(); janelaq->next())
-        e.cpfCnpj.insert(janelaq->field(QStringLiteral("PES_ISN")).asInteger(),
-                         fgSomenteNumeros(janelaq->field(QStringLiteral("PES_NUM_CPF_CGC")).asString()));
 }
 
 ExtractLine montaLinha(const Query &q, Execucao &e)
