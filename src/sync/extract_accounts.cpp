@@ -100,6 +100,7 @@ struct Execucao
     std::unique_ptr<LoteContas> lote;
     int linhasRestantes = 0;
     int chaveAtual = 0;         // the account of the row being written (the payables' error names it)
+    int deixadasDeFora = 0;     // payables left out because their value could not be computed
 
     // Answers that do not change during a run, asked of the database once each: the group
     // of an entry type, the CPF/CNPJ of a person, the number of a receipt.
@@ -166,7 +167,7 @@ Valores valoresConta(const clRegConta &c)
     }
 }
 
-QString linhaConta(const clRegConta &c, Execucao &e)
+QStringList linhaConta(const clRegConta &c, Execucao &e)
 {
     const Valores v = valoresConta(c);
     const int recibo = c.IsnRepasse >= 1 ? e.numeroRecibo(c.IsnRepasse) : 0;
@@ -202,7 +203,7 @@ QString linhaConta(const clRegConta &c, Execucao &e)
         extract::amount(c.Encargos),
         c.IsnContrato > 0 || c.IsnContratoAdm > 0 ? QStringLiteral("contratual") : QStringLiteral("avulsa"),
     };
-    return colunas.join(u';');
+    return colunas;
 }
 
 void abreConsulta(Query &q, Execucao &e)
@@ -222,6 +223,7 @@ void abreConsulta(Query &q, Execucao &e)
     q.first();
     e.linhasRestantes = int(chaves.size());
     e.chaveAtual = 0;
+    e.deixadasDeFora = 0;
     e.lote.reset();
     e.ultimosPagamentos.clear();
     e.grupos.clear();
@@ -262,6 +264,12 @@ ExtractLine montaLinha(const Query &q, Execucao &e)
         // The engine has already written its event and log line for the account.
         if (e.variante.falhaEncerra)
             throw ContaAbortada();
+        // A payable whose value cannot be computed is left out, with no line of its own in
+        // the run log; the system log names it and says why, and the module's end line
+        // counts them.
+        ++e.deixadasDeFora;
+        fgGravaLog(fgCarimbo() + QStringLiteral(" conta ") + extract::zeroPadded(e.chaveAtual, 8)
+                   + QStringLiteral(" de contas a pagar não calculada, deixada de fora: ") + conta.ErroCarga);
         return ExtractLine::skip(true);
     }
     const QString log = QStringLiteral(" conta ") + extract::zeroPadded(conta.Isn, 8) + QStringLiteral(" inserida");
@@ -290,6 +298,16 @@ ExtractDefinition definicao(const Variante &v)
     d.startLine = QString::fromUtf16(v.inicio);
     d.header = *v.cabecalho;
     d.logBeforeLine = true;
+    if (!v.falhaEncerra) {
+        // A payable whose value cannot be computed is left out and named in the run log;
+        // only a database error ends the extract (its texts name the account).
+        d.failOn = ErrorWatch::Database;
+        d.endNote = [e] {
+            return e->deixadasDeFora == 0 ? QString()
+                                          : QStringLiteral(" (") + QString::number(e->deixadasDeFora)
+                                                + QStringLiteral(" não calculadas, deixadas de fora)");
+        };
+    }
     d.openQuery = [e](Query &q) { abreConsulta(q, *e); };
     d.buildLine = [e](const Query &q) { return montaLinha(q, *e); };
     d.reportFailure = [e](const QString &erro, const Query &) { informaFalha(erro, *e); };

@@ -214,20 +214,55 @@ QString textNoSemicolon(const QString &value)
     return out;
 }
 
+namespace {
+
+const QDate &checkedDate(const QDate &value)
+{
+    if (value.isValid() && (value.year() < 1 || value.year() > 9999))
+        throw ExtractFileError(QStringLiteral("Data inválida para o arquivo (ano %1)").arg(value.year()));
+    return value;
+}
+
+} // namespace
+
+QString line(const QStringList &values)
+{
+    QString joined;
+    qsizetype size = values.size();
+    for (const QString &v : values)
+        size += v.size();
+    joined.reserve(size);
+    bool first = true;
+    for (const QString &v : values) {
+        if (!first)
+            joined += u';';
+        first = false;
+        for (const QChar c : v) {
+            if (c == u';')
+                joined += u',';
+            else if ((c.unicode() < 0x20 && c != u'\r' && c != u'\n') || (c.unicode() >= 0x7F && c.unicode() <= 0x9F))
+                joined += u' ';
+            else
+                joined += c;
+        }
+    }
+    return joined;
+}
+
 QString date(const QDate &value)
 {
-    return value.toString(QStringLiteral("dd/MM/yyyy"));
+    return checkedDate(value).toString(QStringLiteral("dd/MM/yyyy"));
 }
 
 QString year(const QDate &value)
 {
-    return value.toString(QStringLiteral("yyyy"));
+    return checkedDate(value).toString(QStringLiteral("yyyy"));
 }
 
 // "yyyy/mm" in the date notation of the system, whose "mm" after a year is the month.
 QString monthYear(const QDate &value)
 {
-    return value.toString(QStringLiteral("yyyy/MM"));
+    return checkedDate(value).toString(QStringLiteral("yyyy/MM"));
 }
 
 QString amount(Currency value)

@@ -15,6 +15,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <array>
@@ -96,7 +97,13 @@ namespace extract {
 inline QString text(const QString &value) { return value; }
 // Text with every ";" replaced by "," (for columns that may hold the separator).
 QString textNoSemicolon(const QString &value);
-// "dd/mm/yyyy".
+// The values joined into one line with ";". Every value first has each ";" replaced by
+// "," and each control character other than CR and LF replaced by a blank (CR and LF are
+// removed when the line is written), whatever its column: a stored name holding the
+// separator cannot shift the columns after it.
+QString line(const QStringList &values);
+// "dd/mm/yyyy"; an invalid date gives "". A date outside the years 1 to 9999 throws
+// ExtractFileError (so do year and monthYear): no impossible date reaches a file.
 QString date(const QDate &value);
 inline QString date(const QDateTime &value) { return date(value.date()); }
 // "yyyy".

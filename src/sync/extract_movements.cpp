@@ -117,7 +117,7 @@ ExtractLine montaLinha(const Query &q, GruposTipoLancamento &grupos)
     };
     const QString log = QStringLiteral(" registro  ") + extract::zeroPadded(r.mrsIsn, 8) + QStringLiteral(" de ")
                         + extract::date(r.mrsDat) + QStringLiteral(" inserido");
-    return ExtractLine::write(colunas.join(u';'), log);
+    return ExtractLine::write(colunas, log);
 }
 
 } // namespace
@@ -128,6 +128,7 @@ ExtractDefinition fgExtratoCentroResultado()
     d.startLine = QStringLiteral("********* Atualizando centro de resultado ************");
     d.header = kCabecalhoCentroResultado;
     d.logBeforeLine = true;
+    d.keyColumn = QStringLiteral("MRS_ISN");
     d.openQuery = [](Query &q) {
         const JanelaDatas janela = fgLeJanelaDatas(q, mdCentroResultado);
         q.sql(kConsulta);

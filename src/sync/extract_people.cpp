@@ -163,7 +163,7 @@ void clPessoaBI::CarregaLinha(const Query &q, const RelacoesPessoas &relacoes, N
     TotalImoveisAdministrados = proprietario ? extract::amount(relacoes.alugueisProprietario(Isn)) : zero;
 }
 
-QString clPessoaBI::Linha() const
+QStringList clPessoaBI::Colunas() const
 {
     const QStringList colunas = {
         TipoPessoa,          NomeArquivo,          Logradouro,           BairroPessoa,
@@ -176,7 +176,7 @@ QString clPessoaBI::Linha() const
         SexoConjuge,         ClienteDesde,         AnoClienteDesde,      MesAnoClienteDesde,
         QtdImoveisAlugados,  TotalAlugueis,        QtdImoveisAdministrados, TotalImoveisAdministrados,
     };
-    return colunas.join(u';');
+    return colunas;
 }
 
 ExtractDefinition fgDefinicaoExtratoPessoas()
@@ -186,6 +186,7 @@ ExtractDefinition fgDefinicaoExtratoPessoas()
     d.header = kCabecalho;
     // The name is logged once its line is in the file.
     d.logBeforeLine = false;
+    d.keyColumn = QStringLiteral("PES_ISN");
     // How every person stands to the contracts and the registries' names, read for the
     // run instead of row by row; they live as long as this run's definition.
     struct Estado
@@ -204,7 +205,7 @@ ExtractDefinition fgDefinicaoExtratoPessoas()
     d.buildLine = [estado](const Query &q) {
         clPessoaBI pessoa;
         pessoa.CarregaLinha(q, estado->relacoes, estado->nomes);
-        return ExtractLine::write(pessoa.Linha(), pessoa.NomeArquivo + QStringLiteral(" inserido no arquivo "));
+        return ExtractLine::write(pessoa.Colunas(), pessoa.NomeArquivo + QStringLiteral(" inserido no arquivo "));
     };
     // A failure is logged as the stamp, a blank and the message, with no box: the default.
     return d;

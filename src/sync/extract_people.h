@@ -59,8 +59,8 @@ public:
     // the first contracts, the counts and the rent sums from the run's answers, the
     // registries' names from the run's names.
     void CarregaLinha(const Query &q, const RelacoesPessoas &relacoes, NomesCadastro &nomes);
-    // The columns joined by ";".
-    QString Linha() const;
+    // The line's values in the header's order.
+    QStringList Colunas() const;
 };
 
 // The extract's start line, header, query and texts.

@@ -137,7 +137,7 @@ ExtractLine linhaImovel(const Query &q, DadosImoveis &dados)
         temReajuste ? extract::year(reajuste) : QString(),
         temReajuste ? extract::monthYear(reajuste) : QString(),
     };
-    return ExtractLine::write(colunas.join(u';'), QStringLiteral(" imovel ") + extract::zeroPadded(imovel.Isn, 6)
+    return ExtractLine::write(colunas, QStringLiteral(" imovel ") + extract::zeroPadded(imovel.Isn, 6)
                                                        + QStringLiteral(" inserido"));
 }
 
@@ -160,6 +160,7 @@ ExtractDefinition fgDefinicaoExtratoImoveis()
     d.startLine = kInicio;
     d.header = kCabecalho;
     d.logBeforeLine = true;
+    d.keyColumn = QStringLiteral("IMO_ISN");
     auto dados = std::make_shared<DadosImoveis>();   // lives as long as this run's definition
     d.openQuery = [dados](Query &q) {
         q.sql(kConsulta);

@@ -9,6 +9,7 @@
 #include "platform/db/transaction.h"
 #include "platform/ui/mask_edit.h"
 #include "sync/main_window.h"
+#include "sync/update_run.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -31,6 +32,8 @@ const char *const kColunasChave[] = {"ZRV_TIP_PES", "ZRV_TIP_ATU_IMO", "ZRV_TIP_
                                      "ZRV_TIP_CRS"};
 const char *const kColunasNome[] = {"ZRV_NOM_ARQ_PES", "ZRV_NOM_ARQ_IMO", "ZRV_NOM_ARQ_CPAG", "ZRV_NOM_ARQ_CREC",
                                     "ZRV_NOM_ARQ_CRES"};
+// The module of each switch and name column above, in the same order.
+const int kOrdemModulosConfiguracao[] = {mdPessoas, mdImoveis, mdContasPagar, mdContasReceber, mdCentroResultado};
 const char *const kColunasData[] = {"ZRV_DAT_INI_CTA_PAG", "ZRV_DAT_FIM_CTA_PAG", "ZRV_DAT_INI_CTA_REC",
                                     "ZRV_DAT_FIM_CTA_REC", "ZRV_DAT_INI_CRS",     "ZRV_DAT_FIM_CRS"};
 
@@ -345,6 +348,16 @@ void TfrmConfiguracoes::xpbtFecharClick()
 
 bool TfrmConfiguracoes::gravaLinha()
 {
+    // Two modules switched on with one file name would overwrite each other's file.
+    QList<QPair<int, QString>> ligados;
+    for (int i = 0; i < int(std::size(kColunasChave)); ++i)
+        if (m_linha.value(QLatin1String(kColunasChave[i])).toInt() == 1)
+            ligados.append({kOrdemModulosConfiguracao[i], m_linha.value(QLatin1String(kColunasNome[i])).toString()});
+    const QString repetidos = fgVerificaArquivosRepetidos(ligados);
+    if (!repetidos.isEmpty()) {
+        fgMostraMensagem(repetidos, QStringLiteral("Atenção !!"), 5);
+        return false;
+    }
     try {
         OwnedTransaction tx(DM_GER->DB);
         Query q;

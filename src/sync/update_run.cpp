@@ -3,6 +3,7 @@
 #include "core/services/query_pool.h"
 #include "core/services/server_date.h"
 #include "core/services/system_log.h"
+#include "core/text/text_helpers.h"
 #include "platform/db/db_error.h"
 #include "platform/ui/messages.h"
 #include "sync/ftp_upload.h"
@@ -158,6 +159,20 @@ QString fgNomeModulo(int n)
     return QString::fromUtf16(modulo(n).nome);
 }
 
+QString fgVerificaArquivosRepetidos(const QList<QPair<int, QString>> &modulosLigados)
+{
+    for (qsizetype i = 0; i < modulosLigados.size(); ++i)
+        for (qsizetype j = i + 1; j < modulosLigados.size(); ++j) {
+            const QString a = ExtractFile::nomeArquivo(modulosLigados[i].second.trimmed());
+            if (!a.isEmpty() && a == ExtractFile::nomeArquivo(modulosLigados[j].second.trimmed()))
+                return QStringLiteral("Os módulos de ") + fgNomeModulo(modulosLigados[i].first)
+                       + QStringLiteral(" e de ") + fgNomeModulo(modulosLigados[j].first)
+                       + QStringLiteral(" usam o mesmo arquivo ") + a
+                       + QStringLiteral("; dê a cada módulo um nome de arquivo próprio.");
+        }
+    return {};
+}
+
 QString fgFormataContador(int n)
 {
     return extract::zeroPadded(n, 9);
@@ -242,6 +257,9 @@ bool UpdateRun::executa()
         }
     } guarda(this);
 
+    if (!podeIniciar())
+        return false;
+
     bool tudoEnviado = true;
     for (const ModuloAtualizacao n : kOrdemAtualizacao) {
         if (interrompida()) {
@@ -261,6 +279,35 @@ bool UpdateRun::executa()
     return tudoEnviado && !m_cancelada;
 }
 
+bool UpdateRun::podeIniciar()
+{
+    // Every file begins with the agency's customer code; without it the service cannot
+    // tell whose files they are, so nothing is built.
+    QString recusa;
+    if (fgSomenteNumeros(gCnpjAdministradora).isEmpty()) {
+        recusa = QStringLiteral("O CPF/CNPJ da administradora não está cadastrado (ou não tem dígitos); "
+                                "a atualização não foi iniciada.");
+    } else {
+        QList<QPair<int, QString>> ligados;
+        for (const ModuloAtualizacao n : kOrdemAtualizacao) {
+            bool erro = false;
+            if (VerificaModuloAtivo(n, &erro))
+                ligados.append({n, PegaNomeArquivoModulo(n)});
+            else if (erro)
+                return false;
+        }
+        const QString repetidos = fgVerificaArquivosRepetidos(ligados);
+        if (!repetidos.isEmpty())
+            recusa = repetidos + QStringLiteral(" A atualização não foi iniciada.");
+    }
+    if (recusa.isEmpty())
+        return true;
+    fgGravaLog(fgCarimbo() + u' ' + recusa);
+    m_reporter.RegistraLog(QStringLiteral("--- ") + recusa + QStringLiteral(" -----"));
+    fgMostraMensagem(recusa, QStringLiteral("Atenção !!"), 5);
+    return false;
+}
+
 bool UpdateRun::interrompida()
 {
     if (!m_cancelada)
@@ -277,7 +324,7 @@ bool UpdateRun::executaModulo(int n)
     m_caminhoConstruido.clear();
     if (!atualizaModulo(n))
         return false;
-    m_reporter.RegistraLog(QString::fromUtf16(modulo(n).sucesso));
+    m_reporter.RegistraLog(QString::fromUtf16(modulo(n).sucesso) + m_notaFinal);
 
     // The file sent is the one just built: the settings may have changed its name while
     // the run let the message pump work.
@@ -332,10 +379,12 @@ bool UpdateRun::AtualizaCentroResultado()
 bool UpdateRun::runExtract(int n, const ExtractDefinition &d)
 {
     m_caminhoConstruido.clear();
+    m_notaFinal.clear();
     bool resultado = false;
     PoolQuery pool;
     Query &q = *pool;
     QString nome;
+    QString registro;   // names the row whose line is being built, for a failure
     try {
         nome = PegaNomeArquivoModulo(n);
         if (!nome.isEmpty())
@@ -349,7 +398,14 @@ bool UpdateRun::runExtract(int n, const ExtractDefinition &d)
 
         if (!d.openQuery || !d.buildLine)
             throw std::logic_error("extrato sem consulta ou sem linha");
+        // Whatever a routine met and absorbed while the extract read its rows ends it.
+        const auto falhaSeHouveErro = [&d](ErrorWatch::Mark desde) {
+            if (const auto erro = ErrorWatch::firstSince(desde, d.failOn))
+                throw std::runtime_error(erro->toStdString());
+        };
+        const ErrorWatch::Mark antesDaConsulta = ErrorWatch::mark();
         d.openQuery(q);
+        falhaSeHouveErro(antesDaConsulta);
 
         const int total = q.recordCount();
         m_reporter.IniciaProgresso(total);
@@ -366,13 +422,18 @@ bool UpdateRun::runExtract(int n, const ExtractDefinition &d)
                 cancelada = true;
                 break;
             }
+            if (!d.keyColumn.isEmpty())
+                registro = QStringLiteral(" [") + d.keyColumn + u' ' + q.field(d.keyColumn).asString() + u']';
+            const ErrorWatch::Mark antesDaLinha = ErrorWatch::mark();
             const ExtractLine linha = d.buildLine(q);
+            falhaSeHouveErro(antesDaLinha);
+            registro.clear();
             if (linha.kind == ExtractLine::Kind::SkipUncounted)
                 continue;
             if (linha.kind == ExtractLine::Kind::Write) {
                 if (d.logBeforeLine && !linha.log.isEmpty())
                     m_reporter.RegistraLog(linha.log);
-                m_arquivo.GravaLinha(linha.line);
+                m_arquivo.GravaLinha(extract::line(linha.columns));
                 if (!d.logBeforeLine && !linha.log.isEmpty())
                     m_reporter.RegistraLog(linha.log);
             }
@@ -392,11 +453,13 @@ bool UpdateRun::runExtract(int n, const ExtractDefinition &d)
         } else {
             m_arquivo.FechaArquivo();
             m_caminhoConstruido = m_arquivo.caminho();
+            if (d.endNote)
+                m_notaFinal = d.endNote();
             resultado = true;
         }
     } catch (const std::exception &e) {
         m_arquivo.closeQuietly();
-        const QString erro = textoErro(e);
+        const QString erro = textoErro(e) + registro;
         if (d.reportFailure)
             d.reportFailure(erro, q);
         else

@@ -16,7 +16,7 @@
 //         d.startLine = QStringLiteral("********* Atualizando imóveis ************");
 //         d.header = QStringLiteral("Situacao:texto;...");
 //         d.openQuery = [](Query &q) { q.sql(...); q.param(...) = ...; q.open(); };
-//         d.buildLine = [](const Query &q) { return ExtractLine::write(line, logLine); };
+//         d.buildLine = [](const Query &q) { return ExtractLine::write(columns, logLine); };
 //         d.reportFailure = [](const QString &erro, const Query &) { ... log and box ... };
 //         return d;
 //     });
@@ -26,9 +26,13 @@
 
 #include "core/services/parameters.h"
 #include "platform/db/query.h"
+#include "platform/errors/error_watch.h"
 #include "sync/extract_file.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -72,6 +76,13 @@ JanelaDatas fgLeJanelaDatas(Query &q, int modulo);
 // Lower-case name of a module as the log speaks of it ("pessoas", "contas a receber").
 QString fgNomeModulo(int modulo);
 
+// The message that refuses two switched-on modules writing the same file (names compared
+// as the files are made: trimmed, without case), naming both and the file; "" when every
+// module has a file of its own. Takes (module, name kept in TAB_ZRV) of the modules on.
+// The settings refuse to save such names and a run refuses to start with them: the
+// second file would replace the first in the work folder and on the server.
+QString fgVerificaArquivosRepetidos(const QList<QPair<int, QString>> &modulosLigados);
+
 // --- what a run reports ---------------------------------------------------------------
 
 class UpdateReporter
@@ -104,21 +115,23 @@ QString fgFormataContador(int n);
 
 // --- the extracts ---------------------------------------------------------------------
 
-// What an extract makes of one row of its query.
+// What an extract makes of one row of its query. The line is given as its values: the
+// skeleton joins them with ";" after the rule every text value of an extract follows
+// (extract::line), so no value can shift the columns after it.
 struct ExtractLine
 {
     enum class Kind {
-        Write,            // write `line` and log `log`; counts
+        Write,            // write `columns` as one line and log `log`; counts
         SkipCounted,      // no line, no log; the counters still advance
         SkipUncounted,    // no line, no log; the counters do not move
     };
     Kind kind = Kind::Write;
-    QString line;
+    QStringList columns;
     QString log;          // the per-record log line; "" logs nothing
 
-    static ExtractLine write(QString line, QString log)
+    static ExtractLine write(QStringList columns, QString log)
     {
-        return {Kind::Write, std::move(line), std::move(log)};
+        return {Kind::Write, std::move(columns), std::move(log)};
     }
     static ExtractLine skip(bool counted) { return {counted ? Kind::SkipCounted : Kind::SkipUncounted, {}, {}}; }
 };
@@ -141,6 +154,16 @@ struct ExtractDefinition
     // the row being written, or is not open when the failure came before the query ran.
     // When empty, the system log gets the stamp, a blank and the message.
     std::function<void(const QString &erro, const Query &q)> reportFailure;
+    // The key column of a row (its value names the row in the message of a failure met
+    // while its line was built); empty when the extract's own texts name it.
+    QString keyColumn;
+    // The errors that end the extract even when the routine that met them answered a
+    // default and went on (ErrorWatch kinds): a line built on a value the database did not
+    // give is wrong data. An extract that leaves out a row whose value cannot be computed
+    // (the payables) lets value errors through and only ends on database errors.
+    unsigned failOn = ErrorWatch::Any;
+    // Added to the module's success line once the file is complete; "" adds nothing.
+    std::function<QString()> endNote;
 };
 
 // Builds a fresh definition for each run, so state kept in its functions lives one run.
@@ -191,6 +214,9 @@ public:
     UpdateReporter &reporter() { return m_reporter; }
 
 private:
+    // Refuses a run that would build files nobody can use or that overwrite each other
+    // (no customer code; two modules on one file): log line, message, false.
+    bool podeIniciar();
     bool executaModulo(int modulo);
     bool atualizaModulo(int modulo);
     bool interrompida();
@@ -198,6 +224,7 @@ private:
     UpdateReporter &m_reporter;
     ExtractFile m_arquivo;          // the extract file open now (one at a time)
     QString m_caminhoConstruido;    // the file the last extract built
+    QString m_notaFinal;            // what the last extract adds to its success line
     bool m_emAndamento = false;
     bool m_cancelada = false;
     bool m_canceladaLogada = false;

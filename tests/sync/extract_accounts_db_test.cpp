@@ -290,13 +290,16 @@ TEST_F(AccountsExtractDbTest, APayableThatCannotBeLoadedIsLeftOutAndTheFollowing
                                          QStringLiteral(" conta 00000062 inserida")}));
     EXPECT_EQ(reporter.total, 3);
     EXPECT_EQ(reporter.done, 3);   // the account left out still counts
-    // The engine wrote its own event and log lines; the extract adds none and shows nothing.
+    // The engine wrote its own event and log lines; the extract names the account left out in
+    // the system log and shows nothing.
     const auto ev = events();
     ASSERT_EQ(ev.size(), 1);
     EXPECT_EQ(ev[0], qMakePair(50003, QStringLiteral("Erro Calculando o Valor Atual da Conta")));
     const QString log = systemLog();
     EXPECT_TRUE(log.contains(QStringLiteral("Erro Inicializando Conta Operacao abortada"))) << log.toStdString();
-    EXPECT_FALSE(log.contains(QStringLiteral("contas a pagar")));
+    EXPECT_TRUE(log.contains(QStringLiteral(" conta 00000061 de contas a pagar nao calculada, deixada de fora: "
+                                            "Operacao abortada")))
+        << log.toStdString();
     EXPECT_TRUE(recorder->empty());
 }
 

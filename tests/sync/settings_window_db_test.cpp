@@ -258,3 +258,24 @@ TEST_F(SettingsWindowDbTest, AFailedSaveKeepsTheWindowOpenWithTheErrorAndTheUser
     EXPECT_EQ(scalar(QStringLiteral("SELECT ZRV_TIP_CTA_PAG FROM TAB_ZRV")), u"1");
     EXPECT_EQ(scalar(QStringLiteral("SELECT ZRV_NOM_ARQ_CPAG FROM TAB_ZRV")), u"Pagar");
 }
+
+TEST_F(SettingsWindowDbTest, TwoSwitchedOnModulesWithOneFileNameAreRefusedAndNothingIsSaved)
+{
+    row(QStringLiteral("7, NULL, 1, 1, 0, 0, 0, 'Pessoas', 'Imoveis', NULL"));
+    open();
+    type(child<QLineEdit>("dbEdNomeArqImo"), QStringLiteral(" PESSOAS"));
+    child<QPushButton>("xpbtSalvar")->click();
+
+    ASSERT_FALSE(recorder->empty());
+    EXPECT_EQ(recorder->last().text, QStringLiteral("Os módulos de pessoas e de imóveis usam o mesmo arquivo pessoas.csv; "
+                                                    "dê a cada módulo um nome de arquivo próprio."));
+    EXPECT_FALSE(closed());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ZRV_NOM_ARQ_IMO FROM TAB_ZRV")), u"Imoveis");
+
+    // The same name on a module switched off is no clash.
+    recorder->clear();
+    child<QCheckBox>("dbckbImoveis")->click();
+    child<QPushButton>("xpbtSalvar")->click();
+    EXPECT_TRUE(recorder->empty()) << recorder->last().text.toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ZRV_TIP_ATU_IMO FROM TAB_ZRV")), u"0");
+}

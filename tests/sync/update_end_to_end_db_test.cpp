@@ -103,7 +103,7 @@ protected:
                 };
                 d.buildLine = [](const Query &q) {
                     const QString key = q.field(QStringLiteral("CHAVE")).asString();
-                    return ExtractLine::write(key + u';' + q.field(QStringLiteral("TEXTO")).asString(), u' ' + key);
+                    return ExtractLine::write({key, q.field(QStringLiteral("TEXTO")).asString()}, u' ' + key);
                 };
                 return d;
             });

@@ -99,7 +99,7 @@ protected:
                     onRow(rowsBuilt[n]);
                 ++rowsBuilt[n];
                 const QString key = q.field(QStringLiteral("PES_ISN")).asString();
-                return ExtractLine::write(key + u';' + q.field(QStringLiteral("PES_NOM")).asString(),
+                return ExtractLine::write({key, q.field(QStringLiteral("PES_NOM")).asString()},
                                           QStringLiteral(" registro ") + key);
             };
             d.reportFailure = [this, n](const QString &error, const Query &) { failures[n] << error; };

@@ -138,6 +138,7 @@ clRegParcelaPagamento fgLeParcelaPagamento(const Query &q)
 void clRegConta::limpa()
 {
     Isn = 0;
+    ErroCarga.clear();
     Pagamentos.clear();
     LancamentosPC.reset();
 }
@@ -175,6 +176,7 @@ bool clRegConta::CarregaConta(int conta, bool lancamentosPC, const QDate &refere
     } catch (const std::exception &e) {
         eventos.falha(kErroInicializando, kEventoInicializando, e);
         limpa();
+        ErroCarga = QString::fromUtf8(e.what());
         return false;
     }
 }
@@ -189,6 +191,7 @@ bool clRegConta::CarregaRegistro(const Query &linha, bool lancamentosPC, const Q
         LogOnceGuard eventos;
         eventos.falha(kErroInicializando, kEventoInicializando, e);
         limpa();
+        ErroCarga = QString::fromUtf8(e.what());
         return false;
     }
     return CarregaRegistro(registro, lancamentosPC, referencia, permiteDescontoPontualidade, dataPrestacaoContas);
@@ -214,6 +217,7 @@ bool clRegConta::carregaProtegido(const RegistroConta &linha, const DadosRelacio
     } catch (const std::exception &e) {
         eventos.falha(kErroInicializando, kEventoInicializando, e);
         limpa();
+        ErroCarga = QString::fromUtf8(e.what());
         return false;
     }
 }
@@ -222,6 +226,7 @@ void clRegConta::carrega(const RegistroConta &r, const DadosRelacionadosConta *l
                          const std::vector<clRegParcelaPagamento> *pagamentosLidos, bool lancamentosPC,
                          const QDate &referencia, bool permiteDescontoPontualidade, const QDate &dataPrestacaoContas)
 {
+    ErroCarga.clear();
     namespace quitacao = codes::quitacao;
 
     // 1. The reference of the charges: a statement loaded for a statement date counts from

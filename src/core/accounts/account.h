@@ -192,6 +192,8 @@ public:
     std::vector<clRegParcelaPagamento> Pagamentos;
     // The owner-statement entries, present only when the load asked for them.
     std::optional<std::vector<clRegPrestContas>> LancamentosPC;
+    // Why the last load failed (the error's message); empty after a load that succeeded.
+    QString ErroCarga;
 
 private:
     void carrega(const RegistroConta &linha, const DadosRelacionadosConta *lidos,

@@ -211,8 +211,15 @@ void LoteContas::leBloco(int bloco)
         q->open();
         if (!q->eof()) {
             const LeitorRegistroConta leitor(*q);
-            for (; !q->eof(); q->next())
-                registros << leitor.le();
+            for (; !q->eof(); q->next()) {
+                // A row whose values cannot be read (an amount out of range) is left to
+                // the account's own load, which fails alone with that error: one bad
+                // account must not fail the others of its block.
+                try {
+                    registros << leitor.le();
+                } catch (const std::exception &) {
+                }
+            }
         }
     }
     completaCadastros(registros);
@@ -276,8 +283,13 @@ void LoteContas::leBloco(int bloco)
         const int cConta = coluna(*q, QStringLiteral("CCO_ISN"));
         for (; !q->eof(); q->next()) {
             const auto it = m_contas.find(q->field(cConta).asInteger());
-            if (it != m_contas.end())
+            if (it == m_contas.end())
+                continue;
+            try {
                 it->pagamentos.push_back(fgLeParcelaPagamento(*q));
+            } catch (const std::exception &) {
+                m_contas.erase(it);   // the same: its own load meets the error alone
+            }
         }
     }
 

@@ -3,6 +3,7 @@
 #include "core/services/server_date.h"
 #include "core/services/system_log.h"
 #include "platform/db/query.h"
+#include "platform/errors/error_watch.h"
 #include "platform/format/date_format.h"
 #include "platform/format/formats.h"
 #include "platform/ui/mask_edit.h"
@@ -31,24 +32,28 @@ QDate cutDay(int year, int month, int day)
     return QDate(year, month, std::min(day, last));
 }
 
-QDate addMonths(const QDate &d, int n)
+// The years a stored date can hold. A period or a count that leads outside them gives no
+// date at all (an error), never a loop or an impossible date further on.
+constexpr qint64 kPrimeiroAno = 1;
+constexpr qint64 kUltimoAno = 9999;
+
+void checkYear(qint64 year)
 {
-    int year = d.year();
-    int month = d.month() + n;
-    if (n > 0) {
-        if (month >= 12) {
-            year += month / 12;
-            month %= 12;
-            if (month == 0) {
-                month = 12;
-                --year;
-            }
-        }
-    } else if (month <= 0) {
-        year -= (-month) / 12 + 1;
-        month = month % 12 + 12;
+    if (year < kPrimeiroAno || year > kUltimoAno) {
+        const QString erro = QStringLiteral("Data fora da faixa válida (ano %1)").arg(year);
+        ErrorWatch::note(ErrorWatch::Value, erro);
+        throw ConversionError(erro);
     }
-    return cutDay(year, month, d.day());
+}
+
+QDate addMonths(const QDate &d, qint64 n)
+{
+    // Months counted from year 0 in 64 bits: no count of an int can wrap.
+    const qint64 total = qint64(d.year()) * 12 + (d.month() - 1) + n;
+    const qint64 year = total >= 0 ? total / 12 : -((-total + 11) / 12);
+    checkYear(year);
+    const int month = int(total - year * 12) + 1;
+    return cutDay(int(year), month, d.day());
 }
 
 void logConversion(const QString &message)
@@ -82,10 +87,21 @@ QDateTime fgIncrementaData(int unidade, int n, const QDateTime &data)
     case udMinutos: return timeOfDay(t.hour(), t.minute() + n, t.second(), t.msec());
     case udSegundos: return timeOfDay(t.hour(), t.minute(), t.second() + n, t.msec());
     case udMilissegundos: return timeOfDay(t.hour(), t.minute(), t.second(), t.msec() + n);
-    case udDias: return data.addDays(n);
-    case udMeses: return QDateTime(addMonths(data.date(), n), QTime(0, 0));
+    case udDias: {
+        const QDateTime r = data.addDays(n);
+        if (data.date().isValid())
+            checkYear(r.date().year());
+        return r;
+    }
+    case udMeses:
+        if (!data.date().isValid())
+            return QDateTime(QDate(), QTime(0, 0));
+        return QDateTime(addMonths(data.date(), n), QTime(0, 0));
     case udAnos: {
         const QDate d = data.date();
+        if (!d.isValid())
+            return QDateTime(QDate(), QTime(0, 0));
+        checkYear(qint64(d.year()) + n);
         return QDateTime(cutDay(d.year() + n, d.month(), d.day()), QTime(0, 0));
     }
     default:

@@ -26,7 +26,8 @@ enum UnidadeData {
 // only (on the zero date) and throw ConversionError when the unit leaves its range (hour
 // 24); days keep the time; months and years give a date without time whose day is cut
 // to the new month's length (31/01 plus one month is 28/02 or 29/02). n = 0 returns the
-// date as it came, time included; an unknown unit gives the zero date.
+// date as it came, time included; an unknown unit gives the zero date. A date before
+// year 1 or after year 9999 throws ConversionError (any count, however large, ends there).
 QDateTime fgIncrementaData(int unidade, int n, const QDateTime &data);
 QDate fgIncrementaData(int unidade, int n, const QDate &data);
 

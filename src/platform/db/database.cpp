@@ -1,6 +1,7 @@
 #include "platform/db/database.h"
 
 #include "platform/db/query.h"
+#include "platform/errors/error_watch.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -115,7 +116,9 @@ DbError dbErrorFrom(const QSqlError &e, const QString &what, const QString &secr
     bool ok = false;
     const int code = e.nativeErrorCode().toInt(&ok);
     const int native = ok && code != 0 ? code : (e.type() == QSqlError::NoError ? 0 : -1);
-    return DbError(what.isEmpty() ? text : what + u' ' + text, {{native, engineText}});
+    DbError error(what.isEmpty() ? text : what + u' ' + text, {{native, engineText}});
+    ErrorWatch::note(ErrorWatch::Database, error.message());
+    return error;
 }
 
 void setSqliteServerClock(std::function<QDateTime()> clock)

@@ -1,5 +1,7 @@
 #include "platform/db/query.h"
 
+#include "platform/errors/error_watch.h"
+
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlField>
@@ -205,7 +207,9 @@ Currency Field::asCurrency() const
     case QMetaType::QString: {
         if (auto c = Currency::parse(m_value.toString()))
             return *c;
-        throw DbError(QStringLiteral("'%1' não é um valor monetário válido").arg(m_value.toString()));
+        const QString erro = QStringLiteral("'%1' não é um valor monetário válido").arg(m_value.toString());
+        ErrorWatch::note(ErrorWatch::Value, erro);
+        throw DbError(erro);
     }
     default:
         return Currency::fromDouble(m_value.toDouble());

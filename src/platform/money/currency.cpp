@@ -1,10 +1,33 @@
 #include "platform/money/currency.h"
 
+#include "platform/errors/error_watch.h"
+
 #include <cmath>
+
+namespace {
+
+// The nearest integer of a double that the 64 bits hold: 2^63 itself does not fit.
+std::int64_t roundedRaw(double raw, const char *operation)
+{
+    if (!std::isfinite(raw) || !(std::fabs(raw) < 9223372036854775808.0))
+        currencyOutOfRange(operation);
+    return std::llround(raw);
+}
+
+} // namespace
+
+CurrencyRangeError::CurrencyRangeError(const QString &message) : std::range_error(message.toStdString()) {}
+
+void currencyOutOfRange(const char *operation)
+{
+    const QString erro = QStringLiteral("Valor monetário fora da faixa (%1)").arg(QString::fromUtf8(operation));
+    ErrorWatch::note(ErrorWatch::Value, erro);
+    throw CurrencyRangeError(erro);
+}
 
 Currency Currency::fromDouble(double v)
 {
-    return fromRaw(std::llround(v * double(Scale)));
+    return fromRaw(roundedRaw(v * double(Scale), "conversão"));
 }
 
 std::optional<Currency> Currency::parse(const QString &input)
@@ -77,7 +100,7 @@ Currency Currency::roundedHalfEven() const
     const std::int64_t step = m_raw < 0 ? -1 : 1;
     if (ar > 50 || (ar == 50 && (q % 2 != 0)))
         q += step;
-    return fromRaw(q * 100);
+    return fromRaw(checkedMul(q, 100, "arredondamento"));
 }
 
 Currency Currency::roundedHalfAway() const
@@ -86,15 +109,15 @@ Currency Currency::roundedHalfAway() const
     const std::int64_t ar = r < 0 ? -r : r;
     if (ar >= 50)
         q += m_raw < 0 ? -1 : 1;
-    return fromRaw(q * 100);
+    return fromRaw(checkedMul(q, 100, "arredondamento"));
 }
 
 Currency Currency::operator*(double factor) const
 {
-    return fromRaw(std::llround(double(m_raw) * factor));
+    return fromRaw(roundedRaw(double(m_raw) * factor, "multiplicação"));
 }
 
 Currency Currency::operator/(double divisor) const
 {
-    return fromRaw(std::llround(double(m_raw) / divisor));
+    return fromRaw(roundedRaw(double(m_raw) / divisor, "divisão"));
 }
