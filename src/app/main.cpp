@@ -10,12 +10,17 @@
 // start minus the main window (shared services, data module, parameters), then the update
 // run of the update window with its log on standard output. Exit code 0 when every module
 // switched on was built and sent, 1 otherwise.
+//
+// Exit codes: 0 the work is done; 1 the update did not build and send every module (or did
+// not start: another run under way, private settings that cannot be used); 200 the
+// database cannot be opened or its date read; 201 the query pool is exhausted.
 
 #include "core/services/data_module.h"
 #include "core/services/parameters.h"
 #include "core/services/shared_services.h"
 #include "platform/format/formats.h"
 #include "platform/net/service_invoice.h"
+#include "platform/settings/private_settings.h"
 #include "platform/ui/messages.h"
 #include "sync/about_window.h"
 #include "sync/extract_accounts.h"
@@ -137,6 +142,15 @@ int main(int argc, char **argv)
     ui::ConsoleSink console;
     ui::WidgetSink dialogs;
     ui::setSink(atualizar || semTela() ? static_cast<ui::Sink *>(&console) : &dialogs);
+
+    // Settings that cannot be used (a file others may read, a port that is no number, a
+    // line break in the FTP account) stop the program before it does anything.
+    const QStringList problemas = privateSettings().problems;
+    if (!problemas.isEmpty()) {
+        ui::showMessage(problemas.join(u'\n'), QStringLiteral("Atenção !!"), ui::Icon::Warning);
+        ui::setSink(nullptr);
+        return 1;
+    }
 
     fgIniciaServicosCompartilhados();
     fgRegistraServiceGinfesImpl();

@@ -17,6 +17,8 @@ FtpSettings fgConfiguracaoFtpBI()
     s.user = p.ftpUser;
     s.password = p.ftpPassword;
     s.connectTimeoutSeconds = p.ftpConnectTimeoutSeconds;
+    s.replyTimeoutSeconds = p.ftpReplyTimeoutSeconds;
+    s.stallTimeoutSeconds = p.ftpStallTimeoutSeconds;
     return s;
 }
 
@@ -33,12 +35,15 @@ bool EnviaArquivoFTP(const QString &caminhoArquivo, const FtpSettings &configura
     FtpUpload envio;
     envio.localPath = caminhoArquivo;
     envio.remoteDir = cnpj.isEmpty() ? QString() : u'/' + cnpj;
-    // The server keeps the extracts in lower case; the delete aims at the same name as
-    // the store, so a file is always replaced by its new version.
+    // The server keeps the extracts in lower case.
     envio.remoteName = nome.toLower();
-    envio.deleteFirst = true;
 
     const FtpResult r = FtpClient(configuracao).upload(envio);
+    if (r.stage == FtpStage::None)
+        return true;
+    // Every failure leaves its line in the system log, whatever else the user is shown.
+    fgGravaLog(fgCarimbo() + QStringLiteral(" Erro enviando arquivo ") + nome + QStringLiteral(".. ")
+               + (r.stage == FtpStage::LocalFile ? r.error : r.message()));
     switch (r.stage) {
     case FtpStage::None:
         return true;
@@ -56,6 +61,5 @@ bool EnviaArquivoFTP(const QString &caminhoArquivo, const FtpSettings &configura
     case FtpStage::Transfer:
         break;
     }
-    fgGravaLog(fgCarimbo() + QStringLiteral(" Erro enviando arquivo ") + nome + QStringLiteral(".. ") + r.message());
     return false;
 }

@@ -5,6 +5,9 @@
 #include "core/services/system_log.h"
 #include "core/text/text_helpers.h"
 #include "platform/db/db_error.h"
+#include "platform/files/safe_files.h"
+#include "platform/settings/private_settings.h"
+#include "platform/text/control_chars.h"
 #include "platform/ui/messages.h"
 #include "sync/ftp_upload.h"
 
@@ -55,6 +58,9 @@ std::map<int, ExtractFactory> &extratos()
     static std::map<int, ExtractFactory> registry;
     return registry;
 }
+
+// The lock file of the work folder that a run holds while it lasts.
+constexpr char kArquivoTrava[] = ".atualizacao.lock";
 
 // The run under way in the program, if any.
 UpdateRun *g_emAndamento = nullptr;
@@ -233,8 +239,26 @@ bool UpdateRun::executa()
 {
     // The message pump runs after every record, so "Atualizar" can be pressed again in this
     // window or in another one while a run goes on; both would rewrite the same files.
+    static const QString kEmAndamento =
+        QStringLiteral("--- Já existe uma atualização em andamento; aguarde o fim dela -----");
     if (g_emAndamento) {
-        m_reporter.RegistraLog(QStringLiteral("--- Já existe uma atualização em andamento; aguarde o fim dela -----"));
+        registra(kEmAndamento);
+        return false;
+    }
+    // One run at a time per work folder, across every process of the machine (a scheduled
+    // run and a window, two windows): the second one touches no file.
+    files::FileLock trava;
+    bool ocupada = false;
+    QString erroTrava;
+    if (!trava.tryLock(workFolder() + QLatin1String(kArquivoTrava), &ocupada, &erroTrava)) {
+        if (ocupada) {
+            registra(kEmAndamento);
+        } else {
+            const QString recusa = QStringLiteral("Não foi possível reservar a pasta de trabalho para a atualização: ")
+                                   + erroTrava;
+            registra(QStringLiteral("--- ") + recusa + QStringLiteral(" -----"));
+            fgMostraMensagem(recusa, QStringLiteral("Erro !!"), 4);
+        }
         return false;
     }
 
@@ -284,7 +308,9 @@ bool UpdateRun::podeIniciar()
     // Every file begins with the agency's customer code; without it the service cannot
     // tell whose files they are, so nothing is built.
     QString recusa;
-    if (fgSomenteNumeros(gCnpjAdministradora).isEmpty()) {
+    if (!privateSettings().problems.isEmpty()) {
+        recusa = privateSettings().problems.join(u' ') + QStringLiteral(" A atualização não foi iniciada.");
+    } else if (fgSomenteNumeros(gCnpjAdministradora).isEmpty()) {
         recusa = QStringLiteral("O CPF/CNPJ da administradora não está cadastrado (ou não tem dígitos); "
                                 "a atualização não foi iniciada.");
     } else {
@@ -303,9 +329,15 @@ bool UpdateRun::podeIniciar()
     if (recusa.isEmpty())
         return true;
     fgGravaLog(fgCarimbo() + u' ' + recusa);
-    m_reporter.RegistraLog(QStringLiteral("--- ") + recusa + QStringLiteral(" -----"));
+    registra(QStringLiteral("--- ") + recusa + QStringLiteral(" -----"));
     fgMostraMensagem(recusa, QStringLiteral("Atenção !!"), 5);
     return false;
+}
+
+void UpdateRun::registra(const QString &linha)
+{
+    // The data in a line (a person's name, a file name) cannot start a line of its own.
+    m_reporter.RegistraLog(semControles(linha));
 }
 
 bool UpdateRun::interrompida()
@@ -314,7 +346,7 @@ bool UpdateRun::interrompida()
         return false;
     if (!m_canceladaLogada) {
         m_canceladaLogada = true;
-        m_reporter.RegistraLog(QStringLiteral("--- Atualização cancelada pelo usuário -----"));
+        registra(QStringLiteral("--- Atualização cancelada pelo usuário -----"));
     }
     return true;
 }
@@ -324,17 +356,17 @@ bool UpdateRun::executaModulo(int n)
     m_caminhoConstruido.clear();
     if (!atualizaModulo(n))
         return false;
-    m_reporter.RegistraLog(QString::fromUtf16(modulo(n).sucesso) + m_notaFinal);
+    registra(QString::fromUtf16(modulo(n).sucesso) + m_notaFinal);
 
     // The file sent is the one just built: the settings may have changed its name while
     // the run let the message pump work.
     const QString nome = QFileInfo(m_caminhoConstruido).fileName();
     if (interrompida()) {
-        m_reporter.RegistraLog(QStringLiteral("Arquivo ") + nome + QStringLiteral(" não enviado"));
+        registra(QStringLiteral("Arquivo ") + nome + QStringLiteral(" não enviado"));
         return false;
     }
     const bool enviado = EnviaArquivoFTP(m_caminhoConstruido);
-    m_reporter.RegistraLog(QStringLiteral("Arquivo ") + nome
+    registra(QStringLiteral("Arquivo ") + nome
                            + (enviado ? QStringLiteral(" enviado") : QStringLiteral(" não enviado")));
     return enviado;
 }
@@ -343,8 +375,9 @@ bool UpdateRun::atualizaModulo(int n)
 {
     const auto it = extratos().find(n);
     if (it == extratos().end() || !it->second) {
-        m_reporter.RegistraLog(QStringLiteral("Extrato de ") + fgNomeModulo(n)
-                               + QStringLiteral(" não disponível nesta versão"));
+        const QString linha = QStringLiteral("Extrato de ") + fgNomeModulo(n) + QStringLiteral(" não disponível nesta versão");
+        registra(linha);
+        fgGravaLog(fgCarimbo() + u' ' + linha);
         return false;
     }
     const ExtractFactory fabrica = it->second;   // the registry may change while the pump runs
@@ -392,7 +425,7 @@ bool UpdateRun::runExtract(int n, const ExtractDefinition &d)
         m_arquivo.CriaArquivo(nome);
 
         if (!d.startLine.isEmpty())
-            m_reporter.RegistraLog(d.startLine);
+            registra(d.startLine);
         if (const char16_t *status = modulo(n).status)
             m_reporter.MostraStatus(QString::fromUtf16(status));
 
@@ -432,10 +465,10 @@ bool UpdateRun::runExtract(int n, const ExtractDefinition &d)
                 continue;
             if (linha.kind == ExtractLine::Kind::Write) {
                 if (d.logBeforeLine && !linha.log.isEmpty())
-                    m_reporter.RegistraLog(linha.log);
+                    registra(linha.log);
                 m_arquivo.GravaLinha(extract::line(linha.columns));
                 if (!d.logBeforeLine && !linha.log.isEmpty())
-                    m_reporter.RegistraLog(linha.log);
+                    registra(linha.log);
             }
             ++feitos;
             m_reporter.AvancaProgresso(feitos);
@@ -447,7 +480,7 @@ bool UpdateRun::runExtract(int n, const ExtractDefinition &d)
             m_arquivo.closeQuietly();
             if (!m_canceladaLogada) {
                 m_canceladaLogada = true;
-                m_reporter.RegistraLog(QStringLiteral("--- Atualização cancelada pelo usuário; arquivo ") + nome
+                registra(QStringLiteral("--- Atualização cancelada pelo usuário; arquivo ") + nome
                                        + QStringLiteral(" não enviado -----"));
             }
         } else {
@@ -460,9 +493,11 @@ bool UpdateRun::runExtract(int n, const ExtractDefinition &d)
     } catch (const std::exception &e) {
         m_arquivo.closeQuietly();
         const QString erro = textoErro(e) + registro;
+        const quint64 linhasAntes = fgLinhasGravadasLog();
         if (d.reportFailure)
             d.reportFailure(erro, q);
-        else
+        // Every failed module leaves its line in the system log, whatever its own report did.
+        if (fgLinhasGravadasLog() == linhasAntes)
             fgGravaLog(fgCarimbo() + u' ' + erro);
     }
     m_arquivo.closeQuietly();

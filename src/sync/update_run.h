@@ -185,8 +185,10 @@ public:
     UpdateRun &operator=(const UpdateRun &) = delete;
 
     // The whole update (xpbtSalvarClick). True when every module switched on was built and
-    // sent. Refused, with a line in this reporter's log, while any run of the program is
-    // under way: two runs would write the same files of the work folder.
+    // sent. Refused, with a line in this reporter's log and no file touched, while another
+    // run is under way on the same work folder, in this program or in another process
+    // (a lock file of the work folder held for the run): two runs would write the same
+    // files. Refused as well while the private settings have a problem.
     bool executa();
 
     // Asks the run under way to stop at the next record: the module it is building is not
@@ -217,6 +219,8 @@ private:
     // Refuses a run that would build files nobody can use or that overwrite each other
     // (no customer code; two modules on one file): log line, message, false.
     bool podeIniciar();
+    // One line of the run log, each control character of its data made a blank.
+    void registra(const QString &linha);
     bool executaModulo(int modulo);
     bool atualizaModulo(int modulo);
     bool interrompida();

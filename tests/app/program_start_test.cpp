@@ -5,8 +5,11 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
+
+#include <sys/stat.h>
 
 class ProgramStartTest : public ZorvanTest
 {
@@ -20,7 +23,7 @@ protected:
         ZorvanTest::TearDown();
     }
 
-    void start(const QString &iniPath, const QString &driver)
+    void start(const QString &iniPath, const QString &driver, const QMap<QString, QString> &more = {})
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -29,6 +32,10 @@ protected:
         env.insert(QStringLiteral("ZORVAN_WORK_DIR"), tempPath(QStringLiteral("work")));
         env.insert(QStringLiteral("ZORVAN_SETTINGS"), tempPath(QStringLiteral("program-private.ini")));
         env.remove(QStringLiteral("ZORVAN_DB_PASSWORD"));
+        for (const char *v : {"ZORVAN_FTP_HOST", "ZORVAN_FTP_PORT", "ZORVAN_FTP_USER", "ZORVAN_FTP_PASSWORD"})
+            env.remove(QLatin1String(v));
+        for (auto it = more.begin(); it != more.end(); ++it)
+            env.insert(it.key(), it.value());
         program.setProcessEnvironment(env);
         program.setWorkingDirectory(tempPath(QString()));
         program.start(QStringLiteral(ZORVAN_BINARY_DIR "/zorvan"), {});
@@ -80,4 +87,46 @@ TEST_F(ProgramStartTest, AServerThatCannotBeReachedEndsTheProgramWithCode200)
     EXPECT_EQ(program.exitCode(), 200);
     EXPECT_TRUE(errors.contains(QStringLiteral("Problemas Na Sincronização de Datas !!!"))) << errors.toStdString();
     EXPECT_TRUE(errors.contains(QStringLiteral("Sistema não pode Continuar")));
+}
+
+// Private settings that cannot be used stop the program before it opens anything, with the
+// reason on standard error.
+TEST_F(ProgramStartTest, PrivateSettingsThatCannotBeUsedStopTheStartWithTheReason)
+{
+    const QString settings = tempPath(QStringLiteral("program-private.ini"));
+    struct Case { const char *what; QFileDevice::Permissions mode; QMap<QString, QString> env; const char *reason; };
+    const Case cases[] = {
+        {"readable by others", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther, {},
+         "chmod 600 '"},
+        {"port", QFileDevice::ReadOwner | QFileDevice::WriteOwner,
+         {{QStringLiteral("ZORVAN_FTP_PORT"), QStringLiteral("vinte")}}, "ZORVAN_FTP_PORT"},
+        {"line break in the user", QFileDevice::ReadOwner | QFileDevice::WriteOwner,
+         {{QStringLiteral("ZORVAN_FTP_USER"), QStringLiteral("ftpzorvan\r\nDELE pessoas.csv")}}, "ZORVAN_FTP_USER"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile f(settings);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("[ftp]\nhost=bi.example\n");
+        f.close();
+        ASSERT_TRUE(QFile::setPermissions(settings, c.mode));
+        errors.clear();
+        start(tempPath(QStringLiteral("nao-existe/vrvelmaro.ini")), QStringLiteral("sqlite"), c.env);
+        ASSERT_TRUE(program.waitForFinished(30000)) << "the program did not end";
+        errors += QString::fromUtf8(program.readAllStandardError());
+        EXPECT_EQ(program.exitCode(), 1);
+        EXPECT_TRUE(errors.contains(QString::fromUtf8(c.reason))) << errors.toStdString();
+        EXPECT_FALSE(errors.contains(QStringLiteral("Arquivo de configuração não encontrado"))) << errors.toStdString();
+    }
+}
+
+// A pipe in place of the INI file does not block the start: it is refused as no file.
+TEST_F(ProgramStartTest, AnIniFileThatIsAPipeIsRefusedWithoutBlockingTheStart)
+{
+    const QString ini = tempPath(QStringLiteral("vrvelmaro.ini"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(ini).constData(), 0600), 0);
+    start(ini, QStringLiteral("sqlite"));
+    ASSERT_TRUE(waitForError(QStringLiteral("O arquivo de configuração não é um arquivo comum"), 30000))
+        << errors.toStdString();
+    EXPECT_EQ(program.state(), QProcess::Running);
 }

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 namespace {
 
 void writeFile(const QString &path, const QByteArray &bytes)
@@ -17,6 +19,17 @@ void writeFile(const QString &path, const QByteArray &bytes)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
 }
+
+// The private settings as their owner keeps them: readable by the owner alone.
+void writePrivate(const QByteArray &bytes)
+{
+    writeFile(privateSettingsPath(), bytes);
+    QFile::setPermissions(privateSettingsPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+const char *const kFtpVariables[] = {"ZORVAN_FTP_HOST", "ZORVAN_FTP_PORT", "ZORVAN_FTP_USER", "ZORVAN_FTP_PASSWORD",
+                                     "ZORVAN_FTP_CONNECT_TIMEOUT", "ZORVAN_FTP_REPLY_TIMEOUT",
+                                     "ZORVAN_FTP_STALL_TIMEOUT"};
 
 } // namespace
 
@@ -43,6 +56,17 @@ TEST_F(IniTest, MissingFileGivesTheDefault)
     EXPECT_EQ(fgLeStringIni(ini, QStringLiteral("nomes"), QStringLiteral("servidor")), QString());
     EXPECT_EQ(fgLeStringIniPadrao(ini, QStringLiteral("nomes"), QStringLiteral("servidor"), QStringLiteral("x")),
               QStringLiteral("x"));
+}
+
+// A pipe in place of the INI file (or a folder) is no file to read: the reader answers the
+// default at once instead of waiting for a writer.
+TEST_F(IniTest, APipeOrAFolderInPlaceOfTheFileGivesTheDefaultAtOnce)
+{
+    const QString pipe = tempPath(QStringLiteral("pipe.ini"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    EXPECT_EQ(fgLeStringIniPadrao(pipe, QStringLiteral("nomes"), QStringLiteral("servidor"), QStringLiteral("x")),
+              QStringLiteral("x"));
+    EXPECT_EQ(fgLeStringIni(tempPath(QString()), QStringLiteral("nomes"), QStringLiteral("servidor")), QString());
 }
 
 TEST_F(IniTest, ReadsWindowsCodePageFiles)
@@ -82,7 +106,7 @@ TEST_F(PrivateSettingsTest, ValuesAreReadAsWritten)
     for (const char *name : {"ZORVAN_DB_DRIVER", "ZORVAN_DB_PASSWORD", "ZORVAN_FTP_HOST", "ZORVAN_FTP_PORT",
                              "ZORVAN_FTP_USER", "ZORVAN_FTP_PASSWORD"})
         qunsetenv(name);
-    writeFile(privateSettingsPath(), "; private\n[database]\ndriver=sqlite\npassword=a,b;c#d\n"
+    writePrivate("; private\n[database]\ndriver=sqlite\npassword=a,b;c#d\n"
                                      "\n[ftp]\nhost=bi.example\nport=2121\npassword = @x\\y\"z \n");
     reloadPrivateSettings();
     EXPECT_EQ(privateSettings().dbDriver, QStringLiteral("sqlite"));
@@ -92,7 +116,7 @@ TEST_F(PrivateSettingsTest, ValuesAreReadAsWritten)
     EXPECT_EQ(privateSettings().ftpPassword, QStringLiteral("@x\\y\"z"));
     EXPECT_EQ(privateSettings().ftpUser, QStringLiteral("ftpzorvan"));
 
-    writeFile(privateSettingsPath(), "[ftp]\npassword=\"a, b\"\n");
+    writePrivate("[ftp]\npassword=\"a, b\"\n");
     reloadPrivateSettings();
     EXPECT_EQ(privateSettings().ftpPassword, QStringLiteral("a, b"));
 }
@@ -148,4 +172,114 @@ TEST(CurrencyTest, RoundsByTheThreeRules)
         EXPECT_EQ(v.roundedHalfEven().raw(), c.even) << c.raw;
         EXPECT_EQ(v.roundedHalfAway().raw(), c.away) << c.raw;
     }
+}
+
+TEST_F(PrivateSettingsTest, TheFtpWaitsHaveTheirDefaultsAndTheirVariables)
+{
+    for (const char *name : kFtpVariables)
+        qunsetenv(name);
+    writePrivate("[ftp]\nreply_timeout=45\n");
+    reloadPrivateSettings();
+    EXPECT_EQ(privateSettings().ftpReplyTimeoutSeconds, 45);
+    EXPECT_EQ(privateSettings().ftpStallTimeoutSeconds, 60);
+    qputenv("ZORVAN_FTP_REPLY_TIMEOUT", "3");
+    qputenv("ZORVAN_FTP_STALL_TIMEOUT", "2");
+    reloadPrivateSettings();
+    EXPECT_EQ(privateSettings().ftpReplyTimeoutSeconds, 3);
+    EXPECT_EQ(privateSettings().ftpStallTimeoutSeconds, 2);
+    EXPECT_TRUE(privateSettings().problems.isEmpty()) << privateSettings().problems.join(u'|').toStdString();
+    qunsetenv("ZORVAN_FTP_REPLY_TIMEOUT");
+    qunsetenv("ZORVAN_FTP_STALL_TIMEOUT");
+    reloadPrivateSettings();
+    EXPECT_EQ(privateSettings().ftpReplyTimeoutSeconds, 45);
+}
+
+// A number that is not one is an error, never a quiet default.
+TEST_F(PrivateSettingsTest, AnInvalidPortOrWaitIsAProblem)
+{
+    struct Case { const char *variable; const char *value; bool valid; };
+    const Case cases[] = {
+        {"ZORVAN_FTP_PORT", "2121", true},   {"ZORVAN_FTP_PORT", "abc", false},
+        {"ZORVAN_FTP_PORT", "0", false},     {"ZORVAN_FTP_PORT", "70000", false},
+        {"ZORVAN_FTP_PORT", "21x", false},   {"ZORVAN_FTP_REPLY_TIMEOUT", "-1", false},
+        {"ZORVAN_FTP_STALL_TIMEOUT", "dez", false}, {"ZORVAN_FTP_CONNECT_TIMEOUT", "15", true},
+    };
+    writePrivate("");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.variable) + "=" + c.value);
+        for (const char *name : kFtpVariables)
+            qunsetenv(name);
+        qputenv(c.variable, c.value);
+        reloadPrivateSettings();
+        const QStringList problems = privateSettings().problems;
+        EXPECT_EQ(problems.isEmpty(), c.valid) << problems.join(u'|').toStdString();
+        if (!c.valid)
+            EXPECT_TRUE(problems.join(u' ').contains(QLatin1String(c.variable))) << problems.join(u'|').toStdString();
+    }
+    writePrivate("[ftp]\nport=vinte e um\n");
+    for (const char *name : kFtpVariables)
+        qunsetenv(name);
+    reloadPrivateSettings();
+    EXPECT_EQ(privateSettings().problems.size(), 1);
+}
+
+// A line break in the FTP account would reach the server as a command of its own.
+TEST_F(PrivateSettingsTest, ControlCharactersInTheFtpAccountAreProblemsThatNeverShowTheSecret)
+{
+    writePrivate("");
+    struct Case { const char *variable; QByteArray value; const char *named; };
+    const Case cases[] = {
+        {"ZORVAN_FTP_HOST", "bi.example\r\nDELE x", "ZORVAN_FTP_HOST"},
+        {"ZORVAN_FTP_USER", "ftpzorvan\nDELE /12/pessoas.csv", "ZORVAN_FTP_USER"},
+        {"ZORVAN_FTP_PASSWORD", "segredo\tforte", "ZORVAN_FTP_PASSWORD"},
+        {"ZORVAN_FTP_PASSWORD", "segredo\x1b", "ZORVAN_FTP_PASSWORD"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.variable);
+        for (const char *name : kFtpVariables)
+            qunsetenv(name);
+        qputenv(c.variable, c.value);
+        reloadPrivateSettings();
+        const QString all = privateSettings().problems.join(u'|');
+        ASSERT_EQ(privateSettings().problems.size(), 1) << all.toStdString();
+        EXPECT_TRUE(all.contains(QLatin1String(c.named))) << all.toStdString();
+        EXPECT_FALSE(all.contains(QStringLiteral("segredo")));
+    }
+    for (const char *name : kFtpVariables)
+        qunsetenv(name);
+    reloadPrivateSettings();
+}
+
+// As ssh does with a private key: a settings file that others may read is not used, and the
+// message gives the command that fixes it. A pipe in its place does not block the start.
+TEST_F(PrivateSettingsTest, AFileOthersMayReadOrThatIsNoFileIsRefused)
+{
+    for (const char *name : kFtpVariables)
+        qunsetenv(name);
+    writePrivate("[ftp]\nhost=bi.example\npassword=segredo\n");
+    reloadPrivateSettings();
+    EXPECT_EQ(privateSettings().ftpHost, QStringLiteral("bi.example"));
+    EXPECT_TRUE(privateSettings().problems.isEmpty());
+
+    for (const QFileDevice::Permissions extra : {QFileDevice::Permissions(QFileDevice::ReadOther),
+                                                 QFileDevice::Permissions(QFileDevice::ReadGroup),
+                                                 QFileDevice::Permissions(QFileDevice::WriteGroup)}) {
+        QFile::setPermissions(privateSettingsPath(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | extra);
+        reloadPrivateSettings();
+        EXPECT_EQ(privateSettings().ftpHost, QString());
+        EXPECT_EQ(privateSettings().ftpPassword, QString());
+        ASSERT_EQ(privateSettings().problems.size(), 1);
+        EXPECT_TRUE(privateSettings().problems.first().contains(QStringLiteral("chmod 600 '") + privateSettingsPath() + u'\''))
+            << privateSettings().problems.first().toStdString();
+    }
+
+    ASSERT_TRUE(QFile::remove(privateSettingsPath()));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(privateSettingsPath()).constData(), 0600), 0);
+    reloadPrivateSettings();
+    ASSERT_EQ(privateSettings().problems.size(), 1);
+    EXPECT_TRUE(privateSettings().problems.first().contains(QStringLiteral("não é um arquivo comum")))
+        << privateSettings().problems.first().toStdString();
+    QFile::remove(privateSettingsPath());
+    reloadPrivateSettings();
+    EXPECT_TRUE(privateSettings().problems.isEmpty());
 }

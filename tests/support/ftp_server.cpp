@@ -35,6 +35,12 @@ FtpServer &FtpServer::addAccount(const Account &account)
     return *this;
 }
 
+FtpServer &FtpServer::addFault(const Fault &fault)
+{
+    m_faults.append(fault);
+    return *this;
+}
+
 QString FtpServer::root() const
 {
     return m_dir->filePath(QStringLiteral("root"));
@@ -93,7 +99,15 @@ bool FtpServer::start()
     }
     const QString log = m_dir->filePath(QStringLiteral("commands.log"));
     QFile::remove(log);
-    const QJsonObject config{{QStringLiteral("commands"), log}, {QStringLiteral("accounts"), accounts}};
+    QJsonArray faults;
+    for (const Fault &f : m_faults)
+        faults.append(QJsonObject{{QStringLiteral("command"), f.command},
+                                  {QStringLiteral("action"), f.action},
+                                  {QStringLiteral("match"), f.match},
+                                  {QStringLiteral("bytes"), double(f.bytes)}});
+    const QJsonObject config{{QStringLiteral("commands"), log},
+                             {QStringLiteral("accounts"), accounts},
+                             {QStringLiteral("faults"), faults}};
     return m_peer.start(kScript, QJsonDocument(config).toJson(QJsonDocument::Compact), QStringLiteral("FTP server"));
 }
 

@@ -44,12 +44,24 @@ public:
         QList<Override> overrides;      // other permissions in a folder and below it
     };
 
+    // A way to misbehave (ftp_server.py says what each action does): on the commands of
+    // that verb whose argument holds `match`.
+    struct Fault
+    {
+        QString command;                // "STOR", "CWD", "RNTO" ...
+        QString action;                 // silence, no-226, cut, stop-reading, refuse, refuse-over
+        QString match;                  // empty: every command of the verb
+        qint64 bytes = 0;               // for cut and stop-reading
+    };
+
     FtpServer();
     ~FtpServer();
     FtpServer(const FtpServer &) = delete;
     FtpServer &operator=(const FtpServer &) = delete;
 
     FtpServer &addAccount(const Account &account);
+    // Faults are given before start().
+    FtpServer &addFault(const Fault &fault);
 
     // Starts the server and returns once its port accepts connections; false, with the
     // reason in error(), when it cannot start.
@@ -92,6 +104,7 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_dir;
     QList<Account> m_accounts;
+    QList<Fault> m_faults;
     PythonPeer m_peer;
     bool m_exported = false;
 };

@@ -3,7 +3,17 @@
 The configuration comes as one JSON object on standard input:
   {"commands": "<file>",                          where every command received is written
    "accounts": [{"user": .., "password": .., "home": .., "perm": ..,
-                 "overrides": [{"dir": .., "perm": ..}]}]}
+                 "overrides": [{"dir": .., "perm": ..}]}],
+   "faults": [{"command": "STOR", "match": "pessoas", "action": .., "bytes": n}]}
+A fault makes the server misbehave on the commands of that verb whose argument holds
+`match` (every one when empty):
+  "silence"      never answers the command (nor any later one of the session);
+  "no-226"       stores the file but never says that the transfer is complete;
+  "cut"          closes the data connection once `bytes` bytes have arrived;
+  "stop-reading" stops reading the data connection once `bytes` bytes have arrived;
+  "refuse"       answers 550 without doing anything;
+  "refuse-over"  (RNTO) answers 550 when the target exists, as servers that do not rename
+                 over a file do.
 Once listening, the server prints "PORT <n>" on standard output. Each command received is
 written to the commands file as one line "<session> <COMMAND> <argument>", with the
 argument of PASS masked, and each reply as "<session> < <reply line>".
@@ -15,7 +25,7 @@ import os
 import sys
 
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.handlers import DTPHandler, FTPHandler
 from pyftpdlib.servers import FTPServer
 
 
@@ -33,6 +43,31 @@ def main():
 
     log = open(log_path, "a", buffering=1, encoding="utf-8")
     sessions = {"next": 0}
+    faults = config.get("faults", [])
+
+    def fault_for(cmd, arg):
+        for fault in faults:
+            if fault["command"] == cmd and fault.get("match", "") in (arg or ""):
+                return fault
+        return None
+
+    class Dtp(DTPHandler):
+        def handle_read(self):
+            fault = getattr(self.cmd_channel, "data_fault", None)
+            if fault is None:
+                return DTPHandler.handle_read(self)
+            if fault["action"] == "stop-reading" and self.tot_bytes_received >= fault.get("bytes", 0):
+                self.ioloop.unregister(self._fileno)
+                return None
+            DTPHandler.handle_read(self)
+            if fault["action"] == "cut" and self.tot_bytes_received >= fault.get("bytes", 0):
+                self.cmd_channel.data_fault = None
+                self._resp = ("426 Connection closed; transfer aborted.", logging.debug)
+                self.transfer_finished = False
+                self.close()
+            return None
+
+        handle_read_event = handle_read
 
     class Handler(FTPHandler):
         def on_connect(self):
@@ -46,13 +81,36 @@ def main():
         def pre_process_command(self, line, cmd, arg):
             shown = "****" if cmd == "PASS" else (arg or "")
             log.write(("%d %s %s" % (self.session_number, cmd, shown)).rstrip() + "\n")
+            if getattr(self, "silent", False):
+                return None
+            fault = fault_for(cmd, arg)
+            if fault is not None:
+                action = fault["action"]
+                if action == "silence":
+                    self.silent = True
+                    return None
+                if action == "refuse":
+                    self.respond("550 Refused by the test.")
+                    return None
+                if action == "refuse-over" and os.path.exists(self.fs.ftp2fs(arg)):
+                    self.respond("550 The target exists.")
+                    return None
+                if action == "no-226":
+                    self.swallow_226 = True
+                if action in ("cut", "stop-reading"):
+                    self.data_fault = fault
             return FTPHandler.pre_process_command(self, line, cmd, arg)
 
         def respond(self, resp, logfun=logging.debug):
+            if getattr(self, "swallow_226", False) and resp.startswith("226"):
+                self.swallow_226 = False
+                self.silent = True
+                return None
             log.write("%d < %s\n" % (getattr(self, "session_number", 0), resp))
             return FTPHandler.respond(self, resp, logfun)
 
     Handler.authorizer = authorizer
+    Handler.dtp_handler = Dtp
     Handler.passive_ports = None
     Handler.auth_failed_timeout = 0  # a refused login answers at once
     logging.basicConfig(level=logging.ERROR)  # errors of the server reach the test output

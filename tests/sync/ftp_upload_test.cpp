@@ -8,6 +8,7 @@
 #include "sync/ftp_upload.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 
 namespace {
@@ -62,8 +63,8 @@ protected:
     std::unique_ptr<FtpServer> ftp;
 };
 
-using FtpUploadTest = FtpFixture<ZorvanTest>;
-
+// Every failure of an upload is written to the system log, which reads the server date:
+// the fixtures have a database.
 class FtpUploadDbTest : public FtpFixture<DbTest>
 {
 protected:
@@ -72,7 +73,26 @@ protected:
         QFile f(workDir() + fgNomeArquivoLog(fgPegaDataServidor()));
         return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
     }
+    // A server of the agency that misbehaves as the fault says.
+    void startFaultyServer(const FtpServer::Fault &fault)
+    {
+        ftp = std::make_unique<FtpServer>();
+        ftp->addAccount(FtpServer::Account(kUser, kPassword));
+        ftp->addFault(fault);
+        ASSERT_TRUE(ftp->start()) << ftp->error().toStdString();
+        ftp->makeDir(kCnpj);
+        ftp->exportAsBiServer(kUser);
+    }
+    // The client settings with waits of two seconds.
+    FtpSettings impatient() const
+    {
+        FtpSettings s = ftp->settingsFor(kUser);
+        s.replyTimeoutSeconds = 2;
+        s.stallTimeoutSeconds = 2;
+        return s;
+    }
 };
+using FtpUploadTest = FtpUploadDbTest;
 
 } // namespace
 
@@ -84,17 +104,21 @@ TEST_F(FtpUploadTest, TheExtractGoesIntoTheAgencysDirectoryReplacingTheOldOne)
     EXPECT_EQ(ftp->fileContents(kCnpj + QStringLiteral("/pessoas.csv")), contents);
     EXPECT_TRUE(recorder->empty());
 
-    // One session: login, one change to the agency's directory, binary, delete, store.
+    // One session: login, one change to the agency's directory, binary, the store under a
+    // temporary name, its size checked, then the rename over the old file.
     ASSERT_EQ(ftp->logins(), 1);
     QStringList steps;
-    const QStringList verbs{QStringLiteral("PASS"), QStringLiteral("CWD"), QStringLiteral("TYPE"),
-                            QStringLiteral("DELE"), QStringLiteral("STOR")};
+    const QStringList verbs{QStringLiteral("PASS"), QStringLiteral("CWD"),  QStringLiteral("TYPE"),
+                            QStringLiteral("DELE"), QStringLiteral("STOR"), QStringLiteral("SIZE"),
+                            QStringLiteral("RNFR"), QStringLiteral("RNTO")};
     for (const QString &c : ftp->commands())
         if (verbs.contains(c.section(u' ', 0, 0)))
             steps << c;
     EXPECT_EQ(steps, (QStringList{QStringLiteral("PASS ****"), QStringLiteral("CWD /12345678000190"),
-                                  QStringLiteral("TYPE I"), QStringLiteral("DELE pessoas.csv"),
-                                  QStringLiteral("STOR pessoas.csv")}));
+                                  QStringLiteral("TYPE I"), QStringLiteral("STOR pessoas.csv.tmp"),
+                                  QStringLiteral("SIZE pessoas.csv.tmp"), QStringLiteral("RNFR pessoas.csv.tmp"),
+                                  QStringLiteral("RNTO pessoas.csv")}));
+    EXPECT_EQ(ftp->list(kCnpj), QStringList{QStringLiteral("pessoas.csv")});
     EXPECT_TRUE(ftp->commands().contains(QStringLiteral("USER ftpzorvan")));
 }
 
@@ -169,22 +193,114 @@ TEST_F(FtpUploadTest, AnUnreachableServerShowsTheConnectionError)
     EXPECT_TRUE(recorder->last().text.startsWith(QStringLiteral("Erro na conexão FTP !! ")));
 }
 
-TEST_F(FtpUploadTest, AStoreRefusedAfterTheDeleteLeavesNoFileAndShowsTheStoreError)
+TEST_F(FtpUploadTest, ARefusedStoreKeepsTheOldFileAndShowsAndLogsTheStoreError)
 {
-    // The account may delete but not store in the agency's directory.
+    // The account may read and delete but not store in the agency's directory.
     FtpServer::Account account(kUser, kPassword);
     account.overrides = {FtpServer::Override{kCnpj, QStringLiteral("elrd")}};
     startServer(account);
     ftp->putFile(kCnpj + QStringLiteral("/pessoas.csv"), "versao antiga");
 
     EXPECT_FALSE(EnviaArquivoFTP(localFile(QStringLiteral("pessoas.csv"), "nova")));
-    EXPECT_FALSE(ftp->exists(kCnpj + QStringLiteral("/pessoas.csv")));
+    EXPECT_EQ(ftp->fileContents(kCnpj + QStringLiteral("/pessoas.csv")), QByteArray("versao antiga"));
+    EXPECT_EQ(ftp->list(kCnpj), QStringList{QStringLiteral("pessoas.csv")});
     ASSERT_EQ(recorder->messages.size(), 1u);
     EXPECT_TRUE(recorder->last().text.startsWith(QStringLiteral("Erro no ftp de pessoas.csv ")))
         << recorder->last().text.toStdString();
     EXPECT_TRUE(recorder->last().text.contains(QStringLiteral("550"))) << recorder->last().text.toStdString();
     EXPECT_EQ(recorder->last().caption, QStringLiteral("Erro!!"));
     EXPECT_EQ(recorder->last().icon, ui::Icon::Error);
+    EXPECT_TRUE(logText().contains(QStringLiteral(" Erro enviando arquivo pessoas.csv.. "))) << logText().toStdString();
+}
+
+TEST_F(FtpUploadTest, ATransferCutHalfWayLeavesTheOldFile)
+{
+    startFaultyServer({QStringLiteral("STOR"), QStringLiteral("cut"), QString(), 512 * 1024});
+    ftp->putFile(kCnpj + QStringLiteral("/pessoas.csv"), "versao antiga");
+    QByteArray contents;
+    for (int i = 0; contents.size() < 4 * 1024 * 1024; ++i)
+        contents += QByteArray::number(i) + ";Pessoa;Rua\r\n";
+
+    EXPECT_FALSE(EnviaArquivoFTP(localFile(QStringLiteral("pessoas.csv"), contents)));
+    EXPECT_EQ(ftp->fileContents(kCnpj + QStringLiteral("/pessoas.csv")), QByteArray("versao antiga"));
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_TRUE(recorder->last().text.startsWith(QStringLiteral("Erro no ftp de pessoas.csv ")))
+        << recorder->last().text.toStdString();
+    EXPECT_TRUE(logText().contains(QStringLiteral(" Erro enviando arquivo pessoas.csv.. "))) << logText().toStdString();
+}
+
+TEST_F(FtpUploadTest, AServerThatRefusesToRenameOverAFileHasTheOldOneDeletedJustBefore)
+{
+    startFaultyServer({QStringLiteral("RNTO"), QStringLiteral("refuse-over")});
+    ftp->putFile(kCnpj + QStringLiteral("/pessoas.csv"), "versao antiga");
+    EXPECT_TRUE(EnviaArquivoFTP(localFile(QStringLiteral("pessoas.csv"), "nova")));
+    EXPECT_EQ(ftp->fileContents(kCnpj + QStringLiteral("/pessoas.csv")), QByteArray("nova"));
+    EXPECT_EQ(ftp->list(kCnpj), QStringList{QStringLiteral("pessoas.csv")});
+    const QStringList c = ftp->commands();
+    const qsizetype dele = c.indexOf(QStringLiteral("DELE pessoas.csv"));
+    ASSERT_GE(dele, 0) << c.join(u'|').toStdString();
+    EXPECT_EQ(c.mid(dele, 3), (QStringList{QStringLiteral("DELE pessoas.csv"), QStringLiteral("RNFR pessoas.csv.tmp"),
+                                            QStringLiteral("RNTO pessoas.csv")}));
+    EXPECT_TRUE(recorder->empty());
+}
+
+// A server that stops answering at any step, or stops moving the data, ends the upload
+// within the configured waits and never touches the old file.
+TEST_F(FtpUploadTest, AStalledServerEndsTheUploadWithinItsTimeOut)
+{
+    QByteArray large;
+    for (int i = 0; large.size() < 24 * 1024 * 1024; ++i)
+        large += QByteArray::number(i) + ";Pessoa;Rua das Flores\r\n";
+    struct Case { const char *command; const char *action; FtpStage stage; bool big; };
+    const Case cases[] = {
+        {"CWD", "silence", FtpStage::ChangeDir, false},
+        {"TYPE", "silence", FtpStage::Transfer, false},
+        {"EPSV", "silence", FtpStage::Store, false},
+        {"STOR", "silence", FtpStage::Store, false},
+        {"STOR", "no-226", FtpStage::Store, false},
+        {"STOR", "stop-reading", FtpStage::Store, true},
+        {"SIZE", "silence", FtpStage::Store, false},
+        {"RNTO", "silence", FtpStage::Store, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.command) + " " + c.action);
+        startFaultyServer({QString::fromLatin1(c.command), QString::fromLatin1(c.action)});
+        ftp->putFile(kCnpj + QStringLiteral("/pessoas.csv"), "versao antiga");
+        FtpUpload job;
+        job.localPath = localFile(QStringLiteral("pessoas.csv"), c.big ? large : QByteArray("nova\r\n"));
+        job.remoteDir = u'/' + kCnpj;
+        job.remoteName = QStringLiteral("pessoas.csv");
+        QElapsedTimer clock;
+        clock.start();
+        const FtpResult r = FtpClient(impatient()).upload(job);
+        EXPECT_LT(clock.elapsed(), 15000);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.stage, c.stage) << r.message().toStdString();
+        EXPECT_EQ(r.curlCode, 28) << r.message().toStdString();   // CURLE_OPERATION_TIMEDOUT
+        EXPECT_TRUE(r.message().contains(QStringLiteral(" 2 s"))) << r.message().toStdString();
+        EXPECT_EQ(ftp->fileContents(kCnpj + QStringLiteral("/pessoas.csv")), QByteArray("versao antiga"));
+    }
+}
+
+// A line break in the account's name or password would reach the server as a command of
+// its own: the client refuses them before connecting.
+TEST_F(FtpUploadTest, ControlCharactersInTheAccountAreRefusedBeforeAnyCommand)
+{
+    ftp->putFile(kCnpj + QStringLiteral("/outro.csv"), "fica");
+    FtpUpload job;
+    job.localPath = localFile(QStringLiteral("pessoas.csv"), "x");
+    job.remoteDir = u'/' + kCnpj;
+    job.remoteName = QStringLiteral("pessoas.csv");
+    const QString injected = QStringLiteral("\r\nDELE /") + kCnpj + QStringLiteral("/outro.csv");
+    for (const int field : {0, 1}) {
+        FtpSettings s = ftp->settingsFor(kUser);
+        (field == 0 ? s.user : s.password) += injected;
+        const FtpResult r = FtpClient(s).upload(job);
+        EXPECT_EQ(r.stage, FtpStage::Connect);
+        EXPECT_FALSE(r.message().contains(kPassword));
+    }
+    EXPECT_EQ(ftp->logins(), 0);
+    EXPECT_TRUE(ftp->exists(kCnpj + QStringLiteral("/outro.csv")));
 }
 
 TEST_F(FtpUploadDbTest, AMissingRemoteDirectoryIsOnlyLogged)
@@ -215,7 +331,8 @@ TEST_F(FtpUploadTest, TheClientSendsOneChangeOfDirectoryAndEncodesNames)
     EXPECT_EQ(r.stage, FtpStage::None);
     EXPECT_EQ(ftp->fileContents(QStringLiteral("a/b c/relatório #1.csv")), QByteArray("conteúdo"));
     EXPECT_TRUE(ftp->commands().contains(QStringLiteral("CWD /a/b c")));
-    EXPECT_TRUE(ftp->commands().contains(QStringLiteral("STOR relatório #1.csv")));
+    EXPECT_TRUE(ftp->commands().contains(QStringLiteral("STOR relatório #1.csv.tmp")));
+    EXPECT_TRUE(ftp->commands().contains(QStringLiteral("RNTO relatório #1.csv")));
 }
 
 TEST_F(FtpUploadTest, TheClientTellsWhereItStopped)

@@ -5,13 +5,19 @@
 #include "support/db_fixture.h"
 #include "support/ftp_server.h"
 
+#include "core/services/system_log.h"
 #include "platform/db/schema_loader.h"
 #include "sync/main_window.h"
 #include "sync/update_run.h"
 #include "sync/update_window.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QMap>
+#include <QRegularExpression>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -257,8 +263,8 @@ protected:
         ini.write("[nomes]\r\nservidor=local\r\n[banco de dados]\r\ndatabase name=velmaro.db\r\n");
     }
 
-    // Runs "zorvan --atualizar" to its end.
-    void runProgram()
+    // Starts "zorvan --atualizar" with the test's environment (and these variables more).
+    std::unique_ptr<QProcess> startProgram(const QMap<QString, QString> &more = {})
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         // The program chooses the offscreen platform itself: no display is needed.
@@ -268,19 +274,37 @@ protected:
         env.insert(QStringLiteral("ZORVAN_DB_DRIVER"), QStringLiteral("sqlite"));
         env.insert(QStringLiteral("ZORVAN_WORK_DIR"), workDir());
         env.insert(QStringLiteral("ZORVAN_SETTINGS"), tempPath(QStringLiteral("program-private.ini")));
-        QProcess program;
-        program.setProcessEnvironment(env);
-        program.setWorkingDirectory(tempPath(QString()));
-        program.start(QStringLiteral(ZORVAN_BINARY_DIR "/zorvan"), {QStringLiteral("--atualizar")});
-        ASSERT_TRUE(program.waitForFinished(300000)) << "the program did not end";
+        for (auto it = more.begin(); it != more.end(); ++it)
+            env.insert(it.key(), it.value());
+        auto program = std::make_unique<QProcess>();
+        program->setProcessEnvironment(env);
+        program->setWorkingDirectory(tempPath(QString()));
+        program->start(QStringLiteral(ZORVAN_BINARY_DIR "/zorvan"), {QStringLiteral("--atualizar")});
+        return program;
+    }
+
+    // Waits for the program's end and keeps its exit code and outputs.
+    void finish(QProcess &program, int timeoutMs = 300000)
+    {
+        ASSERT_TRUE(program.waitForFinished(timeoutMs)) << "the program did not end";
         exitStatus = program.exitStatus();
         exitCode = program.exitCode();
         out = QString::fromUtf8(program.readAllStandardOutput());
         errors = QString::fromUtf8(program.readAllStandardError());
     }
 
+    // Runs "zorvan --atualizar" to its end.
+    void runProgram(const QMap<QString, QString> &more = {})
+    {
+        const auto program = startProgram(more);
+        finish(*program);
+    }
+
     const QString kPassword = QStringLiteral("Senha-Do-Programa-8803");
     FtpServer ftp;
+    // Short waits for a server that does not answer.
+    const QMap<QString, QString> kImpatient{{QStringLiteral("ZORVAN_FTP_REPLY_TIMEOUT"), QStringLiteral("8")},
+                                            {QStringLiteral("ZORVAN_FTP_STALL_TIMEOUT"), QStringLiteral("3")}};
     QProcess::ExitStatus exitStatus = QProcess::CrashExit;
     int exitCode = -1;
     QString out;
@@ -330,4 +354,54 @@ TEST_F(UpdateProgramTest, WithoutItsDatabaseTheProgramSaysWhyAndEndsWithAnErrorC
     EXPECT_TRUE(out.isEmpty()) << out.toStdString();
     EXPECT_FALSE(errors.trimmed().isEmpty());
     EXPECT_TRUE(ftp.list(kDemoCnpj).isEmpty());
+}
+
+// A server that stops answering in the middle of the people file's upload: that module
+// ends after the time-out as not sent, and the run goes on with the next ones. Meanwhile a
+// second run on the same work folder is refused at once and touches no file.
+TEST_F(UpdateProgramTest, AStalledServerEndsOneModuleAndASecondRunMeanwhileIsRefusedWithoutTouchingAFile)
+{
+    ftp.stop();
+    ftp.addFault({QStringLiteral("STOR"), QStringLiteral("silence"), QStringLiteral("pessoas")});
+    ASSERT_TRUE(ftp.start()) << ftp.error().toStdString();
+    ftp.makeDir(kDemoCnpj);
+    ftp.exportAsBiServer(kUser);
+    createDemo();
+
+    const auto first = startProgram(kImpatient);
+    QString firstOut;
+    QElapsedTimer clock;
+    clock.start();
+    while (!firstOut.contains(QStringLiteral("--- pessoas atualizadas com sucesso")) && clock.elapsed() < 120000
+           && first->state() != QProcess::NotRunning) {
+        first->waitForReadyRead(100);
+        firstOut += QString::fromUtf8(first->readAllStandardOutput());
+    }
+    ASSERT_TRUE(firstOut.contains(QStringLiteral("--- pessoas atualizadas com sucesso"))) << firstOut.toStdString();
+    const QDateTime builtAt = QFileInfo(workDir() + QStringLiteral("pessoas.csv")).lastModified();
+    const QStringList filesBefore = QDir(workDir()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+
+    // The second run, while the first waits for the server's reply.
+    runProgram();
+    EXPECT_EQ(first->state(), QProcess::Running);
+    EXPECT_NE(exitCode, 0);
+    EXPECT_TRUE(out.contains(QStringLiteral("Já existe uma atualização em andamento"))) << out.toStdString();
+    EXPECT_FALSE(out.contains(QStringLiteral("Atualizando"))) << out.toStdString();
+    EXPECT_EQ(QDir(workDir()).entryList(QDir::Files | QDir::Hidden, QDir::Name), filesBefore);
+    EXPECT_EQ(QFileInfo(workDir() + QStringLiteral("pessoas.csv")).lastModified(), builtAt);
+
+    // The first one goes on after the time-out of the people file.
+    finish(*first, 120000);
+    out = firstOut + out;
+    EXPECT_NE(exitCode, 0);
+    EXPECT_TRUE(firstOut.contains(QStringLiteral("Arquivo pessoas.csv não enviado"))) << firstOut.toStdString();
+    EXPECT_FALSE(ftp.exists(kDemoCnpj + QStringLiteral("/pessoas.csv")));
+    EXPECT_TRUE(errors.contains(QStringLiteral("Erro no ftp de pessoas.csv"))) << errors.toStdString();
+    const QString log = QString::fromLatin1(readFile(workDir() + fgNomeArquivoLog(QDate::currentDate())));
+    EXPECT_TRUE(log.contains(QStringLiteral(" Erro enviando arquivo pessoas.csv.. "))) << log.toStdString();
+    // The modules after it were built and sent.
+    const qsizetype failed = firstOut.indexOf(QStringLiteral("Arquivo pessoas.csv não enviado"));
+    EXPECT_TRUE(firstOut.indexOf(QRegularExpression(QStringLiteral("Arquivo [a-z]+\\.csv enviado")), failed) > failed)
+        << firstOut.toStdString();
+    EXPECT_FALSE(ftp.list(kDemoCnpj).isEmpty());
 }

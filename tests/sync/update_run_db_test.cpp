@@ -8,10 +8,14 @@
 
 #include "core/services/parameters.h"
 #include "core/services/query_pool.h"
+#include "core/services/server_date.h"
+#include "core/services/system_log.h"
+#include "platform/settings/private_settings.h"
 #include "sync/update_run.h"
 #include "sync/update_window.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -147,6 +151,12 @@ protected:
         return out;
     }
 
+    QString dailyLog() const
+    {
+        QFile f(workDir() + fgNomeArquivoLog(fgPegaDataServidor()));
+        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+    }
+
     std::unique_ptr<FtpServer> ftp;
     std::map<int, int> factoryCalls;
     std::map<int, int> rowsBuilt;
@@ -242,6 +252,9 @@ TEST_F(UpdateRunDbTest, AFailedExtractIsNotSentAndTheNextModuleRuns)
         EXPECT_EQ(steps(), (QStringList{QStringLiteral("--- Imóveis atualizados com sucesso !! -----"),
                                         QStringLiteral("Arquivo imoveis.csv enviado")}));
         EXPECT_EQ(uploaded(), QStringList{QStringLiteral("imoveis.csv")});
+        // The failure has its line in the system log even though the extract's own report
+        // wrote none.
+        EXPECT_TRUE(dailyLog().contains(fgRemoveAcentos(failures[mdPessoas].first()))) << dailyLog().toStdString();
         delete window.data();
     }
 }
@@ -504,4 +517,93 @@ TEST_F(UpdateRunDbTest, WithoutAWindowTheLogGoesToStandardOutput)
     testing::internal::CaptureStdout();
     EXPECT_TRUE(update.executa());
     testing::internal::GetCapturedStdout();
+}
+
+// A server that accepts the session and then never answers the store of one file: that
+// module ends after the reply time-out with its error box, its log line and "não enviado";
+// the next module is sent.
+TEST_F(UpdateRunDbTest, AServerThatStallsEndsTheModuleWithinTheTimeOutAndTheNextModuleIsSent)
+{
+    ftp = std::make_unique<FtpServer>();
+    ftp->addAccount(FtpServer::Account(kUser, kPassword));
+    ftp->addFault({QStringLiteral("STOR"), QStringLiteral("silence"), QStringLiteral("pessoas")});
+    ASSERT_TRUE(ftp->start()) << ftp->error().toStdString();
+    ftp->makeDir(kCnpj);
+    ftp->putFile(kCnpj + QStringLiteral("/pessoas.csv"), "versao anterior");
+    qputenv("ZORVAN_FTP_REPLY_TIMEOUT", "2");
+    qputenv("ZORVAN_FTP_STALL_TIMEOUT", "2");
+    ftp->exportAsBiServer(kUser);
+    people(1);
+    settings({1, 2});
+    registerAll();
+    open();
+    QElapsedTimer clock;
+    clock.start();
+    run();
+    qunsetenv("ZORVAN_FTP_REPLY_TIMEOUT");
+    qunsetenv("ZORVAN_FTP_STALL_TIMEOUT");
+    reloadPrivateSettings();
+
+    EXPECT_LT(clock.elapsed(), 20000);
+    EXPECT_EQ(steps(), (QStringList{QStringLiteral("--- pessoas atualizadas com sucesso -----"),
+                                    QStringLiteral("Arquivo pessoas.csv não enviado"),
+                                    QStringLiteral("--- Imóveis atualizados com sucesso !! -----"),
+                                    QStringLiteral("Arquivo imoveis.csv enviado")}));
+    EXPECT_EQ(ftp->fileContents(kCnpj + QStringLiteral("/pessoas.csv")), QByteArray("versao anterior"));
+    EXPECT_TRUE(ftp->exists(kCnpj + QStringLiteral("/imoveis.csv")));
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_TRUE(recorder->last().text.startsWith(QStringLiteral("Erro no ftp de pessoas.csv ")))
+        << recorder->last().text.toStdString();
+    EXPECT_EQ(recorder->last().caption, QStringLiteral("Erro!!"));
+    EXPECT_TRUE(dailyLog().contains(QStringLiteral(" Erro enviando arquivo pessoas.csv.. "))) << dailyLog().toStdString();
+}
+
+// A name holding a line break (or an escape) cannot forge a line of the run log.
+TEST_F(UpdateRunDbTest, ControlCharactersOfTheDataDoNotForgeLinesOfTheRunLog)
+{
+    rows().person(2).name(QStringLiteral("Ana\r\nArquivo forjado.csv enviado\x1b[2J"));
+    settings({1});
+    fgRegistraExtrato(mdPessoas, [] {
+        ExtractDefinition d;
+        d.startLine = kStartLines.at(mdPessoas);
+        d.header = QStringLiteral("nome:texto");
+        d.openQuery = [](Query &q) {
+            q.sql(kAllPeople);
+            q.open();
+        };
+        d.buildLine = [](const Query &q) {
+            const QString nome = q.field(QStringLiteral("PES_NOM")).asString();
+            return ExtractLine::write({nome}, nome + QStringLiteral(" inserido no arquivo "));
+        };
+        return d;
+    });
+    ConsoleUpdateReporter console;
+    UpdateRun update(console);
+    CarregaCnpjAdministradora();
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(update.executa());
+    const QString out = QString::fromStdString(testing::internal::GetCapturedStdout());
+    EXPECT_EQ(out, kStartLines.at(mdPessoas)
+                       + QStringLiteral("\nAna  Arquivo forjado.csv enviado [2J inserido no arquivo \n"
+                                        "--- pessoas atualizadas com sucesso -----\n"
+                                        "Arquivo pessoas.csv enviado\n"));
+}
+
+// Private settings that cannot be used stop the run before it touches a file.
+TEST_F(UpdateRunDbTest, SettingsWithAProblemRefuseTheRun)
+{
+    people(1);
+    settings({1});
+    registerAll();
+    qputenv("ZORVAN_FTP_PORT", "porta");
+    reloadPrivateSettings();
+    open();
+    run();
+    qunsetenv("ZORVAN_FTP_PORT");
+    ftp->exportAsBiServer(kUser);
+    ASSERT_EQ(steps().size(), 1);
+    EXPECT_TRUE(steps().first().contains(QStringLiteral("ZORVAN_FTP_PORT"))) << steps().first().toStdString();
+    EXPECT_TRUE(steps().first().contains(QStringLiteral("A atualização não foi iniciada."))) << steps().first().toStdString();
+    EXPECT_FALSE(QFile::exists(workDir() + QStringLiteral("pessoas.csv")));
+    EXPECT_TRUE(uploaded().isEmpty());
 }

@@ -2,6 +2,7 @@
 
 #include "core/services/server_date.h"
 #include "core/services/system_log.h"
+#include "platform/files/safe_files.h"
 #include "platform/ini/ini_file.h"
 #include "platform/settings/private_settings.h"
 
@@ -44,6 +45,10 @@ void TDM_GER::DM_GERCreate()
     m_iniPath = iniFilePath();
     if (!QFileInfo::exists(m_iniPath)) {
         DB.setClosedReason(QStringLiteral("Arquivo de configuração não encontrado: ") + m_iniPath);
+        return;
+    }
+    if (files::existsButNotRegular(m_iniPath)) {
+        DB.setClosedReason(QStringLiteral("O arquivo de configuração não é um arquivo comum: ") + m_iniPath);
         return;
     }
     try {

@@ -3,17 +3,23 @@
 #include "core/services/server_date.h"
 #include "core/services/session.h"
 #include "platform/db/query.h"
+#include "platform/files/safe_files.h"
 #include "platform/settings/private_settings.h"
 #include "platform/text/accents.h"
+#include "platform/text/control_chars.h"
 #include "platform/text/cp1252.h"
 #include "platform/ui/messages.h"
 
 #include <QCoreApplication>
 #include <QFile>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 QFile g_log;
+quint64 g_linhasGravadas = 0;
 
 QString logPath(const QDate &date)
 {
@@ -45,6 +51,11 @@ QString fgNomeArquivoLog(const QDate &date)
     return QStringLiteral("LOGVELMARO") + date.toString(QStringLiteral("ddMMyyyy")) + QStringLiteral(".TXT");
 }
 
+quint64 fgLinhasGravadasLog()
+{
+    return g_linhasGravadas;
+}
+
 QString fgRemoveAcentos(const QString &text)
 {
     return foldAccents(text);
@@ -55,11 +66,17 @@ void fgAbreLog()
     try {
         const QDate hoje = fgPegaDataServidor();
         const QString path = logPath(hoje);
-        const bool novo = !QFile::exists(path);
         g_log.close();
-        g_log.setFileName(path);
-        if (!g_log.open(QIODevice::WriteOnly | QIODevice::Append))
+        // Never through a link someone left in the work folder in place of the day's file.
+        QString erro;
+        bool novo = false;
+        const int fd = files::openForWriting(path, O_WRONLY | O_APPEND | O_CREAT, 0600, &erro, &novo);
+        if (fd < 0)
+            throw std::runtime_error(erro.toStdString());
+        if (!g_log.open(fd, QIODevice::WriteOnly | QIODevice::Append, QFileDevice::AutoCloseHandle)) {
+            ::close(fd);
             throw std::runtime_error(g_log.errorString().toStdString());
+        }
         if (novo) {
             const QByteArray hashes(71, '#');
             QByteArray header;
@@ -96,13 +113,17 @@ void fgGravaLog(const QString &text)
     try {
         if (!g_log.isOpen())
             throw std::runtime_error("arquivo de log não está aberto");
+        // A line of several lines becomes one; any other control character of the data
+        // becomes a blank, so no text can forge a line or a terminal sequence.
         QString linha = fgRemoveAcentos(text);
         linha.remove(u'\r');
         linha.remove(u'\n');
+        linha = semControles(linha);
         linha += QStringLiteral(" / usuario: ") + fgRemoveAcentos(nomeUsuario());
         const QByteArray bytes = toCp1252(linha) + "\r\n";
         if (g_log.write(bytes) != bytes.size())
             throw std::runtime_error(g_log.errorString().toStdString());
+        ++g_linhasGravadas;
     } catch (const std::exception &e) {
         fgMostraMensagem(QStringLiteral("Erro gravando arquivo de log do sistema ") + QString::fromUtf8(e.what()),
                          QStringLiteral("Erro !!"), 4);

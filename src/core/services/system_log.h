@@ -16,6 +16,9 @@ void fgAbreLog();
 // " / usuario: " and the logged-in user's name.
 void fgGravaLog(const QString &text);
 void fgFechaLog();
+// How many lines the process has written to the log so far: a routine compares it before
+// and after a failure was reported to know whether the report reached the log.
+quint64 fgLinhasGravadasLog();
 
 // A modal box with one OK button. Types: 1 information, 2 question, 3 and 4 error,
 // 5 warning; any other type shows nothing.

@@ -103,16 +103,12 @@ sqlite3 *sqliteHandle(const QSqlDatabase &db)
 
 } // namespace
 
-DbError dbErrorFrom(const QSqlError &e, const QString &what, const QString &secret)
+DbError dbErrorFrom(const QSqlError &e, const QString &what)
 {
-    auto scrub = [&secret](QString t) {
-        t = t.trimmed();
-        if (!secret.isEmpty())
-            t.replace(secret, QStringLiteral("***"));
-        return t;
-    };
-    const QString text = scrub(e.text());
-    const QString engineText = e.databaseText().trimmed().isEmpty() ? text : scrub(e.databaseText());
+    // The drivers' texts never carry the password (it goes to them alone), so nothing is
+    // cut out of them: a replacement would only spoil words that happen to hold it.
+    const QString text = e.text().trimmed();
+    const QString engineText = e.databaseText().trimmed().isEmpty() ? text : e.databaseText().trimmed();
     bool ok = false;
     const int code = e.nativeErrorCode().toInt(&ok);
     const int native = ok && code != 0 ? code : (e.type() == QSqlError::NoError ? 0 : -1);
@@ -242,7 +238,7 @@ void Database::open()
         const QSqlError e = db.lastError();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_name);
-        DbError err = dbErrorFrom(e, QStringLiteral("Erro abrindo o banco de dados:"), m_params.password);
+        DbError err = dbErrorFrom(e, QStringLiteral("Erro abrindo o banco de dados:"));
         m_closedReason = err.message();
         throw err;
     }

@@ -29,6 +29,5 @@ private:
 };
 
 // The error an engine reported, as a DbError: its text (after `what`, when given) and one
-// item with its native code and the engine's own message. `secret` (a password) is never
-// carried into either text.
-DbError dbErrorFrom(const QSqlError &e, const QString &what = {}, const QString &secret = {});
+// item with its native code and the engine's own message, as the engine wrote them.
+DbError dbErrorFrom(const QSqlError &e, const QString &what = {});

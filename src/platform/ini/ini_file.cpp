@@ -1,5 +1,6 @@
 #include "platform/ini/ini_file.h"
 
+#include "platform/files/safe_files.h"
 #include "platform/text/cp1252.h"
 
 #include <QCoreApplication>
@@ -14,10 +15,11 @@ constexpr int kMaxValue = 254;
 
 std::optional<QString> lookup(const QString &file, const QString &section, const QString &key)
 {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
+    // Only a regular file is read: a pipe in its place would block the start for ever.
+    const std::optional<QByteArray> contents = files::readRegularFile(file, nullptr);
+    if (!contents)
         return std::nullopt;
-    const QByteArray raw = f.readAll();
+    const QByteArray &raw = *contents;
     // Profile files are written in the Windows code page; accept UTF-8 when it is valid.
     QString text = QString::fromUtf8(raw);
     if (text.contains(QChar::ReplacementCharacter))

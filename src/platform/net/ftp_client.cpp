@@ -1,6 +1,7 @@
 #include "platform/net/ftp_client.h"
 
 #include "platform/net/curl_global.h"
+#include "platform/text/control_chars.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -10,19 +11,37 @@
 #include <curl/curl.h>
 
 #include <cerrno>
-#include <climits>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
 namespace {
 
+using Relogio = std::chrono::steady_clock;
+
 // What went over the control connection: the verb of the last command sent (never its
-// argument: the one after PASS is the password) and the server's last reply line.
+// argument: the one after PASS is the password), the server's last reply line, and the
+// times that tell a server that stopped answering or a transfer that stopped moving.
 struct Controle
 {
     QByteArray ultimoComando;
     QByteArray ultimaResposta;
+    bool esperandoResposta = false;     // a command went out and its reply did not come yet
+    Relogio::time_point ultimaAtividade = Relogio::now();
+    curl_off_t enviados = 0;
+    curl_off_t recebidos = 0;
+    int limiteParadaSegundos = 60;
+    bool parada = false;                // the watch below ended the transfer
+
+    void recomeca()
+    {
+        ultimoComando.clear();
+        ultimaResposta.clear();
+        esperandoResposta = false;
+        ultimaAtividade = Relogio::now();
+        parada = false;
+    }
 };
 
 int observa(CURL *, curl_infotype tipo, char *dados, size_t tamanho, void *usuario)
@@ -32,10 +51,34 @@ int observa(CURL *, curl_infotype tipo, char *dados, size_t tamanho, void *usuar
         const QByteArray linha = QByteArray(dados, qsizetype(tamanho)).trimmed();
         const qsizetype espaco = linha.indexOf(' ');
         c->ultimoComando = (espaco < 0 ? linha : linha.left(espaco)).toUpper();
+        c->esperandoResposta = true;
+        c->ultimaAtividade = Relogio::now();
     } else if (tipo == CURLINFO_HEADER_IN) {
         const QByteArray linha = QByteArray(dados, qsizetype(tamanho)).trimmed();
         if (!linha.isEmpty())
             c->ultimaResposta = linha;
+        c->esperandoResposta = false;
+        c->ultimaAtividade = Relogio::now();
+    }
+    return 0;
+}
+
+// Called by curl about once a second while it waits: curl's own limits cover each reply
+// (CURLOPT_SERVER_RESPONSE_TIMEOUT) and the data connection (low speed), but not the wait
+// for the end of a transfer, which this limit bounds as a transfer that moves no byte.
+int vigia(void *usuario, curl_off_t, curl_off_t recebidos, curl_off_t, curl_off_t enviados)
+{
+    auto *c = static_cast<Controle *>(usuario);
+    const auto agora = Relogio::now();
+    if (enviados != c->enviados || recebidos != c->recebidos) {
+        c->enviados = enviados;
+        c->recebidos = recebidos;
+        c->ultimaAtividade = agora;
+        return 0;
+    }
+    if (!c->esperandoResposta && agora - c->ultimaAtividade > std::chrono::seconds(c->limiteParadaSegundos)) {
+        c->parada = true;
+        return 1;
     }
     return 0;
 }
@@ -49,16 +92,8 @@ FtpStage etapaDoComando(const QByteArray &comando)
         return FtpStage::ChangeDir;
     if (comando == "TYPE")
         return FtpStage::Transfer;
-    // EPSV/PASV, the ignored DELE, STOR and the data connection: all part of the store.
+    // EPSV/PASV, STOR and the data connection, SIZE, RNFR, RNTO, DELE: all part of the store.
     return FtpStage::Store;
-}
-
-bool temControle(const QString &texto)
-{
-    for (const QChar c : texto)
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-            return true;
-    return false;
 }
 
 struct FechaArquivo
@@ -74,14 +109,34 @@ struct Sessao
     {
         if (curl)
             curl_easy_cleanup(curl);
-        if (preQuote)
-            curl_slist_free_all(preQuote);
+        if (comandos)
+            curl_slist_free_all(comandos);
     }
     Sessao(const Sessao &) = delete;
     Sessao &operator=(const Sessao &) = delete;
 
+    // Commands sent after the change of directory, before the transfer (or alone when
+    // there is none); an argument is never logged.
+    void preComandos(const QList<QByteArray> &lista)
+    {
+        curl_easy_setopt(curl, CURLOPT_PREQUOTE, nullptr);
+        if (comandos)
+            curl_slist_free_all(comandos);
+        comandos = nullptr;
+        for (const QByteArray &c : lista)
+            comandos = curl_slist_append(comandos, c.constData());
+        curl_easy_setopt(curl, CURLOPT_PREQUOTE, comandos);
+    }
+
+    CURLcode executa()
+    {
+        erro[0] = 0;
+        controle.recomeca();
+        return curl_easy_perform(curl);
+    }
+
     CURL *curl;
-    curl_slist *preQuote = nullptr;
+    curl_slist *comandos = nullptr;
     char erro[CURL_ERROR_SIZE] = {};
     Controle controle;
 };
@@ -96,13 +151,35 @@ FtpResult falha(FtpStage etapa, int codigo, const QString &erro, const QByteArra
     return r;
 }
 
-FtpResult falhaCurl(Sessao &s, FtpStage etapa, CURLcode codigo)
+FtpResult falhaCurl(Sessao &s, FtpStage etapa, CURLcode codigo, const FtpSettings &config)
 {
-    const QString texto = s.erro[0] ? QString::fromUtf8(s.erro) : QString::fromUtf8(curl_easy_strerror(codigo));
+    QString texto = s.erro[0] ? QString::fromUtf8(s.erro) : QString::fromUtf8(curl_easy_strerror(codigo));
+    // The time-outs in words of their own: curl's texts name none of the settings.
+    if (s.controle.parada || (codigo == CURLE_OPERATION_TIMEDOUT && etapa != FtpStage::Connect)) {
+        if (s.controle.esperandoResposta && !s.controle.parada)
+            texto = QStringLiteral("o servidor FTP não respondeu ao comando %1 em %2 s")
+                        .arg(QString::fromLatin1(s.controle.ultimoComando))
+                        .arg(config.replyTimeoutSeconds);
+        else
+            texto = QStringLiteral("a transferência ficou parada por %1 s").arg(config.stallTimeoutSeconds);
+        codigo = CURLE_OPERATION_TIMEDOUT;
+    }
     return falha(etapa, int(codigo), texto, s.controle.ultimaResposta);
 }
 
+// Whether the connection is still worth a command after this failure: the server refused
+// something (and said so), as opposed to a silent, lost or broken connection.
+bool servidorRecusou(const FtpResult &r)
+{
+    return r.curlCode != CURLE_OPERATION_TIMEDOUT && (r.serverReply.startsWith(u'4') || r.serverReply.startsWith(u'5'));
+}
+
 } // namespace
+
+QString fgNomeTemporarioFtp(const QString &remoteName)
+{
+    return remoteName + QStringLiteral(".tmp");
+}
 
 QString FtpResult::message() const
 {
@@ -121,9 +198,13 @@ FtpResult FtpClient::upload(const FtpUpload &job) const
     if (host.isEmpty())
         return falha(FtpStage::Connect, CURLE_URL_MALFORMAT, QStringLiteral("servidor FTP não configurado"));
     for (const QChar c : host)
-        if (c.isSpace() || c == u'/' || c == u'@' || c == u'?' || c == u'#' || c.unicode() < 0x20)
+        if (c.isSpace() || c == u'/' || c == u'@' || c == u'?' || c == u'#' || temControle(QString(c)))
             return falha(FtpStage::Connect, CURLE_URL_MALFORMAT,
-                         QStringLiteral("endereço do servidor FTP inválido: ") + host);
+                         QStringLiteral("endereço do servidor FTP inválido: ") + semControles(host));
+    // A line break in either would reach the server as a command of its own.
+    if (temControle(m_settings.user) || temControle(m_settings.password))
+        return falha(FtpStage::Connect, CURLE_LOGIN_DENIED,
+                     QStringLiteral("o usuário ou a senha do FTP tem um caractere de controle"));
 
     Sessao s;
     if (!s.curl)
@@ -137,6 +218,7 @@ FtpResult FtpClient::upload(const FtpUpload &job) const
     const QByteArray password = m_settings.password.toUtf8();
 
     CURL *c = s.curl;
+    s.controle.limiteParadaSegundos = m_settings.stallTimeoutSeconds;
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, s.erro);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
 #if LIBCURL_VERSION_NUM >= 0x075500
@@ -148,8 +230,13 @@ FtpResult FtpClient::upload(const FtpUpload &job) const
     curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
     curl_easy_setopt(c, CURLOPT_PASSWORD, password.constData());
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, long(m_settings.connectTimeoutSeconds));
-    // No read time-out: the largest wait curl accepts for a reply stands in for "none".
-    curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(INT_MAX / 1000));
+    curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(m_settings.replyTimeoutSeconds));
+    // A data connection that moves less than a byte a second for the stall limit ends.
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, long(m_settings.stallTimeoutSeconds));
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, vigia);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &s.controle);
     curl_easy_setopt(c, CURLOPT_TCP_KEEPALIVE, 1L);
     curl_easy_setopt(c, CURLOPT_FTP_USE_EPSV, 1L);            // passive (EPSV, then PASV)
     curl_easy_setopt(c, CURLOPT_TRANSFERTEXT, 0L);            // type I
@@ -162,9 +249,9 @@ FtpResult FtpClient::upload(const FtpUpload &job) const
     // 1. Connect and log in; the connection stays open in the handle for the transfer.
     curl_easy_setopt(c, CURLOPT_URL, base.constData());
     curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
-    CURLcode rc = curl_easy_perform(c);
+    CURLcode rc = s.executa();
     if (rc != CURLE_OK)
-        return falhaCurl(s, FtpStage::Connect, rc);
+        return falhaCurl(s, FtpStage::Connect, rc, m_settings);
 
     // 2. The local file.
     const QFileInfo local(job.localPath);
@@ -174,33 +261,76 @@ FtpResult FtpClient::upload(const FtpUpload &job) const
     if (!arquivo)
         return falha(FtpStage::Store, 0, QString::fromLocal8Bit(std::strerror(errno)));
     if (job.remoteName.isEmpty() || job.remoteName.contains(u'/') || temControle(job.remoteName))
-        return falha(FtpStage::Store, CURLE_URL_MALFORMAT, QStringLiteral("nome de arquivo remoto inválido: ") + job.remoteName);
+        return falha(FtpStage::Store, CURLE_URL_MALFORMAT,
+                     QStringLiteral("nome de arquivo remoto inválido: ") + semControles(job.remoteName));
     if (temControle(job.remoteDir))
-        return falha(FtpStage::ChangeDir, CURLE_URL_MALFORMAT, QStringLiteral("diretório remoto inválido: ") + job.remoteDir);
+        return falha(FtpStage::ChangeDir, CURLE_URL_MALFORMAT,
+                     QStringLiteral("diretório remoto inválido: ") + semControles(job.remoteDir));
 
     // 3. One CWD to the directory (curl decodes the whole directory part and sends it as
-    // one path), TYPE I, the delete whose failure is ignored ("*"), then STOR.
-    QByteArray url = base;
+    // one path), TYPE I, then STOR under the temporary name.
+    QByteArray pasta = base;
     if (!job.remoteDir.isEmpty())
-        url += QUrl::toPercentEncoding(job.remoteDir) + '/';
-    url += QUrl::toPercentEncoding(job.remoteName);
-    if (job.deleteFirst)
-        s.preQuote = curl_slist_append(nullptr, QByteArray("*DELE " + job.remoteName.toUtf8()).constData());
-    curl_easy_setopt(c, CURLOPT_URL, url.constData());
+        pasta += QUrl::toPercentEncoding(job.remoteDir) + '/';
+    const QString temporario = fgNomeTemporarioFtp(job.remoteName);
+    const QByteArray destino = pasta + QUrl::toPercentEncoding(temporario);
+    curl_easy_setopt(c, CURLOPT_URL, destino.constData());
     curl_easy_setopt(c, CURLOPT_NOBODY, 0L);
     curl_easy_setopt(c, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(c, CURLOPT_APPEND, 0L);
-    curl_easy_setopt(c, CURLOPT_PREQUOTE, s.preQuote);
     curl_easy_setopt(c, CURLOPT_READDATA, arquivo.get());
     curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, curl_off_t(local.size()));
-    s.erro[0] = 0;
-    s.controle.ultimoComando.clear();
-    s.controle.ultimaResposta.clear();
-    rc = curl_easy_perform(c);
+    rc = s.executa();
+    const bool leituraFalhou = rc == CURLE_OK && std::ferror(arquivo.get());
+    arquivo.reset();
+
+    // What follows are commands on the directory alone: no transfer.
+    curl_easy_setopt(c, CURLOPT_URL, pasta.constData());
+    curl_easy_setopt(c, CURLOPT_UPLOAD, 0L);
+    curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
+    const QByteArray nomeTemporario = temporario.toUtf8();
+    const QByteArray nomeFinal = job.remoteName.toUtf8();
+    // What reached the server under the temporary name is removed when the server is
+    // still answering (a refused or broken store, a wrong size; curl connects again when it
+    // closed the connection after the error). After a server that went silent it stays,
+    // and the next upload of the file stores over it.
+    const auto descarta = [&](FtpResult r) {
+        if (servidorRecusou(r) || r.curlCode == 0 || r.curlCode == CURLE_READ_ERROR) {
+            s.preComandos({"*DELE " + nomeTemporario});
+            s.executa();
+        }
+        return r;
+    };
     if (rc != CURLE_OK)
-        return falhaCurl(s, etapaDoComando(s.controle.ultimoComando), rc);
-    if (std::ferror(arquivo.get()))
-        return falha(FtpStage::Store, CURLE_READ_ERROR, QString::fromLocal8Bit(std::strerror(EIO)));
+        return descarta(falhaCurl(s, etapaDoComando(s.controle.ultimoComando), rc, m_settings));
+    if (leituraFalhou)
+        return descarta(falha(FtpStage::Store, CURLE_READ_ERROR, QString::fromLocal8Bit(std::strerror(EIO))));
+
+    // 4. The size the server holds against the file sent.
+    s.preComandos({"SIZE " + nomeTemporario});
+    rc = s.executa();
+    if (rc != CURLE_OK)
+        return descarta(falhaCurl(s, FtpStage::Store, rc, m_settings));
+    const QByteArray tamanho = s.controle.ultimaResposta.startsWith("213 ") ? s.controle.ultimaResposta.mid(4).trimmed()
+                                                                            : QByteArray();
+    bool numero = false;
+    const qint64 noServidor = tamanho.toLongLong(&numero);
+    if (!numero || noServidor != local.size())
+        return descarta(falha(FtpStage::Store, 0,
+                              QStringLiteral("o servidor guardou %1 bytes de %2; o arquivo anterior foi mantido")
+                                  .arg(numero ? QString::number(noServidor) : QStringLiteral("?"))
+                                  .arg(local.size())));
+
+    // 5. The new file takes the old one's place. A server that refuses to rename over an
+    // existing file gets the old one deleted just before.
+    s.preComandos({"RNFR " + nomeTemporario, "RNTO " + nomeFinal});
+    rc = s.executa();
+    if (rc == CURLE_QUOTE_ERROR && s.controle.ultimoComando == "RNTO" && s.controle.ultimaResposta.startsWith('5')) {
+        s.preComandos({"*DELE " + nomeFinal, "RNFR " + nomeTemporario, "RNTO " + nomeFinal});
+        rc = s.executa();
+    }
+    if (rc != CURLE_OK)
+        return falhaCurl(s, FtpStage::Store, rc, m_settings);
 
     FtpResult ok;
     ok.ok = true;

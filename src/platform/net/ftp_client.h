@@ -2,9 +2,14 @@
 // An FTP client on libcurl for the uploads the system makes (the BI extracts, the portal
 // feeds). Each call opens its own connection, logs in, works and closes it again, so a
 // failed call never leaves a connection behind for the next one. Transfers are passive
-// and in binary (type I); there is no proxy and no read time-out: a call blocks until the
-// server answers, only the connection has a time-out. The password is handed to curl
-// alone and never appears in a result or a message.
+// and in binary (type I), with no proxy. A server that stops answering cannot hold a call
+// for ever: the connection and login, each reply and a transfer that moves no byte have
+// their time-outs. The password is handed to curl alone and never appears in a result or
+// a message.
+//
+// A file is stored under a temporary name beside its final one, its size on the server is
+// checked against the local file, and only then does it replace the old file by a rename:
+// the server holds the old complete file or the new complete file, never a part of one.
 
 #include <QString>
 
@@ -15,6 +20,8 @@ struct FtpSettings
     QString user;
     QString password;
     int connectTimeoutSeconds = 30;
+    int replyTimeoutSeconds = 120;     // the wait for one reply of the server
+    int stallTimeoutSeconds = 60;      // a transfer that moves no byte (or waits for its end)
 };
 
 struct FtpUpload
@@ -24,10 +31,10 @@ struct FtpUpload
     // one CWD, never created. Empty: the account's start directory.
     QString remoteDir;
     QString remoteName;                // the name the file gets on the server
-    // Delete the remote file before storing it; an error of the delete is ignored (the
-    // file may not be there yet).
-    bool deleteFirst = true;
 };
+
+// The name a file is stored under on the server until it is complete and checked.
+QString fgNomeTemporarioFtp(const QString &remoteName);
 
 // Where a call stopped.
 enum class FtpStage {
@@ -36,7 +43,8 @@ enum class FtpStage {
     LocalFile,   // the local file does not exist (checked once logged in)
     ChangeDir,   // the change of directory
     Transfer,    // the switch of the transfer type, or any other step before the store
-    Store,       // the data connection or the store itself, the local file unreadable
+    Store,       // the data connection, the store, the check of its size or the rename
+                 // over the old file; the local file unreadable
 };
 
 struct FtpResult
@@ -60,8 +68,10 @@ public:
     const FtpSettings &settings() const { return m_settings; }
 
     // Connects and logs in, checks that the local file exists, changes to the remote
-    // directory, switches to type I, deletes the remote file when asked, stores the
-    // local file under the remote name and disconnects.
+    // directory, switches to type I, stores the local file under its temporary name,
+    // compares the size the server gives (SIZE) with the local one, renames it over the
+    // remote name (deleting the old file just before when the server refuses to rename
+    // over it) and disconnects. A failure before the rename leaves the old file as it was.
     FtpResult upload(const FtpUpload &job) const;
 
 private:

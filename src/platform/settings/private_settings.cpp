@@ -1,5 +1,8 @@
 #include "platform/settings/private_settings.h"
 
+#include "platform/files/safe_files.h"
+#include "platform/text/control_chars.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,7 +10,10 @@
 #include <QStandardPaths>
 
 #include <optional>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -19,10 +25,16 @@ QString fromEnv(const char *name, const QString &fallback)
 void createTemplate(const QString &path)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    // Made with mode 0600 from the first byte: there is no moment at which others could
+    // open it.
+    const int fd = files::openForWriting(path, O_WRONLY | O_CREAT | O_EXCL, 0600, nullptr);
+    if (fd < 0)
         return;
-    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QFile f;
+    if (!f.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return;
+    }
     f.write("; Private settings of the synchroniser. Keep this file readable by its owner only.\n"
             "[database]\n"
             "driver=sqlserver\n"
@@ -34,6 +46,8 @@ void createTemplate(const QString &path)
             "user=ftpzorvan\n"
             "password=\n"
             "connect_timeout=30\n"
+            "reply_timeout=120\n"
+            "stall_timeout=60\n"
             "\n[paths]\n"
             "work_dir=\n"
             "keep_merge_data=0\n"
@@ -47,14 +61,11 @@ void createTemplate(const QString &path)
 // The values of the file by "section/key", each as written after its '=': blanks around it
 // trimmed and one pair of enclosing double quotes removed, nothing else interpreted. A
 // password may hold ',', ';', '#', '\\' or '@' and still reach the server as it was typed.
-QHash<QString, QString> readValues(const QString &path)
+QHash<QString, QString> parseValues(const QByteArray &contents)
 {
     QHash<QString, QString> values;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return values;
     QString section;
-    const QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n');
+    const QStringList lines = QString::fromUtf8(contents).split(u'\n');
     for (QString line : lines) {
         line = line.trimmed();
         if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#'))
@@ -76,6 +87,38 @@ QHash<QString, QString> readValues(const QString &path)
     return values;
 }
 
+// The file's values, or nothing with the reason added to `problems`: a file that is not a
+// regular one (a pipe would block the start), or one that group or others may read.
+QHash<QString, QString> readValues(const QString &path, QStringList &problems)
+{
+    QString error;
+    const std::optional<QByteArray> contents = files::readRegularFile(path, &error);
+    if (!contents) {
+        problems << QStringLiteral("O arquivo de configurações privadas não pode ser lido: ") + error + u'.';
+        return {};
+    }
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0 && (st.st_mode & 077) != 0) {
+        problems << QStringLiteral("O arquivo de configurações privadas %1 pode ser lido ou alterado por outros "
+                                   "usuários e não foi usado; corrija com: chmod 600 '%1'")
+                        .arg(path);
+        return {};
+    }
+    return parseValues(*contents);
+}
+
+// A whole number from `low` to `high`; the value as typed goes into the problem, so only
+// settings that hold no secret use it.
+int number(const QString &text, const QString &name, int low, int high, int fallback, QStringList &problems)
+{
+    bool ok = false;
+    const int n = text.trimmed().toInt(&ok);
+    if (ok && n >= low && n <= high)
+        return n;
+    problems << QStringLiteral("Valor inválido para %1: \"%2\" (use um número de %3 a %4).").arg(name, text).arg(low).arg(high);
+    return fallback;
+}
+
 } // namespace
 
 QString privateSettingsPath()
@@ -93,52 +136,57 @@ PrivateSettings loadPrivateSettings()
 {
     PrivateSettings s;
     const QString path = privateSettingsPath();
-    if (!QFile::exists(path))
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
         createTemplate(path);
-    if (QFile::exists(path)) {
-        const QHash<QString, QString> f = readValues(path);
-        const auto text = [&f](const char *key, const QString &fallback) {
-            return f.value(QLatin1String(key), fallback);
-        };
-        const auto number = [&f](const char *key, int fallback) {
-            bool ok = false;
-            const int n = f.value(QLatin1String(key)).toInt(&ok);
-            return ok ? n : fallback;
-        };
-        s.dbDriver = text("database/driver", s.dbDriver);
-        s.dbUser = text("database/user", s.dbUser);
-        s.dbPassword = text("database/password", QString());
-        s.ftpHost = text("ftp/host", QString());
-        s.ftpPort = number("ftp/port", s.ftpPort);
-        s.ftpUser = text("ftp/user", s.ftpUser);
-        s.ftpPassword = text("ftp/password", QString());
-        s.ftpConnectTimeoutSeconds = number("ftp/connect_timeout", s.ftpConnectTimeoutSeconds);
-        s.workDir = text("paths/work_dir", QString());
-        s.keepMergeData = number("paths/keep_merge_data", 0) != 0;
-        s.userPasswordKey = number("security/user_password_key", s.userPasswordKey);
-        s.nfseNamespace = text("nfse/namespace", s.nfseNamespace);
-        s.nfseUrl = text("nfse/url", s.nfseUrl);
-    }
-    s.dbDriver = fromEnv("ZORVAN_DB_DRIVER", s.dbDriver);
-    s.dbUser = fromEnv("ZORVAN_DB_USER", s.dbUser);
-    s.dbPassword = fromEnv("ZORVAN_DB_PASSWORD", s.dbPassword);
-    s.ftpHost = fromEnv("ZORVAN_FTP_HOST", s.ftpHost);
-    s.ftpPort = fromEnv("ZORVAN_FTP_PORT", QString::number(s.ftpPort)).toInt();
-    s.ftpUser = fromEnv("ZORVAN_FTP_USER", s.ftpUser);
-    s.ftpPassword = fromEnv("ZORVAN_FTP_PASSWORD", s.ftpPassword);
-    s.ftpConnectTimeoutSeconds =
-        fromEnv("ZORVAN_FTP_CONNECT_TIMEOUT", QString::number(s.ftpConnectTimeoutSeconds)).toInt();
-    s.workDir = fromEnv("ZORVAN_WORK_DIR", s.workDir);
-    s.keepMergeData = fromEnv("ZORVAN_KEEP_MERGE_DATA", s.keepMergeData ? QStringLiteral("1") : QStringLiteral("0")) != u"0";
-    s.nfseNamespace = fromEnv("ZORVAN_NFSE_NAMESPACE", s.nfseNamespace);
-    s.nfseUrl = fromEnv("ZORVAN_NFSE_URL", s.nfseUrl);
-    s.userPasswordKey = fromEnv("ZORVAN_USER_PASSWORD_KEY", QString::number(s.userPasswordKey)).toInt();
-    if (s.userPasswordKey <= 0 || s.userPasswordKey > 65535)
-        s.userPasswordKey = 47213;
-    if (s.ftpPort <= 0)
-        s.ftpPort = 21;
-    if (s.ftpConnectTimeoutSeconds <= 0)
-        s.ftpConnectTimeoutSeconds = 30;
+    QHash<QString, QString> f;
+    if (QFileInfo::exists(path))
+        f = readValues(path, s.problems);
+    // The file's value, then the environment's, which wins.
+    const auto value = [&f](const char *key, const char *variable, const QString &fallback) {
+        return fromEnv(variable, f.value(QLatin1String(key), fallback));
+    };
+    const auto whole = [&](const char *key, const char *variable, const char *name, int low, int high, int &into) {
+        const QString text = value(key, variable, QString());
+        if (!text.isEmpty())
+            into = number(text,
+                          QString::fromUtf8(name) + QStringLiteral(" (") + QLatin1String(key) + QStringLiteral(" ou ")
+                              + QLatin1String(variable) + u')',
+                          low, high, into, s.problems);
+    };
+    s.dbDriver = value("database/driver", "ZORVAN_DB_DRIVER", s.dbDriver);
+    s.dbUser = value("database/user", "ZORVAN_DB_USER", s.dbUser);
+    s.dbPassword = value("database/password", "ZORVAN_DB_PASSWORD", QString());
+    s.ftpHost = value("ftp/host", "ZORVAN_FTP_HOST", QString());
+    s.ftpUser = value("ftp/user", "ZORVAN_FTP_USER", s.ftpUser);
+    s.ftpPassword = value("ftp/password", "ZORVAN_FTP_PASSWORD", QString());
+    whole("ftp/port", "ZORVAN_FTP_PORT", "a porta do servidor FTP", 1, 65535, s.ftpPort);
+    whole("ftp/connect_timeout", "ZORVAN_FTP_CONNECT_TIMEOUT", "o tempo limite de conexão FTP", 1, 3600,
+          s.ftpConnectTimeoutSeconds);
+    whole("ftp/reply_timeout", "ZORVAN_FTP_REPLY_TIMEOUT", "o tempo limite de resposta FTP", 1, 3600,
+          s.ftpReplyTimeoutSeconds);
+    whole("ftp/stall_timeout", "ZORVAN_FTP_STALL_TIMEOUT", "o tempo limite de transferência FTP parada", 1, 3600,
+          s.ftpStallTimeoutSeconds);
+    s.workDir = value("paths/work_dir", "ZORVAN_WORK_DIR", QString());
+    const QString guardaMala = value("paths/keep_merge_data", "ZORVAN_KEEP_MERGE_DATA", QString()).trimmed();
+    s.keepMergeData = !guardaMala.isEmpty() && guardaMala != u"0";
+    s.nfseNamespace = value("nfse/namespace", "ZORVAN_NFSE_NAMESPACE", s.nfseNamespace);
+    s.nfseUrl = value("nfse/url", "ZORVAN_NFSE_URL", s.nfseUrl);
+    bool keyOk = false;
+    const int key = value("security/user_password_key", "ZORVAN_USER_PASSWORD_KEY", QString()).toInt(&keyOk);
+    if (keyOk && key > 0 && key <= 65535)
+        s.userPasswordKey = key;
+
+    // A line break in one of these would reach the FTP server as a command of its own.
+    const std::pair<const char *, const QString *> ftpTexts[] = {
+        {"o servidor (ZORVAN_FTP_HOST)", &s.ftpHost},
+        {"o usuário (ZORVAN_FTP_USER)", &s.ftpUser},
+        {"a senha (ZORVAN_FTP_PASSWORD)", &s.ftpPassword},
+    };
+    for (const auto &[name, text] : ftpTexts)
+        if (temControle(*text))
+            s.problems << QStringLiteral("A configuração do FTP tem um caractere de controle (quebra de linha, "
+                                         "tabulação...) em %1; corrija-a.")
+                              .arg(QString::fromUtf8(name));
     return s;
 }
 

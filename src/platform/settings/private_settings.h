@@ -7,6 +7,7 @@
 // instead, so scheduled runs and scripts need no file. None is ever logged or shown.
 
 #include <QString>
+#include <QStringList>
 
 struct PrivateSettings
 {
@@ -18,6 +19,8 @@ struct PrivateSettings
     QString ftpUser = QStringLiteral("ftpzorvan");    // ZORVAN_FTP_USER
     QString ftpPassword;                              // ZORVAN_FTP_PASSWORD
     int ftpConnectTimeoutSeconds = 30;                // ZORVAN_FTP_CONNECT_TIMEOUT
+    int ftpReplyTimeoutSeconds = 120;                 // ZORVAN_FTP_REPLY_TIMEOUT: the wait for one reply
+    int ftpStallTimeoutSeconds = 60;                  // ZORVAN_FTP_STALL_TIMEOUT: a transfer moving no byte
     QString workDir;                                  // ZORVAN_WORK_DIR
     bool keepMergeData = false;                       // ZORVAN_KEEP_MERGE_DATA: keep the mail-merge data file after the merge
     int userPasswordKey = 47213;                      // ZORVAN_USER_PASSWORD_KEY: key of stored user passwords
@@ -25,13 +28,20 @@ struct PrivateSettings
     // of its test environment.
     QString nfseNamespace = QStringLiteral("http://homologacao.ginfes.com.br");                  // ZORVAN_NFSE_NAMESPACE
     QString nfseUrl = QStringLiteral("https://homologacao.ginfes.com.br/ServiceGinfesImpl");     // ZORVAN_NFSE_URL
+
+    // What makes the settings unusable, one clear sentence each (never a secret's value):
+    // a file that is not a regular file or that others may read (its values are then not
+    // used), a number that is not one, a control character in the FTP host, user or
+    // password. The program refuses to start while there is any.
+    QStringList problems;
 };
 
 // $XDG_CONFIG_HOME/zorvan/private.ini (or the file named by ZORVAN_SETTINGS).
 QString privateSettingsPath();
 
 // The settings, from the file (created with mode 0600 and the defaults when missing)
-// overridden by the environment.
+// overridden by the environment. A file that group or others may read is refused, as ssh
+// refuses a private key: its values are left out and `problems` says how to fix it.
 PrivateSettings loadPrivateSettings();
 
 // The settings as loaded once for the process; reload after changing the file or the

@@ -8,6 +8,8 @@
 
 #include <QFile>
 
+#include <sys/stat.h>
+
 class SystemLogDbTest : public DbTest
 {
 protected:
@@ -121,4 +123,41 @@ TEST_F(SystemLogDbTest, RealEngineErrorsCarryTheirNativeMessages)
         EXPECT_TRUE(recorder->last().text.startsWith(QStringLiteral("Inclusão não efetuada.\r")));
         EXPECT_EQ(recorder->last().caption, QStringLiteral("Erro"));
     }
+}
+
+// Data in a log line cannot forge another line nor carry a terminal sequence: line breaks
+// go, every other control character becomes a blank.
+TEST_F(SystemLogDbTest, ControlCharactersOfTheDataBecomeBlanks)
+{
+    fgGravaLog(QStringLiteral("a\x1b[31mb\tc\x7f" "d\r\ne") + QChar(0x2028) + QStringLiteral("f"));
+    EXPECT_TRUE(logBytes(today).endsWith("a [31mb c de f / usuario: \r\n")) << logBytes(today).toStdString();
+}
+
+// Someone who can write in the work folder plants a link, or a pipe, in place of the
+// day's file: the line is not written through it and the failure is reported.
+TEST_F(SystemLogDbTest, ALinkOrAPipeInPlaceOfTheDaysFileIsNotFollowed)
+{
+    const QString path = workDir() + fgNomeArquivoLog(today);
+    const QString target = tempPath(QStringLiteral("outro-arquivo.txt"));
+    {
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("intacto\n");
+    }
+    ASSERT_TRUE(QFile::link(target, path));
+    fgGravaLog(QStringLiteral("linha"));
+    QFile f(target);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("intacto\n"));
+    ASSERT_FALSE(recorder->empty());
+    EXPECT_TRUE(recorder->messages.front().text.startsWith(QStringLiteral("Erro abrindo arquivo de log do sistema ")))
+        << recorder->messages.front().text.toStdString();
+
+    recorder->clear();
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    fgGravaLog(QStringLiteral("linha"));   // returns: a pipe without a reader is refused, not waited on
+    ASSERT_FALSE(recorder->empty());
+    EXPECT_TRUE(recorder->messages.front().text.contains(QStringLiteral("não é um arquivo comum")))
+        << recorder->messages.front().text.toStdString();
 }
