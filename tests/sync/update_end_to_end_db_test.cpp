@@ -303,7 +303,7 @@ protected:
     const QString kPassword = QStringLiteral("Senha-Do-Programa-8803");
     FtpServer ftp;
     // Short waits for a server that does not answer.
-    const QMap<QString, QString> kImpatient{{QStringLiteral("ZORVAN_FTP_REPLY_TIMEOUT"), QStringLiteral("8")},
+    const QMap<QString, QString> kImpatient{{QStringLiteral("ZORVAN_FTP_REPLY_TIMEOUT"), QStringLiteral("5")},
                                             {QStringLiteral("ZORVAN_FTP_STALL_TIMEOUT"), QStringLiteral("3")}};
     QProcess::ExitStatus exitStatus = QProcess::CrashExit;
     int exitCode = -1;
@@ -392,16 +392,16 @@ TEST_F(UpdateProgramTest, AStalledServerEndsOneModuleAndASecondRunMeanwhileIsRef
 
     // The first one goes on after the time-out of the people file.
     finish(*first, 120000);
-    out = firstOut + out;
+    const QString all = firstOut + out;   // what the first run printed, whole
     EXPECT_NE(exitCode, 0);
-    EXPECT_TRUE(firstOut.contains(QStringLiteral("Arquivo pessoas.csv não enviado"))) << firstOut.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("Arquivo pessoas.csv não enviado"))) << all.toStdString();
     EXPECT_FALSE(ftp.exists(kDemoCnpj + QStringLiteral("/pessoas.csv")));
     EXPECT_TRUE(errors.contains(QStringLiteral("Erro no ftp de pessoas.csv"))) << errors.toStdString();
     const QString log = QString::fromLatin1(readFile(workDir() + fgNomeArquivoLog(QDate::currentDate())));
     EXPECT_TRUE(log.contains(QStringLiteral(" Erro enviando arquivo pessoas.csv.. "))) << log.toStdString();
     // The modules after it were built and sent.
-    const qsizetype failed = firstOut.indexOf(QStringLiteral("Arquivo pessoas.csv não enviado"));
-    EXPECT_TRUE(firstOut.indexOf(QRegularExpression(QStringLiteral("Arquivo [a-z]+\\.csv enviado")), failed) > failed)
-        << firstOut.toStdString();
+    const qsizetype failed = all.indexOf(QStringLiteral("Arquivo pessoas.csv não enviado"));
+    EXPECT_TRUE(all.indexOf(QRegularExpression(QStringLiteral("Arquivo [a-z]+\\.csv enviado")), failed) > failed)
+        << all.toStdString();
     EXPECT_FALSE(ftp.list(kDemoCnpj).isEmpty());
 }

@@ -108,6 +108,32 @@ TEST_F(DataModuleTest, AFailedOpenEndsTheProgramThroughTheServerDate)
     }
 }
 
+// The engine's text reaches the user as the engine wrote it: a password is never in it, and
+// no word is spoilt by cutting out whatever looks like one (a password "o").
+TEST_F(DataModuleTest, TheEngineTextIsShownWholeWhateverThePassword)
+{
+    qputenv("ZORVAN_DB_PASSWORD", "o");
+    qputenv("ZORVAN_DB_DRIVER", "postgres");
+    reloadPrivateSettings();
+    writeIni("[nomes]\r\nservidor=127.0.0.1:1\r\n[banco de dados]\r\ndatabase name=x\r\n");
+    fgReiniciaDataServidor();
+    try {
+        create();
+        FAIL() << "the open did not fail";
+    } catch (const ui::ProgramEnded &) {
+    }
+    qunsetenv("ZORVAN_DB_PASSWORD");
+    qunsetenv("ZORVAN_DB_DRIVER");
+    reloadPrivateSettings();
+    ASSERT_FALSE(recorder->empty());
+    const QString shown = recorder->last().text;
+    EXPECT_TRUE(shown.contains(QStringLiteral("Erro abrindo o banco de dados"))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("***"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("onnect"))) << shown.toStdString();
+    dm.reset();
+    DM_GER = nullptr;
+}
+
 TEST_F(DataModuleTest, ATransactionOpenAtTheEndIsCommitted)
 {
     QFile db(tempPath(QStringLiteral("velmaro.db")));
