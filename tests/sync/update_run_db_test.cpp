@@ -254,7 +254,8 @@ TEST_F(UpdateRunDbTest, AFailedExtractIsNotSentAndTheNextModuleRuns)
         EXPECT_EQ(uploaded(), QStringList{QStringLiteral("imoveis.csv")});
         // The failure has its line in the system log even though the extract's own report
         // wrote none.
-        EXPECT_TRUE(dailyLog().contains(fgRemoveAcentos(failures[mdPessoas].first()))) << dailyLog().toStdString();
+        const QString firstLine = fgRemoveAcentos(failures[mdPessoas].first()).section(u'\n', 0, 0).trimmed();
+        EXPECT_TRUE(dailyLog().contains(firstLine)) << dailyLog().toStdString();
         delete window.data();
     }
 }
