@@ -8,12 +8,12 @@
 //
 // "zorvan --atualizar" does the main job without windows, for scheduled runs: the same
 // start minus the main window (shared services, data module, parameters), then the update
-// run of the update window with its log on standard output. Exit code 0 when every module
-// switched on was built and sent, 1 otherwise.
+// run of the update window with its log on standard output.
 //
-// Exit codes: 0 the work is done; 1 the update did not build and send every module (or did
-// not start: another run under way, private settings that cannot be used); 200 the
-// database cannot be opened or its date read; 201 the query pool is exhausted.
+// Exit codes: 0 the work is done (every module switched on built and sent); 1 the update
+// did not build and send every module, or did not start (another run under way, private
+// settings that cannot be used); 200 the database cannot be opened or its date read; 201
+// the query pool is exhausted.
 
 #include "core/services/data_module.h"
 #include "core/services/parameters.h"

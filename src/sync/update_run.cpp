@@ -366,8 +366,7 @@ bool UpdateRun::executaModulo(int n)
         return false;
     }
     const bool enviado = EnviaArquivoFTP(m_caminhoConstruido);
-    registra(QStringLiteral("Arquivo ") + nome
-                           + (enviado ? QStringLiteral(" enviado") : QStringLiteral(" não enviado")));
+    registra(QStringLiteral("Arquivo ") + nome + (enviado ? QStringLiteral(" enviado") : QStringLiteral(" não enviado")));
     return enviado;
 }
 
