@@ -178,14 +178,14 @@ PrivateSettings loadPrivateSettings()
 
     // A line break in one of these would reach the FTP server as a command of its own.
     const std::pair<const char *, const QString *> ftpTexts[] = {
-        {"o servidor (ZORVAN_FTP_HOST)", &s.ftpHost},
-        {"o usuário (ZORVAN_FTP_USER)", &s.ftpUser},
-        {"a senha (ZORVAN_FTP_PASSWORD)", &s.ftpPassword},
+        {"no servidor (ftp/host ou ZORVAN_FTP_HOST)", &s.ftpHost},
+        {"no usuário (ftp/user ou ZORVAN_FTP_USER)", &s.ftpUser},
+        {"na senha (ftp/password ou ZORVAN_FTP_PASSWORD)", &s.ftpPassword},
     };
     for (const auto &[name, text] : ftpTexts)
         if (temControle(*text))
             s.problems << QStringLiteral("A configuração do FTP tem um caractere de controle (quebra de linha, "
-                                         "tabulação...) em %1; corrija-a.")
+                                         "tabulação...) %1; corrija-a.")
                               .arg(QString::fromUtf8(name));
     return s;
 }
