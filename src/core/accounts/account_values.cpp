@@ -7,6 +7,7 @@
 #include "core/services/codes.h"
 #include "core/services/event_log.h"
 #include "core/services/parameters.h"
+#include "core/services/session.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,6 +40,11 @@ Currency deRawLongo(long double raw)
 }
 
 } // namespace
+
+void ContaAbortadaComEvento::registraEvento() const
+{
+    fgGravaEvento(m_tipo, m_texto, gPesIsnUsuario, 0, codes::entidade_evento::Nenhuma, 0);
+}
 
 namespace conta_dinheiro {
 

@@ -14,6 +14,7 @@
 #include "platform/money/currency.h"
 
 #include <QDate>
+#include <QString>
 #include <QVector>
 #include <functional>
 #include <stdexcept>
@@ -28,6 +29,20 @@ class ContaAbortada : public std::runtime_error
 {
 public:
     ContaAbortada() : std::runtime_error("Operação abortada") {}
+};
+
+// An abort that names its event. A routine that owns a transaction writes the event in its
+// handler, after the rollback, so the event is not rolled back with the rows.
+class ContaAbortadaComEvento : public ContaAbortada
+{
+public:
+    ContaAbortadaComEvento(int tipoEvento, QString texto) : m_tipo(tipoEvento), m_texto(std::move(texto)) {}
+    // Writes the event with the logged-in user as operator.
+    void registraEvento() const;
+
+private:
+    int m_tipo;
+    QString m_texto;
 };
 
 // ---------------------------------------------------------------------------------------

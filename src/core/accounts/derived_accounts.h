@@ -14,9 +14,21 @@ class clRegConta;
 struct RegistroConta;
 
 // Value of the statement account `ccoIsn` (never negative) and the statement's kind: 1 when
-// the agency owes the owner, 2 when the owner owes the agency. When `conta` carries the
-// LancamentosPC list, the statement's entries are added to it. The entries count from
-// gDataReferenciaConta on (account.h).
+// the agency owes the owner, 2 when the owner owes the agency (owner_statements.cpp). When
+// `conta` carries the LancamentosPC list, the statement's entries of a value other than 0 are
+// added to it.
+//
+// The entries are taken property by property. An entry counts when it is dated from
+// gDataReferenciaConta (account.h) on or is effective. Its value is its settled value once
+// settled, its own value without a source account; else it follows its source at the
+// source's current value: the owner's tax of an IRRF source, the own value of a re-presented
+// entry (type 7) whose source is paid, otherwise the value times the source's correction
+// factor, cut to cents, less the discounts given on a paid source. Credits add, debits
+// subtract. The commission of each property (its fee in force at the statement's due date,
+// on credits of instalment kind, on charges of the commission's direction unless exempt, on
+// visit debits) and its extra commission (TAB_CEX by instalment number) go, rounded to cents,
+// into the property's commission rows (entry types 4 and 5), which keep their settled value
+// once settled. Database errors and a source that cannot be valued reach the caller.
 bool fgCalculaValorPrestacaoContas(int ccoIsn, clRegConta *conta, Currency &valor, int &tipo);
 
 // The income tax withheld on the IRRF account of the row (its contract, property, person,

@@ -383,7 +383,10 @@ inline constexpr int ContratoAdm = 4; // CTA_ISN
 
 // TVE_ISN: event types written by the account engine.
 namespace tipo_evento {
+inline constexpr int ImovelNaoEncontrado = 1001;
 inline constexpr int ContratoNaoEncontrado = 4001;
+inline constexpr int ContratoAdmNaoEncontrado = 4002;
+inline constexpr int TipoContratoInvalido = 4003;
 inline constexpr int ErroLancamentosProprietario = 6001;
 inline constexpr int AliquotaIrrf = 6002;            // no income-tax bracket, or several, for a base
 inline constexpr int ParcelasQuitadas = 6003;
