@@ -96,13 +96,15 @@ std::vector<Proprietario> proprietarios(int ctaIsn)
     return v;
 }
 
-// Each natural person's owner entry of the IRRF account takes his tax.
+// Each natural person's owner entry of the IRRF account takes his tax. An entry that already
+// holds it is not written again, so valuing an unchanged account (as every extract run does)
+// writes nothing.
 void gravaLancamentosProprietarios(int ccoIsn, const std::vector<IrrfProprietario> &irrf)
 {
     OwnedTransaction tx(DM_GER->DB);
     PoolQuery q;
     q->sql(QStringLiteral("UPDATE TAB_PTC SET PTC_VAL_ORI = :ValorIrrf WHERE PES_ISN = :Proprietario "
-                          "AND CCO_ISN_ORI = :IsnCCO"));
+                          "AND CCO_ISN_ORI = :IsnCCO AND (PTC_VAL_ORI IS NULL OR PTC_VAL_ORI <> :ValorIrrf)"));
     for (const IrrfProprietario &p : irrf) {
         if (p.IsnProprietario == 0)
             continue;

@@ -25,7 +25,7 @@ struct AgencySize
     int properties = 1000;
     int adminContracts = 700;
     int contracts = 600;
-    int accounts = 50000;
+    int accounts = 50000;               // the owner statements of the managed rents come on top
     int movements = 20000;
 
     // `scale` times the realistic size, divided by `divisor`; never below a thirtieth of it.

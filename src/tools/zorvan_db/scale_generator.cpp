@@ -38,6 +38,12 @@ using namespace codes;
 const QDate kHoje(2026, 12, 1);
 const QDate kInicio(2019, 1, 1);
 const QDate kFimHorizonte(2027, 6, 30);
+// Owner statements from this date on; IRRF withheld on the rents due within the brackets'
+// validity.
+const QDate kInicioPrestacoes(2023, 1, 1);
+const QDate kInicioIrrf(2025, 5, 1);
+const QDate kFimIrrf(2026, 12, 31);
+const QDate kInicioCorrecaoDerivada(2001, 1, 1);
 constexpr std::uint32_t kSeed = 20261201;
 
 using OptInt = std::optional<int>;
@@ -269,6 +275,10 @@ struct AccountSpec
     int guaranteed = 0;
     int bank = 0;          // a receipt is issued through this bank when not 0
     double overdue = 0.05; // chance that a past account is still open
+    bool derived = false;  // valued when loaded (CCO_TIP_FIX 2)
+    int irrfOf = 0;        // CCO_ISN_IRRF: the rent an income-tax account comes from
+    bool counted = true;   // counts in the agency's size (owner statements come on top)
+    int lanStored = 0;     // CCO_TIP_LAN when it is not `lan` (3 for an owner statement)
 };
 
 // The tables an account is written into with its payments and receipt.
@@ -287,7 +297,7 @@ public:
                QStringLiteral("CCO_TIP_FIX"), QStringLiteral("CCO_DAT_INI_COR"), QStringLiteral("CCO_NUM_PER"),
                QStringLiteral("CCO_VAL_TAX_JUR"), QStringLiteral("CCO_VAL_TAX_MUL"), QStringLiteral("CCO_TIP_GAR"),
                QStringLiteral("CCO_TIP_PRE_CON"), QStringLiteral("CCO_TIP_REPAR"), QStringLiteral("CCO_TIP_VIS"),
-               QStringLiteral("CCO_DAT_INI_MES"), QStringLiteral("CCO_DAT_AVS1")}),
+               QStringLiteral("CCO_DAT_INI_MES"), QStringLiteral("CCO_DAT_AVS1"), QStringLiteral("CCO_ISN_IRRF")}),
           pag(db, QStringLiteral("TAB_PAG"),
               {QStringLiteral("PAG_ISN"), QStringLiteral("PAG_DAT"), QStringLiteral("PAG_TIP"),
                QStringLiteral("PAG_TIP_PAG_REC"), QStringLiteral("PAG_VAL_DIN"), QStringLiteral("PAG_VAL_DES"),
@@ -309,11 +319,17 @@ public:
                QStringLiteral("CHQ_NUM_CTA"), QStringLiteral("CHQ_VAL"), QStringLiteral("CHQ_DAT"),
                QStringLiteral("CHQ_TIP_SIT"), QStringLiteral("CHQ_NOM")}),
           inf(db, QStringLiteral("TAB_INF"), {QStringLiteral("INF_ISN"), QStringLiteral("REP_ISN"),
-                                              QStringLiteral("INF_NUM_NF"), QStringLiteral("INF_DAT_EMI_NF")})
+                                              QStringLiteral("INF_NUM_NF"), QStringLiteral("INF_DAT_EMI_NF")}),
+          ptc(db, QStringLiteral("TAB_PTC"),
+              {QStringLiteral("PTC_ISN"), QStringLiteral("CTA_ISN"), QStringLiteral("IMO_ISN"), QStringLiteral("PES_ISN"),
+               QStringLiteral("TPL_ISN"), QStringLiteral("PTC_DAT"), QStringLiteral("PTC_VAL_ORI"),
+               QStringLiteral("PTC_VAL_QTD"), QStringLiteral("PTC_TIP_LAN"), QStringLiteral("PTC_TIP_QTD"),
+               QStringLiteral("PTC_TIP_ENV"), QStringLiteral("PTC_TIP_EFE"), QStringLiteral("CCO_ISN_ORI"),
+               QStringLiteral("CCO_ISN_DES"), QStringLiteral("PTC_DES_HIS")})
     {
     }
 
-    TableWriter cco, pag, ppg, rep, chq, inf;
+    TableWriter cco, pag, ppg, rep, chq, inf, ptc;
 };
 
 class Generator
@@ -422,7 +438,10 @@ private:
     void writeProperties();
     void writeContracts();
     void accounts();
-    void writeAccount(const AccountSpec &a);
+    int writeAccount(const AccountSpec &a, int *settlementOut = nullptr);
+    void ownerEntries(const AccountSpec &rent, int rentIsn, const AdminContract &admin, bool withIncomeTax);
+    int ownerStatement(int owner, const QDate &date, int &settlement);
+    void incomeTaxBrackets();
     void movements();
     void dailyBalances();
     void quotes();
@@ -467,6 +486,8 @@ private:
     std::unique_ptr<AccountWriters> m_acc;
     qint64 m_accounts = 0;
     QVector<Movement> m_payments;
+    QHash<QPair<int, QDate>, QPair<int, int>> m_statements;   // owner and date -> statement account and its settlement
+    QSet<QPair<int, int>> m_commissionRows;        // statement account and property with a commission row
     int m_nextReceiptNumber = 0;
     int m_nextInvoiceNumber = 0;
 };
@@ -1283,7 +1304,7 @@ void Generator::writeContracts()
 // Accounts, payments, receipts
 // ===========================================================================================
 
-void Generator::writeAccount(const AccountSpec &a)
+int Generator::writeAccount(const AccountSpec &a, int *settlementOut)
 {
     AccountWriters &w = *m_acc;
     const int ccoIsn = m_keys.next(QStringLiteral("TAB_CCO"));
@@ -1314,16 +1335,19 @@ void Generator::writeAccount(const AccountSpec &a)
             w.inf.add(m_keys.next(QStringLiteral("TAB_INF")), repIsn, m_nextInvoiceNumber++, a.due.addDays(2));
     }
 
-    w.cco.add(ccoIsn, a.lan, settlement, date(a.cancelled), a.tpl, key(a.con), key(a.cta), key(a.imo), key(a.pes),
+    w.cco.add(ccoIsn, a.lanStored ? a.lanStored : a.lan, settlement, date(a.cancelled), a.tpl, key(a.con), key(a.cta), key(a.imo), key(a.pes),
               key(repIsn), settlement == quitacao::Quitada ? std::nullopt : key(a.paj), key(a.crs), key(a.fil),
               key(a.ind), a.number, a.count, a.launched, a.due, a.value, a.discount, a.history,
-              a.indexed ? tipo_valor_conta::Indexado : tipo_valor_conta::Fixo,
-              a.indexed ? date(a.correctionStart) : std::nullopt, a.indexed ? OptInt(12) : std::nullopt,
+              a.derived ? tipo_valor_conta::Derivado : a.indexed ? tipo_valor_conta::Indexado : tipo_valor_conta::Fixo,
+              a.indexed || a.derived ? date(a.correctionStart) : std::nullopt, a.indexed ? OptInt(12) : std::nullopt,
               receivable ? cents(100) : cents(0), receivable ? cents(1000) : cents(0), a.guaranteed, 0, 0, 0,
-              QDate(a.due.year(), a.due.month(), 1), a.launched);
-    ++m_accounts;
+              QDate(a.due.year(), a.due.month(), 1), a.launched, key(a.irrfOf));
+    if (a.counted)
+        ++m_accounts;
+    if (settlementOut)
+        *settlementOut = settlement;
     if (settlement == quitacao::Aberta)
-        return;
+        return ccoIsn;
 
     // The payment: on the due date or a little before; a quarter of the receivables late,
     // with interest and fine.
@@ -1371,12 +1395,121 @@ void Generator::writeAccount(const AccountSpec &a)
                       m_r.digits(5) + u'-' + m_r.digits(1), i == 0 ? first : total - first, paidOn, 0,
                       m_nameOf.value(a.pes).left(60));
     }
-    m_payments.push_back({ccoIsn, a.tpl, a.crs,
-                          receivable ? movimento_centro::Credito : movimento_centro::Debito, paidOn, total});
+    if (!total.isZero())
+        m_payments.push_back({ccoIsn, a.tpl, a.crs,
+                              receivable ? movimento_centro::Credito : movimento_centro::Debito, paidOn, total});
+    return ccoIsn;
+}
+
+// The owners' statement of a date: one statement account per owner and date, its value
+// derived from its entries; paid once its date is past.
+int Generator::ownerStatement(int owner, const QDate &dia, int &settlement)
+{
+    const auto chave = qMakePair(owner, dia);
+    if (const auto it = m_statements.constFind(chave); it != m_statements.cend()) {
+        settlement = it.value().second;
+        return it.value().first;
+    }
+    AccountSpec a;
+    a.lan = tipo_lancamento::Pagar;
+    a.lanStored = tipo_lancamento::PrestacaoContas;
+    a.tpl = tipo_lancamento_fixo::PrestacaoContas;
+    a.pes = owner;
+    a.crs = kCrsAdm;
+    a.number = a.count = 0;
+    a.due = a.launched = dia;
+    a.history = QStringLiteral("Prestação de contas ") + monthYear(dia);
+    a.derived = true;
+    a.correctionStart = kInicioCorrecaoDerivada;
+    a.counted = false;
+    a.overdue = 0.02;
+    settlement = quitacao::Aberta;
+    const int ccoIsn = writeAccount(a, &settlement);
+    m_statements.insert(chave, {ccoIsn, settlement});
+    return ccoIsn;
+}
+
+// The owners' entries of a rent of a managed property: each owner's share as a credit on
+// his statement of the administration contract's day (the 10th), with the statement's
+// commission row; with `withIncomeTax`, the rent's IRRF account (valued when loaded) and
+// its debits to the owners.
+void Generator::ownerEntries(const AccountSpec &rent, int rentIsn, const AdminContract &admin, bool withIncomeTax)
+{
+    AccountWriters &w = *m_acc;
+    QDate statementDate = withDay(rent.due, 10);
+    if (rent.due.day() > 10)
+        statementDate = withDay(rent.due.addMonths(1), 10);
+    const Currency net = rent.value - rent.discount;
+
+    int irrfIsn = 0;
+    if (withIncomeTax) {
+        AccountSpec irrf = rent;
+        irrf.lan = tipo_lancamento::Pagar;
+        irrf.tpl = tipo_lancamento_fixo::Irrf;
+        irrf.crs = kCrsAdm;
+        irrf.value = cents(0);
+        irrf.discount = cents(0);
+        irrf.bank = 0;
+        irrf.paj = 0;
+        irrf.indexed = false;
+        irrf.derived = true;
+        irrf.correctionStart = kInicioCorrecaoDerivada;
+        irrf.irrfOf = rentIsn;
+        irrf.history = QStringLiteral("IRRF do aluguel ") + monthYear(rent.due);
+        irrfIsn = writeAccount(irrf);
+    }
+
+    Currency given;
+    for (int i = 0; i < admin.owners.size(); ++i) {
+        const int owner = admin.owners[i];
+        const Currency share = i + 1 == admin.owners.size()
+                                   ? net - given
+                                   : Currency::fromRaw(qint64(double(net.raw()) * admin.shares[i] / 100.0)).roundedHalfEven();
+        given += share;
+        int statementSettlement = quitacao::Aberta;
+        const int statement = ownerStatement(owner, statementDate, statementSettlement);
+        const bool closed = statementSettlement == quitacao::Quitada;
+        const int settled = closed ? quitacao::Quitada : quitacao::Aberta;
+        w.ptc.add(m_keys.next(QStringLiteral("TAB_PTC")), key(admin.isn), key(rent.imo), owner,
+                  tipo_lancamento_fixo::Aluguel, rent.due, share, closed ? share : cents(0), tipo_lancamento::Receber,
+                  settled, closed ? 1 : 0, rent.guaranteed, rentIsn, statement, rent.history);
+        if (irrfIsn)
+            w.ptc.add(m_keys.next(QStringLiteral("TAB_PTC")), key(admin.isn), key(rent.imo), owner,
+                      tipo_lancamento_fixo::Irrf, rent.due, cents(0), cents(0), tipo_lancamento::Pagar, settled,
+                      closed ? 1 : 0, rent.guaranteed, irrfIsn, statement, QStringLiteral("IRRF do aluguel ") + monthYear(rent.due));
+        if (!m_commissionRows.contains(qMakePair(statement, rent.imo))) {
+            m_commissionRows.insert(qMakePair(statement, rent.imo));
+            const Currency commission = Currency::fromRaw(share.raw() / 10).roundedHalfEven();
+            w.ptc.add(m_keys.next(QStringLiteral("TAB_PTC")), OptInt(), key(rent.imo), owner,
+                      tipo_lancamento_fixo::ComissaoAdministracao, statementDate, cents(0), closed ? commission : cents(0),
+                      tipo_lancamento::Pagar, settled, closed ? 1 : 0, 1, OptInt(), statement, QString());
+        }
+    }
+}
+
+// The income-tax brackets the IRRF accounts are valued with, when the database has none.
+void Generator::incomeTaxBrackets()
+{
+    if (!fresh(QStringLiteral("TAB_ALI")))
+        return;
+    TableWriter ali(m_db, QStringLiteral("TAB_ALI"),
+                    {QStringLiteral("ALI_ISN"), QStringLiteral("ALI_DAT_INI"), QStringLiteral("ALI_DAT_FIM"),
+                     QStringLiteral("ALI_VAL_INI"), QStringLiteral("ALI_VAL_FIM"), QStringLiteral("ALI_PCT_IR"),
+                     QStringLiteral("ALI_VAL_DED")});
+    const struct { const char *ini, *fim; double pct; const char *ded; } faixas[] = {
+        {"0.00", "2428.80", 0.0, "0.00"},       {"2428.81", "2826.65", 7.5, "182.16"},
+        {"2826.66", "3751.05", 15.0, "394.16"}, {"3751.06", "4664.68", 22.5, "675.49"},
+        {"4664.69", "999999999.99", 27.5, "908.73"}};
+    int isn = 0;
+    for (const auto &f : faixas)
+        ali.add(++isn, kInicioIrrf, kFimIrrf, *Currency::parse(QString::fromLatin1(f.ini)),
+                *Currency::parse(QString::fromLatin1(f.fim)), f.pct, *Currency::parse(QString::fromLatin1(f.ded)));
+    done(ali);
 }
 
 void Generator::accounts()
 {
+    incomeTaxBrackets();
     m_acc = std::make_unique<AccountWriters>(m_db);
     {
         Query q(m_db.connectionName());
@@ -1431,7 +1564,11 @@ void Generator::accounts()
                 a.correctionStart = c.entry;
             }
             a.guaranteed = !c.sale && m_r.chance(0.03) ? 1 : 0;
-            writeAccount(a);
+            const int ccoIsn = writeAccount(a);
+            if (!c.sale && a.cta && !a.cancelled.isValid() && a.due >= kInicioPrestacoes) {
+                const bool irrf = k % 8 == 0 && a.due >= kInicioIrrf && a.due <= kFimIrrf;
+                ownerEntries(a, ccoIsn, m_admin[p.cta], irrf);
+            }
         }
     }
 
@@ -1601,6 +1738,7 @@ void Generator::accounts()
     done(m_acc->rep);
     done(m_acc->chq);
     done(m_acc->inf);
+    done(m_acc->ptc);
     m_acc.reset();
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/db/query.h"
 #include "platform/db/schema_loader.h"
+#include "core/accounts/account.h"
 #include "tools/zorvan_db/database_builder.h"
 
 #include <QDir>
@@ -274,8 +275,17 @@ TEST_F(AgencyDataDbTest, AGeneratedAgencyOnAnEmptySchemaIsCoherentAndOfTheSizeAs
     expectCoherent();
     EXPECT_EQ(count(QStringLiteral("TAB_PES")), size.people);
     EXPECT_EQ(count(QStringLiteral("TAB_IMO")), size.properties);
-    EXPECT_EQ(count(QStringLiteral("TAB_CCO")), size.accounts);
+    EXPECT_EQ(count(QStringLiteral("TAB_CCO WHERE TPL_ISN <> 3")), size.accounts);
     EXPECT_EQ(count(QStringLiteral("TAB_MRS")), size.movements);
+    // Every kind of account: owner statements with their entries and commission rows, income
+    // tax withheld on rents, guaranteed rents.
+    EXPECT_GT(count(QStringLiteral("TAB_CCO WHERE TPL_ISN = 3 AND CCO_TIP_LAN = 3 AND CCO_TIP_FIX = 2")), 0);
+    EXPECT_GT(count(QStringLiteral("TAB_PTC WHERE TPL_ISN = 2")), count(QStringLiteral("TAB_CCO WHERE TPL_ISN = 3")) / 2);
+    EXPECT_GT(count(QStringLiteral("TAB_PTC WHERE TPL_ISN = 4")), 0);
+    EXPECT_GT(count(QStringLiteral("TAB_CCO WHERE TPL_ISN = 15 AND CCO_TIP_FIX = 2 AND CCO_ISN_IRRF IS NOT NULL")), 0);
+    EXPECT_GT(count(QStringLiteral("TAB_PTC WHERE TPL_ISN = 15")), 0);
+    EXPECT_GT(count(QStringLiteral("TAB_CCO WHERE CCO_TIP_GAR = 1")), 0);
+    EXPECT_GT(count(QStringLiteral("TAB_ALI")), 0);
     EXPECT_GT(count(QStringLiteral("TAB_CON")), size.contracts / 2);
     EXPECT_GT(count(QStringLiteral("TAB_PPG")), 0);
     EXPECT_GT(count(QStringLiteral("TAB_SRS")), 0);
@@ -314,4 +324,23 @@ TEST_F(AgencyDataDbTest, AGeneratedAgencyAfterTheDemoKeepsTheDemoAndIsCoherent)
     EXPECT_FALSE(tables.contains(QStringLiteral("TAB_ZRV")));
     EXPECT_EQ(scalar(QStringLiteral("SELECT ZRV_NOM_ARQ_CRES FROM TAB_ZRV")), demoSettings);
     expectAdministratorCompany();
+}
+
+TEST_F(AgencyDataDbTest, EveryDerivedAccountOfAGeneratedAgencyLoads)
+{
+    // Owner statements, income-tax accounts and the rents they derive from load at their due
+    // dates, as the account screens and the extracts load them.
+    dbbuilder::generateAgency(db(), dbbuilder::AgencySize::forScale(1, 20));
+    Query q;
+    q.sql(QStringLiteral("SELECT CCO_ISN, CCO_DAT_VEN FROM TAB_CCO WHERE CCO_TIP_FIX = 2 ORDER BY CCO_ISN"));
+    q.open();
+    int contas = 0;
+    QStringList falhas;
+    for (; !q.eof(); q.next(), ++contas) {
+        clRegConta c;
+        if (!c.CarregaConta(q.field(0).asInteger(), true, q.field(1).asDate()))
+            falhas << q.field(0).asString();
+    }
+    EXPECT_GT(contas, 0);
+    EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u',').toStdString();
 }
