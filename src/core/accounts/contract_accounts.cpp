@@ -83,22 +83,6 @@ Contrato leContrato(int conIsn)
     return c;
 }
 
-// The owners of an administration contract with their shares.
-std::vector<clRegProp> CarregaProprietarios(int ctaIsn)
-{
-    std::vector<clRegProp> v;
-    PoolQuery q;
-    q->sql(QStringLiteral("SELECT PCT.PES_ISN, PCT.PCT_PCT, PES.PES_TIP_COD FROM TAB_PCT PCT "
-                          "LEFT JOIN TAB_PES PES ON PES.PES_ISN = PCT.PES_ISN WHERE PCT.CTA_ISN = :pCtaIsn "
-                          "ORDER BY PCT.PCT_ISN"));
-    q->param(QStringLiteral("pCtaIsn")) = ctaIsn;
-    q->open();
-    for (; !q->eof(); q->next())
-        v.push_back({q->field(QStringLiteral("PES_ISN")).asInteger(), q->field(QStringLiteral("PCT_PCT")).asFloat(),
-                     q->field(QStringLiteral("PES_TIP_COD")).asInteger()});
-    return v;
-}
-
 // 1 + the highest number of the property's live rent and sale accounts of the contract's
 // family due before the date.
 int primeiroNumero(const Contrato &c, int imoIsn, const QDate &dataNumeracao)
@@ -164,9 +148,7 @@ std::vector<clRegImovel> leUnidades(const Contrato &c, bool todasUnidades, const
                                                         : QStringLiteral("CTA_VAL_COM_ALU")).asFloat();
             u.ComissaoEncargos = liga("CTA_TIP_COM_ENC");
             u.ComissaoVisita = liga("CTA_TIP_COM_VIS");
-            u.Endereco = q->field(QStringLiteral("IMO_DES_LOG")).asString().trimmed() + u' '
-                         + q->field(QStringLiteral("IMO_NUM_END")).asString() + u' '
-                         + q->field(QStringLiteral("IMO_DES_COM")).asString().trimmed();
+            u.Endereco = fgEnderecoLancamento(*q);
             u.DataUltimaParcela = kSemParcela;
             unidades.push_back(std::move(u));
         }

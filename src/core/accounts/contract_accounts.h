@@ -6,20 +6,12 @@
 // when the contract withholds IRRF, and at the end the guaranteed-rent marks
 // (guarantees.h). Everything in one transaction.
 
+#include "core/accounts/owner_statements.h"
 #include "core/accounts/payment_plans.h"
 
 #include <QDate>
 #include <QString>
 #include <vector>
-
-// An owner of a unit's administration contract (TAB_PCT).
-class clRegProp
-{
-public:
-    int IsnPessoa = 0;                  // PES_ISN
-    double Percentual = 0.0;            // PCT_PCT
-    int TipoPessoa = 0;                 // PES_TIP_COD: 1 legal person
-};
 
 // One unit of the contract while its accounts are generated.
 class clRegImovel

@@ -233,14 +233,9 @@ bool leRegras(int ctaIsn, RegrasContratoAdm &r)
     r.comissaoVisita = liga("CTA_TIP_COM_VIS");
     r.garantiaIlimitada = liga("CTA_TIP_GAR_ILIM");
     r.mesesGarantia = q->field(QStringLiteral("CTA_QTD_MES_GAR")).asInteger();
-    q->close();
-    q->clearParams();
-    q->sql(QStringLiteral("SELECT PES_ISN, PCT_PCT FROM TAB_PCT WHERE CTA_ISN = :pCtaIsn ORDER BY PCT_ISN"));
-    q->param(QStringLiteral("pCtaIsn")) = ctaIsn;
-    q->open();
-    for (; !q->eof(); q->next()) {
-        r.proprietarios << q->field(QStringLiteral("PES_ISN")).asInteger();
-        r.percentuais << q->field(QStringLiteral("PCT_PCT")).asFloat();
+    for (const clRegProp &p : CarregaProprietarios(ctaIsn)) {
+        r.proprietarios << p.IsnPessoa;
+        r.percentuais << p.Percentual;
     }
     return true;
 }
@@ -376,9 +371,7 @@ bool fgRecalculaPrestacoesContas(int ctaIsn, Query &contas)
             Currency extra;
             if (!fgCalculaComissaoExtra(ctaIsn, contas.field(QStringLiteral("CCO_NUM")).asInteger(), extra))
                 throw ContaAbortada();
-            const QString endereco = contas.field(QStringLiteral("IMO_DES_LOG")).asString().trimmed() + u' '
-                                     + contas.field(QStringLiteral("IMO_NUM_END")).asString() + u' '
-                                     + contas.field(QStringLiteral("IMO_DES_COM")).asString().trimmed();
+            const QString endereco = fgEnderecoLancamento(contas);
 
             for (qsizetype i = 0; i < regras.proprietarios.size(); ++i) {
                 const int dono = regras.proprietarios[i];

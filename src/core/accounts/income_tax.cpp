@@ -3,6 +3,7 @@
 #include "core/accounts/account_row.h"
 #include "core/accounts/account_values.h"
 #include "core/accounts/derived_accounts.h"
+#include "core/accounts/owner_statements.h"
 #include "core/services/codes.h"
 #include "core/services/data_module.h"
 #include "core/services/event_log.h"
@@ -20,13 +21,6 @@ namespace {
 constexpr int kTipoContaReapresentada = 7;
 
 const Currency kLimiteRetencao = Currency::fromUnits(10);
-
-struct Proprietario
-{
-    int isn = 0;
-    double percentual = 0.0;
-    bool pessoaFisica = true;
-};
 
 // The month's rent of the IRRF account: what its tenant owes or is owed on the same contract,
 // property and due date, instalment-kind entries only.
@@ -79,21 +73,6 @@ Currency comissaoAdministracao(int ctaIsn)
     q->param(QStringLiteral("pCtaIsn")) = ctaIsn;
     q->open();
     return q->field(QStringLiteral("CTA_VAL_COM_ALU")).asCurrency();
-}
-
-std::vector<Proprietario> proprietarios(int ctaIsn)
-{
-    std::vector<Proprietario> v;
-    PoolQuery q;
-    q->sql(QStringLiteral("SELECT PCT.PES_ISN, PCT.PCT_PCT, PES.PES_TIP_COD FROM TAB_PCT PCT "
-                          "LEFT JOIN TAB_PES PES ON PES.PES_ISN = PCT.PES_ISN "
-                          "WHERE PCT.CTA_ISN = :pCtaIsn ORDER BY PCT.PCT_ISN"));
-    q->param(QStringLiteral("pCtaIsn")) = ctaIsn;
-    q->open();
-    for (; !q->eof(); q->next())
-        v.push_back({q->field(QStringLiteral("PES_ISN")).asInteger(), q->field(QStringLiteral("PCT_PCT")).asFloat(),
-                     q->field(QStringLiteral("PES_TIP_COD")).asInteger() != codes::tipo_pessoa::Juridica});
-    return v;
 }
 
 // Each natural person's owner entry of the IRRF account takes his tax. An entry that already
@@ -164,7 +143,7 @@ bool fgCalculaIRRF(const RegistroConta &a, int tcnIsn, Currency &irrf)
         const Currency deducao =
             gPrmTipDedCom ? conta_dinheiro::percentual(base, comissaoAdministracao(a.CTA_ISN)) : Currency();
 
-        const std::vector<Proprietario> donos = proprietarios(a.CTA_ISN);
+        const std::vector<clRegProp> donos = CarregaProprietarios(a.CTA_ISN);
         if (donos.empty()) {
             fgGravaEvento(codes::tipo_evento::ErroDados,
                           QStringLiteral("Erro ao Carregar Proporções de Cada Proprietário do Contrato"), gPesIsnUsuario,
@@ -172,8 +151,8 @@ bool fgCalculaIRRF(const RegistroConta &a, int tcnIsn, Currency &irrf)
             throw ContaAbortada();
         }
         QVector<double> pesos;
-        for (const Proprietario &p : donos)
-            pesos << p.percentual;
+        for (const clRegProp &p : donos)
+            pesos << p.Percentual;
         const QVector<Currency> partes = fgRateiaValor(pesos, base - deducao);
 
         std::vector<IrrfProprietario> resultado(donos.size());
@@ -182,8 +161,8 @@ bool fgCalculaIRRF(const RegistroConta &a, int tcnIsn, Currency &irrf)
             Currency imposto = partes[qsizetype(i)];
             if (!fIRPF(imposto, a.CCO_DAT_VEN, a.IMO_ISN))
                 throw ContaAbortada();
-            if (donos[i].pessoaFisica) {
-                resultado[i] = {donos[i].isn, imposto};
+            if (donos[i].TipoPessoa != codes::tipo_pessoa::Juridica) {
+                resultado[i] = {donos[i].IsnPessoa, imposto};
                 total += imposto;
             }
         }

@@ -13,15 +13,6 @@
 
 namespace {
 
-// A key of the system is written as null when it names nothing.
-void chave(Query &q, const QString &parametro, int valor)
-{
-    if (valor > 0)
-        q.param(parametro) = valor;
-    else
-        q.param(parametro) = nullptr;
-}
-
 void data(Query &q, const QString &parametro, const QDate &valor)
 {
     if (valor.isValid())
@@ -54,30 +45,30 @@ int insereConta(int tipoLancamento, int tplIsn, int pesIsn, const TRegNovaConta 
             ":pHis, :pImoIsn, 0, :pDatIniMes, :pDatAvs1, :pTipQtd)"));
         q->param(QStringLiteral("pCcoIsn")) = ccoIsn;
         q->param(QStringLiteral("pTipLan")) = tipoLancamento;
-        chave(*q, QStringLiteral("pPesIsn"), pesIsn);
-        chave(*q, QStringLiteral("pTplIsn"), tplIsn);
-        chave(*q, QStringLiteral("pFilIsn"), r.IsnFilial);
+        fgAtribuiChaveOuNulo(*q, QStringLiteral("pPesIsn"), pesIsn);
+        fgAtribuiChaveOuNulo(*q, QStringLiteral("pTplIsn"), tplIsn);
+        fgAtribuiChaveOuNulo(*q, QStringLiteral("pFilIsn"), r.IsnFilial);
         q->param(QStringLiteral("pQtdParc")) = r.QtdParcelas;
-        chave(*q, QStringLiteral("pCrsIsn"), r.IsnCentroResultado);
-        chave(*q, QStringLiteral("pRepIsn"), r.IsnRepasse);
-        chave(*q, QStringLiteral("pIsnIrrf"), r.IsnContaIRRF);
+        fgAtribuiChaveOuNulo(*q, QStringLiteral("pCrsIsn"), r.IsnCentroResultado);
+        fgAtribuiChaveOuNulo(*q, QStringLiteral("pRepIsn"), r.IsnRepasse);
+        fgAtribuiChaveOuNulo(*q, QStringLiteral("pIsnIrrf"), r.IsnContaIRRF);
         q->param(QStringLiteral("pPctCom")) = r.PercentualComissao;
         q->param(QStringLiteral("pPreCon")) = liga(r.PreContratada);
         q->param(QStringLiteral("pGar")) = liga(r.Garantida);
         q->param(QStringLiteral("pNumPer")) = r.PeriodicidadeCorrecao;
-        chave(*q, QStringLiteral("pIndIsn"), r.IsnIndice);
+        fgAtribuiChaveOuNulo(*q, QStringLiteral("pIndIsn"), r.IsnIndice);
         data(*q, QStringLiteral("pDatIniCor"), r.DataInicioCorrecao);
         q->param(QStringLiteral("pTipFix")) = r.TipoValor;
         q->param(QStringLiteral("pSig")) = r.Sigla;
         q->param(QStringLiteral("pNum")) = r.Numero;
-        chave(*q, QStringLiteral("pConIsn"), r.IsnContrato);
-        chave(*q, QStringLiteral("pCtaIsn"), r.IsnContratoAdm);
+        fgAtribuiChaveOuNulo(*q, QStringLiteral("pConIsn"), r.IsnContrato);
+        fgAtribuiChaveOuNulo(*q, QStringLiteral("pCtaIsn"), r.IsnContratoAdm);
         data(*q, QStringLiteral("pDatLan"), r.DataLancamento);
         data(*q, QStringLiteral("pDatVen"), r.DataVencimento);
         q->param(QStringLiteral("pValDes")) = r.ValorDesconto;
         q->param(QStringLiteral("pValOri")) = r.ValorOriginal;
         q->param(QStringLiteral("pHis")) = r.Historico;
-        chave(*q, QStringLiteral("pImoIsn"), r.IsnImovel);
+        fgAtribuiChaveOuNulo(*q, QStringLiteral("pImoIsn"), r.IsnImovel);
         data(*q, QStringLiteral("pDatIniMes"), inicioMes);
         q->param(QStringLiteral("pDatAvs1")) = aviso;
         q->param(QStringLiteral("pTipQtd")) = quitacao;
@@ -99,7 +90,7 @@ int inserePagamento(int tipoLancamento, int ccoIsn, const TRegNovaConta &r)
         data(*q, QStringLiteral("pData"), r.DataVencimento);
         q->param(QStringLiteral("pValor")) = r.ValorOriginal;
         q->param(QStringLiteral("pDesconto")) = r.ValorDesconto;
-        chave(*q, QStringLiteral("pPesIsn"), gPesIsnUsuario);
+        fgAtribuiChaveOuNulo(*q, QStringLiteral("pPesIsn"), gPesIsnUsuario);
         q->param(QStringLiteral("pTipLan")) = tipoLancamento;
         q->execSql();
     });
@@ -135,8 +126,8 @@ void insereMovimentoCentro(int tipoLancamento, int tplIsn, int ccoIsn, const TRe
             q->sql(QStringLiteral("INSERT INTO TAB_MRS (MRS_ISN, CRS_ISN, TPL_ISN, CCO_ISN, MRS_DAT, MRS_VAL, MRS_TIP) "
                                   "VALUES (:pMrsIsn, :pCrsIsn, :pTplIsn, :pCcoIsn, :pData, :pValor, :pTipo)"));
             q->param(QStringLiteral("pMrsIsn")) = isn;
-            chave(*q, QStringLiteral("pCrsIsn"), r.IsnCentroResultado);
-            chave(*q, QStringLiteral("pTplIsn"), tplIsn);
+            fgAtribuiChaveOuNulo(*q, QStringLiteral("pCrsIsn"), r.IsnCentroResultado);
+            fgAtribuiChaveOuNulo(*q, QStringLiteral("pTplIsn"), tplIsn);
             q->param(QStringLiteral("pCcoIsn")) = ccoIsn;
             data(*q, QStringLiteral("pData"), r.DataVencimento);
             q->param(QStringLiteral("pValor")) = valor;
@@ -224,9 +215,9 @@ bool clRegMovimentacao::Grava()
                                   "SLC_VAL_SAL, SLC_DAT, SLC_NUM_SEQ, SLC_DES_OBS) VALUES (:ChaveSLC, :pPagIsn, "
                                   ":Local, :pPesIsn, :pTipo, :Valor, :Saldo, :DataMov, :pSeq, :pObs)"));
             q->param(QStringLiteral("ChaveSLC")) = isn;
-            chave(*q, QStringLiteral("pPagIsn"), IsnPagamento);
+            fgAtribuiChaveOuNulo(*q, QStringLiteral("pPagIsn"), IsnPagamento);
             q->param(QStringLiteral("Local")) = IsnLocal;
-            chave(*q, QStringLiteral("pPesIsn"), codes::movimento_local::registraPessoa(Tipo) ? IsnPessoa : 0);
+            fgAtribuiChaveOuNulo(*q, QStringLiteral("pPesIsn"), codes::movimento_local::registraPessoa(Tipo) ? IsnPessoa : 0);
             q->param(QStringLiteral("pTipo")) = Tipo;
             q->param(QStringLiteral("Valor")) = Valor;
             q->param(QStringLiteral("Saldo")) = Saldo;

@@ -34,14 +34,6 @@ const QDate kInicioCorrecaoPrestacao(2001, 1, 1);
 // own value.
 constexpr int kTipoContaReapresentada = 7;
 
-void chave(Query &q, const QString &parametro, int valor)
-{
-    if (valor > 0)
-        q.param(parametro) = valor;
-    else
-        q.param(parametro) = nullptr;
-}
-
 // Whether the statement found for the date can take no more entries: its document was sent
 // or paid, or it is blocked. On the first date asked a paid document closes it too, and any
 // block does; on a later date only a sent document or a block of 1.
@@ -112,13 +104,35 @@ void insereComissao(Query &q, int tplIsn, int pesIsn, const QDate &data, int imo
         q.param(QStringLiteral("Proprietario")) = pesIsn;
         q.param(QStringLiteral("Lancamento")) = tplIsn;
         q.param(QStringLiteral("DataPrest")) = data;
-        chave(q, QStringLiteral("Imovel"), imoIsn);
+        fgAtribuiChaveOuNulo(q, QStringLiteral("Imovel"), imoIsn);
         q.param(QStringLiteral("ContaPrest")) = ccoIsnPrestacao;
         q.execSql();
     });
 }
 
 } // namespace
+
+std::vector<clRegProp> CarregaProprietarios(int ctaIsn)
+{
+    std::vector<clRegProp> v;
+    PoolQuery q;
+    q->sql(QStringLiteral("SELECT PCT.PES_ISN, PCT.PCT_PCT, PES.PES_TIP_COD FROM TAB_PCT PCT "
+                          "LEFT JOIN TAB_PES PES ON PES.PES_ISN = PCT.PES_ISN WHERE PCT.CTA_ISN = :pCtaIsn "
+                          "ORDER BY PCT.PCT_ISN"));
+    q->param(QStringLiteral("pCtaIsn")) = ctaIsn;
+    q->open();
+    for (; !q->eof(); q->next())
+        v.push_back({q->field(QStringLiteral("PES_ISN")).asInteger(), q->field(QStringLiteral("PCT_PCT")).asFloat(),
+                     q->field(QStringLiteral("PES_TIP_COD")).asInteger()});
+    return v;
+}
+
+QString fgEnderecoLancamento(const Query &linha)
+{
+    return linha.field(QStringLiteral("IMO_DES_LOG")).asString().trimmed() + u' '
+           + linha.field(QStringLiteral("IMO_NUM_END")).asString() + u' '
+           + linha.field(QStringLiteral("IMO_DES_COM")).asString().trimmed();
+}
 
 int fgAbreContaPrestacao(int pesIsn, const QDate &data)
 {
@@ -157,17 +171,17 @@ bool fgGravaLancamentoProprietario(const TRegLancamentoProprietario &l)
                 "PTC_TIP_ENV) VALUES (:pPtcIsn, :pPesIsn, :pTipLan, :pTplIsn, :pCtaIsn, :pCrsIsn, :pPpgIsn, "
                 ":pTipQtd, :pTipEfe, :pImoIsn, :pOrigem, :pDestino, :pData, :pHis, :pValOri, :pValQtd, 0)"));
             q->param(QStringLiteral("pPtcIsn")) = isn;
-            chave(*q, QStringLiteral("pPesIsn"), l.IsnProprietario);
+            fgAtribuiChaveOuNulo(*q, QStringLiteral("pPesIsn"), l.IsnProprietario);
             q->param(QStringLiteral("pTipLan")) = l.TipoLancamento;
-            chave(*q, QStringLiteral("pTplIsn"), l.IsnTipoLancamento);
-            chave(*q, QStringLiteral("pCtaIsn"), l.IsnContratoAdm);
-            chave(*q, QStringLiteral("pCrsIsn"), l.IsnCentroResultado);
-            chave(*q, QStringLiteral("pPpgIsn"), l.IsnParcelaPagamento);
+            fgAtribuiChaveOuNulo(*q, QStringLiteral("pTplIsn"), l.IsnTipoLancamento);
+            fgAtribuiChaveOuNulo(*q, QStringLiteral("pCtaIsn"), l.IsnContratoAdm);
+            fgAtribuiChaveOuNulo(*q, QStringLiteral("pCrsIsn"), l.IsnCentroResultado);
+            fgAtribuiChaveOuNulo(*q, QStringLiteral("pPpgIsn"), l.IsnParcelaPagamento);
             q->param(QStringLiteral("pTipQtd")) = l.Quitacao;
             q->param(QStringLiteral("pTipEfe")) =
                 l.Efetivado ? codes::chave_liga::Ligado : codes::chave_liga::Desligado;
-            chave(*q, QStringLiteral("pImoIsn"), l.IsnImovel);
-            chave(*q, QStringLiteral("pOrigem"), l.IsnContaOrigem);
+            fgAtribuiChaveOuNulo(*q, QStringLiteral("pImoIsn"), l.IsnImovel);
+            fgAtribuiChaveOuNulo(*q, QStringLiteral("pOrigem"), l.IsnContaOrigem);
             q->param(QStringLiteral("pDestino")) = prestacao;
             q->param(QStringLiteral("pData")) = l.Data;
             q->param(QStringLiteral("pHis")) = l.Historico;

@@ -11,6 +11,26 @@
 
 #include <QDate>
 #include <QString>
+#include <vector>
+
+class Query;
+
+// An owner of an administration contract (TAB_PCT).
+class clRegProp
+{
+public:
+    int IsnPessoa = 0;                  // PES_ISN
+    double Percentual = 0.0;            // PCT_PCT
+    int TipoPessoa = 0;                 // PES_TIP_COD: 1 legal person
+};
+
+// The owners of the administration contract with their shares, in the order they were
+// recorded. Database errors reach the caller.
+std::vector<clRegProp> CarregaProprietarios(int ctaIsn);
+
+// The history of an owner entry: the property's street (trimmed), number and complement
+// (trimmed), a blank between them, from a row with IMO_DES_LOG, IMO_NUM_END and IMO_DES_COM.
+QString fgEnderecoLancamento(const Query &linha);
 
 // One owner entry to write, in the order the system passes it.
 struct TRegLancamentoProprietario

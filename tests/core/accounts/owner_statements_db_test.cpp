@@ -408,3 +408,31 @@ TEST_F(ContractAccountsDbTest, AContractOfAnotherTypeWritesNothing)
     EXPECT_EQ(tudo(), antes);
     EXPECT_EQ(eventos(), (QVector<QPair<int, QString>>{{4003, QStringLiteral("Tipo de Contrato (5) Não é Válido")}}));
 }
+
+TEST_F(GuaranteeDbTest, AfterARenegotiationTheNewContractsOwnersGetTheirEntriesOnTheirStatements)
+{
+    rows().adminContract(12).set(QStringLiteral("CTA_NUM_DIA"), 15).set(QStringLiteral("CTA_VAL_COM_ALU"), 10)
+        .set(QStringLiteral("CTA_TIP_ALU"), 0);
+    exec(QStringLiteral("INSERT INTO TAB_PCT (PCT_ISN, CTA_ISN, PES_ISN, PCT_PCT) VALUES (1, 12, 41, 50), (2, 12, 42, 50)"));
+    aluguel(80, QDate(2025, 6, 5), 70, true);   // owner 41 has his entry already
+    const auto contas = [] {
+        auto q = std::make_unique<Query>();
+        q->sql(QStringLiteral("SELECT CCO.*, TPL.TPL_TIP, CON.TCN_ISN, IMO.IMO_DES_LOG, IMO.IMO_NUM_END, IMO.IMO_DES_COM "
+                              "FROM TAB_CCO CCO INNER JOIN TAB_TPL TPL ON TPL.TPL_ISN = CCO.TPL_ISN "
+                              "LEFT JOIN TAB_CON CON ON CON.CON_ISN = CCO.CON_ISN "
+                              "LEFT JOIN TAB_IMO IMO ON IMO.IMO_ISN = CCO.IMO_ISN WHERE CCO.CCO_ISN = 80"));
+        q->open();
+        return q;
+    };
+
+    ASSERT_TRUE(fgRecalculaPrestacoesContas(12, *contas()));
+    ASSERT_TRUE(fgRecalculaPrestacoesContas(12, *contas()));   // nothing doubled
+    EXPECT_EQ(linhas(QStringLiteral("SELECT P.PES_ISN, P.PTC_VAL_ORI, P.PTC_TIP_LAN, P.PTC_TIP_EFE, P.CTA_ISN, D.CCO_DAT_VEN "
+                                    "FROM TAB_PTC P INNER JOIN TAB_CCO D ON D.CCO_ISN = P.CCO_ISN_DES "
+                                    "WHERE P.CCO_ISN_ORI = 80 ORDER BY P.PTC_ISN")),
+              juntas({"41:-:2:1:-:10/05", "42:500:2:0:12:15/06"}));
+    EXPECT_EQ(linhas(QStringLiteral("SELECT CCO_TIP_GAR FROM TAB_CCO WHERE CCO_ISN = 80")), juntas({"0"}));
+
+    EXPECT_FALSE(fgRecalculaPrestacoesContas(99, *contas()));
+    EXPECT_EQ(eventos().last(), qMakePair(4002, QStringLiteral("Contrato Administracao (ISN 99) Não encontrado")));
+}
