@@ -188,7 +188,7 @@ TEST_F(UpdateEndToEndDbTest, ClosingTheProgramDuringAnUpdateStopsTheRunAtTheNext
                             principal->findChild<QToolButton *>(QStringLiteral("imgFechar"))->click();
                     });
                 const QString key = q.field(QStringLiteral("IMO_ISN")).asString();
-                return ExtractLine::write(key, u' ' + key);
+                return ExtractLine::write({key}, u' ' + key);
             };
             return d;
         });
