@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -88,6 +89,7 @@ struct DadosImoveis
 {
     QHash<int, Currency> alugueis;
     QHash<int, QDateTime> reajustes;
+    QHash<int, QString> reajustesSemData;   // properties whose next adjustment has no date
     QSet<int> reservados;
     NomesCadastro nomes;
 
@@ -100,7 +102,7 @@ struct DadosImoveis
         q.first();
         const QDate hoje = fgPegaDataServidor();
         alugueis = fgCalculaAlugueisAtuais(chaves, true, hoje);
-        reajustes = fgCalculaProximosReajustesImoveis(hoje.startOfDay());
+        reajustes = fgCalculaProximosReajustesImoveis(hoje.startOfDay(), &reajustesSemData);
         reservados = fgImoveisComReservaValida(fgMomentoReserva());
     }
 };
@@ -111,6 +113,8 @@ ExtractLine linhaImovel(const Query &q, DadosImoveis &dados)
     carregaImovel(imovel, q);
     imovel.Reservado = dados.reservados.contains(imovel.Isn);
 
+    if (const auto semData = dados.reajustesSemData.constFind(imovel.Isn); semData != dados.reajustesSemData.cend())
+        throw std::runtime_error(semData->toStdString());
     const QDateTime reajuste = dados.reajustes.value(imovel.Isn, zeroDateTime());
     const bool temReajuste = reajuste > zeroDateTime();
 

@@ -231,7 +231,7 @@ QDateTime fgCalculaProximoReajusteImovel(int imoIsn, const QDateTime &data)
     return conIsn ? fgCalculaProximoReajusteContrato(*conIsn, data) : zeroDateTime();
 }
 
-QHash<int, QDateTime> fgCalculaProximosReajustesImoveis(const QDateTime &data)
+QHash<int, QDateTime> fgCalculaProximosReajustesImoveis(const QDateTime &data, QHash<int, QString> *semData)
 {
     PoolQuery q;
     openLookup(*q,
@@ -241,10 +241,19 @@ QHash<int, QDateTime> fgCalculaProximosReajustesImoveis(const QDateTime &data)
                               "WHERE PER.PER_NUM > :pSemReajuste"),
                {{QStringLiteral("pSemReajuste"), codes::periodicidade::SemReajuste}});
     QHash<int, QDateTime> reajustes;
-    for (; !q->eof(); q->next())
-        reajustes.insert(q->field(QStringLiteral("IMO_ISN")).asInteger(),
-                         fgProximoReajuste(q->field(QStringLiteral("CON_DAT_INI_COR")).asDateTime(),
-                                           q->field(QStringLiteral("PER_NUM")).asInteger(), data));
+    for (; !q->eof(); q->next()) {
+        const int imoIsn = q->field(QStringLiteral("IMO_ISN")).asInteger();
+        const QDateTime inicio = q->field(QStringLiteral("CON_DAT_INI_COR")).asDateTime();
+        const int meses = q->field(QStringLiteral("PER_NUM")).asInteger();
+        // The first step past the year 9999 gives no date: this property's answer is an
+        // error of its own, not of every property of the run.
+        if (inicio.date().isValid() && qint64(inicio.date().year()) * 12 + inicio.date().month() - 1 + meses > 9999LL * 12 + 11) {
+            if (semData)
+                semData->insert(imoIsn, QStringLiteral("Data fora da faixa válida (reajuste a cada %1 meses)").arg(meses));
+            continue;
+        }
+        reajustes.insert(imoIsn, fgProximoReajuste(inicio, meses, data));
+    }
     return reajustes;
 }
 

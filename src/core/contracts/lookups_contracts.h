@@ -62,9 +62,11 @@ QDateTime fgProximoReajuste(const QDateTime &inicio, int meses, const QDateTime 
 // The same for the property's current contract.
 QDateTime fgCalculaProximoReajusteImovel(int imoIsn, const QDateTime &data);
 // fgCalculaProximoReajusteImovel of every property at once, in one statement; a property
-// without an adjustment is left out (its answer is the zero date). A database error
-// reaches the caller.
-QHash<int, QDateTime> fgCalculaProximosReajustesImoveis(const QDateTime &data);
+// without an adjustment is left out (its answer is the zero date). A property whose
+// period leads past the last year a date can hold is left out too and, when `semData` is
+// given, kept there with the reason, for whoever writes that property to say so. A
+// database error reaches the caller.
+QHash<int, QDateTime> fgCalculaProximosReajustesImoveis(const QDateTime &data, QHash<int, QString> *semData = nullptr);
 // The contract's end: with the parameter "end by instalments" (gFimContratoPelasParcelas)
 // the last due date of its rent or sale accounts, otherwise CON_DAT_FIM_CTR of the
 // contract it renewed or, when none, of itself. The zero date when none.
