@@ -95,7 +95,8 @@ namespace extract {
 
 // Text as stored.
 inline QString text(const QString &value) { return value; }
-// Text with every ";" replaced by "," (for columns that may hold the separator).
+// Text with every ";" replaced by ",". Every value of a line already follows this rule
+// through extract::line; a text that is also shown elsewhere (a log line) takes it here.
 QString textNoSemicolon(const QString &value);
 // The values joined into one line with ";". Every value first has each ";" replaced by
 // "," and each control character other than CR and LF replaced by a blank (CR and LF are

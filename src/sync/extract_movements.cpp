@@ -100,16 +100,16 @@ ExtractLine montaLinha(const Query &q, GruposTipoLancamento &grupos)
     const QString valor = extract::amount(r.mrsVal);
     const QString descricao = gPr2TipIncHistExtCrs ? r.ccoDesHis : r.pesNom;
 
-    // The cheque number goes through the ";" rule with the entry type's text: a separator
-    // in it would shift every column after it.
+    // Every value goes through the line's value rule (extract::line): a separator in a
+    // name or a cheque number cannot shift the columns after it.
     const QStringList colunas = {
         r.crsDes.toLower(),
         extract::date(r.mrsDat),
         extract::year(r.mrsDat),
         extract::monthYear(r.mrsDat),
-        extract::textNoSemicolon(r.tplDes),
-        extract::textNoSemicolon(grupos.grupo(r.tplIsn, r.mrsTip)),
-        extract::textNoSemicolon(descricao),
+        r.tplDes,
+        grupos.grupo(r.tplIsn, r.mrsTip),
+        descricao,
         debito ? QStringLiteral("debito") : QStringLiteral("credito"),
         debito ? valor : QStringLiteral("0"),
         debito ? QStringLiteral("0") : valor,
