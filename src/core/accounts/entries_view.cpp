@@ -1,6 +1,7 @@
 #include "core/accounts/entries_view.h"
 
 #include <QComboBox>
+#include <QFont>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -8,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -19,6 +21,7 @@ QLineEdit *campo(const QString &nome, QWidget *pai)
     auto *e = new QLineEdit(pai);
     e->setObjectName(nome);
     e->setReadOnly(true);
+    e->setFocusPolicy(Qt::NoFocus);   // shown only: Tab goes from the property list to the entries
     return e;
 }
 
@@ -37,6 +40,12 @@ TFrmVisualizacaoLancamentos::TFrmVisualizacaoLancamentos(QWidget *parent) : QDia
     setWindowTitle(QStringLiteral("Confirmação de Lançamentos"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(581, 310);
+    // The agency's machines have Tahoma or MS Sans Serif; elsewhere a sans face of the same measure.
+    QFont fonte;
+    fonte.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("MS Sans Serif"), QStringLiteral("Nimbus Sans"), QStringLiteral("Liberation Sans"),
+                       QStringLiteral("Arial")});
+    fonte.setPointSize(8);
+    setFont(fonte);
 
     grbDadosLancamento = new QGroupBox(this);
     grbDadosLancamento->setObjectName(QStringLiteral("grbDadosLancamento"));
@@ -51,8 +60,8 @@ TFrmVisualizacaoLancamentos::TFrmVisualizacaoLancamentos(QWidget *parent) : QDia
         e->setFixedWidth(110);
 
     auto *dados = new QGridLayout(grbDadosLancamento);
-    dados->setContentsMargins(8, 4, 8, 6);
-    dados->setVerticalSpacing(3);
+    dados->setContentsMargins(8, 2, 8, 4);
+    dados->setVerticalSpacing(2);
     dados->addWidget(rotulo(QStringLiteral("Natureza do Lançamento :"), edNatureza, grbDadosLancamento), 0, 0);
     dados->addWidget(edNatureza, 0, 1);
     dados->addWidget(rotulo(QStringLiteral("Vencimento Inicial :"), edVencimentoinicial, grbDadosLancamento), 0, 3);
@@ -67,18 +76,6 @@ TFrmVisualizacaoLancamentos::TFrmVisualizacaoLancamentos(QWidget *parent) : QDia
     dados->addWidget(cbbImovel, 3, 1, 1, 4);
     dados->setColumnStretch(2, 1);
 
-    // The header over the list names its two groups of columns.
-    auto *secoes = new QStandardItemModel(0, 2, this);
-    secoes->setHorizontalHeaderLabels({QStringLiteral("Contas"), QStringLiteral("Lançamentos ao Proprietário")});
-    hdrOrcamento = new QHeaderView(Qt::Horizontal, this);
-    hdrOrcamento->setObjectName(QStringLiteral("hdrOrcamento"));
-    hdrOrcamento->setModel(secoes);
-    hdrOrcamento->setSectionResizeMode(QHeaderView::Fixed);
-    hdrOrcamento->setSectionsClickable(false);
-    hdrOrcamento->resizeSection(0, 300);
-    hdrOrcamento->resizeSection(1, 275);
-    hdrOrcamento->setFixedHeight(hdrOrcamento->sizeHint().height());
-
     LsvLancamentos = new QTreeWidget(this);
     LsvLancamentos->setObjectName(QStringLiteral("LsvLancamentos"));
     LsvLancamentos->setRootIsDecorated(false);
@@ -89,13 +86,30 @@ TFrmVisualizacaoLancamentos::TFrmVisualizacaoLancamentos(QWidget *parent) : QDia
     LsvLancamentos->setHeaderLabels({QStringLiteral("P/R"), QStringLiteral("Venc. :"), QStringLiteral("Titular"),
                                      QStringLiteral("Valor"), QStringLiteral("D/C"), QStringLiteral("Titular"),
                                      QStringLiteral("Valor")});
-    // "Venc. :" takes what the "Contas" section leaves of its 300 pixels.
-    const int larguras[] = {35, 52, 160, 53, 35, 180, 60};
+    // "Venc. :" is as wide as a date.
+    const int vencimento = LsvLancamentos->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + 12;
+    const int larguras[] = {35, vencimento, 160, 53, 35, 180, 60};
     for (int i = 0; i < 7; ++i)
         LsvLancamentos->setColumnWidth(i, larguras[i]);
     LsvLancamentos->header()->setStretchLastSection(false);
-    for (const int coluna : {3, 6})
-        LsvLancamentos->headerItem()->setTextAlignment(coluna, Qt::AlignRight | Qt::AlignVCenter);
+
+    // The header over the list names its two groups of columns, "Contas" over the account's
+    // four and the other over the owner entry's three, and scrolls with the list.
+    auto *secoes = new QStandardItemModel(0, 2, this);
+    secoes->setHorizontalHeaderLabels({QStringLiteral("Contas"), QStringLiteral("Lançamentos ao Proprietário")});
+    hdrOrcamento = new QHeaderView(Qt::Horizontal, this);
+    hdrOrcamento->setObjectName(QStringLiteral("hdrOrcamento"));
+    hdrOrcamento->setModel(secoes);
+    hdrOrcamento->setSectionResizeMode(QHeaderView::Fixed);
+    hdrOrcamento->setSectionsClickable(false);
+    hdrOrcamento->setFocusPolicy(Qt::NoFocus);
+    hdrOrcamento->resizeSection(0, larguras[0] + larguras[1] + larguras[2] + larguras[3]);
+    hdrOrcamento->resizeSection(1, larguras[4] + larguras[5] + larguras[6]);
+    hdrOrcamento->setFixedHeight(hdrOrcamento->sizeHint().height());
+    // Aligned with the list's columns, inside its frame.
+    const int moldura = LsvLancamentos->frameWidth();
+    hdrOrcamento->setContentsMargins(moldura, 0, moldura, 0);
+    connect(LsvLancamentos->horizontalScrollBar(), &QScrollBar::valueChanged, hdrOrcamento, &QHeaderView::setOffset);
 
     btConfirmar = new QPushButton(QStringLiteral("Con&firmar"), this);
     btConfirmar->setObjectName(QStringLiteral("btConfirmar"));

@@ -4,6 +4,7 @@
 #include "core/accounts/contract_accounts.h"
 #include "core/accounts/new_account.h"
 #include "core/accounts/owner_statements.h"
+#include "core/contracts/lookups_contracts.h"
 #include "core/dates/dates.h"
 #include "core/dialogs/progress_dialog.h"
 #include "core/lookups/lookups_accounts.h"
@@ -91,17 +92,6 @@ struct Contexto
 // The target's context
 // ---------------------------------------------------------------------------------------
 
-int titularContrato(int conIsn)
-{
-    PoolQuery q;
-    q->sql(QStringLiteral("SELECT PES_ISN FROM TAB_CLC WHERE CON_ISN = :pConIsn AND CLC_TIP_TIT = :pTitular "
-                          "ORDER BY CLC_ISN"));
-    q->param(QStringLiteral("pConIsn")) = conIsn;
-    q->param(QStringLiteral("pTitular")) = codes::cliente_titular::Titular;
-    q->open();
-    return q->eof() ? 0 : q->field(QStringLiteral("PES_ISN")).asInteger();
-}
-
 // The contract's liability for the entry type allows the person's account: no row, or 2.
 bool responsabilidadePermite(int conIsn, int tplIsn)
 {
@@ -126,7 +116,7 @@ void contextoImovel(const Query &linha, int tplIsn, Contexto &c)
     c.percentualComissao = linha.field(c.tipoContrato == 2 ? QStringLiteral("CTA_VAL_COM_VEN")
                                                             : QStringLiteral("CTA_VAL_COM_ALU")).asFloat();
     if (c.contrato != 0) {
-        c.titular = titularContrato(c.contrato);
+        c.titular = fgPegaTitularContrato(c.contrato);
         c.contaPessoa = responsabilidadePermite(c.contrato, tplIsn);
     }
 }
@@ -142,7 +132,7 @@ Contexto leContexto(const Lancamento &l)
     case modo_lancamento::Contrato:
         c.imovel = l.imoIsn;
         c.contrato = l.chave;
-        c.titular = titularContrato(l.chave);
+        c.titular = fgPegaTitularContrato(l.chave);
         break;
     case modo_lancamento::ContratoAdm:
         c.imovel = l.imoIsn;

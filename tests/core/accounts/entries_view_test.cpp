@@ -53,23 +53,25 @@ TEST(EntriesViewTest, CaptionSizeHeaderColumnsAndButtons)
     ASSERT_EQ(cabecalho->count(), 2);
     EXPECT_EQ(cabecalho->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Contas"));
     EXPECT_EQ(cabecalho->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Lançamentos ao Proprietário"));
-    EXPECT_EQ(cabecalho->sectionSize(0), 300);
-    EXPECT_EQ(cabecalho->sectionSize(1), 275);
 
     auto *lista = dlg.findChild<QTreeWidget *>(QStringLiteral("LsvLancamentos"));
     ASSERT_NE(lista, nullptr);
     const QStringList titulos{QStringLiteral("P/R"),    QStringLiteral("Venc. :"), QStringLiteral("Titular"),
                               QStringLiteral("Valor"),  QStringLiteral("D/C"),     QStringLiteral("Titular"),
                               QStringLiteral("Valor")};
-    const int larguras[] = {35, 52, 160, 53, 35, 180, 60};
+    const int larguras[] = {35, -1, 160, 53, 35, 180, 60};
     ASSERT_EQ(lista->columnCount(), 7);
     for (int i = 0; i < 7; ++i) {
         EXPECT_EQ(lista->headerItem()->text(i), titulos[i]);
-        EXPECT_EQ(lista->columnWidth(i), larguras[i]) << i;
+        if (larguras[i] > 0)
+            EXPECT_EQ(lista->columnWidth(i), larguras[i]) << i;
     }
-    // The account columns lie under "Contas", the owner columns under the other section.
-    EXPECT_EQ(larguras[0] + larguras[1] + larguras[2] + larguras[3], 300);
-    EXPECT_EQ(larguras[4] + larguras[5] + larguras[6], 275);
+    // A date is shown whole.
+    EXPECT_GT(lista->columnWidth(1), lista->fontMetrics().horizontalAdvance(QStringLiteral("10/05/2024")));
+    // "Contas" spans the account's columns (300 pixels with a date column of 52), the
+    // other section the owner entry's 275.
+    EXPECT_EQ(cabecalho->sectionSize(0), 300 - 52 + lista->columnWidth(1));
+    EXPECT_EQ(cabecalho->sectionSize(1), 275);
     EXPECT_EQ(lista->selectionBehavior(), QAbstractItemView::SelectRows);
     EXPECT_FALSE(lista->rootIsDecorated());
 
