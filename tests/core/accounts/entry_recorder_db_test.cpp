@@ -342,6 +342,9 @@ TEST_F(EntryRecorderDbTest, TheCounterAccountAndItsOwnersEntries)
         {"imóvel, chave de origem 99", 3, 100, 99, false,
          {"2:7:20:9:1", "1:50:-:9:0"},
          {"2:41:50.00:0:7", "2:42:50.00:0:7"}},
+        {"contrato de locação: sem lançamentos ao proprietário", 0, 20, 0, false,
+         {"2:7:20:-:1", "1:50:-:-:1"},
+         {}},
         {"contrato de administração", 1, 9, 0, false,
          {"1:50:-:9:1"},
          {"1:41:50.00:0:50", "1:42:50.00:0:50"}},
@@ -544,6 +547,25 @@ TEST_F(EntryRecorderDbTest, AFailedLaunchLeavesNothingOfItsOwnAndACallersTransac
     EXPECT_TRUE(DM_GER->DB.inTransaction());
     DM_GER->DB.rollback();
     EXPECT_EQ(linhasGravadas(), antes);
+}
+
+// A launch from a visit: the visited property's contract and owners.
+TEST_F(EntryRecorderDbTest, AVisitLaunchTakesItsContextFromTheVisitedProperty)
+{
+    exec(QStringLiteral("INSERT INTO TAB_VIS (VIS_ISN, IMO_ISN, PES_ISN) VALUES (8, 100, 41)"));
+    Chamada l;
+    l.origem = origem_lancamento::Visita;
+    l.chaveOrigem = 8;
+    l.chave = 0;
+    l.imoIsn = 0;
+    ASSERT_TRUE(l.lanca());
+    EXPECT_EQ(linhas(QStringLiteral("SELECT PES_ISN, CON_ISN, CTA_ISN, IMO_ISN, CCO_DAT_VEN FROM TAB_CCO WHERE TPL_ISN = 32")),
+              QStringList{QStringLiteral("7:20:9:100:01/05/24")});
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM TAB_PTC WHERE TPL_ISN = 32")), 2);
+
+    l.chaveOrigem = 9;
+    EXPECT_FALSE(l.lanca());
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM TAB_CCO WHERE TPL_ISN = 32")), 1);
 }
 
 // A launch of a collection process: its context from the process's accounts, the process
