@@ -107,6 +107,14 @@ QString fgExibeTelefone(const QString &numero)
     return formatMaskText(QLatin1String(mascaras[n - 7]), digitos);
 }
 
+QString fgExibeCep(const QString &numero)
+{
+    const QString digitos = fgSomenteNumeros(numero);
+    if (digitos.isEmpty())
+        return {};
+    return formatMaskText(QStringLiteral("99.999-999;0;_"), digitos.rightJustified(8, u'0'));
+}
+
 QString fgDescricaoStatusImovel(int status)
 {
     switch (status) {
@@ -170,6 +178,20 @@ TFR_LOCPES::TFR_LOCPES(QWidget *owner) : TFR_LOC(owner)
                               "PES_NUM_FON", "PES_NUM_CEL", "PES_NUM_FAX", "PES_DES_MAIL", "LOG_DES_TIP"})
         QR_LOC.addField(QLatin1String(campo), FieldType::String);
     QR_LOC.addField(QStringLiteral("PEF_DAT_NASC"), FieldType::DateTime);
+    for (const char *campo : {"Endereco", "CPF_CGC", "Tipo_Pessoa", "Cep", "fone", "Fax"})
+        QR_LOC.addField(QLatin1String(campo), FieldType::String).calculated = true;
+    QR_LOC.onCalcFields = [](DataSet &q) {
+        const int tipo = q.value(QStringLiteral("PES_TIP_COD")).toInt();
+        q.fieldByName(QStringLiteral("Endereco")).value = QString(
+            q.text(QStringLiteral("PES_DES_LOG")) + QStringLiteral(", ") + q.text(QStringLiteral("PES_NUM_END")) + u' '
+            + q.text(QStringLiteral("PES_DES_BAI")) + u' ' + q.text(QStringLiteral("PES_DES_COM")));
+        q.fieldByName(QStringLiteral("CPF_CGC")).value = fgExibeCpfCnpj(tipo, q.text(QStringLiteral("PES_NUM_CPF_CGC")));
+        q.fieldByName(QStringLiteral("Tipo_Pessoa")).value =
+            tipo != 0 ? QStringLiteral("Jurídica") : QStringLiteral("Física");
+        q.fieldByName(QStringLiteral("Cep")).value = fgExibeCep(q.text(QStringLiteral("PES_NUM_CEP")));
+        q.fieldByName(QStringLiteral("fone")).value = fgExibeTelefone(q.text(QStringLiteral("PES_NUM_FON")));
+        q.fieldByName(QStringLiteral("Fax")).value = fgExibeTelefone(q.text(QStringLiteral("PES_NUM_FAX")));
+    };
 
     // The tree is the result; the grid of the base stays hidden.
     GD_LOC->hide();
@@ -463,7 +485,7 @@ void TFR_LOCPES::BT_ATUClick()
         return;
     }
     ComandoSql ordenado = *comando;
-    ordenado.adicionaLinha(QStringLiteral("Order By PES.PES_NOM"));
+    ordenado.texto += QStringLiteral(" Order By PES.PES_NOM");
     ordenado.aplica(QR_LOC);
     AbreResultado();
     PreencheArvore();
@@ -487,7 +509,7 @@ std::unique_ptr<clPessoa> TFR_LOCPES::PessoaDaLinha() const
     pessoa->Descricao = QR_LOC.text(QStringLiteral("PES_NOM"));
     pessoa->Nome = pessoa->Descricao;
     pessoa->Tipo = QR_LOC.value(QStringLiteral("PES_TIP_COD")).toInt();
-    pessoa->CpfCnpj = fgExibeCpfCnpj(pessoa->Tipo, QR_LOC.text(QStringLiteral("PES_NUM_CPF_CGC")));
+    pessoa->CpfCnpj = QR_LOC.text(QStringLiteral("CPF_CGC"));
     pessoa->EstadoCivil = QR_LOC.value(QStringLiteral("ECV_ISN")).toInt();
     pessoa->DataNascimento = QR_LOC.value(QStringLiteral("PEF_DAT_NASC")).toDateTime();
     pessoa->Email = QR_LOC.text(QStringLiteral("PES_DES_MAIL"));

@@ -52,6 +52,8 @@ public:
 QString fgMascaraCpfCnpj(int tipoPessoa);                  // the mask of the kind's number
 QString fgExibeCpfCnpj(int tipoPessoa, const QString &numero);
 QString fgExibeTelefone(const QString &numero);          // by digit count; "" for other counts
+// The CEP as "99.999-999"; a CEP stored as a number gets back its leading zero.
+QString fgExibeCep(const QString &numero);
 QString fgDescricaoStatusImovel(int status);
 // The address line of a sent person: "R. STREET, 10 APT - DISTRICT".
 QString fgMontaEnderecoEnvio(const QString &tipoLogradouro, const QString &logradouro, const QString &numero,
@@ -60,6 +62,9 @@ QString fgMontaEnderecoEnvio(const QString &tipoLogradouro, const QString &logra
 // Whether the person is a party (owner, client or guarantor) of some contract. A database
 // error reaches the caller.
 bool fgPessoaTemContrato(int pesIsn);
+
+// The condition of the dossier window: persons that have no dossier yet.
+inline const QString kCondicaoPessoasSemFicha = QStringLiteral(" PES.PES_ISN not in (Select PES_ISN From TAB_PEC) ");
 
 class TFR_LOCPES : public TFR_LOC
 {

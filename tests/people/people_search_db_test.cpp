@@ -100,7 +100,7 @@ TEST_F(PeopleSearchDbTest, TheCallersConditionTakesConstantsAndKeysButNeverText)
     rows().person(8).name("ANTONIO");
     rows().row("TAB_PEC").set("PEC_ISN", 1).set("PES_ISN", 8);
     open();
-    window->CondicaoAdicional = QStringLiteral(" PES.PES_ISN not in (Select PES_ISN From TAB_PEC) ");
+    window->CondicaoAdicional = kCondicaoPessoasSemFicha;
     search(QStringLiteral("AN"));
     EXPECT_EQ(persons(), QStringList{QStringLiteral("ANA / CPF Nº ")});
 
@@ -161,6 +161,9 @@ TEST(PeopleDisplay, NumbersAndAddressLines)
     EXPECT_EQ(fgMontaEnderecoEnvio({}, QStringLiteral("XV DE NOVEMBRO"), QStringLiteral("10"), {},
                                    QStringLiteral("CENTRO")),
               QStringLiteral("XV DE NOVEMBRO, 10 - CENTRO"));
+    EXPECT_EQ(fgExibeCep(QStringLiteral("1310100")), QStringLiteral("01.310-100"));   // stored as a number
+    EXPECT_EQ(fgExibeCep(QStringLiteral("80010000")), QStringLiteral("80.010-000"));
+    EXPECT_EQ(fgExibeCep(QString()), QString());
     EXPECT_EQ(fgDescricaoStatusImovel(5), QStringLiteral("Alugado"));
     EXPECT_EQ(fgDescricaoStatusImovel(9), QStringLiteral("Indefinido"));
 }
@@ -213,7 +216,7 @@ TEST_F(PeopleSearchDbTest, ThePersonsGroupsAreReadWhenItsNodeIsExpandedAndRefill
 TEST_F(PeopleSearchDbTest, AModalPickReturnsThePeopleSentInOrder)
 {
     rows().person(7).name("ANA").cpf("28374651946").street("XV DE NOVEMBRO").set("PES_NUM_END", "10")
-        .set("PES_DES_BAI", "CENTRO");
+        .set("PES_DES_BAI", "CENTRO").set("PES_NUM_CEP", 1310100).set("PES_NUM_FON", "4133224455");
     rows().person(8).name("ANTONIO").cpf("11122233396").street("SETE").set("PES_NUM_END", "2")
         .set("PES_DES_COM", "AP 3").set("PES_DES_BAI", "BATEL");
     rows().property(13).contract(3);
@@ -248,6 +251,12 @@ TEST_F(PeopleSearchDbTest, AModalPickReturnsThePeopleSentInOrder)
     EXPECT_EQ(pessoas[1]->PesIsn, 7);
     EXPECT_EQ(pessoas[1]->Endereco, QStringLiteral("XV DE NOVEMBRO, 10 - CENTRO"));
     EXPECT_EQ(picker.trvPessoas->currentItem(), picker.trvPessoas->topLevelItem(0));
+    // The current row is the last person selected, with its calculated fields.
+    EXPECT_EQ(picker.QR_LOC.text(QStringLiteral("CPF_CGC")), QStringLiteral("283.746.519-46"));
+    EXPECT_EQ(picker.QR_LOC.text(QStringLiteral("Endereco")), QStringLiteral("XV DE NOVEMBRO, 10 CENTRO "));
+    EXPECT_EQ(picker.QR_LOC.text(QStringLiteral("Tipo_Pessoa")), QStringLiteral("Física"));
+    EXPECT_EQ(picker.QR_LOC.text(QStringLiteral("Cep")), QStringLiteral("01.310-100"));
+    EXPECT_EQ(picker.QR_LOC.text(QStringLiteral("fone")), QStringLiteral("413322-4455"));
 }
 
 TEST_F(PeopleSearchDbTest, ABlockedCpfIsNotSentWhenTheCallerAsks)

@@ -63,6 +63,22 @@ TEST_F(DataSetDbTest, ReadsMovesAndReadsNullsAsNull)
     EXPECT_EQ(p.ds.recNo(), 2);
 }
 
+TEST_F(DataSetDbTest, CalculatedFieldsFollowTheCurrentRow)
+{
+    Paises p;
+    p.ds.addField(QStringLiteral("Rotulo"), FieldType::String).calculated = true;
+    p.ds.onCalcFields = [](DataSet &d) {
+        d.fieldByName(QStringLiteral("Rotulo")).value =
+            QString(d.text(QStringLiteral("PAI_NOM")) + QStringLiteral(" (") + d.text(QStringLiteral("PAI_SIG")) + u')');
+    };
+    p.ds.open();
+    EXPECT_EQ(p.ds.text(QStringLiteral("Rotulo")), QStringLiteral("BRASIL (BR)"));
+    p.ds.last();
+    EXPECT_EQ(p.ds.text(QStringLiteral("Rotulo")), QStringLiteral("PERU ()"));
+    EXPECT_TRUE(p.ds.locate(QStringLiteral("PAI_ISN"), 2));
+    EXPECT_EQ(p.ds.text(QStringLiteral("Rotulo")), QStringLiteral("CHILE (CL)"));
+}
+
 TEST_F(DataSetDbTest, EditInsertAndDeleteStoreWithBoundValues)
 {
     Paises p;

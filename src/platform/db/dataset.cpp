@@ -281,6 +281,8 @@ void DataSet::loadCurrent()
     for (int i = 0; i < m_fields.count(); ++i)
         m_fields[i].value = has ? m_rows[m_row][i] : QVariant();
     computeLookups();
+    if (has && onCalcFields)
+        onCalcFields(*this);
     Q_EMIT recordChanged();
 }
 

@@ -111,6 +111,8 @@ public:
     std::function<bool(DataSet &)> beforePost;
     // Fills the defaults of a new row.
     std::function<void(DataSet &)> onNewRecord;
+    // Fills the calculated fields (fieldByName(..).value) whenever a row becomes current.
+    std::function<void(DataSet &)> onCalcFields;
 
     // The value of `resultField` in the first buffered row whose `keyFields` (';'-separated)
     // hold `keys`; null when none does.
