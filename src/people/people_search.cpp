@@ -56,18 +56,6 @@ DataSet *consultaDetalhe(QObject *dono, const char *nome, const QString &sql)
     return q;
 }
 
-QToolButton *ferramenta(const char *nome, const QString &dica, QStyle::StandardPixmap icone, QWidget *pai)
-{
-    auto *b = new QToolButton(pai);
-    b->setObjectName(QLatin1String(nome));
-    b->setAutoRaise(true);
-    b->setToolTip(dica);
-    b->setIcon(pai->style()->standardIcon(icone));
-    b->setIconSize(QSize(24, 24));
-    b->setEnabled(false);
-    return b;
-}
-
 enum class Icone { Pessoa, Contrato, Item, Imovel, ImovelReservado };
 
 QIcon icone(const QWidget *w, Icone qual)
@@ -232,27 +220,21 @@ TFR_LOCPES::TFR_LOCPES(QWidget *owner) : TFR_LOC(owner)
 
     // The tools, after the base buttons.
     BT_ATU->setToolTip(QStringLiteral("Pesquisar (Ctrl+Enter)"));
-    spbPerfilInquilino = ferramenta("spbPerfilInquilino", QStringLiteral("Perfil do Inquilino"),
-                                    QStyle::SP_FileDialogInfoView, PN_TOP);
-    spbGerarMalaDireta = ferramenta("spbGerarMalaDireta", QStringLiteral("Gerar mala direta para as pessoas da consulta"),
-                                    QStyle::SP_FileDialogListView, PN_TOP);
-    spbInternet = ferramenta("spbInternet", QStringLiteral("Atualizar base de dados de pessoas para Internet"),
-                             QStyle::SP_DriveNetIcon, PN_TOP);
-    spbSenhaWeb = ferramenta("spbSenhaWeb", QStringLiteral("Exibir senha para Home Page"),
-                             QStyle::SP_DialogApplyButton, PN_TOP);
-    spbMalaDiretaEmails = ferramenta("spbMalaDiretaEmails", QStringLiteral("Emissão de mala direta via e-mail"),
-                                     QStyle::SP_ArrowForward, PN_TOP);
-    spbArqSerasa = ferramenta("spbArqSerasa",
-                              QStringLiteral("Gerar arquivo de proprietários (pessoa-jurídica) para o SERASA"),
-                              QStyle::SP_DialogSaveButton, PN_TOP);
-    spbControleDocs = ferramenta("spbControleDocs", QStringLiteral("Controle de Documentos"),
-                                 QStyle::SP_DirOpenIcon, PN_TOP);
-    if (auto *barra = qobject_cast<QHBoxLayout *>(PN_TOP->layout())) {
-        int posicao = barra->count() - 1;
-        for (QToolButton *b : {spbPerfilInquilino, spbGerarMalaDireta, spbInternet, spbSenhaWeb, spbMalaDiretaEmails,
-                               spbArqSerasa, spbControleDocs})
-            barra->insertWidget(posicao++, b);
-    }
+    spbPerfilInquilino = AdicionaBotaoTopo("spbPerfilInquilino", QStringLiteral("Perfil do Inquilino"),
+                                           QStyle::SP_FileDialogInfoView);
+    spbGerarMalaDireta = AdicionaBotaoTopo("spbGerarMalaDireta",
+                                           QStringLiteral("Gerar mala direta para as pessoas da consulta"),
+                                           QStyle::SP_FileDialogListView);
+    spbInternet = AdicionaBotaoTopo("spbInternet", QStringLiteral("Atualizar base de dados de pessoas para Internet"),
+                                    QStyle::SP_DriveNetIcon);
+    spbSenhaWeb = AdicionaBotaoTopo("spbSenhaWeb", QStringLiteral("Exibir senha para Home Page"),
+                                    QStyle::SP_DialogApplyButton);
+    spbMalaDiretaEmails = AdicionaBotaoTopo("spbMalaDiretaEmails", QStringLiteral("Emissão de mala direta via e-mail"),
+                                            QStyle::SP_ArrowForward);
+    spbArqSerasa = AdicionaBotaoTopo("spbArqSerasa",
+                                     QStringLiteral("Gerar arquivo de proprietários (pessoa-jurídica) para o SERASA"),
+                                     QStyle::SP_DialogSaveButton);
+    spbControleDocs = AdicionaBotaoTopo("spbControleDocs", QStringLiteral("Controle de Documentos"), QStyle::SP_DirOpenIcon);
     connect(spbPerfilInquilino, &QToolButton::clicked, this, [this] { spbPerfilInquilinoClick(); });
     connect(spbGerarMalaDireta, &QToolButton::clicked, this, [this] { spbGerarMalaDiretaClick(); });
     connect(spbInternet, &QToolButton::clicked, this, [this] { spbInternetClick(); });

@@ -1,6 +1,7 @@
 #include "support/builders.h"
 #include "support/window_fixture.h"
 
+#include "core/dialogs/progress_dialog.h"
 #include "core/nodes/editor_registry.h"
 #include "core/nodes/node_classes.h"
 #include "core/services/session.h"
@@ -92,6 +93,22 @@ TEST_F(PeopleSearchDbTest, ANamePartFindsTheNamesThatBeginWithItInOrder)
     window->ED_NOM->setText(QStringLiteral("SIL"));
     EXPECT_TRUE(persons().isEmpty());
     EXPECT_EQ(window->stxNumRegistros->text(), QStringLiteral("000000"));
+}
+
+TEST_F(PeopleSearchDbTest, CancellingTheProgressKeepsThePersonsAddedAndCountsThem)
+{
+    for (int i = 0; i < 5; ++i)
+        rows().person(10 + i).name(QStringLiteral("ANA %1").arg(i));
+    open();
+    // "Cancelar" pressed while the first person is added counts at the next update.
+    QTimer::singleShot(0, [] {
+        if (frmBarraDeProgresso)
+            frmBarraDeProgresso->btComando->click();
+    });
+    search(QStringLiteral("ANA"));
+    EXPECT_EQ(persons().size(), 2);
+    EXPECT_EQ(window->stxNumRegistros->text(), QStringLiteral("000002"));
+    EXPECT_FALSE(frmBarraDeProgresso);
 }
 
 TEST_F(PeopleSearchDbTest, TheCallersConditionTakesConstantsAndKeysButNeverText)

@@ -328,6 +328,15 @@ TFR_LOC::~TFR_LOC()
         fgFechaItensEnviados();
 }
 
+QToolButton *TFR_LOC::AdicionaBotaoTopo(const char *nome, const QString &dica, int iconePadrao)
+{
+    QToolButton *b = botaoRapido(nome, dica, QStyle::StandardPixmap(iconePadrao), PN_TOP);
+    b->setEnabled(false);
+    if (auto *barra = qobject_cast<QHBoxLayout *>(PN_TOP->layout()))
+        barra->insertWidget(barra->count() - 1, b);
+    return b;
+}
+
 void TFR_LOC::HabilitaBotoes()
 {
     const bool linhas = QR_LOC.active() && QR_LOC.recordCount() > 0;

@@ -165,6 +165,9 @@ public:
 
     // Keeps the SQL of QR_LOC as the base of every search.
     void GuardaSqlBase() { SqlBase = QR_LOC.sqlText(); }
+    // A heir's button on PN_TOP, after those already there, disabled until a search finds rows
+    // (the heir enables it in HabilitaBotoes).
+    QToolButton *AdicionaBotaoTopo(const char *nome, const QString &dica, int iconePadrao);
 
     virtual void HabilitaBotoes();
 
