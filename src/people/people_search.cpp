@@ -369,6 +369,7 @@ TFR_LOCPES::TFR_LOCPES(QWidget *owner) : TFR_LOC(owner)
 
 TFR_LOCPES::~TFR_LOCPES()
 {
+    QR_LOC.disconnect(this);
     m_limpando = true;
     if (trvPessoas)
         trvPessoas->clear();
