@@ -56,6 +56,23 @@ DataSet *consultaDetalhe(QObject *dono, const char *nome, const QString &sql)
     return q;
 }
 
+// A property group's columns, with its calculated address and status.
+void declaraCamposImovel(DataSet *q)
+{
+    for (const char *campo : {"IMO_ISN", "TIM_ISN", "IMO_STA", "IMO_TIP_SUS"})
+        q->addField(QLatin1String(campo), FieldType::Integer);
+    for (const char *campo : {"TIM_DES", "IMO_DES_LOG", "LOG_DES_TIP", "IMO_NUM_END", "IMO_DES_COM", "IMO_DES_BAI"})
+        q->addField(QLatin1String(campo), FieldType::String);
+    q->addField(QStringLiteral("Endereco"), FieldType::String).calculated = true;
+    q->addField(QStringLiteral("Status"), FieldType::String).calculated = true;
+    q->onCalcFields = [](DataSet &d) {
+        d.fieldByName(QStringLiteral("Endereco")).value = QString(
+            d.text(QStringLiteral("IMO_DES_LOG")) + QStringLiteral(", ") + d.text(QStringLiteral("IMO_NUM_END")) + u' '
+            + d.text(QStringLiteral("IMO_DES_COM")) + u' ' + d.text(QStringLiteral("IMO_DES_BAI")));
+        d.fieldByName(QStringLiteral("Status")).value = fgDescricaoStatusImovel(d.value(QStringLiteral("IMO_STA")).toInt());
+    };
+}
+
 enum class Icone { Pessoa, Contrato, Item, Imovel, ImovelReservado };
 
 QIcon icone(const QWidget *w, Icone qual)
@@ -354,6 +371,9 @@ TFR_LOCPES::TFR_LOCPES(QWidget *owner) : TFR_LOC(owner)
     qryProc = consultaDetalhe(this, "qryProc",
                               QLatin1String(kSelecaoPessoaRelacionada)
                                   + QStringLiteral("WHERE PEF.PES_ISN_PROC = :PES_ISN\nORDER BY PES.PES_NOM"));
+
+    for (DataSet *q : {qryProprietarioImo, qryInquilinoImo, qryCompradorImo, qryFiadorImo})
+        declaraCamposImovel(q);
 
     connect(&QR_LOC, &DataSet::closed, this, [this] {
         if (!m_limpando)

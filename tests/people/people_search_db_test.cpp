@@ -215,6 +215,9 @@ TEST_F(PeopleSearchDbTest, ThePersonsGroupsAreReadWhenItsNodeIsExpandedAndRefill
     EXPECT_TRUE(dynamic_cast<clImovel *>(window->ObjetoNo(ana->child(2)->child(0))));
     EXPECT_EQ(window->ObjetoNo(ana->child(2)->child(0))->Isn, 12);
     EXPECT_EQ(window->ObjetoNo(ana->child(3)->child(0))->Isn, 13);
+    window->qryInquilinoImo->first();
+    EXPECT_EQ(window->qryInquilinoImo->text(QStringLiteral("Endereco")), QStringLiteral("RUA DOIS, 100  "));
+    EXPECT_EQ(window->qryInquilinoImo->text(QStringLiteral("Status")), QStringLiteral("Vistoriado"));
     EXPECT_EQ(window->ObjetoNo(ana->child(4)->child(0))->Isn, 14);
     EXPECT_EQ(window->ObjetoNo(ana->child(5)->child(0))->Isn, 20);
     EXPECT_EQ(window->ObjetoNo(ana->child(6)), nullptr);   // a group carries no object
