@@ -51,6 +51,7 @@ void createTemplate(const QString &path)
             "\n[paths]\n"
             "work_dir=\n"
             "keep_merge_data=0\n"
+            "web_database=\n"
             "\n[security]\n"
             "user_password_key=47213\n"
             "\n[nfse]\n"
@@ -169,6 +170,7 @@ PrivateSettings loadPrivateSettings()
     s.workDir = value("paths/work_dir", "ZORVAN_WORK_DIR", QString());
     const QString guardaMala = value("paths/keep_merge_data", "ZORVAN_KEEP_MERGE_DATA", QString()).trimmed();
     s.keepMergeData = !guardaMala.isEmpty() && guardaMala != u"0";
+    s.webDatabase = value("paths/web_database", "ZORVAN_WEB_DATABASE", QString());
     s.nfseNamespace = value("nfse/namespace", "ZORVAN_NFSE_NAMESPACE", s.nfseNamespace);
     s.nfseUrl = value("nfse/url", "ZORVAN_NFSE_URL", s.nfseUrl);
     bool keyOk = false;
@@ -224,4 +226,10 @@ QString workFolder()
         ::chmod(QFile::encodeName(dir).constData(), 0700);
     }
     return QDir::cleanPath(dir) + u'/';
+}
+
+QString webDatabaseFile()
+{
+    const QString configured = privateSettings().webDatabase.trimmed();
+    return configured.isEmpty() ? workFolder() + QStringLiteral("velmaroweb.db") : QDir::cleanPath(configured);
 }

@@ -23,6 +23,7 @@ struct PrivateSettings
     int ftpStallTimeoutSeconds = 60;                  // ZORVAN_FTP_STALL_TIMEOUT: a transfer moving no byte
     QString workDir;                                  // ZORVAN_WORK_DIR
     bool keepMergeData = false;                       // ZORVAN_KEEP_MERGE_DATA: keep the mail-merge data file after the merge
+    QString webDatabase;                              // ZORVAN_WEB_DATABASE: the agency web-site database file
     int userPasswordKey = 47213;                      // ZORVAN_USER_PASSWORD_KEY: key of stored user passwords
     // The service-invoice (NFS-e) web service: its namespace and address, by default those
     // of its test environment.
@@ -52,3 +53,7 @@ void reloadPrivateSettings();
 // The work folder with a trailing '/': the configured one, or a private folder (mode 0700)
 // in the user's data folder. Created when missing.
 QString workFolder();
+
+// The agency web-site database file (an SQLite file): the configured one, or
+// "velmaroweb.db" in the work folder.
+QString webDatabaseFile();

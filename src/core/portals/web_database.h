@@ -1,0 +1,32 @@
+#pragma once
+// The agency web-site database, which the site reads its listed people from: an SQLite file
+// with the site's tables (path in the private settings, see webDatabaseFile()), opened on
+// its own connection so that queries reach it by name:
+//
+//   fgAbreBancoWeb();                               // creates the file when missing
+//   Query q(kConexaoBancoWeb);
+//   q.sql("SELECT PES.* FROM TAB_PES PES WHERE PES.PES_ISN = :pPesIsn");
+//   ...
+//   fgFechaBancoWeb();
+//
+// Files of an older layout may lack the e-mail and phone columns of TAB_PES; an existing
+// file is opened as it is, never altered.
+
+#include <QString>
+#include <QStringList>
+
+inline const QString kConexaoBancoWeb = QStringLiteral("VELMAROWEB");
+
+// The columns of the site's people table, in the order a new file creates them; PES_ISN
+// (the person's key in the customer database) is the integer key, every other one text.
+const QStringList &fgColunasPessoasWeb();
+
+// The configured file, and whether it exists.
+QString fgArquivoBancoWeb();
+bool fgBancoWebExiste();
+
+// Opens the file on the connection kConexaoBancoWeb (an open one stays as it is). A missing
+// file is created with the people table, in a folder that must exist. Throws DbError.
+void fgAbreBancoWeb();
+// Closes the connection (nothing when it is not open).
+void fgFechaBancoWeb();
