@@ -11,7 +11,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPalette>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -67,11 +70,10 @@ QLineEdit *caixaMaiuscula(QWidget *pai, const char *nome)
     return e;
 }
 
-QLabel *rotulo(QWidget *pai, const QString &texto, int x, int y)
+QLabel *rotulo(QWidget *pai, const QString &texto)
 {
     auto *l = new QLabel(texto, pai);
     l->adjustSize();
-    l->move(x, y);
     return l;
 }
 
@@ -135,7 +137,6 @@ QString clEndereco::Localidade::textoLista() const
 clEndereco::clEndereco(QWidget *parent) : QGroupBox(parent)
 {
     resize(440, 140);
-    setMinimumSize(440, 140);
     criaControles();
 }
 
@@ -148,47 +149,38 @@ clEndereco::~clEndereco()
 
 void clEndereco::criaControles()
 {
-    rotulo(this, QStringLiteral("Localidade:"), 10, 18);
+    lblLocalidade = rotulo(this, QStringLiteral("Localidade:"));
     edtLocalidade = caixaMaiuscula(this, "edtLocalidade");
-    edtLocalidade->setGeometry(80, 16, 250, 21);
 
-    lblEstado = rotulo(this, QStringLiteral("Estado:"), 342, 18);
+    lblEstado = rotulo(this, QStringLiteral("Estado:"));
     lblEstadoValor = new QLabel(this);
     lblEstadoValor->setObjectName(QStringLiteral("lblEstadoValor"));
-    lblEstadoValor->setGeometry(lblEstado->x() + lblEstado->width() + 2, 18, 30, lblEstado->height());
 
-    rotulo(this, QStringLiteral("Logradouro:"), 10, 48);
+    lblLogradouro = rotulo(this, QStringLiteral("Logradouro:"));
     edtTipoLogradouro = caixaMaiuscula(this, "edtTipoLogradouro");
-    edtTipoLogradouro->setGeometry(80, 46, 40, 21);
     edtTipoLogradouro->setEnabled(false);
     edtLogradouro = caixaMaiuscula(this, "edtLogradouro");
-    edtLogradouro->setGeometry(120, 46, 210, 21);
 
-    rotulo(this, QStringLiteral("Número:"), 342, 48);
+    lblNumero = rotulo(this, QStringLiteral("Número:"));
     edtNumero = caixaMaiuscula(this, "edtNumero");
-    edtNumero->setGeometry(384, 46, 40, 21);
 
-    rotulo(this, QStringLiteral("Complemento:"), 10, 78);
+    lblComplemento = rotulo(this, QStringLiteral("Complemento:"));
     edtComplemento = caixaMaiuscula(this, "edtComplemento");
-    edtComplemento->setGeometry(80, 76, 304, 21);
 
-    rotulo(this, QStringLiteral("Bairro:"), 11, 108);
+    lblBairro = rotulo(this, QStringLiteral("Bairro:"));
     edtBairro = caixaMaiuscula(this, "edtBairro");
-    edtBairro->setGeometry(43, 106, 193, 21);
     edtBairro->setEnabled(false);
 
-    rotulo(this, QStringLiteral("CEP:"), 342, 108);
+    lblCep = rotulo(this, QStringLiteral("CEP:"));
     edtCep = caixaMaiuscula(this, "edtCep");
-    edtCep->setGeometry(369, 106, 64, 21);
     edtCep->setMaxLength(8);
     edtCep->setEnabled(false);
-    edtCep->setValidator(nullptr);
     connect(edtCep, &QLineEdit::editingFinished, this, [this] {
         const QString texto = edtCep->text().trimmed();
         const QVariant atual = valor(m_campos.cep);
         if (!ligado(m_campos.cep) || !m_destino->active())
             return;
-        if (texto.isEmpty() ? atual.isNull() : (!atual.isNull() && texto == edtCep->property("mostrado").toString()))
+        if (texto.isEmpty() ? atual.isNull() : (!atual.isNull() && texto == m_cepMostrado))
             return;
         poeEmEdicao();
         gravaCep(texto.isEmpty() ? QVariant() : QVariant(texto));
@@ -197,11 +189,9 @@ void clEndereco::criaControles()
     // The lists stand in front of the boxes below them while a search offers choices.
     lbxLocalidades = new QListWidget(this);
     lbxLocalidades->setObjectName(QStringLiteral("lbxLocalidades"));
-    lbxLocalidades->setGeometry(80, 37, 250, 95);
     lbxLocalidades->hide();
     lbxLogradouros = new QListWidget(this);
     lbxLogradouros->setObjectName(QStringLiteral("lbxLogradouros"));
-    lbxLogradouros->setGeometry(80, 67, 350, 70);
     lbxLogradouros->hide();
 
     tmrNumero = new QTimer(this);
@@ -239,6 +229,13 @@ void clEndereco::criaControles()
     connect(edtLocalidade, &QLineEdit::textEdited, this, [this] {
         escondeLocalidades();
     });
+
+    // The district and the CEP read in black also when the ranges decide them.
+    QPalette preto = edtCep->palette();
+    preto.setColor(QPalette::Disabled, QPalette::Text, Qt::black);
+    edtCep->setPalette(preto);
+    edtBairro->setPalette(preto);
+    dispoe();
 
     for (QWidget *w : {static_cast<QWidget *>(edtLocalidade), static_cast<QWidget *>(edtLogradouro),
                        static_cast<QWidget *>(edtNumero), static_cast<QWidget *>(lbxLocalidades),
@@ -355,7 +352,7 @@ void clEndereco::mostraCep()
     const QString texto = v.isNull() ? QString() : ok ? QStringLiteral("%1").arg(numero, 8, 10, QLatin1Char('0'))
                                                       : v.toString();
     edtCep->setText(texto);
-    edtCep->setProperty("mostrado", texto);
+    m_cepMostrado = texto;
 }
 
 // --- Locality ---------------------------------------------------------------------------
@@ -653,6 +650,44 @@ void clEndereco::localidadeMudou()
     }
 }
 
+// The places of the parts are those of the agency's small system font; a larger font moves
+// the boxes to the right of their captions and widens the block, the order kept.
+void clEndereco::dispoe()
+{
+    auto largura = [](const QLabel *l) { return l->sizeHint().width(); };
+    const int altura = lblLocalidade->sizeHint().height();
+    const int esquerda = qMax(80, 10 + std::max({largura(lblLocalidade), largura(lblLogradouro), largura(lblComplemento)}) + 4);
+    const int direita = 342 + esquerda - 80;
+    const int caixaDireita = direita + std::max({largura(lblEstado), largura(lblNumero), largura(lblCep)}) + 4;
+    const QFontMetrics fm = edtCep->fontMetrics();
+    const int larguraCep = qMax(64, fm.horizontalAdvance(QStringLiteral("00000000")) + 12);
+    const int larguraNumero = qMax(40, fm.horizontalAdvance(QStringLiteral("00000")) + 12);
+    const int bairro = qMax(43, 11 + largura(lblBairro) + 4);
+
+    m_esquerda = esquerda;
+    lblLocalidade->move(10, 18);
+    edtLocalidade->setGeometry(esquerda, 16, 250, 21);
+    lbxLocalidades->setGeometry(esquerda, 37, 250, 95);
+    lblEstado->move(direita, 18);
+    lblEstadoValor->setGeometry(direita + largura(lblEstado) + 2, 18, 30, altura);
+    lblLogradouro->move(10, 48);
+    edtTipoLogradouro->setGeometry(esquerda, 46, 40, 21);
+    lbxLogradouros->setGeometry(esquerda, 67, 350, 70);
+    lblNumero->move(direita, 48);
+    edtNumero->setGeometry(caixaDireita, 46, larguraNumero, 21);
+    lblComplemento->move(10, 78);
+    edtComplemento->setGeometry(esquerda, 76, 304, 21);
+    lblBairro->move(11, 108);
+    edtBairro->setGeometry(bairro, 106, 193 + esquerda - 80 - (bairro - 43), 21);
+    lblCep->move(direita, 108);
+    edtCep->setGeometry(caixaDireita, 106, larguraCep, 21);
+    const int larguraTotal = qMax(440, caixaDireita + qMax(larguraCep, larguraNumero) + 7);
+    setMinimumSize(larguraTotal, 140);
+    if (width() < larguraTotal)
+        resize(larguraTotal, qMax(height(), 140));
+    aplicaLayout();
+}
+
 // Localities with CEP ranges: the street kind stands beside the street box and the district
 // and CEP come from the ranges; localities with one CEP: free street text, district and
 // CEP typed.
@@ -662,10 +697,10 @@ void clEndereco::aplicaLayout()
     edtBairro->setEnabled(!faixas);
     edtCep->setEnabled(!faixas);
     if (faixas) {
-        edtLogradouro->setGeometry(120, 46, 210, 21);
+        edtLogradouro->setGeometry(m_esquerda + 40, 46, 210, 21);
         edtTipoLogradouro->show();
     } else {
-        edtLogradouro->setGeometry(80, 46, 250, 21);
+        edtLogradouro->setGeometry(m_esquerda, 46, 250, 21);
         edtTipoLogradouro->hide();
     }
 }

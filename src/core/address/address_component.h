@@ -122,6 +122,7 @@ private:
     };
 
     void criaControles();
+    void dispoe();
     void religa();
 
     // The destination's fields.
@@ -165,7 +166,15 @@ private:
     bool m_escolhendoLogradouro = false;   // a street chosen by the user is being written
     unsigned m_delayNumEnd = 500;
     int m_tamListaLogr = 20;
+    QString m_cepMostrado;   // the CEP as the box last showed it
 
+    int m_esquerda = 80;   // left edge of the boxes of the left column
+    QLabel *lblLocalidade = nullptr;
+    QLabel *lblLogradouro = nullptr;
+    QLabel *lblNumero = nullptr;
+    QLabel *lblComplemento = nullptr;
+    QLabel *lblBairro = nullptr;
+    QLabel *lblCep = nullptr;
     QLineEdit *edtLocalidade = nullptr;
     QListWidget *lbxLocalidades = nullptr;
     QLabel *lblEstado = nullptr;

@@ -114,6 +114,9 @@ TEST_F(AddressComponentDbTest, OneCepLocalityTakesFreeStreetTextAndKeepsTheCepsL
     EXPECT_EQ(parte<QLineEdit>("edtCep")->text(), QStringLiteral("01310100"));
     EXPECT_TRUE(parte<QLineEdit>("edtCep")->isEnabled());
     EXPECT_TRUE(parte<QLineEdit>("edtBairro")->isEnabled());
+    // One CEP: the street box covers the street kind.
+    EXPECT_EQ(parte<QLineEdit>("edtLogradouro")->geometry(),
+              QRect(parte<QLineEdit>("edtTipoLogradouro")->pos(), QSize(250, 21)));
 
     digita("edtLogradouro", QStringLiteral("das palmeiras"));
     EXPECT_EQ(focused(), parte<QLineEdit>("edtNumero"));
@@ -151,7 +154,8 @@ TEST_F(AddressComponentDbTest, TwoMatchingLocalitiesOpenTheListAndTheChosenOneIs
     // CEP ranges: the district and the CEP come from the street and the number.
     EXPECT_FALSE(parte<QLineEdit>("edtCep")->isEnabled());
     EXPECT_FALSE(parte<QLineEdit>("edtBairro")->isEnabled());
-    EXPECT_EQ(parte<QLineEdit>("edtLogradouro")->geometry(), QRect(120, 46, 210, 21));
+    const QRect tipo = parte<QLineEdit>("edtTipoLogradouro")->geometry();
+    EXPECT_EQ(parte<QLineEdit>("edtLogradouro")->geometry(), QRect(tipo.right() + 1, tipo.top(), 210, 21));
 }
 
 TEST_F(AddressComponentDbTest, UnknownLocalityOrStreetIsToldAndTheFocusStays)
