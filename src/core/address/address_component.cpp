@@ -18,39 +18,15 @@
 
 namespace {
 
-const QString kSqlLocalidadePorNome = QStringLiteral(
-    "SELECT LOC.LOC_ISN, LOC.LOC_NOM, LOC.LOC_NUM_CEP,        LOC.LOC_TIP_CEP, EST.EST_ISN, EST.EST_SIG, "
-    "EST.EST_NOM FROM TAB_LOC LOC      LEFT JOIN TAB_EST EST ON EST.EST_ISN = LOC.EST_ISN WHERE LOC.LOC_NOM LIKE "
-    ":LOC_NOM ORDER BY LOC.LOC_NOM");
-const QString kSqlLocalidadePorChave = QStringLiteral(
-    "SELECT LOC.LOC_ISN, LOC.LOC_NOM, LOC.LOC_NUM_CEP,        LOC.LOC_TIP_CEP, EST.EST_ISN, EST.EST_SIG, "
-    "EST.EST_NOM FROM TAB_LOC LOC      LEFT JOIN TAB_EST EST ON EST.EST_ISN = LOC.EST_ISN WHERE LOC.LOC_ISN = "
-    ":LOC_ISN");
-const QString kSqlLocalidadeCarregada = QStringLiteral(
-    "SELECT a.LOC_ISN, LOC_NOM, a.EST_ISN, b.EST_SIG, LOC_NUM_CEP, LOC_TIP_CEP FROM TAB_LOC a, TAB_EST b  WHERE "
-    "a.LOC_ISN = :LOC_ISN        AND b.EST_ISN = a.EST_ISN");
-const QString kSqlLogradouros = QStringLiteral(
-    "SELECT DISTINCT  LOG.LOG_ISN, BAI.BAI_ISN, BAI.BAI_NOM_ABR, LOG.LOG_DES,                  LOG.LOG_DES_TIP "
-    "FROM TAB_CEP CEP, TAB_BAI BAI, TAB_LOG LOG WHERE CEP.LOG_ISN = LOG.LOG_ISN AND LOG.LOG_DES Like :LOG_DES AND "
-    "      CEP.BAI_ISN_INI = BAI.BAI_ISN AND LOG.LOC_ISN = :LOC_ISN Union SELECT DISTINCT  LOG.LOG_ISN, "
-    "BAI.BAI_ISN, BAI.BAI_NOM_ABR, LOG.LOG_DES,                  LOG.LOG_DES_TIP FROM TAB_CEP CEP, TAB_BAI BAI, "
-    "TAB_LOG LOG WHERE CEP.LOG_ISN = LOG.LOG_ISN AND LOG.LOG_DES Like :LOG_DES AND       CEP.BAI_ISN_FIM = "
-    "BAI.BAI_ISN AND LOG.LOC_ISN = :LOC_ISN");
-const QString kSqlTipoLogradouro = QStringLiteral(
-    "SELECT a.LOG_ISN, a.CEP_NUM_INI, a.CEP_NUM_FIM, b.BAI_ISN,  b.BAI_NOM_ABR, LOG_DES, LOG_DES_TIP  FROM "
-    "TAB_CEP a,       TAB_BAI b,       TAB_LOG c   WHERE c.LOG_ISN = :LOG_ISN AND  b.BAI_ISN = a.BAI_ISN_INI AND "
-    "a.LOG_ISN = c.LOG_ISN");
+const QString kSqlLocalidadePorNome = QStringLiteral("SELECT LOC.LOC_ISN, LOC.LOC_NOM, LOC.LOC_NUM_CEP,        LOC.LOC_TIP_CEP, EST.EST_ISN, EST.EST_SIG, EST.EST_NOM FROM TAB_LOC LOC      LEFT JOIN TAB_EST EST ON EST.EST_ISN = LOC.EST_ISN WHERE LOC.LOC_NOM LIKE :LOC_NOM ORDER BY LOC.LOC_NOM");
+const QString kSqlLocalidadePorChave = QStringLiteral("SELECT LOC.LOC_ISN, LOC.LOC_NOM, LOC.LOC_NUM_CEP,        LOC.LOC_TIP_CEP, EST.EST_ISN, EST.EST_SIG, EST.EST_NOM FROM TAB_LOC LOC      LEFT JOIN TAB_EST EST ON EST.EST_ISN = LOC.EST_ISN WHERE LOC.LOC_ISN = :LOC_ISN");
+const QString kSqlLogradouros = QStringLiteral("SELECT DISTINCT  LOG.LOG_ISN, BAI.BAI_ISN, BAI.BAI_NOM_ABR, LOG.LOG_DES,                  LOG.LOG_DES_TIP FROM TAB_CEP CEP, TAB_BAI BAI, TAB_LOG LOG WHERE CEP.LOG_ISN = LOG.LOG_ISN AND LOG.LOG_DES Like :LOG_DES AND       CEP.BAI_ISN_INI = BAI.BAI_ISN AND LOG.LOC_ISN = :LOC_ISN Union SELECT DISTINCT  LOG.LOG_ISN, BAI.BAI_ISN, BAI.BAI_NOM_ABR, LOG.LOG_DES,                  LOG.LOG_DES_TIP FROM TAB_CEP CEP, TAB_BAI BAI, TAB_LOG LOG WHERE CEP.LOG_ISN = LOG.LOG_ISN AND LOG.LOG_DES Like :LOG_DES AND       CEP.BAI_ISN_FIM = BAI.BAI_ISN AND LOG.LOC_ISN = :LOC_ISN");
+const QString kSqlTipoLogradouro = QStringLiteral("SELECT a.LOG_ISN, a.CEP_NUM_INI, a.CEP_NUM_FIM, b.BAI_ISN,  b.BAI_NOM_ABR, LOG_DES, LOG_DES_TIP  FROM TAB_CEP a,       TAB_BAI b,       TAB_LOG c   WHERE c.LOG_ISN = :LOG_ISN AND  b.BAI_ISN = a.BAI_ISN_INI AND a.LOG_ISN = c.LOG_ISN");
 // The side of the street a range covers: both ("A"), even numbers ("P") or odd ones ("I").
 // The number is halved as a fraction ("/ 2.0"): an engine that types the parameter after
 // the whole-number range columns would otherwise halve it as an integer and take every odd
 // number for an even one.
-const QString kSqlCep = QStringLiteral(
-    "SELECT CEP.*, BAI_1.BAI_NOM_ABR AS BAIRRO_1, BAI_2.BAI_NOM_ABR AS BAIRRO_2 FROM TAB_CEP CEP      LEFT JOIN "
-    "TAB_BAI BAI_1 ON BAI_1.BAI_ISN = CEP.BAI_ISN_INI      LEFT JOIN TAB_BAI BAI_2 ON BAI_2.BAI_ISN = "
-    "CEP.BAI_ISN_FIM WHERE  ( (CEP.BAI_ISN_INI = :BaiIsn) OR (CEP.BAI_ISN_FIM = :BaiIsn) ) AND        "
-    "CEP.LOG_ISN = :LogCodigo AND  :Numero BETWEEN CEP.CEP_NUM_INI AND CEP.CEP_NUM_FIM and   (CEP_DES_LAD = 'A' "
-    "or   (CEP_DES_LAD = 'P' and (floor(:Numero / 2.0) = :Numero / 2.0) )  or   (CEP_DES_LAD = 'I' and "
-    "(floor(:Numero / 2.0) <> :Numero / 2.0) ) )");
+const QString kSqlCep = QStringLiteral("SELECT CEP.*, BAI_1.BAI_NOM_ABR AS BAIRRO_1, BAI_2.BAI_NOM_ABR AS BAIRRO_2 FROM TAB_CEP CEP      LEFT JOIN TAB_BAI BAI_1 ON BAI_1.BAI_ISN = CEP.BAI_ISN_INI      LEFT JOIN TAB_BAI BAI_2 ON BAI_2.BAI_ISN = CEP.BAI_ISN_FIM WHERE  ( (CEP.BAI_ISN_INI = :BaiIsn) OR (CEP.BAI_ISN_FIM = :BaiIsn) ) AND        CEP.LOG_ISN = :LogCodigo AND  :Numero BETWEEN CEP.CEP_NUM_INI AND CEP.CEP_NUM_FIM and   (CEP_DES_LAD = 'A' or   (CEP_DES_LAD = 'P' and (floor(:Numero / 2.0) = :Numero / 2.0) )  or   (CEP_DES_LAD = 'I' and (floor(:Numero / 2.0) <> :Numero / 2.0) ) )");
 
 const QString kAtencao = QStringLiteral("Atenção");
 
@@ -627,7 +603,7 @@ void clEndereco::localidadeMudou()
             return;
         }
         Query q(m_destino->databaseName());
-        q.sql(kSqlLocalidadeCarregada);
+        q.sql(kSqlLocalidadePorChave);
         q.param(QStringLiteral("LOC_ISN")) = chave;
         q.open();
         if (q.eof()) {
