@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPalette>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 #include <algorithm>
@@ -396,14 +397,8 @@ void clEndereco::escolheLocalidade(const Localidade &localidade)
     if (!ligado(m_campos.localidade))
         return;
     poeEmEdicao();
-    m_escolhendoLocalidade = true;
-    try {
-        grava(m_campos.localidade, localidade.isn);
-    } catch (...) {
-        m_escolhendoLocalidade = false;
-        throw;
-    }
-    m_escolhendoLocalidade = false;
+    const QScopedValueRollback escolhendo(m_escolhendoLocalidade, true);
+    grava(m_campos.localidade, localidade.isn);
 }
 
 void clEndereco::escondeLocalidades()
@@ -486,17 +481,11 @@ void clEndereco::aplicaCandidato(const clDadosLogr &candidato)
     if (!m_destino || !m_destino->active())
         return;
     poeEmEdicao();
-    m_escolhendoLogradouro = true;
-    try {
-        grava(m_campos.bairroTexto, candidato.BAI_NOM_ABR);
-        grava(m_campos.logradouroTexto, edtLogradouro->text());
-        grava(m_campos.bairroChave, candidato.BAI_ISN);
-        grava(m_campos.logradouroChave, candidato.LOG_ISN);
-    } catch (...) {
-        m_escolhendoLogradouro = false;
-        throw;
-    }
-    m_escolhendoLogradouro = false;
+    const QScopedValueRollback escolhendo(m_escolhendoLogradouro, true);
+    grava(m_campos.bairroTexto, candidato.BAI_NOM_ABR);
+    grava(m_campos.logradouroTexto, edtLogradouro->text());
+    grava(m_campos.bairroChave, candidato.BAI_ISN);
+    grava(m_campos.logradouroChave, candidato.LOG_ISN);
 }
 
 void clEndereco::escondeCandidatos()

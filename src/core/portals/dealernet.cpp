@@ -40,16 +40,16 @@ QString pastaSaida()
     return pasta;
 }
 
-// Reasons a generation stops, with the text shown for them.
+// A person whose data could not be read: the generation stops there.
 struct FalhaCliente
 {
     int pesIsn;
     QString mensagem;
 };
 
-void adicionaFilho(QDomDocument &doc, QDomElement &cliente, const char *nome, const QString &valor)
+void adicionaFilho(QDomDocument &doc, QDomElement &cliente, const QString &nome, const QString &valor)
 {
-    QDomElement e = doc.createElement(QLatin1String(nome));
+    QDomElement e = doc.createElement(nome);
     e.appendChild(doc.createTextNode(valor.isEmpty() ? QStringLiteral(" ") : valor));
     cliente.appendChild(e);
 }
@@ -62,9 +62,6 @@ void adicionaCliente(QDomDocument &doc, QDomElement &raiz, const clPessoa &p)
     QDomElement c = doc.createElement(QStringLiteral("Cliente"));
     const QString nome = p.Nome.isEmpty() ? p.Descricao : p.Nome;
     const QDateTime nascimento = p.DataNascimento.isValid() ? p.DataNascimento : zeroDateTime();
-    const QString fone1 = fgPegaTelefonePessoaPorOrdem(isn, 1);
-    const QString fone2 = fgPegaTelefonePessoaPorOrdem(isn, 2);
-    const QString celular = fgPegaTelefonePessoaPorOrdem(isn, 4);
     adicionaFilho(doc, c, "Nome", nome);
     adicionaFilho(doc, c, "TipoPessoa", juridica ? QStringLiteral("R") : QStringLiteral("F"));
     adicionaFilho(doc, c, "CPFCNPJ", fgSomenteNumeros(p.CpfCnpj));
@@ -82,15 +79,19 @@ void adicionaCliente(QDomDocument &doc, QDomElement &raiz, const clPessoa &p)
     adicionaFilho(doc, c, "CEP", fgPegaCepPessoa(isn));
     adicionaFilho(doc, c, "Cidade", fgPegaCidadePessoa(isn));
     adicionaFilho(doc, c, "Pais", QStringLiteral("BRA"));
-    adicionaFilho(doc, c, "Telefone1", fgPegaNumeroTelefone(fone1));
-    adicionaFilho(doc, c, "DDD1", fgPegaDDDTelefone(fone1));
-    adicionaFilho(doc, c, "TipoTelefone1", QStringLiteral("RES"));
-    adicionaFilho(doc, c, "Telefone2", fgPegaNumeroTelefone(fone2));
-    adicionaFilho(doc, c, "DDD2", fgPegaDDDTelefone(fone2));
-    adicionaFilho(doc, c, "TipoTelefone2", QStringLiteral("COM"));
-    adicionaFilho(doc, c, "Telefone3", fgPegaNumeroTelefone(celular));
-    adicionaFilho(doc, c, "DDD3", fgPegaDDDTelefone(celular));
-    adicionaFilho(doc, c, "TipoTelefone3", QStringLiteral("CEL"));
+    // The first phone, the second and the first mobile.
+    const struct
+    {
+        int ordem;
+        const char *tipo;
+    } fones[] = {{1, "RES"}, {2, "COM"}, {4, "CEL"}};
+    for (int i = 0; i < 3; ++i) {
+        const QString fone = fgPegaTelefonePessoaPorOrdem(isn, fones[i].ordem);
+        const QString n = QString::number(i + 1);
+        adicionaFilho(doc, c, QStringLiteral("Telefone") + n, fgPegaNumeroTelefone(fone));
+        adicionaFilho(doc, c, QStringLiteral("DDD") + n, fgPegaDDDTelefone(fone));
+        adicionaFilho(doc, c, QStringLiteral("TipoTelefone") + n, QString::fromLatin1(fones[i].tipo));
+    }
     adicionaFilho(doc, c, "InscricaoMunicipal", QString());
     adicionaFilho(doc, c, "UF", fgPegaUfPessoa(isn));
     adicionaFilho(doc, c, "ConcessionariaMontadora", QStringLiteral("C"));
