@@ -21,6 +21,7 @@
 #include "platform/format/formats.h"
 #include "platform/net/service_invoice.h"
 #include "platform/settings/private_settings.h"
+#include "people/people_tools_registration.h"
 #include "platform/ui/messages.h"
 #include "sync/about_window.h"
 #include "sync/extract_accounts.h"
@@ -51,13 +52,15 @@ bool semTela()
     return plataforma == u"offscreen" || plataforma == u"minimal";
 }
 
-// The tool windows of the main window register here as their units arrive.
+// The tool windows of the main window and the people tools of the people search register
+// here as their units arrive.
 void registraJanelas()
 {
     fgRegistraJanelaConfiguracoes();
     fgRegistraJanelaAtualizacao();
     fgRegistraJanelaHistorico();
     fgRegistraJanelaSobre();
+    fgRegistraFerramentasPessoas();
 }
 
 // The extracts of the update register here (fgRegistraExtrato) as their units arrive; a

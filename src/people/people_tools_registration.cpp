@@ -1,0 +1,16 @@
+#include "people/people_tools_registration.h"
+
+#include "core/portals/dealernet.h"
+#include "people/people_tools.h"
+
+void fgRegistraFerramentasPessoas()
+{
+    fgRegistraFerramentaPessoas(QStringLiteral("TfrmAtualizacaoDealerNet"), [](const PedidoFerramentaPessoas &p) {
+        TfrmAtualizacaoDealerNet janela(p.dono);
+        janela.trvPessoas = p.arvore;
+        janela.ObjetoNo = fgObjetoNo;
+        janela.Modo = p.modo;
+        janela.NumRegistros = p.quantidade;
+        janela.exec();
+    });
+}
