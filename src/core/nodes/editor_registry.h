@@ -16,6 +16,8 @@
 #include <QString>
 #include <functional>
 
+class clPai;
+
 // What the node passes to its editor before showing it.
 struct PedidoCadastro
 {
@@ -25,6 +27,8 @@ struct PedidoCadastro
     bool modoEspecial = false;   // the contract wizards' special-mode switch (pages 13 and 7);
                                  // the rent wizard's second switch is always set by its opener
     bool somenteLeitura = false; // the person editor for a user who may only look
+    clPai *objeto = nullptr;     // the node itself, for an editor that works on it (the
+                                 // process editor); it stays the node's
 };
 
 using AbreCadastroFn = std::function<void(const PedidoCadastro &)>;
