@@ -1,6 +1,6 @@
 #pragma once
-// Fixture of the collection-process tests: a fresh customer database with the clocks
-// standing at 10/03/2026 10:00, the process parameters off, logged-in user 30 with the
+// Fixture of the collection-process tests: a fresh customer database with the local clock
+// standing at 10:00 of 10/03/2026 (of the server's day on a real server), the process parameters off, logged-in user 30 with the
 // flags a test gives, and a process loaded the way the process searches load it.
 
 #include "support/lookup_db_test.h"
@@ -20,6 +20,11 @@ protected:
     {
         LookupDbTest::SetUp();
         fixClocks(QDateTime(QDate(2026, 3, 10), QTime(10, 0)));
+        // A real server keeps its own date: the local clock then stands on that day, as on
+        // an agency's machine, so the server date is read once and not again inside a
+        // transaction that an error has spoilt.
+        if (backend() == Backend::Postgres)
+            fixClocks(QDateTime(fgPegaDataServidor(), QTime(10, 0)));
         restauraParametros();
         rows().person(kUsuario).name(QStringLiteral("USUARIO LOGADO"));
         rows().row("TAB_USU").set("USU_ISN", 1).set("PES_ISN", kUsuario);

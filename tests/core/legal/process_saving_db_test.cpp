@@ -51,7 +51,7 @@ TEST_F(LegalSavingDbTest, ANewProcessGetsItsKeyAndItsOpeningOccurrenceAtTheStart
     ASSERT_EQ(q.recordCount(), 1);
     EXPECT_EQ(q.field(QStringLiteral("TIO_ISN")).asInteger(), tipo_ocorrencia::InicioProcesso);
     EXPECT_EQ(q.field(QStringLiteral("PES_ISN")).asInteger(), kUsuario);
-    EXPECT_EQ(q.field(QStringLiteral("OPR_DAT")).asDateTime(), momento(1, 3, 2026, 10));
+    EXPECT_EQ(q.field(QStringLiteral("OPR_DAT")).asDateTime(), QDateTime(QDate(2026, 3, 1), fgHoraLocal()));
     EXPECT_EQ(q.field(QStringLiteral("OPR_DES_HIS")).asString(), QStringLiteral("Início de Processo Administrativo Nº 000005"));
     EXPECT_TRUE(q.field(QStringLiteral("CAU_ISN")).isNull());
     EXPECT_TRUE(q.field(QStringLiteral("LPC_ISN_ANT")).isNull());
@@ -315,7 +315,7 @@ TEST_F(LegalSavingDbTest, FilingALawsuitTakesTheGuaranteeOnlyFromTheTenantsOpenG
     Query q;
     q.sql(QStringLiteral("SELECT OPR_DAT FROM TAB_OPR"));
     q.open();
-    EXPECT_EQ(q.field(0).asDateTime(), momento(5, 3, 2026, 10));
+    EXPECT_EQ(q.field(0).asDateTime(), QDateTime(QDate(2026, 3, 5), fgHoraLocal()));
     EXPECT_EQ(chaves(QStringLiteral("SELECT RCA_ISN || '/' || PES_ISN FROM TAB_RCA ORDER BY RCA_ISN")), QStringLiteral("1/7,2/9"));
     EXPECT_EQ(causa.Reus[1]->IsnReuCausa, 2);
     EXPECT_EQ(coluna(QStringLiteral("SELECT COUNT(*) FROM TAB_CAU WHERE OFJ_ISN IS NULL AND LPC_ISN IS NULL")),
