@@ -103,24 +103,13 @@ bool clCausaJur::CarregaRegistro(const Query &linha)
             }
         }
 
-        Reus.clear();
-        {
-            PoolQuery q;
-            openLookup(*q,
-                       QStringLiteral("SELECT RCA.RCA_ISN, PES.PES_ISN, PES.PES_NOM, PES.PES_TIP_COD, PES.PES_NUM_CPF_CGC "
-                                      "FROM TAB_RCA RCA INNER JOIN TAB_PES PES ON (PES.PES_ISN = RCA.PES_ISN) "
-                                      "WHERE RCA.CAU_ISN = :pCauIsn ORDER BY RCA.RCA_ISN"),
-                       {{QStringLiteral("pCauIsn"), Isn}});
-            for (; !q->eof(); q->next()) {
-                auto reu = std::make_unique<clReuCausa>();
-                juridico::preenchePessoa(*reu, *q);
-                reu->IsnReuCausa = q->field(QStringLiteral("RCA_ISN")).asInteger();
-                reu->Causa = Isn;
+        Reus = juridico::carregaVinculados<clReuCausa>(
+            QStringLiteral("RCA"), QStringLiteral("CAU_ISN"), Isn, [this](clReuCausa &reu, int vinculo) {
+                reu.IsnReuCausa = vinculo;
+                reu.Causa = Isn;
                 if (Contrato != 0)
-                    fgVerificaInquilinoFiador(reu->Isn, Contrato, reu->Inquilino, reu->Fiador);
-                Reus.push_back(std::move(reu));
-            }
-        }
+                    fgVerificaInquilinoFiador(reu.Isn, Contrato, reu.Inquilino, reu.Fiador);
+            });
 
         Descricao = QStringLiteral("Nº do Processo : ") + NumeroProcesso + QStringLiteral(" / Valor : ")
                     + formataMoeda(ValorCausa) + QStringLiteral(" - ") + DescricaoLocal + QStringLiteral(" / ")
@@ -215,22 +204,13 @@ bool clCausaJur::GravaCausa()
 
         // The defendants are written again from memory, in this transaction, so that a
         // failure keeps the rows stored before.
-        {
-            PoolQuery q;
-            q->sql(QStringLiteral("Delete from TAB_RCA Where CAU_ISN = :pCauIsn "));
-            q->param(QStringLiteral("pCauIsn")) = Isn;
-            q->execSql();
-        }
-        for (const auto &reu : Reus) {
-            reu->IsnReuCausa = fgInsereComNovoIsn(QStringLiteral("RCA"), [&](int isn) {
-                PoolQuery q;
-                q->sql(QStringLiteral("INSERT INTO TAB_RCA (RCA_ISN, CAU_ISN, PES_ISN) VALUES (:pRcaIsn, :pCauIsn, :pPesIsn)"));
-                q->param(QStringLiteral("pRcaIsn")) = isn;
-                q->param(QStringLiteral("pCauIsn")) = Isn;
-                q->param(QStringLiteral("pPesIsn")) = reu->Isn;
-                q->execSql();
-            });
-            reu->Causa = Isn;
+        std::vector<std::pair<int, int>> pessoas;
+        for (const auto &reu : Reus)
+            pessoas.emplace_back(reu->Isn, Isn);
+        const std::vector<int> chaves = juridico::regravaVinculos(QStringLiteral("RCA"), QStringLiteral("CAU_ISN"), Isn, pessoas);
+        for (std::size_t i = 0; i < chaves.size(); ++i) {
+            Reus[i]->IsnReuCausa = chaves[i];
+            Reus[i]->Causa = Isn;
         }
         tx.commit();
         return true;

@@ -5,8 +5,13 @@
 #include "core/nodes/node_classes.h"
 #include "platform/db/query.h"
 
+#include "core/services/query_pool.h"
+
 #include <QString>
 #include <exception>
+#include <memory>
+#include <utility>
+#include <vector>
 #include <stdexcept>
 
 namespace juridico {
@@ -27,6 +32,34 @@ inline QString mensagem(const std::exception &e)
 // The person columns (PES_ISN, PES_NOM, PES_TIP_COD, PES_NUM_CPF_CGC) of the current row:
 // the CPF masked for a natural person, the CNPJ for a legal one, nothing for other kinds.
 void preenchePessoa(clPessoa &pessoa, const Query &linha);
+
+// The open query of carregaVinculados (a pool query, given back with the guard).
+std::unique_ptr<PoolQuery> abreVinculados(const QString &prefixo, const QString &colunaDono, int dono);
+
+// The people linked to one owner row through a link table (TAB_RPR, TAB_APR, TAB_RCA: its
+// <prefix>_ISN, PES_ISN and the owner's key column), in key order: each object gets the
+// person columns, then `completa` gives it the link row's key.
+template <typename T, typename Completa>
+std::vector<std::unique_ptr<T>> carregaVinculados(const QString &prefixo, const QString &colunaDono, int dono,
+                                                  Completa completa)
+{
+    std::vector<std::unique_ptr<T>> lista;
+    const auto guarda = abreVinculados(prefixo, colunaDono, dono);
+    Query &q = **guarda;
+    for (; !q.eof(); q.next()) {
+        auto objeto = std::make_unique<T>();
+        preenchePessoa(*objeto, q);
+        completa(*objeto, q.field(QStringLiteral("ISN_VINCULO")).asInteger());
+        lista.push_back(std::move(objeto));
+    }
+    return lista;
+}
+
+// Writes the links of one owner again: its rows go, then one row per (person, owner key)
+// under a new key each; the new keys come back in order. The caller's transaction keeps
+// the stored rows when this fails.
+std::vector<int> regravaVinculos(const QString &prefixo, const QString &colunaDono, int dono,
+                                 const std::vector<std::pair<int, int>> &pessoas);
 
 // The key zero-padded to six digits, as the process captions write it.
 QString numeroProcesso(int isn);

@@ -15,6 +15,7 @@
 #include "core/services/query_pool.h"
 #include "core/services/server_date.h"
 #include "core/services/session.h"
+#include "core/services/sql_helpers.h"
 #include "core/services/system_log.h"
 #include "core/text/question_box.h"
 #include "core/text/text_helpers.h"
@@ -62,6 +63,43 @@ void atribuiUsuario(Query &query, const QString &parametro)
 QDateTime comHoraAtual(const QDateTime &data)
 {
     return QDateTime(data.date(), fgHoraLocal());
+}
+
+// The prefixes and columns below are constants of this folder, never input.
+std::unique_ptr<PoolQuery> abreVinculados(const QString &prefixo, const QString &colunaDono, int dono)
+{
+    auto q = std::make_unique<PoolQuery>();
+    openLookup(**q,
+               QStringLiteral("SELECT V.%1_ISN AS ISN_VINCULO, PES.PES_ISN, PES.PES_NOM, PES.PES_TIP_COD, PES.PES_NUM_CPF_CGC "
+                              "FROM TAB_%1 V INNER JOIN TAB_PES PES ON (PES.PES_ISN = V.PES_ISN) "
+                              "WHERE V.%2 = :pDono ORDER BY V.%1_ISN")
+                   .arg(prefixo, colunaDono),
+               {{QStringLiteral("pDono"), dono}});
+    return q;
+}
+
+std::vector<int> regravaVinculos(const QString &prefixo, const QString &colunaDono, int dono,
+                                 const std::vector<std::pair<int, int>> &pessoas)
+{
+    {
+        PoolQuery q;
+        q->sql(QStringLiteral("Delete from TAB_%1 Where %2 = :pDono ").arg(prefixo, colunaDono));
+        q->param(QStringLiteral("pDono")) = dono;
+        q->execSql();
+    }
+    std::vector<int> chaves;
+    for (const auto &[pessoa, chaveDono] : pessoas) {
+        chaves.push_back(fgInsereComNovoIsn(prefixo, [&](int isn) {
+            PoolQuery q;
+            q->sql(QStringLiteral("INSERT INTO TAB_%1 (%1_ISN, PES_ISN, %2) VALUES (:pIsn, :pPesIsn, :pDono)")
+                       .arg(prefixo, colunaDono));
+            q->param(QStringLiteral("pIsn")) = isn;
+            q->param(QStringLiteral("pPesIsn")) = pessoa;
+            q->param(QStringLiteral("pDono")) = chaveDono;
+            q->execSql();
+        }));
+    }
+    return chaves;
 }
 
 } // namespace juridico
@@ -197,40 +235,23 @@ bool clProcesso::CarregaRegistro(const Query &linha, bool carregaListas)
 
 void clProcesso::CarregaReus()
 {
-    Reus.clear();
-    PoolQuery q;
-    openLookup(*q,
-               QStringLiteral("SELECT RPR.RPR_ISN, PES.PES_ISN, PES.PES_NOM, PES.PES_TIP_COD, PES.PES_NUM_CPF_CGC "
-                              "FROM TAB_RPR RPR INNER JOIN TAB_PES PES ON (PES.PES_ISN = RPR.PES_ISN) "
-                              "WHERE RPR.PAJ_ISN = :pPajIsn ORDER BY RPR.RPR_ISN"),
-               {{QStringLiteral("pPajIsn"), Isn}});
-    for (; !q->eof(); q->next()) {
-        auto reu = std::make_unique<clReuProcesso>();
-        juridico::preenchePessoa(*reu, *q);
-        reu->IsnReu = q->field(QStringLiteral("RPR_ISN")).asInteger();
-        reu->Processo = Isn;
-        if (ContratoProcesso)
-            fgVerificaInquilinoFiador(reu->Isn, ContratoProcesso->Isn, reu->Inquilino, reu->Fiador);
-        Reus.push_back(std::move(reu));
-    }
+    Reus = juridico::carregaVinculados<clReuProcesso>(
+        QStringLiteral("RPR"), QStringLiteral("PAJ_ISN"), Isn, [this](clReuProcesso &reu, int vinculo) {
+            reu.IsnReu = vinculo;
+            reu.Processo = Isn;
+            if (ContratoProcesso)
+                fgVerificaInquilinoFiador(reu.Isn, ContratoProcesso->Isn, reu.Inquilino, reu.Fiador);
+        });
 }
 
 void clProcesso::CarregaAutores()
 {
-    Autores.clear();
-    PoolQuery q;
-    openLookup(*q,
-               QStringLiteral("SELECT APR.APR_ISN, PES.PES_ISN, PES.PES_NOM, PES.PES_TIP_COD, PES.PES_NUM_CPF_CGC "
-                              "FROM TAB_APR APR INNER JOIN TAB_PES PES ON (PES.PES_ISN = APR.PES_ISN) "
-                              "WHERE APR.PAJ_ISN = :pPajIsn ORDER BY APR.APR_ISN"),
-               {{QStringLiteral("pPajIsn"), Isn}});
-    for (; !q->eof(); q->next()) {
-        auto autor = std::make_unique<clAutProcesso>();
-        juridico::preenchePessoa(*autor, *q);
-        autor->IsnAutor = q->field(QStringLiteral("APR_ISN")).asInteger();
-        autor->Processo = Isn;
-        Autores.push_back(std::move(autor));
-    }
+    Autores = juridico::carregaVinculados<clAutProcesso>(QStringLiteral("APR"),
+                                                         QStringLiteral("PAJ_ISN"), Isn,
+                                                         [this](clAutProcesso &autor, int vinculo) {
+                                                             autor.IsnAutor = vinculo;
+                                                             autor.Processo = Isn;
+                                                         });
 }
 
 void clProcesso::CarregaCausas()

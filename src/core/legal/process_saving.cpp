@@ -162,32 +162,22 @@ void clProcesso::gravaDadosGerais()
 
 void clProcesso::gravaReus()
 {
-    executaPorChave(QStringLiteral("Delete from TAB_RPR Where PAJ_ISN = :pPajIsn "), QStringLiteral("pPajIsn"), Isn);
-    for (const auto &reu : Reus) {
-        reu->IsnReu = fgInsereComNovoIsn(QStringLiteral("RPR"), [&](int isn) {
-            PoolQuery q;
-            q->sql(QStringLiteral("INSERT INTO TAB_RPR (RPR_ISN, PES_ISN, PAJ_ISN) VALUES (:pRprIsn, :pPesIsn, :pPajIsn)"));
-            q->param(QStringLiteral("pRprIsn")) = isn;
-            q->param(QStringLiteral("pPesIsn")) = reu->Isn;
-            q->param(QStringLiteral("pPajIsn")) = reu->Processo;
-            q->execSql();
-        });
-    }
+    std::vector<std::pair<int, int>> pessoas;
+    for (const auto &reu : Reus)
+        pessoas.emplace_back(reu->Isn, reu->Processo);
+    const std::vector<int> chaves = juridico::regravaVinculos(QStringLiteral("RPR"), QStringLiteral("PAJ_ISN"), Isn, pessoas);
+    for (std::size_t i = 0; i < chaves.size(); ++i)
+        Reus[i]->IsnReu = chaves[i];
 }
 
 void clProcesso::gravaAutores()
 {
-    executaPorChave(QStringLiteral("Delete from TAB_APR Where PAJ_ISN = :pPajIsn "), QStringLiteral("pPajIsn"), Isn);
-    for (const auto &autor : Autores) {
-        autor->IsnAutor = fgInsereComNovoIsn(QStringLiteral("APR"), [&](int isn) {
-            PoolQuery q;
-            q->sql(QStringLiteral("INSERT INTO TAB_APR (APR_ISN, PES_ISN, PAJ_ISN) VALUES (:pAprIsn, :pPesIsn, :pPajIsn)"));
-            q->param(QStringLiteral("pAprIsn")) = isn;
-            q->param(QStringLiteral("pPesIsn")) = autor->Isn;
-            q->param(QStringLiteral("pPajIsn")) = autor->Processo;
-            q->execSql();
-        });
-    }
+    std::vector<std::pair<int, int>> pessoas;
+    for (const auto &autor : Autores)
+        pessoas.emplace_back(autor->Isn, autor->Processo);
+    const std::vector<int> chaves = juridico::regravaVinculos(QStringLiteral("APR"), QStringLiteral("PAJ_ISN"), Isn, pessoas);
+    for (std::size_t i = 0; i < chaves.size(); ++i)
+        Autores[i]->IsnAutor = chaves[i];
 }
 
 void clProcesso::gravaCausas()
