@@ -61,6 +61,9 @@ std::vector<std::unique_ptr<T>> carregaVinculados(const QString &prefixo, const 
 std::vector<int> regravaVinculos(const QString &prefixo, const QString &colunaDono, int dono,
                                  const std::vector<std::pair<int, int>> &pessoas);
 
+// The columns of a lawsuit row with its court's description, up to the WHERE.
+QString sqlCausas();
+
 // The key zero-padded to six digits, as the process captions write it.
 QString numeroProcesso(int isn);
 

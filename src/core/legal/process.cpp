@@ -259,11 +259,7 @@ void clProcesso::CarregaCausas()
     Causas.clear();
     PoolQuery q;
     openLookup(*q,
-               QStringLiteral("SELECT CAU.CAU_ISN, CAU.PAJ_ISN, CAU.LPC_ISN, CAU.OFJ_ISN, CAU.TPA_ISN, CAU.TIE_ISN, "
-                              "CAU.CAU_NUM_PRO, CAU.CAU_NUM_TOM, CAU.CAU_VAL_CAU, CAU.CAU_NOM_ADV_REUS, CAU.CAU_NOM_PROM, "
-                              "CAU.CAU_NOM_PER, CAU.CAU_STA, CAU.CAU_DAT, CAU.CAU_OBS, LPC.LPC_DES "
-                              "FROM TAB_CAU CAU LEFT JOIN TAB_LPC LPC ON (LPC.LPC_ISN = CAU.LPC_ISN) "
-                              "WHERE CAU.PAJ_ISN = :pPajIsn ORDER BY CAU.CAU_ISN"),
+               juridico::sqlCausas() + QStringLiteral("WHERE CAU.PAJ_ISN = :pPajIsn ORDER BY CAU.CAU_ISN"),
                {{QStringLiteral("pPajIsn"), Isn}});
     for (; !q->eof(); q->next()) {
         auto causa = std::make_unique<clCausaJur>();
