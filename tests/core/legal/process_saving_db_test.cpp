@@ -397,3 +397,79 @@ TEST_F(LegalSavingDbTest, EachOneRowDeleteTakesOnlyItsRow)
         EXPECT_EQ(chaves(QStringLiteral("SELECT %1_ISN FROM %2").arg(t.mid(4), t)), QStringLiteral("1")) << tabela;
     }
 }
+
+TEST_F(LegalSavingDbTest, TheGuaranteesStayWhenTheUserSaysNoOrTheParameterIsOff)
+{
+    rows().person(7);
+    rows().contract(3).tenant(7);
+    novoProcesso(1, 1, {}, 3);
+    rows().account(41).receivable().contract(3).due(QDate(2026, 4, 10)).value(Currency::fromUnits(1000))
+        .set("CCO_TIP_GAR", 1);
+    struct Caso
+    {
+        const char *what;
+        bool parametro;
+        ui::Answer resposta;
+        bool pergunta;
+    };
+    const Caso casos[] = {{"the user says no", true, ui::Answer::No, true},
+                          {"the parameter is off", false, ui::Answer::Yes, false}};
+    for (const Caso &c : casos) {
+        exec(QStringLiteral("DELETE FROM TAB_CAU"));
+        gPr4TipRetInqInad = c.parametro;
+        clCausaJur causa;
+        causa.Processo = 1;
+        causa.Data = momento(5, 3, 2026);
+        auto reu = std::make_unique<clReuCausa>();
+        reu->Isn = 7;
+        causa.Reus.push_back(std::move(reu));
+        recorder->clear();
+        recorder->answers = {c.resposta};
+        ASSERT_TRUE(causa.GravaCausa()) << c.what;
+        EXPECT_EQ(coluna(QStringLiteral("SELECT CCO_TIP_GAR FROM TAB_CCO")), QStringLiteral("1")) << c.what;
+        EXPECT_EQ(recorder->messages.size(), c.pergunta ? 1u : 0u) << c.what;
+    }
+}
+
+TEST_F(LegalSavingDbTest, ALawsuitThatFailsToSaveFailsTheProcessSaveWithThePartsText)
+{
+    novoProcesso(1);
+    const auto processo = carrega(1);
+    ASSERT_TRUE(processo);
+    auto causa = std::make_unique<clCausaJur>();
+    causa->Processo = 1;
+    causa->Data = momento(5, 3, 2026);
+    processo->Causas.push_back(std::move(causa));
+    {
+        const auto ausente = semTabela(QStringLiteral("TAB_RCA"));
+        recorder->clear();
+        EXPECT_FALSE(processo->GravaProcesso(parte_processo::Causas));
+    }
+    EXPECT_EQ(coluna(QStringLiteral("SELECT COUNT(*) FROM TAB_CAU")), QStringLiteral("0"));
+    EXPECT_EQ(coluna(QStringLiteral("SELECT COUNT(*) FROM TAB_OPR")), QStringLiteral("0"));
+    EXPECT_EQ(processo->Causas[0]->Isn, 0);
+    // The lawsuit's own plain message, then the process's box.
+    ASSERT_EQ(recorder->messages.size(), 2u);
+    EXPECT_EQ(recorder->last().text, QStringLiteral("Erro gravando processos do procedimento .. Operation aborted"));
+    EXPECT_EQ(recorder->last().caption, QStringLiteral("Erro !!"));
+    EXPECT_TRUE(loggedWithStamp(QStringLiteral(" erro tela Juridico linha 5873 .. ")));
+    EXPECT_TRUE(loggedWithStamp(QStringLiteral("Erro gravando processos do procedimento ..  Operation aborted")));
+}
+
+TEST_F(LegalSavingDbTest, AProcessWhoseLawsuitDoesNotLoadDoesNotLoadAndTellsTheUser)
+{
+    novoProcesso(1);
+    rows().row("TAB_CAU").set("CAU_ISN", 5).set("PAJ_ISN", 1).set("OFJ_ISN", 4);
+    {
+        const auto ausente = semTabela(QStringLiteral("TAB_OFJ"));   // only the lawsuit reads it
+        recorder->clear();
+        EXPECT_FALSE(carrega(1));
+    }
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_EQ(recorder->last().text,
+              QStringLiteral("Erro inicializando objeto Procedimento Jurídico .. contate o suporte !!"));
+    EXPECT_EQ(recorder->last().caption, QStringLiteral("Erro !!"));
+    EXPECT_TRUE(loggedWithStamp(QStringLiteral(" Operation aborted")));
+    // Without its lists the process still loads.
+    EXPECT_TRUE(carrega(1, false));
+}
