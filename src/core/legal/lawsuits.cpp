@@ -44,18 +44,6 @@ QString formataMoeda(Currency valor)
 
 } // namespace
 
-namespace juridico {
-
-QString sqlCausas()
-{
-    return QStringLiteral("SELECT CAU.CAU_ISN, CAU.PAJ_ISN, CAU.LPC_ISN, CAU.OFJ_ISN, CAU.TPA_ISN, CAU.TIE_ISN, "
-                          "CAU.CAU_NUM_PRO, CAU.CAU_NUM_TOM, CAU.CAU_VAL_CAU, CAU.CAU_NOM_ADV_REUS, CAU.CAU_NOM_PROM, "
-                          "CAU.CAU_NOM_PER, CAU.CAU_STA, CAU.CAU_DAT, CAU.CAU_OBS, LPC.LPC_DES "
-                          "FROM TAB_CAU CAU LEFT JOIN TAB_LPC LPC ON (LPC.LPC_ISN = CAU.LPC_ISN) ");
-}
-
-} // namespace juridico
-
 bool clCausaJur::CarregaCausa(int cauIsn)
 {
     try {

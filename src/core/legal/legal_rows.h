@@ -1,18 +1,19 @@
 #pragma once
-// What the process and lawsuit code share inside this folder: the person columns of a
-// defendant or plaintiff row, the silent cancellation of a step, and small texts.
+// What the process and lawsuit code share inside this folder: the people of the link
+// tables (defendants, plaintiffs), the columns of a lawsuit row, the silent cancellation of
+// a step, and small texts.
 
 #include "core/nodes/node_classes.h"
+#include "core/services/query_pool.h"
 #include "platform/db/query.h"
 
-#include "core/services/query_pool.h"
-
+#include <QDateTime>
 #include <QString>
 #include <exception>
 #include <memory>
+#include <stdexcept>
 #include <utility>
 #include <vector>
-#include <stdexcept>
 
 namespace juridico {
 

@@ -10,16 +10,12 @@
 #include "core/lookups/lookup_frame.h"
 #include "core/lookups/lookups_people.h"
 #include "core/nodes/editor_registry.h"
-#include "core/services/data_module.h"
 #include "core/services/parameters.h"
 #include "core/services/query_pool.h"
 #include "core/services/server_date.h"
 #include "core/services/session.h"
-#include "core/services/sql_helpers.h"
 #include "core/services/system_log.h"
 #include "core/text/question_box.h"
-#include "core/text/text_helpers.h"
-#include "platform/format/edit_mask.h"
 
 #include <QAction>
 #include <QMenu>
@@ -27,82 +23,6 @@
 #include <algorithm>
 
 using juridico::mensagem;
-
-// --- shared within the folder ----------------------------------------------------------------
-
-namespace juridico {
-
-void preenchePessoa(clPessoa &pessoa, const Query &linha)
-{
-    pessoa.Isn = linha.field(QStringLiteral("PES_ISN")).asInteger();
-    pessoa.Descricao = linha.field(QStringLiteral("PES_NOM")).asString();
-    pessoa.Nome = pessoa.Descricao;
-    pessoa.Tipo = linha.field(QStringLiteral("PES_TIP_COD")).asInteger();
-    const QString documento = linha.field(QStringLiteral("PES_NUM_CPF_CGC")).asString();
-    if (pessoa.Tipo == 0)
-        pessoa.CpfCnpj = formatMaskText(QStringLiteral("999.999.999-99;0;_"), documento);
-    else if (pessoa.Tipo == 1)
-        pessoa.CpfCnpj = formatMaskText(QStringLiteral("99.999.999/9999-99;0;_"), documento);
-    else
-        pessoa.CpfCnpj.clear();
-}
-
-QString numeroProcesso(int isn)
-{
-    return fgFormataZerosEsquerda(isn, 6);
-}
-
-void atribuiUsuario(Query &query, const QString &parametro)
-{
-    if (gPesIsnUsuario >= 1)
-        query.param(parametro) = gPesIsnUsuario;
-    else
-        query.param(parametro) = nullptr;
-}
-
-QDateTime comHoraAtual(const QDateTime &data)
-{
-    return QDateTime(data.date(), fgHoraLocal());
-}
-
-// The prefixes and columns below are constants of this folder, never input.
-std::unique_ptr<PoolQuery> abreVinculados(const QString &prefixo, const QString &colunaDono, int dono)
-{
-    auto q = std::make_unique<PoolQuery>();
-    openLookup(**q,
-               QStringLiteral("SELECT V.%1_ISN AS ISN_VINCULO, PES.PES_ISN, PES.PES_NOM, PES.PES_TIP_COD, PES.PES_NUM_CPF_CGC "
-                              "FROM TAB_%1 V INNER JOIN TAB_PES PES ON (PES.PES_ISN = V.PES_ISN) "
-                              "WHERE V.%2 = :pDono ORDER BY V.%1_ISN")
-                   .arg(prefixo, colunaDono),
-               {{QStringLiteral("pDono"), dono}});
-    return q;
-}
-
-std::vector<int> regravaVinculos(const QString &prefixo, const QString &colunaDono, int dono,
-                                 const std::vector<std::pair<int, int>> &pessoas)
-{
-    {
-        PoolQuery q;
-        q->sql(QStringLiteral("Delete from TAB_%1 Where %2 = :pDono ").arg(prefixo, colunaDono));
-        q->param(QStringLiteral("pDono")) = dono;
-        q->execSql();
-    }
-    std::vector<int> chaves;
-    for (const auto &[pessoa, chaveDono] : pessoas) {
-        chaves.push_back(fgInsereComNovoIsn(prefixo, [&](int isn) {
-            PoolQuery q;
-            q->sql(QStringLiteral("INSERT INTO TAB_%1 (%1_ISN, PES_ISN, %2) VALUES (:pIsn, :pPesIsn, :pDono)")
-                       .arg(prefixo, colunaDono));
-            q->param(QStringLiteral("pIsn")) = isn;
-            q->param(QStringLiteral("pPesIsn")) = pessoa;
-            q->param(QStringLiteral("pDono")) = chaveDono;
-            q->execSql();
-        }));
-    }
-    return chaves;
-}
-
-} // namespace juridico
 
 namespace {
 
@@ -171,9 +91,9 @@ bool clProcesso::CarregaRegistro(const Query &linha, bool carregaListas)
 
         // Judicial once it has a judicial start date: a moment after 31/12/1899 00:00 (null
         // reads as the zero date, 30/12/1899).
-        const bool juridico = DataInicioJud.isValid() && DataInicioJud > QDate(1899, 12, 31).startOfDay();
-        Tipo = juridico ? tipo_processo::Juridico : tipo_processo::Administrativo;
-        Descricao = (juridico ? QStringLiteral("Procedimento Jurídico Nº ") : QStringLiteral("Procedimento Administrativo Nº "))
+        const bool ehJuridico = DataInicioJud.isValid() && DataInicioJud > QDate(1899, 12, 31).startOfDay();
+        Tipo = ehJuridico ? tipo_processo::Juridico : tipo_processo::Administrativo;
+        Descricao = (ehJuridico ? QStringLiteral("Procedimento Jurídico Nº ") : QStringLiteral("Procedimento Administrativo Nº "))
                     + juridico::numeroProcesso(Isn) + QStringLiteral(" Situação : ");
         switch (Situacao) {
         case situacao_processo::Ativo: Descricao += QStringLiteral("Ativo"); break;
@@ -188,7 +108,7 @@ bool clProcesso::CarregaRegistro(const Query &linha, bool carregaListas)
             if (!NomeCobrador.isEmpty())
                 Descricao += QStringLiteral(" / Cob.: ") + NomeCobrador;
         }
-        DescricaoTipo = juridico ? QStringLiteral("Jurídico") : QStringLiteral("Administrativo");
+        DescricaoTipo = ehJuridico ? QStringLiteral("Jurídico") : QStringLiteral("Administrativo");
 
         ContratoProcesso.reset();
         gContratoProcesso = 0;
