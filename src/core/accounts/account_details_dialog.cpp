@@ -34,6 +34,8 @@ QGroupBox *caixa(QWidget *pai, const QString &nomeCaixa, const QString &titulo, 
 {
     auto *box = new QGroupBox(titulo, pai);
     box->setObjectName(nomeCaixa);
+    // The caption whole: a box is never narrower than its caption.
+    box->setMinimumWidth(box->fontMetrics().horizontalAdvance(titulo) + 12);
     texto = new QLabel(valor ? kZero : QString(), box);
     texto->setObjectName(nomeTexto);
     texto->setFrameShape(QFrame::Panel);
@@ -42,7 +44,7 @@ QGroupBox *caixa(QWidget *pai, const QString &nomeCaixa, const QString &titulo, 
     texto->setAlignment((valor ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     texto->setContentsMargins(3, 1, 3, 1);
     auto *layout = new QVBoxLayout(box);
-    layout->setContentsMargins(6, 2, 6, 6);
+    layout->setContentsMargins(4, 2, 4, 4);
     layout->addWidget(texto);
     return box;
 }
