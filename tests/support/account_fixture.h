@@ -16,6 +16,8 @@
 
 #include <QFile>
 #include <QPair>
+#include <QRegularExpression>
+#include <QStringList>
 #include <QVector>
 
 inline Currency reais(const char *texto)
@@ -38,6 +40,38 @@ inline QVector<QPair<int, QString>> eventRows()
     for (; !q.eof(); q.next())
         v.append({q.field(0).asInteger(), q.field(1).asString()});
     return v;
+}
+
+// The rows of the query, one "a:b:c" per row; dates as dd/MM, numbers without trailing
+// zeros, nulls as "-".
+inline QStringList linhasConsulta(const QString &sql)
+{
+    static const QRegularExpression data(QStringLiteral("^(\\d{4})-(\\d\\d)-(\\d\\d)[ T]"));
+    static const QRegularExpression decimal(QStringLiteral("^-?\\d+\\.\\d+$"));
+    QStringList out;
+    Query q;
+    q.sql(sql);
+    q.open();
+    for (; !q.eof(); q.next()) {
+        QStringList campos;
+        for (int i = 0; i < q.fieldCount(); ++i) {
+            const Field f = q.field(i);
+            QString v = f.value().toString();
+            if (f.isNull()) {
+                v = QStringLiteral("-");
+            } else if (const auto m = data.match(v); m.hasMatch()) {
+                v = m.captured(3) + u'/' + m.captured(2);
+            } else if (decimal.match(v).hasMatch()) {
+                while (v.endsWith(u'0'))
+                    v.chop(1);
+                if (v.endsWith(u'.'))
+                    v.chop(1);
+            }
+            campos << v;
+        }
+        out << campos.join(u':');
+    }
+    return out;
 }
 
 // The parameters the engine reads, saved at construction and put back at destruction.

@@ -12,6 +12,7 @@
 #include "core/services/query_pool.h"
 #include "core/services/server_date.h"
 #include "core/services/system_log.h"
+#include "platform/db/query.h"
 #include "platform/db/transaction.h"
 #include "platform/format/number_format.h"
 
@@ -98,6 +99,18 @@ void porBlocos(const QVector<int> &chaves, Passo passo)
     constexpr int kBloco = 2000;
     for (qsizetype i = 0; i < chaves.size(); i += kBloco)
         passo(chaves.mid(i, kBloco));
+}
+
+// Sets CCO_DAT_REN of the accounts of the block: they leave the open accounts for good.
+void cancelaContas(Query &q, const QVector<int> &bloco, const QString &parametroData, const QDate &data)
+{
+    const int n = int(bloco.size());
+    q.clearParams();
+    q.sql(QStringLiteral("UPDATE TAB_CCO SET CCO_DAT_REN = :") + parametroData + QStringLiteral(" WHERE CCO_ISN IN (")
+          + fgParametrosListaChaves(QStringLiteral("pCco"), n) + QStringLiteral(")"));
+    q.param(parametroData) = data;
+    fgAtribuiListaChaves(q, QStringLiteral("pCco"), bloco, n);
+    q.execSql();
 }
 
 } // namespace
@@ -194,12 +207,7 @@ bool fgReparcelaDividas(int conIsn, int pajIsn, const ListaContas &antigas, cons
             fgAtribuiListaChaves(*q, QStringLiteral("pCco"), bloco, n);
             q->param(QStringLiteral("pGarantida")) = codes::chave_liga::Ligado;
             q->execSql();
-            q->clearParams();
-            q->sql(QStringLiteral("UPDATE TAB_CCO SET CCO_DAT_REN = :DataReneg WHERE CCO_ISN IN (")
-                   + fgParametrosListaChaves(QStringLiteral("pCco"), n) + QStringLiteral(")"));
-            q->param(QStringLiteral("DataReneg")) = hoje;
-            fgAtribuiListaChaves(*q, QStringLiteral("pCco"), bloco, n);
-            q->execSql();
+            cancelaContas(*q, bloco, QStringLiteral("DataReneg"), hoje);
         });
 
         ListaParcelas parcelas;
@@ -293,12 +301,7 @@ bool fgExcluiPrestacoesContasVazias(const QVector<int> &proprietarios)
                    + fgParametrosListaChaves(QStringLiteral("pCco"), n) + QStringLiteral(")"));
             fgAtribuiListaChaves(*q, QStringLiteral("pCco"), bloco, n);
             q->execSql();
-            q->clearParams();
-            q->sql(QStringLiteral("UPDATE TAB_CCO SET CCO_DAT_REN = :DataRen WHERE CCO_ISN IN (")
-                   + fgParametrosListaChaves(QStringLiteral("pCco"), n) + QStringLiteral(")"));
-            q->param(QStringLiteral("DataRen")) = hoje;
-            fgAtribuiListaChaves(*q, QStringLiteral("pCco"), bloco, n);
-            q->execSql();
+            cancelaContas(*q, bloco, QStringLiteral("DataRen"), hoje);
         });
         tx.commit();
         return true;

@@ -9,41 +9,7 @@
 #include "core/accounts/new_account.h"
 #include "core/services/data_module.h"
 
-#include <QRegularExpression>
-
 namespace {
-
-// The rows of the query, one "a:b:c" per row; dates as dd/MM, numbers without trailing
-// zeros, nulls as "-".
-QStringList linhas(const QString &sql)
-{
-    QStringList out;
-    Query q;
-    q.sql(sql);
-    q.open();
-    for (; !q.eof(); q.next()) {
-        QStringList campos;
-        for (int i = 0; i < q.fieldCount(); ++i) {
-            const Field f = q.field(i);
-            QString v = f.value().toString();
-            static const QRegularExpression data(QStringLiteral("^(\\d{4})-(\\d\\d)-(\\d\\d)[ T]"));
-            static const QRegularExpression decimal(QStringLiteral("^-?\\d+\\.\\d+$"));
-            if (f.isNull()) {
-                v = QStringLiteral("-");
-            } else if (const auto m = data.match(v); m.hasMatch()) {
-                v = m.captured(3) + u'/' + m.captured(2);
-            } else if (decimal.match(v).hasMatch()) {
-                while (v.endsWith(u'0'))
-                    v.chop(1);
-                if (v.endsWith(u'.'))
-                    v.chop(1);
-            }
-            campos << v;
-        }
-        out << campos.join(u':');
-    }
-    return out;
-}
 
 QString hojeDdMm()
 {
@@ -137,8 +103,8 @@ protected:
 
     QStringList estado()
     {
-        return linhas(QStringLiteral("SELECT CCO_ISN, CCO_DAT_REN FROM TAB_CCO ORDER BY CCO_ISN"))
-               + linhas(QStringLiteral("SELECT PTC_ISN, CCO_ISN_ORI, CCO_ISN_DES FROM TAB_PTC ORDER BY PTC_ISN"));
+        return linhasConsulta(QStringLiteral("SELECT CCO_ISN, CCO_DAT_REN FROM TAB_CCO ORDER BY CCO_ISN"))
+               + linhasConsulta(QStringLiteral("SELECT PTC_ISN, CCO_ISN_ORI, CCO_ISN_DES FROM TAB_PTC ORDER BY PTC_ISN"));
     }
 
     ListaContas antigas;
@@ -158,19 +124,19 @@ TEST_F(DebtRenegotiationDbTest, TheOldAccountsAreCancelledAndTheProposalsWritten
     // Cancelled on the server date but the paid one; the owner entry of the rent that was
     // not guaranteed is gone.
     const QString hoje = hojeDdMm();
-    EXPECT_EQ(linhas(QStringLiteral("SELECT CCO_ISN, CCO_DAT_REN FROM TAB_CCO WHERE CCO_ISN <= 43 ORDER BY CCO_ISN")),
+    EXPECT_EQ(linhasConsulta(QStringLiteral("SELECT CCO_ISN, CCO_DAT_REN FROM TAB_CCO WHERE CCO_ISN <= 43 ORDER BY CCO_ISN")),
               (QStringList{"40:" + hoje, "41:" + hoje, "42:" + hoje, "43:-"}));
-    EXPECT_EQ(linhas(QStringLiteral("SELECT PTC_ISN FROM TAB_PTC WHERE PTC_ISN <= 3 ORDER BY PTC_ISN")),
+    EXPECT_EQ(linhasConsulta(QStringLiteral("SELECT PTC_ISN FROM TAB_PTC WHERE PTC_ISN <= 3 ORDER BY PTC_ISN")),
               (QStringList{"2", "3"}));
 
     // The rents as the contract's instalments: fixed, renegotiated, in the process, numbered
     // after the paid rent (the cancelled ones no longer count), the first without owner
     // entries because the guarantee covered it.
-    EXPECT_EQ(linhas(QStringLiteral("SELECT IMO_ISN, CCO_NUM, CCO_VAL_ORI, CCO_DAT_VEN, PES_ISN, CCO_TIP_PRE_CON, "
+    EXPECT_EQ(linhasConsulta(QStringLiteral("SELECT IMO_ISN, CCO_NUM, CCO_VAL_ORI, CCO_DAT_VEN, PES_ISN, CCO_TIP_PRE_CON, "
                                     "CCO_TIP_REPAR, PAJ_ISN, CCO_TIP_FIX, CCO_SIG FROM TAB_CCO "
                                     "WHERE TPL_ISN = 2 AND CCO_ISN > 43 ORDER BY CCO_DAT_VEN")),
               (QStringList{"100:2:500:10/04:8:0:1:5:1:S40", "100:3:500:10/05:8:1:1:5:1:S40"}));
-    EXPECT_EQ(linhas(QStringLiteral("SELECT P.PES_ISN, P.PTC_TIP_LAN, P.PTC_VAL_ORI, C.CCO_DAT_VEN FROM TAB_PTC P "
+    EXPECT_EQ(linhasConsulta(QStringLiteral("SELECT P.PES_ISN, P.PTC_TIP_LAN, P.PTC_VAL_ORI, C.CCO_DAT_VEN FROM TAB_PTC P "
                                     "INNER JOIN TAB_CCO C ON C.CCO_ISN = P.CCO_ISN_ORI "
                                     "WHERE C.CCO_ISN > 43 AND P.TPL_ISN = 2 ORDER BY P.PTC_ISN")),
               (QStringList{"41:2:300:10/05", "43:2:200:10/05"}));
@@ -277,8 +243,8 @@ protected:
     }
     QStringList estado()
     {
-        return linhas(QStringLiteral("SELECT CCO_ISN, CCO_DAT_REN FROM TAB_CCO ORDER BY CCO_ISN"))
-               + linhas(QStringLiteral("SELECT PTC_ISN FROM TAB_PTC ORDER BY PTC_ISN"));
+        return linhasConsulta(QStringLiteral("SELECT CCO_ISN, CCO_DAT_REN FROM TAB_CCO ORDER BY CCO_ISN"))
+               + linhasConsulta(QStringLiteral("SELECT PTC_ISN FROM TAB_PTC ORDER BY PTC_ISN"));
     }
 };
 

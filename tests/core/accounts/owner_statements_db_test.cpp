@@ -8,8 +8,6 @@
 #include "core/accounts/guarantees.h"
 #include "core/accounts/owner_statements.h"
 
-#include <QRegularExpression>
-
 namespace {
 
 std::string juntas(const QStringList &l)
@@ -19,36 +17,10 @@ std::string juntas(const QStringList &l)
 
 const QDate kPrestacao(2025, 5, 10);
 
-// The rows of the query, one "a:b:c" per row joined by " | "; dates as dd/MM, numbers
-// without trailing zeros, nulls as "-".
+// The rows of the query, one "a:b:c" per row joined by " | ".
 std::string linhas(const QString &sql)
 {
-    QStringList out;
-    Query q;
-    q.sql(sql);
-    q.open();
-    for (; !q.eof(); q.next()) {
-        QStringList campos;
-        for (int i = 0; i < q.fieldCount(); ++i) {
-            const Field f = q.field(i);
-            QString v = f.value().toString();
-            static const QRegularExpression data(QStringLiteral("^(\\d{4})-(\\d\\d)-(\\d\\d)[ T]"));
-            static const QRegularExpression decimal(QStringLiteral("^-?\\d+\\.\\d+$"));
-            if (f.isNull()) {
-                v = QStringLiteral("-");
-            } else if (const auto m = data.match(v); m.hasMatch()) {
-                v = m.captured(3) + u'/' + m.captured(2);
-            } else if (decimal.match(v).hasMatch()) {
-                while (v.endsWith(u'0'))
-                    v.chop(1);
-                if (v.endsWith(u'.'))
-                    v.chop(1);
-            }
-            campos << v;
-        }
-        out << campos.join(u':');
-    }
-    return juntas(out);
+    return juntas(linhasConsulta(sql));
 }
 
 } // namespace
