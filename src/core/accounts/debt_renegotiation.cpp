@@ -2,6 +2,7 @@
 
 #include "core/accounts/account_values.h"
 #include "core/accounts/contract_accounts.h"
+#include "core/accounts/entry_recorder.h"
 #include "core/accounts/payment_plans.h"
 #include "core/dates/dates.h"
 #include "core/services/bound_key_lists.h"
@@ -18,17 +19,12 @@
 
 #include <QTreeWidget>
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 namespace {
 
 namespace tpl = codes::tipo_lancamento_fixo;
-
-LancadorReparcelamento &lancador()
-{
-    static LancadorReparcelamento l;
-    return l;
-}
 
 // The debts of the list, in the order their first account appears.
 std::vector<clDivida> agrupaDividas(const ListaContas &contas, Currency &totalGarantido)
@@ -115,11 +111,6 @@ void cancelaContas(Query &q, const QVector<int> &bloco, const QString &parametro
 
 } // namespace
 
-void fgDefineLancadorReparcelamento(LancadorReparcelamento l)
-{
-    lancador() = std::move(l);
-}
-
 bool fgCalculaParcelamentoDividas(const ListaContas &contas, int qtdParcelas, ListaPropostas &propostas, int metodo,
                                   const QDate &primeiroVencimento, Currency total, Currency &totalProposto)
 {
@@ -188,13 +179,14 @@ void fgMostraPropostas(QTreeWidget *lista, const ListaPropostas &propostas)
 bool fgReparcelaDividas(int conIsn, int pajIsn, const ListaContas &antigas, const ListaPropostas &propostas)
 {
     LogOnceGuard eventos;
+    std::optional<OwnedTransaction> tx;
     try {
         QVector<int> chaves;
         for (const clRegConta *c : antigas)
             if (c->Quitacao != codes::quitacao::Quitada)
                 chaves << c->Isn;
 
-        OwnedTransaction tx(DM_GER->DB);
+        tx.emplace(DM_GER->DB);
         const QDate hoje = fgPegaDataServidor();
         porBlocos(chaves, [&](const QVector<int> &bloco) {
             const int n = int(bloco.size());
@@ -238,24 +230,23 @@ bool fgReparcelaDividas(int conIsn, int pajIsn, const ListaContas &antigas, cons
         for (const auto &p : propostas) {
             if (p->IsnTipoLancamento == tpl::ParcelaVenda || p->IsnTipoLancamento == tpl::Aluguel)
                 continue;
-            if (!lancador())
-                throw std::logic_error("Lançamento de contas indisponível");
-            LancamentoReparcelado l;
-            l.IsnTipoLancamento = p->IsnTipoLancamento;
-            l.IsnProcesso = pajIsn;
-            l.IsnCentroResultado = gCrsIsnJur;
-            l.PrestaContas = p->PreContratada;
-            l.Historico = p->Historico;
-            l.Valor = p->ValorDevido;
-            l.Sigla = p->Sigla;
-            l.IsnImovel = p->IsnImovel;
-            l.Data = p->DataVencimento;
-            if (!lancador()(l))
+            // A charge of one instalment on the property, in the process, due, first and
+            // start date all the proposal's.
+            QDate vencimento;
+            if (!fgLancaConta(1, p->IsnTipoLancamento, pajIsn, 1, nullptr, vencimento, 1, true, gCrsIsnJur, pajIsn,
+                              origem_lancamento::Processo, false, 0, false, false, p->PreContratada, p->Historico,
+                              p->ValorDevido, 1, 1, p->Sigla, p->IsnImovel, p->IsnImovel, modo_lancamento::Imovel,
+                              p->DataVencimento, p->DataVencimento))
                 throw ContaAbortada();
         }
-        tx.commit();
+        tx->commit();
         return true;
     } catch (const std::exception &e) {
+        // Events written under a transaction of our own went with its rollback: ours stands.
+        const bool desfeito = tx && tx->owns();
+        tx.reset();
+        if (desfeito)
+            fgLimpaUltimoEvento();
         eventos.falha(QStringLiteral("Erro Reparcelamento de Dívidas "), QStringLiteral("Erro Reparcelamento de Dívidas"),
                       e);
         return false;

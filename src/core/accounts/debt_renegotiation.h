@@ -18,7 +18,6 @@
 #include <QDate>
 #include <QString>
 #include <QVector>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -67,34 +66,13 @@ void fgMostraPropostas(QTreeWidget *lista, const ListaPropostas &propostas);
 // account is guaranteed; CCO_DAT_REN := the server date) and writes the confirmed proposals:
 // rent and sale ones (entry types 1 and 2) as instalments of the contract `conIsn`, unit by
 // unit, linked to the collection process `pajIsn`; any other as a charge of its entry type on
-// its property in the process. Everything in one transaction (the caller's when one is open).
+// its property in the process (the entry recorder, one instalment, on the legal result centre
+// CRS_ISN_JUR), which finds its contract through the process's accounts. Everything in one
+// transaction (the caller's when one is open).
 // On a failure: nothing written (outside a caller's transaction), the log line
 // "Erro Reparcelamento de Dívidas " + message, event 50003 "Erro Reparcelamento de Dívidas"
-// unless a deeper routine wrote one, false.
+// unless a deeper routine's event stands, false.
 bool fgReparcelaDividas(int conIsn, int pajIsn, const ListaContas &antigas, const ListaPropostas &propostas);
-
-// One charge the renegotiation asks of the entry recorder: one instalment of the entry type
-// on the property, charged to the person in the collection process (mode 3, origin 0), first
-// number 1, marked as renegotiated, on the legal result centre, due, first and start date
-// all `Data`, not guaranteed, with owner entries when `PrestaContas`.
-struct LancamentoReparcelado
-{
-    int IsnTipoLancamento = 0;
-    int IsnProcesso = 0;
-    int IsnCentroResultado = 0;         // CRS_ISN_JUR
-    bool PrestaContas = false;
-    QString Historico;
-    Currency Valor;
-    QString Sigla;
-    int IsnImovel = 0;
-    QDate Data;
-};
-
-// How the renegotiation reaches the entry recorder (fgLancaConta). The program sets it once,
-// at start-up, to a call of the recorder with the arguments above; answers false after the
-// recorder's own report. Without one set, a renegotiation that needs it fails.
-using LancadorReparcelamento = std::function<bool(const LancamentoReparcelado &)>;
-void fgDefineLancadorReparcelamento(LancadorReparcelamento lancador);
 
 // Cancels the owners' statements left empty: the open, not renegotiated statement accounts
 // (entry type 3) of the owners whose only entries are the commission placeholders (entry

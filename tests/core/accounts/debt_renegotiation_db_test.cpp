@@ -1,12 +1,11 @@
 // Renegotiating a tenant's debts: the old accounts cancelled (their owner entries removed
 // unless guaranteed, paid ones left alone), the rent proposals written as the contract's
-// instalments and the others handed to the entry recorder, all or nothing; and the owner
+// instalments and the others launched by the entry recorder in the process, all or nothing; and the owner
 // statements left empty cancelled.
 
 #include "support/account_fixture.h"
 
 #include "core/accounts/debt_renegotiation.h"
-#include "core/accounts/new_account.h"
 #include "core/services/data_module.h"
 
 namespace {
@@ -26,7 +25,7 @@ protected:
         AccountEngineDbTest::SetUp();
         usaDataDoServidor();
         m_crsJur = gCrsIsnJur;
-        gCrsIsnJur = 9;
+        gCrsIsnJur = 3;
         rows().entryType(4).name(QStringLiteral("COMISSÃO")).category(0);
         rows().entryType(5).name(QStringLiteral("COMISSÃO EXTRA")).category(0);
         rows().person(41).name(QStringLiteral("ANA PROPRIETÁRIA"));
@@ -53,21 +52,9 @@ protected:
             antigas.push_back(c.get());
             m_contas.push_back(std::move(c));
         }
-        fgDefineLancadorReparcelamento([this](const LancamentoReparcelado &l) {
-            lancados << QStringLiteral("%1:%2:%3:%4:%5:%6:%7:%8:%9")
-                            .arg(l.IsnTipoLancamento)
-                            .arg(l.IsnProcesso)
-                            .arg(l.IsnCentroResultado)
-                            .arg(l.PrestaContas ? 1 : 0)
-                            .arg(l.Historico, l.Valor.toPlain(), l.Sigla)
-                            .arg(l.IsnImovel)
-                            .arg(l.Data.toString(QStringLiteral("dd/MM/yyyy")));
-            return lancador ? lancador(l) : true;
-        });
     }
     void TearDown() override
     {
-        fgDefineLancadorReparcelamento({});
         gCrsIsnJur = m_crsJur;
         AccountEngineDbTest::TearDown();
     }
@@ -108,8 +95,6 @@ protected:
     }
 
     ListaContas antigas;
-    QStringList lancados;
-    std::function<bool(const LancamentoReparcelado &)> lancador;
 
 private:
     std::vector<std::unique_ptr<clRegConta>> m_contas;
@@ -141,32 +126,33 @@ TEST_F(DebtRenegotiationDbTest, TheOldAccountsAreCancelledAndTheProposalsWritten
                                     "WHERE C.CCO_ISN > 43 AND P.TPL_ISN = 2 ORDER BY P.PTC_ISN")),
               (QStringList{"41:2:300:10/05", "43:2:200:10/05"}));
 
-    // The fee, once per instalment, through the entry recorder on the legal result centre.
-    EXPECT_EQ(lancados, (QStringList{"32:5:9:0:HIST 42:50.00:S42:100:10/04/2025",
-                                     "32:5:9:0:HIST 42:50.00:S42:100:10/05/2025"}));
+    // The fee, once per instalment, charged to the holder in the process on the legal result
+    // centre, renegotiated, without owner entries.
+    EXPECT_EQ(linhasConsulta(QStringLiteral("SELECT IMO_ISN, CCO_NUM, CCO_QTD_PARC, CCO_VAL_ORI, CCO_DAT_VEN, PES_ISN, "
+                                            "CRS_ISN, CCO_TIP_PRE_CON, CCO_TIP_GAR, CCO_TIP_REPAR, PAJ_ISN, CCO_SIG, "
+                                            "CCO_DES_HIS FROM TAB_CCO WHERE TPL_ISN = 32 AND CCO_ISN > 43 "
+                                            "ORDER BY CCO_DAT_VEN")),
+              (QStringList{"100:1:1:50:10/04:8:3:0:0:1:5:S42:HIST 42", "100:1:1:50:10/05:8:3:0:0:1:5:S42:HIST 42"}));
+    EXPECT_EQ(linhasConsulta(QStringLiteral("SELECT COUNT(*) FROM TAB_PTC P INNER JOIN TAB_CCO C "
+                                            "ON C.CCO_ISN = P.CCO_ISN_ORI WHERE C.TPL_ISN = 32")),
+              (QStringList{"0"}));
     EXPECT_TRUE(eventos().isEmpty());
 }
 
 TEST_F(DebtRenegotiationDbTest, AFailingStepLeavesEverythingAsItWas)
 {
-    const ListaPropostas propostas = propoe();
+    // The fee is moved to a property the process has no account of: the recorder finds no
+    // contract for it and fails after the rents were written.
+    ListaPropostas propostas = propoe();
+    for (const auto &p : propostas)
+        if (p->IsnTipoLancamento == 32)
+            p->IsnImovel = 101;
     const QStringList antes = estado();
-    // The recorder writes the first fee and fails on the second.
-    lancador = [](const LancamentoReparcelado &l) {
-        if (l.Data.month() == 5)
-            return false;
-        TRegNovaConta r;
-        r.Situacao = kSituacaoContaAberta;
-        r.DataLancamento = r.DataVencimento = l.Data;
-        r.ValorOriginal = l.Valor;
-        r.IsnImovel = l.IsnImovel;
-        return fgNovaConta(2, l.IsnTipoLancamento, 8, r);
-    };
     EXPECT_FALSE(fgReparcelaDividas(30, 5, antigas, propostas));
-    EXPECT_EQ(lancados.size(), 2);
     EXPECT_EQ(estado(), antes);
     EXPECT_EQ(eventos(), (QVector<QPair<int, QString>>{{50003, QStringLiteral("Erro Reparcelamento de Dívidas")}}));
     // The log folds accents.
+    EXPECT_TRUE(log().contains(QStringLiteral(" erro financeiro linha 9045 .. ")));
     EXPECT_TRUE(log().contains(QStringLiteral("Erro Reparcelamento de Dividas Operacao abortada")));
 }
 
@@ -179,16 +165,6 @@ TEST_F(DebtRenegotiationDbTest, InsideTheCallersTransactionTheCallerDecides)
     EXPECT_TRUE(db().inTransaction());
     db().rollback();
     EXPECT_EQ(estado(), antes);
-}
-
-TEST_F(DebtRenegotiationDbTest, WithoutTheEntryRecorderNothingIsRenegotiated)
-{
-    const ListaPropostas propostas = propoe();
-    const QStringList antes = estado();
-    fgDefineLancadorReparcelamento({});
-    EXPECT_FALSE(fgReparcelaDividas(30, 5, antigas, propostas));
-    EXPECT_EQ(estado(), antes);
-    EXPECT_TRUE(log().contains(QStringLiteral("Erro Reparcelamento de Dividas Lancamento de contas indisponivel")));
 }
 
 TEST_F(DebtRenegotiationDbTest, ASpreadThatCannotBeComputedIsLogged)
