@@ -217,11 +217,7 @@ bool fgReparcelaDividas(int conIsn, int pajIsn, const ListaContas &antigas, cons
             item.Parcela.PrestaContas = p->PreContratada;
             item.Parcela.IsnProcesso = pajIsn;
             item.Parcela.Reparcelamento = 1;
-            // The list keeps the instalments by date, a date's later ones after the earlier.
-            const auto posicao =
-                std::upper_bound(parcelas.begin(), parcelas.end(), item.Texto,
-                                 [](const QString &texto, const ItemParcela &i) { return texto < i.Texto; });
-            parcelas.insert(posicao, std::move(item));
+            fgInsereParcela(parcelas, std::move(item));
         }
         if (!parcelas.empty()
             && !fgGeraContasContrato(conIsn, parcelas, false, QString(), parcelas.front().Parcela.Data))

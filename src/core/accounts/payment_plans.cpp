@@ -51,9 +51,7 @@ public:
         item.Parcela.Desconto = desconto;
         item.Parcela.Sigla = sigla;
         item.Parcela.ValorFixo = valorFixo;
-        const auto posicao = std::upper_bound(m_lista.begin(), m_lista.end(), item.Texto,
-                                              [](const QString &texto, const ItemParcela &i) { return texto < i.Texto; });
-        m_lista.insert(posicao, std::move(item));
+        fgInsereParcela(m_lista, std::move(item));
     }
 
     void entrada(const clRegPlano &p)
@@ -121,6 +119,13 @@ private:
 };
 
 } // namespace
+
+void fgInsereParcela(ListaParcelas &parcelas, ItemParcela item)
+{
+    const auto posicao = std::upper_bound(parcelas.begin(), parcelas.end(), item.Texto,
+                                          [](const QString &texto, const ItemParcela &i) { return texto < i.Texto; });
+    parcelas.insert(posicao, std::move(item));
+}
 
 bool fgGeraPlanoParcelas(bool proporcional, const std::vector<clRegPlano> &planos, ListaParcelas &parcelas,
                          const QDate &inicioContrato, int diaContrato)

@@ -56,6 +56,9 @@ struct ItemParcela
 // Ordered by Texto, an instalment of an equal date after those already there.
 using ListaParcelas = std::vector<ItemParcela>;
 
+// Puts the instalment in its place in the list: by Texto, after those of an equal one.
+void fgInsereParcela(ListaParcelas &parcelas, ItemParcela item);
+
 // Empties `parcelas` and fills it from every plan in list order. `proporcional` charges the
 // first and the last period of each plan pro rata, from the contract's start date
 // `inicioContrato` and its due day `diaContrato`. With PRM_TIP_ANT_VEN on, a due date that is
