@@ -42,33 +42,37 @@ inline QVector<QPair<int, QString>> eventRows()
     return v;
 }
 
-// The rows of the query, one "a:b:c" per row; dates as dd/MM, numbers without trailing
-// zeros, nulls as "-".
-inline QStringList linhasConsulta(const QString &sql)
+// A column's value as the tests compare it: dates as dd/MM, numbers without trailing zeros,
+// nulls as "-".
+inline QString campoConsulta(const Field &f)
 {
     static const QRegularExpression data(QStringLiteral("^(\\d{4})-(\\d\\d)-(\\d\\d)[ T]"));
     static const QRegularExpression decimal(QStringLiteral("^-?\\d+\\.\\d+$"));
+    QString v = f.value().toString();
+    if (f.isNull())
+        return QStringLiteral("-");
+    if (const auto m = data.match(v); m.hasMatch())
+        return m.captured(3) + u'/' + m.captured(2);
+    if (decimal.match(v).hasMatch()) {
+        while (v.endsWith(u'0'))
+            v.chop(1);
+        if (v.endsWith(u'.'))
+            v.chop(1);
+    }
+    return v;
+}
+
+// The rows of the query, one "a:b:c" per row, each column written by `campo`.
+inline QStringList linhasConsulta(const QString &sql, QString (*campo)(const Field &) = campoConsulta)
+{
     QStringList out;
     Query q;
     q.sql(sql);
     q.open();
     for (; !q.eof(); q.next()) {
         QStringList campos;
-        for (int i = 0; i < q.fieldCount(); ++i) {
-            const Field f = q.field(i);
-            QString v = f.value().toString();
-            if (f.isNull()) {
-                v = QStringLiteral("-");
-            } else if (const auto m = data.match(v); m.hasMatch()) {
-                v = m.captured(3) + u'/' + m.captured(2);
-            } else if (decimal.match(v).hasMatch()) {
-                while (v.endsWith(u'0'))
-                    v.chop(1);
-                if (v.endsWith(u'.'))
-                    v.chop(1);
-            }
-            campos << v;
-        }
+        for (int i = 0; i < q.fieldCount(); ++i)
+            campos << campo(q.field(i));
         out << campos.join(u':');
     }
     return out;

@@ -57,26 +57,15 @@ struct Chamada
 // two decimals, nulls as "-".
 QStringList linhas(const QString &sql)
 {
-    QStringList out;
-    Query q;
-    q.sql(sql);
-    q.open();
-    for (; !q.eof(); q.next()) {
-        QStringList campos;
-        for (int i = 0; i < q.fieldCount(); ++i) {
-            const Field f = q.field(i);
-            if (f.isNull())
-                campos << QStringLiteral("-");
-            else if (f.name().contains(QStringLiteral("_DAT"), Qt::CaseInsensitive))
-                campos << f.asDate().toString(QStringLiteral("dd/MM/yy"));
-            else if (f.name().contains(QStringLiteral("_VAL"), Qt::CaseInsensitive))
-                campos << f.asCurrency().toPlain(2);
-            else
-                campos << f.asString();
-        }
-        out << campos.join(u':');
-    }
-    return out;
+    return linhasConsulta(sql, [](const Field &f) {
+        if (f.isNull())
+            return QStringLiteral("-");
+        if (f.name().contains(QStringLiteral("_DAT"), Qt::CaseInsensitive))
+            return f.asDate().toString(QStringLiteral("dd/MM/yy"));
+        if (f.name().contains(QStringLiteral("_VAL"), Qt::CaseInsensitive))
+            return f.asCurrency().toPlain(2);
+        return f.asString();
+    });
 }
 
 QStringList linhasLista(const QTreeWidget &lista)
