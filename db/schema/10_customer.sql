@@ -348,6 +348,7 @@ CREATE TABLE TAB_CJG (
     CJG_NOM_EMP     VARCHAR(60),
     CJG_DES_END_TRB VARCHAR(100),
     CJG_TIP         SMALLINT,
+    ECV_ISN         INTEGER,
     PRF_ISN         INTEGER,
     PAI_ISN         INTEGER,
     FXR_ISN         INTEGER,

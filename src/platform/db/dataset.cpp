@@ -224,6 +224,17 @@ void DataSet::open()
             m_fields.add(std::move(f));
         }
         m_dynamicFields = true;
+    } else if (readOtherColumns) {
+        for (int c = 0; c < q.fieldCount(); ++c) {
+            if (m_fields.find(q.fieldName(c)))
+                continue;
+            DataSetField f;
+            f.name = q.fieldName(c).toUpper();
+            f.type = typeOfColumn(q.field(c).type());
+            f.visible = false;
+            f.objectName = objectName() + f.name;
+            m_fields.add(std::move(f));
+        }
     }
     QVector<int> columnOf(m_fields.count(), -1);
     for (int i = 0; i < m_fields.count(); ++i) {
@@ -244,6 +255,22 @@ void DataSet::open()
                 row[i] = fieldValue(q.field(columnOf[i]), m_fields[i].type);
         m_rows.push_back(std::move(row));
     }
+    if (onCalcFields) {
+        for (auto &row : m_rows) {
+            for (int i = 0; i < m_fields.count(); ++i)
+                m_fields[i].value = row[i];
+            onCalcFields(*this);
+            for (int i = 0; i < m_fields.count(); ++i)
+                if (m_fields[i].calculated)
+                    row[i] = m_fields[i].value;
+        }
+    }
+    if (cachedUpdates) {
+        m_readRows = m_rows;
+        m_origin.resize(m_rows.size());
+        for (int r = 0; r < m_origin.size(); ++r)
+            m_origin[r] = r;
+    }
     m_row = 0;
     m_bof = true;
     m_eof = m_rows.isEmpty();
@@ -257,6 +284,8 @@ void DataSet::close()
     if (!active())
         return;
     m_rows.clear();
+    m_readRows.clear();
+    m_origin.clear();
     m_row = 0;
     m_eof = m_bof = true;
     m_insertAt = -1;
@@ -321,17 +350,17 @@ QVariant DataSet::lookup(const QString &keyFields, const QVariantList &keys, con
     return {};
 }
 
-void DataSet::postPending()
+bool DataSet::postPending()
 {
     if (m_state == State::Edit || m_state == State::Insert)
         post();
+    return m_state != State::Edit && m_state != State::Insert;
 }
 
 void DataSet::first()
 {
-    if (!active())
+    if (!active() || !postPending())
         return;
-    postPending();
     m_row = 0;
     m_bof = true;
     m_eof = m_rows.isEmpty();
@@ -340,9 +369,8 @@ void DataSet::first()
 
 void DataSet::last()
 {
-    if (!active())
+    if (!active() || !postPending())
         return;
-    postPending();
     m_row = m_rows.isEmpty() ? 0 : int(m_rows.size()) - 1;
     m_eof = true;
     m_bof = m_rows.isEmpty();
@@ -351,9 +379,8 @@ void DataSet::last()
 
 void DataSet::next()
 {
-    if (!active())
+    if (!active() || !postPending())
         return;
-    postPending();
     m_bof = false;
     if (m_row + 1 < m_rows.size()) {
         ++m_row;
@@ -365,9 +392,8 @@ void DataSet::next()
 
 void DataSet::prior()
 {
-    if (!active())
+    if (!active() || !postPending())
         return;
-    postPending();
     m_eof = false;
     if (m_row > 0) {
         --m_row;
@@ -381,7 +407,8 @@ bool DataSet::moveTo(int row)
 {
     if (!active() || row < 0 || row >= m_rows.size())
         return false;
-    postPending();
+    if (!postPending())
+        return false;
     m_row = row;
     m_bof = m_eof = false;
     loadCurrent();
@@ -489,7 +516,8 @@ void DataSet::insert()
 {
     if (!active())
         throw DbError(QStringLiteral("Não é possível incluir em um conjunto de dados fechado"));
-    postPending();
+    if (!postPending())
+        return;
     m_insertAt = m_rows.isEmpty() ? 0 : m_row;
     for (DataSetField &f : m_fields)
         f.value = QVariant();
@@ -503,7 +531,8 @@ void DataSet::insert()
 void DataSet::append()
 {
     insert();
-    m_insertAt = int(m_rows.size());
+    if (m_state == State::Insert)
+        m_insertAt = int(m_rows.size());
 }
 
 QVector<QVariant> DataSet::currentValues() const
@@ -514,11 +543,9 @@ QVector<QVariant> DataSet::currentValues() const
     return row;
 }
 
-void DataSet::runStore(const QString &statement, const QVector<QVariant> &oldRow)
+void DataSet::bindRow(Query &q, const QString &statement, const QVector<QVariant> &oldRow,
+                      const QVector<QVariant> &newRow)
 {
-    if (statement.trimmed().isEmpty())
-        return;
-    Query q(m_databaseName);
     q.sql(statement);
     for (const QString &name : toPositional(statement).names) {
         const bool old = name.startsWith(QStringLiteral("OLD_"), Qt::CaseInsensitive);
@@ -529,9 +556,119 @@ void DataSet::runStore(const QString &statement, const QVector<QVariant> &oldRow
                 bindVariant(q.param(name), p->value());
             continue;
         }
-        bindVariant(q.param(name), old ? oldRow.value(i) : m_fields[i].value);
+        bindVariant(q.param(name), old ? oldRow.value(i) : newRow.value(i));
     }
+}
+
+void DataSet::runStore(const QString &statement, const QVector<QVariant> &oldRow)
+{
+    if (statement.trimmed().isEmpty())
+        return;
+    Query q(m_databaseName);
+    bindRow(q, statement, oldRow, currentValues());
     q.execSql();
+}
+
+void DataSet::generateStoreSql(const QString &table, const QString &keyField)
+{
+    QStringList columns, sets;
+    for (const DataSetField &f : m_fields) {
+        if (!f.isDataField())
+            continue;
+        columns << f.name;
+        if (f.name.compare(keyField, Qt::CaseInsensitive) != 0)
+            sets << f.name + QStringLiteral(" = :") + f.name;
+    }
+    insertSql = QStringLiteral("INSERT INTO %1 (%2) VALUES (:%3)").arg(table, columns.join(QStringLiteral(", ")),
+                                                                       columns.join(QStringLiteral(", :")));
+    modifySql = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :OLD_%3").arg(table, sets.join(QStringLiteral(", ")), keyField);
+    deleteSql = QStringLiteral("DELETE FROM %1 WHERE %2 = :OLD_%2").arg(table, keyField);
+}
+
+void DataSet::calcFields()
+{
+    if (onCalcFields)
+        onCalcFields(*this);
+}
+
+bool DataSet::updatesPending() const
+{
+    if (!cachedUpdates || !active())
+        return false;
+    if (m_origin.size() != m_readRows.size())
+        return true;
+    for (int r = 0; r < m_origin.size(); ++r)
+        if (m_origin[r] != r || m_rows[r] != m_readRows[r])
+            return true;
+    return false;
+}
+
+QVector<DataSet::CachedUpdate> DataSet::pendingUpdates() const
+{
+    QVector<CachedUpdate> deletes, modifies, inserts;
+    QVector<bool> kept(m_readRows.size(), false);
+    for (int r = 0; r < m_origin.size(); ++r) {
+        const int o = m_origin[r];
+        if (o < 0) {
+            inserts.push_back({UpdateKind::Insert, {}, m_rows[r]});
+            continue;
+        }
+        kept[o] = true;
+        if (m_rows[r] != m_readRows[o])
+            modifies.push_back({UpdateKind::Modify, m_readRows[o], m_rows[r]});
+    }
+    for (int o = 0; o < m_readRows.size(); ++o)
+        if (!kept[o])
+            deletes.push_back({UpdateKind::Delete, m_readRows[o], {}});
+    return deletes + modifies + inserts;
+}
+
+void DataSet::applyUpdate(const CachedUpdate &update)
+{
+    const QString &statement = update.kind == UpdateKind::Insert   ? insertSql
+                               : update.kind == UpdateKind::Modify ? modifySql
+                                                                   : deleteSql;
+    if (statement.trimmed().isEmpty())
+        return;
+    Query q(m_databaseName);
+    bindRow(q, statement, update.oldValues, update.newValues);
+    q.execSql();
+}
+
+void DataSet::applyUpdates()
+{
+    if (!postPending())
+        throw DbError(QStringLiteral("A linha em edição não pôde ser gravada"));
+    for (const CachedUpdate &u : pendingUpdates()) {
+        if (onUpdateRecord)
+            onUpdateRecord(*this, u);
+        else
+            applyUpdate(u);
+    }
+}
+
+void DataSet::commitUpdates()
+{
+    if (!cachedUpdates || !active())
+        return;
+    m_readRows = m_rows;
+    for (int r = 0; r < m_origin.size(); ++r)
+        m_origin[r] = r;
+}
+
+void DataSet::cancelUpdates()
+{
+    if (!cachedUpdates || !active())
+        return;
+    cancel();
+    m_rows = m_readRows;
+    m_origin.resize(m_rows.size());
+    for (int r = 0; r < m_origin.size(); ++r)
+        m_origin[r] = r;
+    m_row = std::clamp(m_row, 0, std::max(0, int(m_rows.size()) - 1));
+    m_eof = m_rows.isEmpty();
+    Q_EMIT rowsChanged();
+    loadCurrent();
 }
 
 bool DataSet::post()
@@ -540,19 +677,29 @@ bool DataSet::post()
         return false;
     if (beforePost && !beforePost(*this))
         return false;
+    if (m_state != State::Edit && m_state != State::Insert)
+        return false;                                   // the check dropped the row itself
+    calcFields();
     const QVector<QVariant> values = currentValues();
     if (m_state == State::Insert) {
-        runStore(insertSql, values);
+        if (!cachedUpdates)
+            runStore(insertSql, values);
         const int at = std::clamp(m_insertAt, 0, int(m_rows.size()));
         m_rows.insert(at, values);
+        if (cachedUpdates)
+            m_origin.insert(at, -1);
         m_row = at;
     } else {
-        runStore(modifySql, m_rows[m_row]);
+        if (!cachedUpdates)
+            runStore(modifySql, m_rows[m_row]);
         m_rows[m_row] = values;
     }
+    const bool added = m_state == State::Insert;
     m_insertAt = -1;
     m_eof = m_bof = false;
     setState(State::Browse);
+    if (added)
+        Q_EMIT rowsChanged();
     loadCurrent();
     return true;
 }
@@ -576,11 +723,15 @@ void DataSet::remove()
     }
     if (m_rows.isEmpty())
         return;
-    runStore(deleteSql, m_rows[m_row]);
+    if (cachedUpdates)
+        m_origin.removeAt(m_row);
+    else
+        runStore(deleteSql, m_rows[m_row]);
     m_rows.removeAt(m_row);
     if (m_row >= m_rows.size())
         m_row = std::max(0, int(m_rows.size()) - 1);
     m_eof = m_rows.isEmpty();
     setState(State::Browse);
+    Q_EMIT rowsChanged();
     loadCurrent();
 }

@@ -15,7 +15,9 @@
 //   if (fgVerificaCamposObrigatorios(ds.fields()))
 //       ds.post();                                     // runs modifySql with bound values
 //
-// Without declared fields, open() creates one per column of the result. In the store
+// Without declared fields, open() creates one per column of the result; with
+// `readOtherColumns` the columns the declared fields do not name are added as hidden
+// fields after them (a record window's "all columns" with a few fields set up). In the store
 // statements a parameter named after a column takes the edited value and one named
 // OLD_ + column the value as read. Without a store statement a post changes only the
 // buffered rows. Database errors throw DbError and leave the edit pending.
@@ -51,6 +53,12 @@ public:
     QString insertSql;
     QString modifySql;
     QString deleteSql;
+    // The three statements for a row of `table` kept by `keyField`, over every data field
+    // (call it once the fields are known, after the first open). Names must be valid SQL names.
+    void generateStoreSql(const QString &table, const QString &keyField);
+
+    // Declared fields plus the result's other columns (hidden).
+    bool readOtherColumns = false;
 
     // Declared fields, in order. A field's address stays valid while the data set lives.
     DataSetField &addField(const QString &name, FieldType type, const QString &label = QString(), bool visible = true);
@@ -72,7 +80,8 @@ public:
     int recNo() const { return m_rows.isEmpty() ? 0 : m_row + 1; }
     bool eof() const { return m_eof; }
     bool bof() const { return m_bof; }
-    // Moving first posts a pending edit, as the system's data sets did.
+    // Moving first posts a pending edit, as the system's data sets did; a post refused by
+    // the checks keeps the row where it is (moveTo and locate then answer false).
     void first();
     void last();
     void next();
@@ -111,8 +120,47 @@ public:
     std::function<bool(DataSet &)> beforePost;
     // Fills the defaults of a new row.
     std::function<void(DataSet &)> onNewRecord;
-    // Fills the calculated fields (fieldByName(..).value) whenever a row becomes current.
+    // Fills the calculated fields (fieldByName(..).value) whenever a row becomes current,
+    // and for every row read or stored, so lookups and grids see them too.
     std::function<void(DataSet &)> onCalcFields;
+
+    // Cached updates: while on (set before open), post and remove change only the buffered
+    // rows and the changes wait to be applied together.
+    //
+    //   QR_SEC.cachedUpdates = true;
+    //   ... the user edits, inserts and deletes rows ...
+    //   OwnedTransaction tx(db);
+    //   QR_SEC.applyUpdates();          // every change, in one go; a DbError leaves them all pending
+    //   tx.commit();
+    //   QR_SEC.commitUpdates();         // now they are stored
+    bool cachedUpdates = false;
+    enum class UpdateKind { Modify, Insert, Delete };
+    struct CachedUpdate
+    {
+        UpdateKind kind;
+        QVector<QVariant> oldValues;    // as read (empty for an insert)
+        QVector<QVariant> newValues;    // as edited (empty for a delete)
+    };
+    // Whether changes wait to be applied (a row being edited counts once posted).
+    bool updatesPending() const;
+    // The waiting changes: deletes first, then changes, then new rows, each in row order.
+    QVector<CachedUpdate> pendingUpdates() const;
+    // Runs every waiting change: through onUpdateRecord when set, else applyUpdate. The
+    // changes stay pending (even when all ran) until commitUpdates; an error reaches the
+    // caller.
+    void applyUpdates();
+    // Runs the store statement of one change, binding its values (and the data set's own
+    // parameters for names that are no field).
+    void applyUpdate(const CachedUpdate &update);
+    std::function<void(DataSet &, const CachedUpdate &)> onUpdateRecord;
+    // The applied changes become the rows as read.
+    void commitUpdates();
+    // Drops every waiting change: the rows as read come back.
+    void cancelUpdates();
+
+    // The 0-based position the row being inserted takes among the buffered rows; -1 when no
+    // row is being inserted.
+    int insertPosition() const { return m_state == State::Insert ? m_insertAt : -1; }
 
     // The value of `resultField` in the first buffered row whose `keyFields` (';'-separated)
     // hold `keys`; null when none does.
@@ -122,6 +170,9 @@ Q_SIGNALS:
     void opened();
     void closed();
     void stateChanged();
+    // Rows were added to or removed from the buffer (a post of a new row, a delete, dropped
+    // cached changes).
+    void rowsChanged();
     // The current row moved, or its values were reloaded, stored or dropped.
     void recordChanged();
     void fieldChanged(const QString &fieldName);
@@ -129,7 +180,10 @@ Q_SIGNALS:
 private:
     void setState(State s);
     // Moving away stores a pending edit first, as the system's data sets did.
-    void postPending();
+    bool postPending();
+    void calcFields();
+    void bindRow(Query &q, const QString &statement, const QVector<QVariant> &oldRow,
+                 const QVector<QVariant> &newRow);
     void loadCurrent();
     void computeLookups();
     void checkEditing(const char *what) const;
@@ -142,6 +196,10 @@ private:
     DataSetFields m_fields;
     bool m_dynamicFields = false;
     QVector<QVector<QVariant>> m_rows;
+    // With cached updates: the rows as read, and for each buffered row the one it came from
+    // (-1 for a new row).
+    QVector<QVector<QVariant>> m_readRows;
+    QVector<int> m_origin;
     int m_row = 0;
     int m_insertAt = -1;
     bool m_eof = true;
