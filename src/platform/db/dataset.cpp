@@ -708,6 +708,8 @@ void DataSet::cancel()
 {
     if (m_state != State::Edit && m_state != State::Insert)
         return;
+    if (beforeCancel)
+        beforeCancel(*this);
     m_insertAt = -1;
     setState(State::Browse);
     loadCurrent();

@@ -120,6 +120,8 @@ public:
     std::function<bool(DataSet &)> beforePost;
     // Fills the defaults of a new row.
     std::function<void(DataSet &)> onNewRecord;
+    // Runs when a pending edit or new row is dropped, before its values go.
+    std::function<void(DataSet &)> beforeCancel;
     // Fills the calculated fields (fieldByName(..).value) whenever a row becomes current,
     // and for every row read or stored, so lookups and grids see them too.
     std::function<void(DataSet &)> onCalcFields;

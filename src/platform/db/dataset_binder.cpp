@@ -46,6 +46,21 @@ bool DataSetBinder::bind(QWidget *w, const QString &fieldName)
     };
     if (auto *e = qobject_cast<QLineEdit *>(w)) {
         connect(e, &QLineEdit::editingFinished, this, written);
+        // The first key typed starts the row's edit (a new row on an empty data set), so a
+        // change made in another editor before this one is left does not wipe the text.
+        connect(e, &QLineEdit::textEdited, this, [this, e] {
+            if (m_showing || !autoEdit || !m_ds || m_ds->state() != DataSet::State::Browse)
+                return;
+            const QString typed = e->text();
+            const int cursor = e->cursorPosition();
+            m_ds->edit();
+            if (e->text() != typed) {
+                m_showing = true;
+                e->setText(typed);
+                e->setCursorPosition(cursor);
+                m_showing = false;
+            }
+        });
     } else if (auto *t = qobject_cast<QPlainTextEdit *>(w)) {
         connect(t, &QPlainTextEdit::textChanged, this, written);
     } else if (auto *c = qobject_cast<QComboBox *>(w)) {

@@ -12,7 +12,8 @@
 //   binder.bind("lblCodigo", "PAI_ISN");           // QLabel: shows only
 //
 // Check boxes write on every change, also one made by code (fgMarcaCheckBoxes); line
-// editors write when the user leaves them or presses Enter; combos on the user's choice.
+// editors start the row's edit at the first key typed and write when the user leaves them
+// or presses Enter; combos on the user's choice.
 // A field flagged readOnly makes its editor read-only.
 
 #include "platform/db/dataset.h"

@@ -17,6 +17,16 @@ DataSetGrid::DataSetGrid(DataSet *dataSet, QWidget *parent)
     horizontalHeader()->setHighlightSections(false);
 }
 
+void DataSetGrid::finishEditing()
+{
+    if (state() != QAbstractItemView::EditingState)
+        return;
+    if (QWidget *editor = indexWidget(currentIndex())) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
 void DataSetGrid::selectField(const QString &fieldName)
 {
     const int column = m_model->columnOf(fieldName);
@@ -35,8 +45,16 @@ void DataSetGrid::keyPressEvent(QKeyEvent *event)
     const int column = std::max(0, currentIndex().column());
     switch (event->key()) {
     case Qt::Key_Down:
-        if (event->modifiers() == Qt::NoModifier && m_ds->insertPosition() < 0 &&
-            (m_ds->isEmpty() || m_model->currentRow() == m_ds->recordCount() - 1)) {
+        // Down on the last row posts it and appends a new one (not after a blank new row,
+        // which is dropped instead).
+        if (event->modifiers() == Qt::NoModifier &&
+            (m_ds->isEmpty() || m_model->currentRow() == m_model->rowCount() - 1)) {
+            const bool novaLinha = m_ds->insertPosition() >= 0;
+            if (editing) {
+                const bool gravou = m_ds->post();
+                if (m_ds->state() != DataSet::State::Browse || (novaLinha && !gravou))
+                    return;
+            }
             m_ds->append();
             if (m_ds->state() == DataSet::State::Insert)
                 setCurrentIndex(m_model->index(m_model->currentRow(), column));

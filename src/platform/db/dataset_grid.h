@@ -19,6 +19,8 @@ public:
     DataSetGrid(DataSet *dataSet, QWidget *parent = nullptr);
 
     DataSetModel *dataSetModel() const { return m_model; }
+    // Writes into the data set what the open cell editor holds, and closes it.
+    void finishEditing();
     // Makes the cell of the current row under the field current (the field the user must fill).
     void selectField(const QString &fieldName);
 
