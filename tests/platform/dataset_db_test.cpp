@@ -293,3 +293,62 @@ TEST_F(DataSetDbTest, ALookupFieldShowsTheOtherSetsText)
     estados.setValue(QStringLiteral("PAI_ISN"), 3);
     EXPECT_EQ(estados.text(QStringLiteral("PAIS")), QStringLiteral("PERU"));
 }
+
+TEST_F(DataSetDbTest, CachedUpdatesWaitThenApplyOrDropTogether)
+{
+    Paises p;
+    p.ds.cachedUpdates = true;
+    p.ds.open();
+    p.ds.edit();
+    p.ds.setValue(QStringLiteral("PAI_NOM"), QStringLiteral("BRAZIL"));
+    ASSERT_TRUE(p.ds.post());
+    ASSERT_TRUE(p.ds.moveTo(1));
+    p.ds.remove();                                        // CHILE
+    p.ds.append();
+    p.ds.setValue(QStringLiteral("PAI_ISN"), 4);
+    p.ds.setValue(QStringLiteral("PAI_NOM"), QStringLiteral("URUGUAI"));
+    ASSERT_TRUE(p.ds.post());
+
+    // Nothing reached the database yet.
+    EXPECT_EQ(nome(1), "BRASIL");
+    EXPECT_EQ(contagem(), "3");
+    ASSERT_TRUE(p.ds.updatesPending());
+    const auto pendentes = p.ds.pendingUpdates();
+    ASSERT_EQ(pendentes.size(), 3);
+    EXPECT_EQ(pendentes[0].kind, DataSet::UpdateKind::Delete);
+    EXPECT_EQ(pendentes[1].kind, DataSet::UpdateKind::Modify);
+    EXPECT_EQ(pendentes[2].kind, DataSet::UpdateKind::Insert);
+
+    // Dropped: the rows as read come back.
+    p.ds.cancelUpdates();
+    EXPECT_FALSE(p.ds.updatesPending());
+    EXPECT_EQ(p.ds.recordCount(), 3);
+    p.ds.first();
+    EXPECT_EQ(p.ds.text(QStringLiteral("PAI_NOM")), "BRASIL");
+
+    // Made again and applied: all of them, then nothing waits.
+    p.ds.edit();
+    p.ds.setValue(QStringLiteral("PAI_NOM"), QStringLiteral("BRAZIL"));
+    p.ds.next();                                          // posts the edit
+    p.ds.remove();
+    p.ds.applyUpdates();
+    p.ds.commitUpdates();
+    EXPECT_FALSE(p.ds.updatesPending());
+    EXPECT_EQ(nome(1), "BRAZIL");
+    EXPECT_EQ(contagem(), "2");
+}
+
+TEST_F(DataSetDbTest, ARefusedPostKeepsTheRowWhereItIs)
+{
+    Paises p;
+    p.ds.beforePost = [](DataSet &ds) { return !ds.text(QStringLiteral("PAI_NOM")).isEmpty(); };
+    p.ds.open();
+    p.ds.edit();
+    p.ds.setValue(QStringLiteral("PAI_NOM"), QVariant());
+    EXPECT_FALSE(p.ds.moveTo(2));
+    EXPECT_EQ(p.ds.recNo(), 1);
+    EXPECT_EQ(p.ds.state(), DataSet::State::Edit);
+    p.ds.next();
+    EXPECT_EQ(p.ds.recNo(), 1);
+    EXPECT_EQ(nome(1), "BRASIL");
+}
