@@ -4,8 +4,8 @@
 
 namespace {
 
-const QString kMascaraCnpj = QStringLiteral("99\\.999\\.999/9999-99;0;_");
-const QString kMascaraCpf = QStringLiteral("999\\.999\\.999-99;0;_");
+const QString kMascaraCnpj = QStringLiteral(R"(99\.999\.999/9999-99;0;_)");
+const QString kMascaraCpf = QStringLiteral(R"(999\.999\.999-99;0;_)");
 
 DataSetField &campo(DataSet &ds, const char *nome, FieldType tipo, const char *rotulo = nullptr, int tamanho = 0)
 {

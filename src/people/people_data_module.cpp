@@ -115,7 +115,7 @@ TDMPESS::TDMPESS(QObject *parent) : QObject(parent)
     campo(qryPessoaFisica, "LOC_ISN_NAS", FieldType::Integer, {}, false);
     DataSetField &nascimento =
         qryPessoaFisica.addField(QStringLiteral("PEF_DAT_NASC"), FieldType::DateTime, QStringLiteral("Data de nascimento"), false);
-    nascimento.editMask = QStringLiteral("99/99/9999;1;_");
+    nascimento.editMask = QStringLiteral(R"(99\/99\/9999;_)");
     nascimento.validator = [this](const QString &texto) {
         CampoData host(qryPessoaFisica);
         fgValidaCampoData(host, QStringLiteral("PEF_DAT_NASC"), texto);
