@@ -7,11 +7,18 @@ namespace {
 const QString kMascaraCnpj = QStringLiteral(R"(99\.999\.999/9999-99;0;_)");
 const QString kMascaraCpf = QStringLiteral(R"(999\.999\.999-99;0;_)");
 
-DataSetField &campo(DataSet &ds, const char *nome, FieldType tipo, const char *rotulo = nullptr, int tamanho = 0)
+struct Campo
 {
-    DataSetField &f = ds.addField(QLatin1String(nome), tipo, rotulo ? QString::fromUtf8(rotulo) : QString());
-    f.size = tamanho;
-    return f;
+    const char *nome;
+    FieldType tipo;
+    const char *rotulo = nullptr;
+    int tamanho = 0;
+};
+
+void declara(DataSet &ds, std::initializer_list<Campo> campos)
+{
+    for (const Campo &c : campos)
+        ds.addField(QLatin1String(c.nome), c.tipo, c.rotulo ? QString::fromUtf8(c.rotulo) : QString()).size = c.tamanho;
 }
 
 void pessoa(DataSet &ds, const char *nome, int tamanho, DataSet &pessoas)
@@ -38,11 +45,12 @@ TDMCadCarProprietario::TDMCadCarProprietario(QObject *parent) : QObject(parent)
 
     qryPessoas.setObjectName(QStringLiteral("qryPessoas"));
     qryPessoas.sql(QStringLiteral("SELECT PES_ISN, PES_NOM, PES_TIP_COD, PES_NUM_CPF_CGC FROM TAB_PES ORDER BY PES_NOM"));
-    campo(qryPessoas, "PES_ISN", FieldType::Integer);
-    campo(qryPessoas, "PES_NOM", FieldType::String);
-    campo(qryPessoas, "PES_TIP_COD", FieldType::Integer);
-    campo(qryPessoas, "PES_NUM_CPF_CGC", FieldType::String);
-    campo(qryPessoas, "CPF_CGC", FieldType::String, nullptr, 30).calculated = true;
+    declara(qryPessoas, {{"PES_ISN", FieldType::Integer},
+                         {"PES_NOM", FieldType::String},
+                         {"PES_TIP_COD", FieldType::Integer},
+                         {"PES_NUM_CPF_CGC", FieldType::String},
+                         {"CPF_CGC", FieldType::String, nullptr, 30}});
+    qryPessoas.fieldByName(QStringLiteral("CPF_CGC")).calculated = true;
     qryPessoas.onCalcFields = [](DataSetFields &f) {
         f.find(QStringLiteral("CPF_CGC"))->value =
             fgDocumentoFormatado(f.find(QStringLiteral("PES_TIP_COD"))->value.toInt(),
@@ -51,37 +59,37 @@ TDMCadCarProprietario::TDMCadCarProprietario(QObject *parent) : QObject(parent)
 
     qryProprietario.setObjectName(QStringLiteral("qryProprietario"));
     qryProprietario.sql(QStringLiteral("SELECT * FROM TAB_PRO WHERE PRO_ISN = :PRO_ISN"));
-    campo(qryProprietario, "PRO_ISN", FieldType::Integer);
-    campo(qryProprietario, "PES_ISN", FieldType::Integer);
-    campo(qryProprietario, "TRE_ISN", FieldType::Integer, "Repasse");
-    campo(qryProprietario, "AGE_ISN", FieldType::Integer, "Agência");
-    campo(qryProprietario, "PRO_NUM_CON", FieldType::String, "Conta", 15);
-    campo(qryProprietario, "PRO_NOM_CON", FieldType::String, "Contato", 64);
-    campo(qryProprietario, "PRO_NUM_FON_CON", FieldType::String, "Fone Contato", 15).editMask =
-        QStringLiteral("!(###)####-####;0;_");
-    campo(qryProprietario, "PRO_COD_CPF_FAV", FieldType::String, "CPF / CNPJ Favorecido", 14).editMask = kMascaraCpf;
-    campo(qryProprietario, "PRO_NOM_FAV", FieldType::String, "Nome do favorecido", 64);
-    campo(qryProprietario, "PRO_TIP_LEAO", FieldType::Integer, "Declara carnê leão");
-    campo(qryProprietario, "PRO_TIP_DIN", FieldType::Integer, "Pagamento em");
-    campo(qryProprietario, "PRO_TIP_COB_CPMF", FieldType::Integer, "Executar cobrança CPMF");
-    campo(qryProprietario, "PRO_TIP_COB_DOC", FieldType::Integer, "Executar cobrança DOC");
-    campo(qryProprietario, "PRO_TIP_COB_DEP", FieldType::Integer, "Executar cobrança de Depósito");
-    campo(qryProprietario, "PRO_TIP_CTA_POUP", FieldType::Integer, "é conta de poupança ?");
-    campo(qryProprietario, "PRO_TIP_CHQ_PORT", FieldType::Integer, "Imprimir cheque ao Portador");
-    campo(qryProprietario, "PRO_TIP_PAG_ACC", FieldType::Integer, "Pgto Via ACCCard");
-    campo(qryProprietario, "PRO_TIP_GER_NFSE", FieldType::Integer);
-    campo(qryProprietario, "PRO_TIP_GER_ISS", FieldType::Integer);
-    campo(qryProprietario, "PRO_DES_MAIL_NFSE", FieldType::String, nullptr, 255);
-    campo(qryProprietario, "PRO_TIP_GER_IRRF", FieldType::Integer);
-    campo(qryProprietario, "PRO_TIP_GER_ENC_SOC", FieldType::Integer);
-    campo(qryProprietario, "FIL_ISN", FieldType::Integer);
-    campo(qryProprietario, "TPL_ISN", FieldType::Integer);
-    campo(qryProprietario, "PRO_TIP_DOA", FieldType::Integer);
-    campo(qryProprietario, "PRO_VAL_DOA", FieldType::Currency);
-    campo(qryProprietario, "PRO_COD_OPE", FieldType::String, nullptr, 5);
-    campo(qryProprietario, "TPL_ISN_CONF_DOCS", FieldType::Integer);
-    campo(qryProprietario, "PRO_VAL_CONF_DOCS", FieldType::Currency);
-    campo(qryProprietario, "PRO_TIP_CONF_DOCS", FieldType::Integer);
+    declara(qryProprietario, {{"PRO_ISN", FieldType::Integer},
+                              {"PES_ISN", FieldType::Integer},
+                              {"TRE_ISN", FieldType::Integer, "Repasse"},
+                              {"AGE_ISN", FieldType::Integer, "Agência"},
+                              {"PRO_NUM_CON", FieldType::String, "Conta", 15},
+                              {"PRO_NOM_CON", FieldType::String, "Contato", 64},
+                              {"PRO_NUM_FON_CON", FieldType::String, "Fone Contato", 15},
+                              {"PRO_COD_CPF_FAV", FieldType::String, "CPF / CNPJ Favorecido", 14},
+                              {"PRO_TIP_LEAO", FieldType::Integer, "Declara carnê leão"},
+                              {"PRO_TIP_DIN", FieldType::Integer, "Pagamento em"},
+                              {"PRO_TIP_COB_CPMF", FieldType::Integer, "Executar cobrança CPMF"},
+                              {"PRO_TIP_COB_DOC", FieldType::Integer, "Executar cobrança DOC"},
+                              {"PRO_TIP_COB_DEP", FieldType::Integer, "Executar cobrança de Depósito"},
+                              {"PRO_TIP_CTA_POUP", FieldType::Integer, "é conta de poupança ?"},
+                              {"PRO_TIP_CHQ_PORT", FieldType::Integer, "Imprimir cheque ao Portador"},
+                              {"PRO_TIP_PAG_ACC", FieldType::Integer, "Pgto Via ACCCard"},
+                              {"PRO_TIP_GER_NFSE", FieldType::Integer},
+                              {"PRO_TIP_GER_ISS", FieldType::Integer},
+                              {"PRO_DES_MAIL_NFSE", FieldType::String, nullptr, 255},
+                              {"PRO_TIP_GER_IRRF", FieldType::Integer},
+                              {"PRO_TIP_GER_ENC_SOC", FieldType::Integer},
+                              {"FIL_ISN", FieldType::Integer},
+                              {"TPL_ISN", FieldType::Integer},
+                              {"PRO_TIP_DOA", FieldType::Integer},
+                              {"PRO_VAL_DOA", FieldType::Currency},
+                              {"PRO_COD_OPE", FieldType::String, nullptr, 5},
+                              {"TPL_ISN_CONF_DOCS", FieldType::Integer},
+                              {"PRO_VAL_CONF_DOCS", FieldType::Currency},
+                              {"PRO_TIP_CONF_DOCS", FieldType::Integer}});
+    qryProprietario.fieldByName(QStringLiteral("PRO_NUM_FON_CON")).editMask = QStringLiteral("!(###)####-####;0;_");
+    qryProprietario.fieldByName(QStringLiteral("PRO_COD_CPF_FAV")).editMask = kMascaraCpf;
     pessoa(qryProprietario, "PES_NOM", 60, qryPessoas);
     pessoa(qryProprietario, "CPF_CGC", 30, qryPessoas);
     qryProprietario.generateStoreSql(QStringLiteral("TAB_PRO"), QStringLiteral("PRO_ISN"));

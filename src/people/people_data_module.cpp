@@ -37,9 +37,22 @@ private:
     DataSet &m_ds;
 };
 
-void campo(DataSet &ds, const char *nome, FieldType tipo, const QString &rotulo = QString(), bool visivel = true)
+// A field of an editable data set: its label (nullptr: the name) and whether the window
+// shows it (a shown field is obligatory).
+struct Campo
 {
-    ds.addField(QLatin1String(nome), tipo, rotulo, visivel);
+    const char *nome;
+    FieldType tipo;
+    const char *rotulo = nullptr;
+    bool visivel = true;
+};
+
+void declara(DataSet &ds, const char *nome, const char *sql, std::initializer_list<Campo> campos = {})
+{
+    ds.setObjectName(QLatin1String(nome));
+    ds.sql(QString::fromUtf8(sql));
+    for (const Campo &c : campos)
+        ds.addField(QLatin1String(c.nome), c.tipo, c.rotulo ? QString::fromUtf8(c.rotulo) : QString(), c.visivel);
 }
 
 // The abbreviation of the state of the locality in `chave`, read from qryEstado.
@@ -62,12 +75,6 @@ void gravaEm(DataSet &ds, const QString &tabela, const QString &chave)
     });
 }
 
-void lista(DataSet &ds, const char *nome, const char *sql)
-{
-    ds.setObjectName(QLatin1String(nome));
-    ds.sql(QString::fromUtf8(sql));
-}
-
 bool editando(const DataSet &ds)
 {
     return ds.state() == DataSet::State::Edit || ds.state() == DataSet::State::Insert;
@@ -79,40 +86,38 @@ TDMPESS::TDMPESS(QObject *parent) : QObject(parent)
 {
     setObjectName(QStringLiteral("DMPESS"));
 
-    lista(qryAtivCom, "qryAtivCom", "SELECT ATC_ISN, ATC_NOM FROM TAB_ATC WHERE ATC_ISN_SUP IS NULL ORDER BY ATC_NOM");
-    lista(qryProfissao, "qryProfissao", "SELECT * FROM TAB_PRF ORDER BY PRF_NOM");
-    lista(qryPais, "qryPais", "SELECT PAI_ISN, PAI_DES FROM TAB_PAI ORDER BY PAI_DES");
-    lista(qryLocalidade, "qryLocalidade", "SELECT LOC_ISN, LOC_NOM FROM TAB_LOC ORDER BY LOC_NOM");
-    lista(qryEstado, "qryEstado",
+    declara(qryAtivCom, "qryAtivCom", "SELECT ATC_ISN, ATC_NOM FROM TAB_ATC WHERE ATC_ISN_SUP IS NULL ORDER BY ATC_NOM");
+    declara(qryProfissao, "qryProfissao", "SELECT * FROM TAB_PRF ORDER BY PRF_NOM");
+    declara(qryPais, "qryPais", "SELECT PAI_ISN, PAI_DES FROM TAB_PAI ORDER BY PAI_DES");
+    declara(qryLocalidade, "qryLocalidade", "SELECT LOC_ISN, LOC_NOM FROM TAB_LOC ORDER BY LOC_NOM");
+    declara(qryEstado, "qryEstado",
           "SELECT LOC.LOC_ISN, EST.EST_ISN, EST.EST_SIG FROM TAB_LOC LOC "
           "LEFT JOIN TAB_EST EST ON (EST.EST_ISN = LOC.EST_ISN)");
-    lista(qryFuncaoNaEmp, "qryFuncaoNaEmp", "SELECT * FROM TAB_FNE ORDER BY FNE_DES");
-    lista(qryEstadoCivil, "qryEstadoCivil", "SELECT * FROM TAB_ECV");
-    lista(qryFaixaSalarial, "qryFaixaSalarial", "SELECT * FROM TAB_FXR");
+    declara(qryFuncaoNaEmp, "qryFuncaoNaEmp", "SELECT * FROM TAB_FNE ORDER BY FNE_DES");
+    declara(qryEstadoCivil, "qryEstadoCivil", "SELECT * FROM TAB_ECV");
+    declara(qryFaixaSalarial, "qryFaixaSalarial", "SELECT * FROM TAB_FXR");
 
-    qryPessoasGeral.setObjectName(QStringLiteral("qryPessoasGeral"));
-    qryPessoasGeral.sql(QStringLiteral("SELECT * FROM TAB_PES WHERE PES_ISN = :PES_ISN"));
-    campo(qryPessoasGeral, "PES_ISN", FieldType::Integer, {}, false);
-    campo(qryPessoasGeral, "PES_TIP_COD", FieldType::Integer, {}, false);
-    campo(qryPessoasGeral, "PES_NOM", FieldType::String, QStringLiteral("Nome"));
-    campo(qryPessoasGeral, "PES_NUM_CPF_CGC", FieldType::String, QStringLiteral("CPF/CGC"));
-    campo(qryPessoasGeral, "PES_DES_LOG", FieldType::String, QStringLiteral("Logradouro"));
-    campo(qryPessoasGeral, "PES_NUM_END", FieldType::String, QStringLiteral("Número do endereço"));
-    campo(qryPessoasGeral, "PES_DES_BAI", FieldType::String, QStringLiteral("Bairro"));
-    campo(qryPessoasGeral, "ATC_ISN", FieldType::Integer, QStringLiteral("Atividade comercial"));
-    campo(qryPessoasGeral, "PES_NUM_CEP", FieldType::Integer, QStringLiteral("Cep"));
-    campo(qryPessoasGeral, "PES_DES_MAIL", FieldType::String, QStringLiteral("e-mail"), false);
+    declara(qryPessoasGeral, "qryPessoasGeral", "SELECT * FROM TAB_PES WHERE PES_ISN = :PES_ISN",
+            {{"PES_ISN", FieldType::Integer, nullptr, false},
+             {"PES_TIP_COD", FieldType::Integer, nullptr, false},
+             {"PES_NOM", FieldType::String, "Nome"},
+             {"PES_NUM_CPF_CGC", FieldType::String, "CPF/CGC"},
+             {"PES_DES_LOG", FieldType::String, "Logradouro"},
+             {"PES_NUM_END", FieldType::String, "Número do endereço"},
+             {"PES_DES_BAI", FieldType::String, "Bairro"},
+             {"ATC_ISN", FieldType::Integer, "Atividade comercial"},
+             {"PES_NUM_CEP", FieldType::Integer, "Cep"},
+             {"PES_DES_MAIL", FieldType::String, "e-mail", false}});
 
-    qryPessoaFisica.setObjectName(QStringLiteral("qryPessoaFisica"));
-    qryPessoaFisica.sql(QStringLiteral("SELECT * FROM TAB_PEF WHERE PES_ISN = :PES_ISN"));
-    campo(qryPessoaFisica, "PEF_ISN", FieldType::Integer, {}, false);
-    campo(qryPessoaFisica, "PES_ISN", FieldType::Integer, {}, false);
-    campo(qryPessoaFisica, "PEF_TIP_SEX", FieldType::Integer, QStringLiteral("Sexo"));
-    campo(qryPessoaFisica, "PEF_NUM_IDEN", FieldType::String, QStringLiteral("Nº da Identidade"));
-    campo(qryPessoaFisica, "FXR_ISN", FieldType::Integer, QStringLiteral("Faixa salarial"));
-    campo(qryPessoaFisica, "PAI_ISN", FieldType::Integer, QStringLiteral("Nacionalidade"));
-    campo(qryPessoaFisica, "ECV_ISN", FieldType::Integer, QStringLiteral("Estado civil"));
-    campo(qryPessoaFisica, "LOC_ISN_NAS", FieldType::Integer, {}, false);
+    declara(qryPessoaFisica, "qryPessoaFisica", "SELECT * FROM TAB_PEF WHERE PES_ISN = :PES_ISN",
+            {{"PEF_ISN", FieldType::Integer, nullptr, false},
+             {"PES_ISN", FieldType::Integer, nullptr, false},
+             {"PEF_TIP_SEX", FieldType::Integer, "Sexo"},
+             {"PEF_NUM_IDEN", FieldType::String, "Nº da Identidade"},
+             {"FXR_ISN", FieldType::Integer, "Faixa salarial"},
+             {"PAI_ISN", FieldType::Integer, "Nacionalidade"},
+             {"ECV_ISN", FieldType::Integer, "Estado civil"},
+             {"LOC_ISN_NAS", FieldType::Integer, nullptr, false}});
     DataSetField &nascimento =
         qryPessoaFisica.addField(QStringLiteral("PEF_DAT_NASC"), FieldType::DateTime, QStringLiteral("Data de nascimento"), false);
     nascimento.editMask = QStringLiteral(R"(99\/99\/9999;_)");
@@ -123,23 +128,21 @@ TDMPESS::TDMPESS(QObject *parent) : QObject(parent)
     };
     siglaEstado(qryPessoaFisica, "LOC_ISN_NAS", qryEstado, true);
 
-    qryPessoaJuridica.setObjectName(QStringLiteral("qryPessoaJuridica"));
-    qryPessoaJuridica.sql(QStringLiteral("SELECT * FROM TAB_PEJ WHERE PES_ISN = :PES_ISN"));
-    campo(qryPessoaJuridica, "PEJ_ISN", FieldType::Integer, {}, false);
-    campo(qryPessoaJuridica, "PES_ISN", FieldType::Integer, {}, false);
+    declara(qryPessoaJuridica, "qryPessoaJuridica", "SELECT * FROM TAB_PEJ WHERE PES_ISN = :PES_ISN",
+            {{"PEJ_ISN", FieldType::Integer, nullptr, false},
+             {"PES_ISN", FieldType::Integer, nullptr, false}});
     siglaEstado(qryPessoaJuridica, "LOC_ISN", qryEstado, false);
 
-    qryDadosConjuge.setObjectName(QStringLiteral("qryDadosConjuge"));
-    qryDadosConjuge.sql(QStringLiteral("SELECT * FROM TAB_CJG WHERE PEF_ISN = :PEF_ISN"));
-    campo(qryDadosConjuge, "CJG_ISN", FieldType::Integer);
-    campo(qryDadosConjuge, "PEF_ISN", FieldType::Integer);
-    campo(qryDadosConjuge, "CJG_NOM", FieldType::String, QStringLiteral("Nome"));
-    campo(qryDadosConjuge, "CJG_NUM_CPF", FieldType::String, QStringLiteral("Nº do CPF"));
-    campo(qryDadosConjuge, "CJG_TIP_SEX", FieldType::Integer, QStringLiteral("Sexo"));
-    campo(qryDadosConjuge, "PAI_ISN", FieldType::Integer, QStringLiteral("Nacionalidade"));
-    campo(qryDadosConjuge, "LOC_ISN", FieldType::Integer, QStringLiteral("Local de Nascimento"));
-    campo(qryDadosConjuge, "FXR_ISN", FieldType::Integer, QStringLiteral("Faixa Salarial"));
-    campo(qryDadosConjuge, "CJG_TIP", FieldType::Integer, QStringLiteral("Tipo"));
+    declara(qryDadosConjuge, "qryDadosConjuge", "SELECT * FROM TAB_CJG WHERE PEF_ISN = :PEF_ISN",
+            {{"CJG_ISN", FieldType::Integer},
+             {"PEF_ISN", FieldType::Integer},
+             {"CJG_NOM", FieldType::String, "Nome"},
+             {"CJG_NUM_CPF", FieldType::String, "Nº do CPF"},
+             {"CJG_TIP_SEX", FieldType::Integer, "Sexo"},
+             {"PAI_ISN", FieldType::Integer, "Nacionalidade"},
+             {"LOC_ISN", FieldType::Integer, "Local de Nascimento"},
+             {"FXR_ISN", FieldType::Integer, "Faixa Salarial"},
+             {"CJG_TIP", FieldType::Integer, "Tipo"}});
     siglaEstado(qryDadosConjuge, "LOC_ISN", qryEstado, true);
 
     const struct { DataSet *ds; const char *tabela; const char *chave; } editaveis[] = {

@@ -171,8 +171,9 @@ TEST_F(PeopleDataModuleDbTest, NaturalPersonKeysAgeWarningAndBirthState)
         f.setValue("ECV_ISN", 1);
         if (c.localidade)
             f.setValue("LOC_ISN_NAS", c.localidade);
-        if (c.nascimento.isValid())
+        if (c.nascimento.isValid()) {
             ASSERT_TRUE(f.setText("PEF_DAT_NASC", c.nascimento.toString("dd/MM/yyyy")));
+        }
         EXPECT_EQ(f.post(), c.grava);
         if (c.mensagem) {
             ASSERT_FALSE(recorder->empty());

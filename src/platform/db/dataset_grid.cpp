@@ -35,6 +35,16 @@ void DataSetGrid::selectField(const QString &fieldName)
         setCurrentIndex(m_model->index(row, column));
 }
 
+void DataSetGrid::startNewRow(bool atEnd, int column)
+{
+    if (atEnd)
+        m_ds->append();
+    else
+        m_ds->insert();
+    if (m_ds->state() == DataSet::State::Insert)
+        setCurrentIndex(m_model->index(m_model->currentRow(), column));
+}
+
 void DataSetGrid::keyPressEvent(QKeyEvent *event)
 {
     if (!m_ds->active()) {
@@ -55,17 +65,13 @@ void DataSetGrid::keyPressEvent(QKeyEvent *event)
                 if (m_ds->state() != DataSet::State::Browse || (novaLinha && !gravou))
                     return;
             }
-            m_ds->append();
-            if (m_ds->state() == DataSet::State::Insert)
-                setCurrentIndex(m_model->index(m_model->currentRow(), column));
+            startNewRow(true, column);
             return;
         }
         break;
     case Qt::Key_Insert:
         if (event->modifiers() == Qt::NoModifier) {
-            m_ds->insert();
-            if (m_ds->state() == DataSet::State::Insert)
-                setCurrentIndex(m_model->index(m_model->currentRow(), column));
+            startNewRow(false, column);
             return;
         }
         break;
@@ -83,11 +89,8 @@ void DataSetGrid::keyPressEvent(QKeyEvent *event)
         break;
     default:
         // Typing into an empty grid starts its first row, as the data grids did.
-        if (m_ds->isEmpty() && m_ds->insertPosition() < 0 && !event->text().trimmed().isEmpty()) {
-            m_ds->append();
-            if (m_ds->state() == DataSet::State::Insert)
-                setCurrentIndex(m_model->index(m_model->currentRow(), column));
-        }
+        if (m_ds->isEmpty() && m_ds->insertPosition() < 0 && !event->text().trimmed().isEmpty())
+            startNewRow(true, column);
         break;
     }
     QTableView::keyPressEvent(event);

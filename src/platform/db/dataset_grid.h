@@ -28,6 +28,9 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // A new row (appended or inserted before the current one) with the cell under `column` current.
+    void startNewRow(bool atEnd, int column);
+
     DataSet *m_ds;
     DataSetModel *m_model;
 };
