@@ -200,3 +200,19 @@ TEST_F(ActivitiesWindowDbTest, GravarRecordsAndStartsTheNextActivity)
     EXPECT_EQ(janela->result(), QDialog::Rejected);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM TAB_ATC"), "2");
 }
+
+TEST_F(ActivitiesWindowDbTest, TypedSecondaryNamesAreUpperCase)
+{
+    exec("INSERT INTO TAB_ATC (ATC_ISN, ATC_NOM) VALUES (1, 'COMERCIO')");
+    abre(1);
+    novaLinha();
+    const QModelIndex celula = grade()->model()->index(0, grade()->dataSetModel()->columnOf("ATC_NOM"));
+    grade()->setCurrentIndex(celula);
+    grade()->edit(celula);
+    auto *editor = qobject_cast<QLineEdit *>(grade()->indexWidget(celula));
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, "padaria");
+    EXPECT_EQ(editor->text(), "PADARIA");
+    botao("BT_OK")->click();
+    EXPECT_EQ(secundariasNoBanco(1), "PADARIA");
+}
