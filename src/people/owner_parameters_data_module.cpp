@@ -1,11 +1,9 @@
 #include "people/owner_parameters_data_module.h"
 
-#include "platform/format/edit_mask.h"
+#include "people/people_search.h"
 
 namespace {
 
-const QString kMascaraCnpj = QStringLiteral(R"(99\.999\.999/9999-99;0;_)");
-const QString kMascaraCpf = QStringLiteral(R"(999\.999\.999-99;0;_)");
 
 struct Campo
 {
@@ -34,11 +32,6 @@ void pessoa(DataSet &ds, const char *nome, int tamanho, DataSet &pessoas)
 
 } // namespace
 
-QString fgDocumentoFormatado(int pesTipCod, const QString &documento)
-{
-    return formatMaskText(pesTipCod != 0 ? kMascaraCnpj : kMascaraCpf, documento);
-}
-
 TDMCadCarProprietario::TDMCadCarProprietario(QObject *parent) : QObject(parent)
 {
     setObjectName(QStringLiteral("DMCadCarProprietario"));
@@ -51,10 +44,9 @@ TDMCadCarProprietario::TDMCadCarProprietario(QObject *parent) : QObject(parent)
                          {"PES_NUM_CPF_CGC", FieldType::String},
                          {"CPF_CGC", FieldType::String, nullptr, 30}});
     qryPessoas.fieldByName(QStringLiteral("CPF_CGC")).calculated = true;
-    qryPessoas.onCalcFields = [](DataSetFields &f) {
-        f.find(QStringLiteral("CPF_CGC"))->value =
-            fgDocumentoFormatado(f.find(QStringLiteral("PES_TIP_COD"))->value.toInt(),
-                                 f.find(QStringLiteral("PES_NUM_CPF_CGC"))->value.toString());
+    qryPessoas.onCalcFields = [](DataSet &d) {
+        d.fieldByName(QStringLiteral("CPF_CGC")).value =
+            fgExibeCpfCnpj(d.value(QStringLiteral("PES_TIP_COD")).toInt(), d.text(QStringLiteral("PES_NUM_CPF_CGC")));
     };
 
     qryProprietario.setObjectName(QStringLiteral("qryProprietario"));
@@ -89,7 +81,7 @@ TDMCadCarProprietario::TDMCadCarProprietario(QObject *parent) : QObject(parent)
                               {"PRO_VAL_CONF_DOCS", FieldType::Currency},
                               {"PRO_TIP_CONF_DOCS", FieldType::Integer}});
     qryProprietario.fieldByName(QStringLiteral("PRO_NUM_FON_CON")).editMask = QStringLiteral("!(###)####-####;0;_");
-    qryProprietario.fieldByName(QStringLiteral("PRO_COD_CPF_FAV")).editMask = kMascaraCpf;
+    qryProprietario.fieldByName(QStringLiteral("PRO_COD_CPF_FAV")).editMask = fgMascaraCpfCnpj(0);
     pessoa(qryProprietario, "PES_NOM", 60, qryPessoas);
     pessoa(qryProprietario, "CPF_CGC", 30, qryPessoas);
     qryProprietario.generateStoreSql(QStringLiteral("TAB_PRO"), QStringLiteral("PRO_ISN"));

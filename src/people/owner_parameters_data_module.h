@@ -29,6 +29,3 @@ public:
 
 // The module of the open owner-parameters window.
 inline TDMCadCarProprietario *DMCadCarProprietario = nullptr;
-
-// A person's CPF (type 0) or CNPJ (any other type) with its punctuation.
-QString fgDocumentoFormatado(int pesTipCod, const QString &documento);

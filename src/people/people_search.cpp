@@ -93,7 +93,7 @@ QIcon icone(const QWidget *w, Icone qual)
 
 QString fgMascaraCpfCnpj(int tipoPessoa)
 {
-    return tipoPessoa != 0 ? QStringLiteral("99\\.999\\.999/9999-99;0;_") : QStringLiteral("999\\.999\\.999-99;0;_");
+    return tipoPessoa != 0 ? QStringLiteral(R"(99\.999\.999/9999-99;0;_)") : QStringLiteral(R"(999\.999\.999-99;0;_)");
 }
 
 QString fgExibeCpfCnpj(int tipoPessoa, const QString &numero)

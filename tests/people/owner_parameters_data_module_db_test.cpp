@@ -40,11 +40,3 @@ TEST_F(OwnerParametersDbTest, OwnerRowShowsThePersonsNameAndPunctuatedDocument)
     ASSERT_TRUE(dm.qryProprietario.post());
     EXPECT_EQ(scalar("SELECT TRE_ISN FROM TAB_PRO WHERE PRO_ISN = 2"), "1");
 }
-
-TEST(DocumentoFormatado, CpfForNaturalPersonsCnpjForTheOthers)
-{
-    EXPECT_EQ(fgDocumentoFormatado(0, "12345678909"), "123.456.789-09");
-    EXPECT_EQ(fgDocumentoFormatado(1, "11222333000181"), "11.222.333/0001-81");
-    EXPECT_EQ(fgDocumentoFormatado(2, "11222333000181"), "11.222.333/0001-81");
-    EXPECT_EQ(fgDocumentoFormatado(0, ""), "   .   .   -  ");
-}
