@@ -59,6 +59,7 @@ TDMCadCarProprietario::TDMCadCarProprietario(QObject *parent) : QObject(parent)
                               {"PRO_NOM_CON", FieldType::String, "Contato", 64},
                               {"PRO_NUM_FON_CON", FieldType::String, "Fone Contato", 15},
                               {"PRO_COD_CPF_FAV", FieldType::String, "CPF / CNPJ Favorecido", 14},
+                              {"PRO_NOM_FAV", FieldType::String, "Nome do favorecido", 64},
                               {"PRO_TIP_LEAO", FieldType::Integer, "Declara carnê leão"},
                               {"PRO_TIP_DIN", FieldType::Integer, "Pagamento em"},
                               {"PRO_TIP_COB_CPMF", FieldType::Integer, "Executar cobrança CPMF"},
@@ -84,6 +85,7 @@ TDMCadCarProprietario::TDMCadCarProprietario(QObject *parent) : QObject(parent)
     qryProprietario.fieldByName(QStringLiteral("PRO_COD_CPF_FAV")).editMask = fgMascaraCpfCnpj(0);
     pessoa(qryProprietario, "PES_NOM", 60, qryPessoas);
     pessoa(qryProprietario, "CPF_CGC", 30, qryPessoas);
+    qryProprietario.readOtherColumns = true;
     qryProprietario.generateStoreSql(QStringLiteral("TAB_PRO"), QStringLiteral("PRO_ISN"));
 
     qryTipoRepasse.setObjectName(QStringLiteral("qryTipoRepasse"));

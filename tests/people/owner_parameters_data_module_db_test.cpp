@@ -32,7 +32,9 @@ TEST_F(OwnerParametersDbTest, OwnerRowShowsThePersonsNameAndPunctuatedDocument)
         EXPECT_EQ(dm.qryProprietario.text("PES_NOM"), c.nome);
         EXPECT_EQ(dm.qryProprietario.text("CPF_CGC"), c.documento);
     }
-    EXPECT_EQ(dm.qryProprietario.fieldByName("PRO_NUM_FON_CON").displayLabel(), "Fone Contato");
+    for (auto [campo, rotulo] : {std::pair{"PRO_NUM_FON_CON", "Fone Contato"}, {"PRO_NOM_FAV", "Nome do favorecido"},
+                                 {"PRO_TIP_CTA_POUP", "é conta de poupança ?"}})
+        EXPECT_EQ(dm.qryProprietario.fieldByName(campo).displayLabel(), QString::fromUtf8(rotulo));
 
     // The window edits the owner row through the module.
     dm.qryProprietario.edit();
