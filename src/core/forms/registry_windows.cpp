@@ -8,6 +8,7 @@
 #include "platform/db/dataset_binder.h"
 #include "platform/db/dataset_model.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/wait_cursor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -43,13 +44,6 @@ std::set<const TFR_CADMDI *> &janelasVivas()
     static std::set<const TFR_CADMDI *> vivas;
     return vivas;
 }
-
-class CursorEspera
-{
-public:
-    CursorEspera() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CursorEspera() { QApplication::restoreOverrideCursor(); }
-};
 
 QToolButton *botao(const char *nome, const QString &dica, QStyle::StandardPixmap icone, QWidget *pai)
 {

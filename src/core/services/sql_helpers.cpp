@@ -4,6 +4,7 @@
 #include "core/services/server_date.h"
 #include "core/services/system_log.h"
 #include "platform/db/database.h"
+#include "platform/db/dataset.h"
 
 #include <QRegularExpression>
 
@@ -190,14 +191,14 @@ void fgInsereLinhaSecao(QStringList &linhas, const QString &secao, const QString
 
 void FiltroSql::aplicaParametros(Query &query) const
 {
-    for (const auto &[nome, valor] : valores) {
-        if (valor.typeId() == QMetaType::LongLong)
-            query.param(nome) = valor.toLongLong();
-        else if (valor.typeId() == QMetaType::Int)
-            query.param(nome) = valor.toInt();
-        else
-            query.param(nome) = valor.toString();
-    }
+    for (const auto &[nome, valor] : valores)
+        bindVariant(query.param(nome), valor);
+}
+
+void FiltroSql::aplicaParametros(DataSet &consulta) const
+{
+    for (const auto &[nome, valor] : valores)
+        bindVariant(consulta.param(nome), valor);
 }
 
 bool fgValidaIntervalo(const QString &intervalo)

@@ -8,6 +8,8 @@
 
 #include "platform/db/query.h"
 
+class DataSet;
+
 #include <QPair>
 #include <QString>
 #include <QStringList>
@@ -60,8 +62,10 @@ struct FiltroSql
     QString texto;
     QVector<QPair<QString, QVariant>> valores;
 
-    // Binds every value on the query (after the query's SQL is set).
+    // Binds every value on the query or data set (after its SQL is set): numbers, texts,
+    // dates and money each as their own kind.
     void aplicaParametros(Query &query) const;
+    void aplicaParametros(DataSet &consulta) const;
 };
 
 // Whether the text is a valid interval: digits, ";" and "-", beginning and ending with a

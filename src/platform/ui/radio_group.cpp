@@ -1,0 +1,49 @@
+#include "platform/ui/radio_group.h"
+
+#include <QButtonGroup>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+RadioGroup::RadioGroup(const QString &caption, QWidget *parent) : QGroupBox(caption, parent)
+{
+    m_group = new QButtonGroup(this);
+    m_group->setExclusive(true);
+    new QVBoxLayout(this);
+    connect(m_group, &QButtonGroup::idClicked, this, [this](int id) { Q_EMIT itemIndexChanged(id); });
+}
+
+void RadioGroup::setItems(const QStringList &items)
+{
+    for (QAbstractButton *b : m_group->buttons()) {
+        m_group->removeButton(b);
+        delete b;
+    }
+    for (int i = 0; i < items.size(); ++i) {
+        auto *b = new QRadioButton(items[i], this);
+        b->setObjectName(objectName() + QString::number(i));
+        m_group->addButton(b, i);
+        layout()->addWidget(b);
+    }
+}
+
+int RadioGroup::count() const
+{
+    return int(m_group->buttons().size());
+}
+
+QRadioButton *RadioGroup::button(int index) const
+{
+    return qobject_cast<QRadioButton *>(m_group->button(index));
+}
+
+int RadioGroup::itemIndex() const
+{
+    return m_group->checkedId();
+}
+
+void RadioGroup::setItemIndex(int index)
+{
+    if (QRadioButton *b = button(index))
+        b->setChecked(true);
+    Q_EMIT itemIndexChanged(itemIndex());
+}
