@@ -81,6 +81,16 @@ QLabel *rotulo(const QString &texto, QWidget *pai, QWidget *parceiro = nullptr)
     return l;
 }
 
+// A label and its control, side by side, at the left of a row.
+QHBoxLayout *linhaRotulada(const QString &texto, QWidget *pai, QWidget *controle)
+{
+    auto *linha = new QHBoxLayout;
+    linha->addWidget(rotulo(texto, pai, controle));
+    linha->addWidget(controle);
+    linha->addStretch();
+    return linha;
+}
+
 QCheckBox *caixa(const char *nome, const QString &texto, QWidget *pai, bool marcada = false)
 {
     QCheckBox *c = fgMarcaRegistro(nome, texto, pai);
@@ -94,17 +104,6 @@ QGroupBox *grupo(const QString &titulo, QWidget *pai, const char *nome = nullptr
     if (nome)
         g->setObjectName(QLatin1String(nome));
     return g;
-}
-
-// "de [inicio] e [fim]" laid out in one row of a group.
-QHBoxLayout *linhaPeriodo(QGroupBox *g, MaskEdit *inicio, const QString &ligacao, MaskEdit *fim)
-{
-    auto *linha = new QHBoxLayout(g);
-    linha->addWidget(inicio);
-    linha->addWidget(rotulo(ligacao, g));
-    linha->addWidget(fim);
-    linha->addStretch();
-    return linha;
 }
 
 } // namespace
@@ -150,6 +149,19 @@ MaskEdit *TCriteriosPessoas::editorData(const char *nome, QWidget *pai)
     return e;
 }
 
+QGroupBox *TCriteriosPessoas::grupoPeriodo(const QString &titulo, QWidget *pai, EditorPeriodo inicio, EditorPeriodo fim)
+{
+    QGroupBox *g = grupo(titulo, pai);
+    *inicio.editor = editorData(inicio.nome, g);
+    *fim.editor = editorData(fim.nome, g);
+    auto *linha = new QHBoxLayout(g);
+    linha->addWidget(*inicio.editor);
+    linha->addWidget(rotulo(QStringLiteral("e"), g));
+    linha->addWidget(*fim.editor);
+    linha->addStretch();
+    return g;
+}
+
 QComboBox *TCriteriosPessoas::comboChaves(const char *nome, QWidget *pai)
 {
     auto *c = new QComboBox(pai);
@@ -192,11 +204,9 @@ void TCriteriosPessoas::criaFiltrosGerais(QWidget *p)
     medCpfCgc->setObjectName(QStringLiteral("medCpfCgc"));
     medCpfCgc->setFixedWidth(medCpfCgc->fontMetrics().horizontalAdvance(QStringLiteral("00.000.000/0000-000")) + 12);
     avisaAlteracao(medCpfCgc);
-    auto *numero = new QHBoxLayout(pnNumCpfCgc);
+    QHBoxLayout *numero = linhaRotulada(QStringLiteral("Número :"), pnNumCpfCgc, medCpfCgc);
     numero->setContentsMargins(0, 0, 0, 0);
-    numero->addWidget(rotulo(QStringLiteral("Número :"), pnNumCpfCgc, medCpfCgc));
-    numero->addWidget(medCpfCgc);
-    numero->addStretch();
+    pnNumCpfCgc->setLayout(numero);
     pnNumCpfCgc->hide();
 
     CB_ECV = comboChaves("CB_ECV", p);
@@ -229,11 +239,7 @@ void TCriteriosPessoas::criaFiltrosGerais(QWidget *p)
     g->addWidget(rotulo(QStringLiteral("Ativ. Comercial:"), p, CB_ATC), 3, 2);
     g->addWidget(CB_ATC, 3, 3);
     g->addWidget(grbSituacaoCadastro, 5, 0, 1, 2);
-    auto *mes = new QHBoxLayout;
-    mes->addWidget(rotulo(QStringLiteral("Mês de Aniversário:"), p, medMesAniv));
-    mes->addWidget(medMesAniv);
-    mes->addStretch();
-    g->addLayout(mes, 4, 2, 1, 2);
+    g->addLayout(linhaRotulada(QStringLiteral("Mês de Aniversário:"), p, medMesAniv), 4, 2, 1, 2);
     g->addWidget(ckbMostrarEspolios, 5, 2, 1, 2);
     g->setColumnStretch(3, 1);
     g->setRowStretch(6, 1);
@@ -322,25 +328,14 @@ void TCriteriosPessoas::criaDatas()
 {
     QWidget *p = tbsDatas = novaPagina("tbsDatas", QStringLiteral("Filtros por &Datas"));
 
-    auto *aprCon = grupo(QStringLiteral("Inquilinos / Comp. cujos contratos foram aprovados entre"), p);
-    medDatAprCon1 = editorData("medDatAprCon1", aprCon);
-    medDatAprCon2 = editorData("medDatAprCon2", aprCon);
-    linhaPeriodo(aprCon, medDatAprCon1, QStringLiteral("e"), medDatAprCon2);
-
-    auto *aprCta = grupo(QStringLiteral("Proprietários cujos contratos foram aprovados entre"), p);
-    medDatAprCta1 = editorData("medDatAprCta1", aprCta);
-    medDatAprCta2 = editorData("medDatAprCta2", aprCta);
-    linhaPeriodo(aprCta, medDatAprCta1, QStringLiteral("e"), medDatAprCta2);
-
-    auto *pro = grupo(QStringLiteral("Inquilinos cujos contratos tenham data de proposta entre"), p);
-    medDatPro1 = editorData("medDatPro1", pro);
-    medDatPro2 = editorData("medDatPro2", pro);
-    linhaPeriodo(pro, medDatPro1, QStringLiteral("e"), medDatPro2);
-
-    auto *pcs = grupo(QStringLiteral("Proprietários com PCs emitidas entre"), p);
-    medDatPropAtivoIni = editorData("medDatPropAtivoIni", pcs);
-    medDatPropAtivofim = editorData("medDatPropAtivofim", pcs);
-    linhaPeriodo(pcs, medDatPropAtivoIni, QStringLiteral("e"), medDatPropAtivofim);
+    QGroupBox *aprCon = grupoPeriodo(QStringLiteral("Inquilinos / Comp. cujos contratos foram aprovados entre"), p,
+                                     {"medDatAprCon1", &medDatAprCon1}, {"medDatAprCon2", &medDatAprCon2});
+    QGroupBox *aprCta = grupoPeriodo(QStringLiteral("Proprietários cujos contratos foram aprovados entre"), p,
+                                     {"medDatAprCta1", &medDatAprCta1}, {"medDatAprCta2", &medDatAprCta2});
+    QGroupBox *pro = grupoPeriodo(QStringLiteral("Inquilinos cujos contratos tenham data de proposta entre"), p,
+                                  {"medDatPro1", &medDatPro1}, {"medDatPro2", &medDatPro2});
+    QGroupBox *pcs = grupoPeriodo(QStringLiteral("Proprietários com PCs emitidas entre"), p,
+                                  {"medDatPropAtivoIni", &medDatPropAtivoIni}, {"medDatPropAtivofim", &medDatPropAtivofim});
 
     grbCarencia = grupo(QStringLiteral("Carência em contrato"), p, "grbCarencia");
     ckbQtdDias = caixa("ckbQtdDias", QStringLiteral("Dias"), grbCarencia);
@@ -457,11 +452,8 @@ void TCriteriosPessoas::criaOutros()
 
     auto *g = new QGridLayout(p);
     g->addWidget(letras, 0, 0, 1, 2);
-    auto *repasse = new QHBoxLayout;
-    repasse->addWidget(rotulo(QStringLiteral("Mostrar somente proprietários com forma de repasse "), p, cbbTipoRepasse));
-    repasse->addWidget(cbbTipoRepasse);
-    repasse->addStretch();
-    g->addLayout(repasse, 1, 0, 1, 2);
+    g->addLayout(linhaRotulada(QStringLiteral("Mostrar somente proprietários com forma de repasse "), p, cbbTipoRepasse), 1,
+                 0, 1, 2);
     g->addWidget(ckbComissaoExtra, 2, 0, 1, 2);
     g->addWidget(ckbSubTributario, 3, 0, 1, 2);
     g->addWidget(rdgEmail, 4, 0);
@@ -525,17 +517,24 @@ void TCriteriosPessoas::CarregaCombos()
 
 namespace {
 
-// Fills the combo below with the rows of `sql` for the key chosen above (-1 for the first
-// item, which leaves only the special item), or empties it when nothing is chosen above.
-void cascata(const QComboBox *acima, QComboBox *abaixo, const QString &sql, const QString &parametro, int tipo)
+// Fills the first combo below with the rows of `sql` for the key chosen above (-1 for the
+// first item, which leaves only the special item); its own change then fills the next. A
+// combo left without a selection empties every combo below it.
+void cascata(const QComboBox *acima, const QList<QComboBox *> &abaixo, const QString &sql, const QString &parametro,
+             int tipo)
 {
+    if (acima->currentIndex() < 0) {
+        for (QComboBox *c : abaixo)
+            c->clear();
+        return;
+    }
     try {
         Query &q = DM_GER->QR_GER;
         q.close();
         q.clearParams();
         q.sql(sql);
         q.param(parametro) = fgPegaChaveCombo(acima);
-        fgCarregaCombo(q, abaixo, tipo, 0);
+        fgCarregaCombo(q, abaixo.front(), tipo, 0);
     } catch (const std::exception &e) {
         fgRegistraErroBanco(e, 3);
     }
@@ -545,33 +544,19 @@ void cascata(const QComboBox *acima, QComboBox *abaixo, const QString &sql, cons
 
 void TCriteriosPessoas::CB_PAIChange()
 {
-    if (CB_PAI->currentIndex() < 0) {
-        for (QComboBox *c : {CB_EST, CB_MUN, CB_BAI})
-            c->clear();
-        return;
-    }
-    cascata(CB_PAI, CB_EST, QStringLiteral("Select EST_ISN, EST_NOM From TAB_EST WHERE PAI_ISN = :PAI_ISN"),
-            QStringLiteral("PAI_ISN"), 3);
+    cascata(CB_PAI, {CB_EST, CB_MUN, CB_BAI},
+            QStringLiteral("Select EST_ISN, EST_NOM From TAB_EST WHERE PAI_ISN = :PAI_ISN"), QStringLiteral("PAI_ISN"), 3);
 }
 
 void TCriteriosPessoas::CB_ESTChange()
 {
-    if (CB_EST->currentIndex() < 0) {
-        for (QComboBox *c : {CB_MUN, CB_BAI})
-            c->clear();
-        return;
-    }
-    cascata(CB_EST, CB_MUN, QStringLiteral("Select LOC_ISN, LOC_NOM From TAB_LOC WHERE EST_ISN = :EST_ISN"),
+    cascata(CB_EST, {CB_MUN, CB_BAI}, QStringLiteral("Select LOC_ISN, LOC_NOM From TAB_LOC WHERE EST_ISN = :EST_ISN"),
             QStringLiteral("EST_ISN"), 4);
 }
 
 void TCriteriosPessoas::CB_MUNChange()
 {
-    if (CB_MUN->currentIndex() < 0) {
-        CB_BAI->clear();
-        return;
-    }
-    cascata(CB_MUN, CB_BAI, QStringLiteral("Select BAI_ISN, BAI_NOM_ABR From TAB_BAI WHERE LOC_ISN = :LOC_ISN"),
+    cascata(CB_MUN, {CB_BAI}, QStringLiteral("Select BAI_ISN, BAI_NOM_ABR From TAB_BAI WHERE LOC_ISN = :LOC_ISN"),
             QStringLiteral("LOC_ISN"), 3);
 }
 

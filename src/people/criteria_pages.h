@@ -168,6 +168,13 @@ private:
     void criaOutros2();
     QWidget *novaPagina(const char *nome, const QString &titulo);
     MaskEdit *editorData(const char *nome, QWidget *pai);
+    struct EditorPeriodo
+    {
+        const char *nome;
+        MaskEdit **editor;
+    };
+    // A captioned group holding the two date edits of a period: "[first] e [second]".
+    QGroupBox *grupoPeriodo(const QString &titulo, QWidget *pai, EditorPeriodo inicio, EditorPeriodo fim);
     QComboBox *comboChaves(const char *nome, QWidget *pai);
     void avisaAlteracao(QObject *controle);
     QList<QCheckBox *> caixasFuncao() const;
