@@ -26,6 +26,7 @@
 #include <QMenu>
 #include <QStyle>
 #include <QTabWidget>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -175,14 +176,19 @@ QComboBox *TCriteriosPessoas::comboChaves(const char *nome, QWidget *pai)
 
 void TCriteriosPessoas::avisaAlteracao(QObject *controle)
 {
+    // Filling the lists changes no criterion.
+    const auto avisa = [this] {
+        if (!m_carregando)
+            Q_EMIT Alterado();
+    };
     if (auto *e = qobject_cast<QLineEdit *>(controle))
-        connect(e, &QLineEdit::textChanged, this, &TCriteriosPessoas::Alterado);
+        connect(e, &QLineEdit::textChanged, this, avisa);
     else if (auto *c = qobject_cast<QComboBox *>(controle))
-        connect(c, &QComboBox::activated, this, &TCriteriosPessoas::Alterado);
+        connect(c, &QComboBox::activated, this, avisa);
     else if (auto *b = qobject_cast<QCheckBox *>(controle))
-        connect(b, &QCheckBox::toggled, this, &TCriteriosPessoas::Alterado);
+        connect(b, &QCheckBox::toggled, this, avisa);
     else if (auto *r = qobject_cast<RadioGroup *>(controle))
-        connect(r, &RadioGroup::itemIndexChanged, this, &TCriteriosPessoas::Alterado);
+        connect(r, &RadioGroup::itemIndexChanged, this, avisa);
 }
 
 void TCriteriosPessoas::criaFiltrosGerais(QWidget *p)
@@ -493,6 +499,7 @@ void TCriteriosPessoas::criaOutros2()
 void TCriteriosPessoas::CarregaCombos()
 {
     CursorEspera espera;
+    const QScopedValueRollback carregando(m_carregando, true);
     try {
         Query &q = DM_GER->QR_GER;
         const auto carrega = [&q](const QString &sql, QComboBox *combo, int tipo) {

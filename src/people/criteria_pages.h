@@ -181,4 +181,5 @@ private:
     QList<MaskEdit *> editoresData() const;
 
     bool m_validandoData = false;
+    bool m_carregando = false;
 };

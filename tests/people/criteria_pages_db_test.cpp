@@ -183,7 +183,10 @@ TEST_F(CriteriaPagesDbTest, DigitsAndLettersWhereEachBelongs)
 
 TEST_F(CriteriaPagesDbTest, ListsLoadedInOrderWithTheirFirstItems)
 {
+    int alteracoes = 0;
+    QObject::connect(p, &TCriteriosPessoas::Alterado, [&alteracoes] { ++alteracoes; });
     listas();
+    EXPECT_EQ(alteracoes, 0);   // filling the lists is no change of criterion
     EXPECT_EQ(itens(p->CB_ECV), (QStringList{"< Todos >", "SOLTEIRO", "CASADO"}));
     EXPECT_EQ(itens(p->CB_PRO), (QStringList{"< Todas >", "ENGENHEIRO"}));
     EXPECT_EQ(itens(p->CB_ATC), (QStringList{"< Todas >", "COMERCIO"}));

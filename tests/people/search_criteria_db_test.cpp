@@ -9,7 +9,7 @@
 
 namespace {
 
-class PeopleSearchDbTest : public DbTest
+class PeopleCriteriaDbTest : public DbTest
 {
 protected:
     void SetUp() override
@@ -279,7 +279,7 @@ const Busca kBuscas[] = {
      {4}},
 };
 
-TEST_F(PeopleSearchDbTest, EachCriterionFindsItsPeople)
+TEST_F(PeopleCriteriaDbTest, EachCriterionFindsItsPeople)
 {
     for (const Busca &b : kBuscas) {
         CriteriosPessoas c;
@@ -288,14 +288,14 @@ TEST_F(PeopleSearchDbTest, EachCriterionFindsItsPeople)
     }
 }
 
-TEST_F(PeopleSearchDbTest, TheCallersConditionNarrowsEverySearch)
+TEST_F(PeopleCriteriaDbTest, TheCallersConditionNarrowsEverySearch)
 {
     CriteriosPessoas c;
     c.tipoPessoa = kTipoPessoaFisica;
     EXPECT_EQ(encontra(c, QStringLiteral("PES.PES_ISN not in (Select CLC_X.PES_ISN From TAB_CLC CLC_X)")), (QSet<int>{2, 4}));
 }
 
-TEST_F(PeopleSearchDbTest, QuotesTypedIntoTheNameAreSearchedForAsText)
+TEST_F(PeopleCriteriaDbTest, QuotesTypedIntoTheNameAreSearchedForAsText)
 {
     rows().person(7).name("D'AVILA");
     CriteriosPessoas c;
