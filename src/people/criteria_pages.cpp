@@ -7,6 +7,7 @@
 #include "core/forms/registry_windows.h"
 #include "core/forms/rights.h"
 #include "core/services/data_module.h"
+#include "core/services/server_date.h"
 #include "core/services/system_log.h"
 #include "people/property_group_picker.h"
 #include "platform/db/dataset.h"
@@ -702,6 +703,14 @@ CriteriosPessoas TCriteriosPessoas::Criterios() const
 bool TCriteriosPessoas::MontaConsulta(DataSet &consulta, const QString &sqlBase, const QString &juncaoAdicional,
                                       const QString &condicaoAdicional)
 {
+    for (const QString *fragmento : {&juncaoAdicional, &condicaoAdicional})
+        if (!fgFragmentoSqlSeguro(*fragmento)) {
+            fgGravaLog(fgCarimbo() + QStringLiteral(" Consulta de pessoas recusada: condicao adicional com texto ")
+                       + *fragmento);
+            fgMostraMensagem(QStringLiteral("A consulta não pode ser executada: condição adicional inválida."),
+                             QStringLiteral("Atenção !!"), 3);
+            return false;
+        }
     // A date that does not exist is no criterion: the user is sent back to it.
     for (MaskEdit *edit : editoresData())
         if (!fgValidaDataEditOpcional(edit)) {

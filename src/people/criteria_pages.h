@@ -12,7 +12,7 @@
 //
 // The controls carry their names as objectName. Every change of a criterion sends Alterado.
 
-#include "people/search_criteria.h"
+#include "people/people_criteria.h"
 
 #include <QObject>
 
@@ -48,8 +48,8 @@ public:
 
     // Builds the search's statement on the data set (its text and parameters): the base
     // with the caller's join and condition, then the criteria. False, with the user told
-    // why and the data set left alone, when a date does not exist or the amount received
-    // lacks its period.
+    // why and the data set left alone, when a caller's fragment is not safe (logged too), a
+    // date does not exist or the amount received lacks its period.
     bool MontaConsulta(DataSet &consulta, const QString &sqlBase, const QString &juncaoAdicional,
                        const QString &condicaoAdicional);
 

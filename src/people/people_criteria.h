@@ -1,54 +1,145 @@
 #pragma once
-// The statement of the people search: the base statement, the caller's fixed join and
-// condition, then the criteria the user filled. What the user types travels only as bound
-// parameters; the caller's fragments are checked to hold no text at all (constants and
-// integer keys only), so nothing typed can ever reach the statement text.
+// What the people search looks for, and the statement it builds from it.
+//
+// The criteria pages fill a CriteriosPessoas; fgMontaConsultaPessoas turns it into the
+// search's statement: the base statement, the caller's join and condition, then one line
+// per criterion that applies (joins go before the WHERE line). It reads no widget and no
+// database, and every value the user typed travels as a named parameter:
 //
 //   CriteriosPessoas c;
-//   c.Nome = ED_NOM->text();
-//   const std::optional<ComandoSql> cmd = fgMontaConsultaPessoas(SqlBase, Juncao, Condicao, c);
-//   if (cmd) cmd->aplica(QR_LOC);
-//
-// The criteria of the other pages build on MontaCriterios: each adds its lines and
-// parameters to the command, or refuses the search with its message.
+//   c.nome = "SILVA";
+//   c.funcoes = CriteriosPessoas::apenas(FuncaoPessoa::Proprietario);
+//   const auto consulta = fgMontaConsultaPessoas(fgSqlBaseConsultaPessoas(), {}, {}, c);
+//   if (!consulta) ...                      // the amount criterion lacks its period
+//   QR_LOC.sql(consulta->texto + " Order By PES.PES_NOM");
+//   consulta->aplicaParametros(QR_LOC);
 
-#include <QList>
-#include <QPair>
+#include "core/services/sql_helpers.h"
+#include "platform/money/currency.h"
+
+#include <QDate>
 #include <QString>
-#include <QVariant>
+#include <bitset>
 #include <optional>
 
-class DataSet;
+// The role boxes of the search, in the order the page shows them.
+enum class FuncaoPessoa {
+    Inquilino,
+    Fiador,
+    Proprietario,
+    Funcionario,
+    Vistoriador,
+    Advogado,
+    Cobrador,
+    Procurador,
+    Inventariante,
+    Gerente,
+    AdmCondominio,
+};
+inline constexpr int kQtdFuncoesPessoa = 11;
+using FuncoesPessoa = std::bitset<kQtdFuncoesPessoa>;
 
-// SQL text and the values bound to its named parameters.
-struct ComandoSql
+// Two dates of a period, either of them possibly not given (a null date).
+struct PeriodoPesquisa
 {
-    QString texto;
-    QList<QPair<QString, QVariant>> parametros;
+    QDate inicio;
+    QDate fim;
 
-    void adicionaLinha(const QString &linha) { texto += u'\n' + linha; }
-    void adicionaParametro(const QString &nome, const QVariant &valor) { parametros.append({nome, valor}); }
-    // A join inserted before the line that reads exactly "WHERE".
-    void insereAntesWhere(const QString &juncao);
-    // The text and the bound values into the data set (closed), its old parameters cleared.
-    void aplica(DataSet &consulta) const;
+    bool informado() const { return inicio.isValid() || fim.isValid(); }
+    bool completo() const { return inicio.isValid() && fim.isValid(); }
 };
 
-// What the user asked of the people search.
+// rdgTipoPessoa
+inline constexpr int kTipoPessoaTodos = 0;
+inline constexpr int kTipoPessoaFisica = 1;
+inline constexpr int kTipoPessoaJuridica = 2;
+
+// rdgEmail
+inline constexpr int kEmailEmBranco = 0;
+inline constexpr int kEmailPreenchido = 1;
+inline constexpr int kEmailTodos = 2;
+
+// cbbNegativacao
+inline constexpr int kNegativacaoTodos = 0;
+inline constexpr int kNegativacaoNenhuma = 1;
+inline constexpr int kNegativacaoSerasa = 2;
+inline constexpr int kNegativacaoSpc = 3;
+inline constexpr int kNegativacaoAmbas = 4;
+
+// The search's criteria as the pages hold them. A combo gives its key only when one of its
+// rows is chosen (not its first, special item); a digits field gives its value only when
+// something was typed.
 struct CriteriosPessoas
 {
-    QString Nome;   // the beginning of the name, as typed (ED_NOM)
+    // "Filtros Gerais"
+    QString nome;                         // as typed; blanks alone are no criterion
+    int tipoPessoa = kTipoPessoaTodos;
+    QString numeroCpfCgc;                 // the digits typed in the CPF/CNPJ edit
+    std::optional<int> estadoCivil;       // ECV_ISN
+    std::optional<int> profissao;         // PRF_ISN
+    std::optional<int> atividade;         // ATC_ISN
+    bool emElaboracao = false;
+    bool completo = false;
+    bool somenteEspolios = false;
+    std::optional<int> mesAniversario;
+
+    // "Filtros por Localização"
+    std::optional<int> pais;
+    std::optional<int> estado;
+    std::optional<int> localidade;
+    std::optional<int> bairro;
+    QString logradouro;
+
+    // "Filtros por Função no Sistema": every box ticked at start.
+    FuncoesPessoa funcoes = FuncoesPessoa().set();
+
+    // "Filtros por Datas"
+    PeriodoPesquisa aprovacaoContrato;        // tenants and buyers
+    PeriodoPesquisa aprovacaoAdministracao;   // owners
+    bool carenciaDias = false;
+    std::optional<int> qtdDiasCarencia;
+    bool carenciaAteDia = false;
+    std::optional<int> diaCarencia;
+    bool semCarencia = false;
+    PeriodoPesquisa proposta;
+    PeriodoPesquisa prestacoesContas;         // owner statements issued
+
+    // "Filtros por Valores"
+    std::optional<Currency> valorRecebido;
+    PeriodoPesquisa periodoValores;
+
+    // "Outros"
+    QString letraInicial;
+    QString letraFinal;
+    std::optional<int> tipoRepasse;           // TRE_ISN
+    bool comissaoExtra = false;
+    bool substitutoTributario = false;
+    int email = kEmailTodos;
+    int grupoImovel = 0;                      // CND_ISN; 0 all groups
+
+    // "Outros 2"
+    std::optional<int> filialAdm;             // 0 the head office, else FIL_ISN
+    int negativacao = kNegativacaoTodos;
+    QString cpfConjuge;                       // the digits typed
+
+    bool funcao(FuncaoPessoa f) const { return funcoes.test(std::size_t(f)); }
+    void marcaFuncao(FuncaoPessoa f, bool marcada) { funcoes.set(std::size_t(f), marcada); }
+    static FuncoesPessoa apenas(FuncaoPessoa f) { return FuncoesPessoa().set(std::size_t(f)); }
 };
 
-// Adds the conditions of the criteria. False when a criterion refuses the search (its
-// message has been shown); the command is then not to be run.
-bool fgMontaCriteriosPessoas(const CriteriosPessoas &criterios, ComandoSql &comando);
-
 // Whether a caller's join or condition is safe to add to a statement: no quote (no text
-// literal), no parameter, no statement separator, no comment.
+// literal), no parameter, no statement separator, no comment. Callers' fragments are
+// constants and integer keys only, so nothing typed can ever reach the statement text.
 bool fgFragmentoSqlSeguro(const QString &fragmento);
 
-// The whole search statement, without its ordering: nullopt when a caller's fragment is
-// not safe (logged) or a criterion refused the search.
-std::optional<ComandoSql> fgMontaConsultaPessoas(const QString &sqlBase, const QString &juncaoAdicional,
-                                                 const QString &condicaoAdicional, const CriteriosPessoas &criterios);
+// The statement every people search starts from: the distinct persons with their street
+// type and the columns of their natural-person row, a line "WHERE" and the condition 1 = 1.
+QString fgSqlBaseConsultaPessoas();
+
+// The search's statement for the criteria: the base with `juncaoAdicional` before its WHERE
+// line and " AND " + `condicaoAdicional` after it (each only when not empty; both are the
+// caller's own SQL, never typed by the user), then the criteria. No value is left for the
+// caller to add but the ordering. Without a value, when the amount-received criterion is
+// given without both dates of its period: the search must not run.
+std::optional<FiltroSql> fgMontaConsultaPessoas(const QString &sqlBase, const QString &juncaoAdicional,
+                                                const QString &condicaoAdicional, const CriteriosPessoas &criterios);

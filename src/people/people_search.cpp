@@ -218,22 +218,10 @@ TFR_LOCPES::TFR_LOCPES(QWidget *owner) : TFR_LOC(owner)
     PN_RES->layout()->addWidget(trvPessoas);
     PN_RES->layout()->addWidget(Panel1);
 
-    // Criteria: the name.
-    PG_PAR->setTabText(0, QStringLiteral("&Filtros Gerais"));
-    ED_NOM = fgEditorRegistro("ED_NOM", 60, TS_NOM);
-    connect(ED_NOM, &QLineEdit::textEdited, ED_NOM, [this](const QString &texto) {
-        const int cursor = ED_NOM->cursorPosition();
-        ED_NOM->setText(texto.toUpper());
-        ED_NOM->setCursorPosition(cursor);
-    });
-    connect(ED_NOM, &QLineEdit::textChanged, this, &TFR_LOC::Change);
-    auto *criterios = new QGridLayout(TS_NOM);
-    auto *rotuloNome = new QLabel(QStringLiteral("Nome:"), TS_NOM);
-    rotuloNome->setBuddy(ED_NOM);
-    criterios->addWidget(rotuloNome, 0, 0);
-    criterios->addWidget(ED_NOM, 0, 1);
-    criterios->setColumnStretch(1, 1);
-    criterios->setRowStretch(1, 1);
+    // Criteria: the seven pages, the first on the base's first page.
+    Criterios = new TCriteriosPessoas(PG_PAR, TS_NOM);
+    ED_NOM = Criterios->ED_NOM;
+    connect(Criterios, &TCriteriosPessoas::Alterado, this, &TFR_LOC::Change);
 
     // The tools, after the base buttons.
     BT_ATU->setToolTip(QStringLiteral("Pesquisar (Ctrl+Enter)"));
@@ -430,7 +418,7 @@ void TFR_LOCPES::DefineTitulo(const QString &texto)
 
 void TFR_LOCPES::CarregaCombos()
 {
-    // The name page has no list to fill.
+    Criterios->CarregaCombos();
 }
 
 void TFR_LOCPES::HabilitaBotoes()
@@ -476,20 +464,14 @@ void TFR_LOCPES::BT_ATUClick()
 {
     TFR_LOC::BT_ATUClick();
     FechaConsultas();
-    QR_LOC.clearParams();
-    CriteriosPessoas criterios;
-    criterios.Nome = ED_NOM->text();
-    const std::optional<ComandoSql> comando =
-        fgMontaConsultaPessoas(SqlBase, JuncaoAdicional, CondicaoAdicional, criterios);
-    if (!comando) {
+    if (!Criterios->MontaConsulta(QR_LOC, SqlBase, JuncaoAdicional, CondicaoAdicional)) {
+        // The user has been told why; the results stay closed.
         unsetCursor();
         BT_ATU->setEnabled(true);
         HabilitaBotoes();
         return;
     }
-    ComandoSql ordenado = *comando;
-    ordenado.texto += QStringLiteral(" Order By PES.PES_NOM");
-    ordenado.aplica(QR_LOC);
+    QR_LOC.addSql(QStringLiteral(" Order By PES.PES_NOM"));
     AbreResultado();
     PreencheArvore();
     HabilitaBotoes();

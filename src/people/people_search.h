@@ -17,7 +17,7 @@
 // keys only, never a typed text (a fragment with a quote or a parameter refuses the search).
 
 #include "core/forms/base_forms.h"
-#include "people/people_criteria.h"
+#include "people/criteria_pages.h"
 
 #include <memory>
 #include <unordered_map>
@@ -93,7 +93,8 @@ public:
     QAction *pmniDocumentos = nullptr;
     QAction *pmniDealerNet = nullptr;
 
-    // Criteria: the name on the general page.
+    // Criteria: the seven pages of PG_PAR; the name is on the first.
+    TCriteriosPessoas *Criterios = nullptr;
     QLineEdit *ED_NOM = nullptr;
 
     // People tools.

@@ -148,16 +148,16 @@ TEST(PeopleCriteria, OnlyFragmentsWithoutTextAreSafe)
         EXPECT_EQ(fgFragmentoSqlSeguro(QString::fromUtf8(c.fragment)), c.safe) << c.fragment;
 
     CriteriosPessoas criterios;
-    criterios.Nome = QStringLiteral("SIL");
+    criterios.nome = QStringLiteral("SIL");
     const auto cmd = fgMontaConsultaPessoas(QStringLiteral("SELECT PES.* FROM TAB_PES PES\nWHERE\n1 = 1"),
                                             QStringLiteral("INNER JOIN TAB_PEF PEF ON (PEF.PES_ISN = PES.PES_ISN)"),
                                             QStringLiteral("PEF.PEF_TIP_ESP = 1"), criterios);
     ASSERT_TRUE(cmd);
     EXPECT_EQ(cmd->texto, QStringLiteral("SELECT PES.* FROM TAB_PES PES\n"
                                          "INNER JOIN TAB_PEF PEF ON (PEF.PES_ISN = PES.PES_ISN) \n"
-                                         "WHERE\n1 = 1\n AND PEF.PEF_TIP_ESP = 1 \nAND PES.PES_NOM LIKE :PES_NOM"));
-    ASSERT_EQ(cmd->parametros.size(), 1);
-    EXPECT_EQ(cmd->parametros[0].second.toString(), QStringLiteral("SIL%"));
+                                         "WHERE\n1 = 1\n AND PEF.PEF_TIP_ESP = 1 \nAND PES.PES_NOM LIKE :pNome"));
+    ASSERT_EQ(cmd->valores.size(), 1);
+    EXPECT_EQ(cmd->valores[0].second.toString(), QStringLiteral("SIL%"));
 }
 
 TEST(PeopleDisplay, NumbersAndAddressLines)

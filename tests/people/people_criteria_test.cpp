@@ -2,7 +2,7 @@
 // names the joins placed before the WHERE line and the lines added after "1 = 1", with the
 // parameters they bind.
 
-#include "people/search_criteria.h"
+#include "people/people_criteria.h"
 #include "support/printers.h"
 
 #include <QMap>

@@ -2,7 +2,7 @@
 // for each criterion, the people it finds.
 
 #include "support/db_fixture.h"
-#include "people/search_criteria.h"
+#include "people/people_criteria.h"
 
 #include <QSet>
 #include <functional>
