@@ -83,6 +83,13 @@ QLabel *rotulo(const QString &texto, QWidget *pai, QWidget *parceiro = nullptr)
     return l;
 }
 
+// A label in a cell of the grid and its control in the next cell(s).
+void parRotulado(QGridLayout *g, const QString &texto, QWidget *controle, int linha, int coluna, int colunas = 1)
+{
+    g->addWidget(rotulo(texto, g->parentWidget(), controle), linha, coluna);
+    g->addWidget(controle, linha, coluna + 1, 1, colunas);
+}
+
 // A label and its control, side by side, at the left of a row.
 QHBoxLayout *linhaRotulada(const QString &texto, QWidget *pai, QWidget *controle)
 {
@@ -235,16 +242,12 @@ void TCriteriosPessoas::criaFiltrosGerais(QWidget *p)
         avisaAlteracao(c);
 
     auto *g = new QGridLayout(p);
-    g->addWidget(rotulo(QStringLiteral("Nome:"), p, ED_NOM), 0, 0);
-    g->addWidget(ED_NOM, 0, 1, 1, 3);
+    parRotulado(g, QStringLiteral("Nome:"), ED_NOM, 0, 0, 3);
     g->addWidget(rdgTipoPessoa, 1, 0, 3, 2);
     g->addWidget(pnNumCpfCgc, 4, 0, 1, 2);
-    g->addWidget(rotulo(QStringLiteral("Estado Civil:"), p, CB_ECV), 1, 2);
-    g->addWidget(CB_ECV, 1, 3);
-    g->addWidget(rotulo(QStringLiteral("Profissão:"), p, CB_PRO), 2, 2);
-    g->addWidget(CB_PRO, 2, 3);
-    g->addWidget(rotulo(QStringLiteral("Ativ. Comercial:"), p, CB_ATC), 3, 2);
-    g->addWidget(CB_ATC, 3, 3);
+    parRotulado(g, QStringLiteral("Estado Civil:"), CB_ECV, 1, 2);
+    parRotulado(g, QStringLiteral("Profissão:"), CB_PRO, 2, 2);
+    parRotulado(g, QStringLiteral("Ativ. Comercial:"), CB_ATC, 3, 2);
     g->addWidget(grbSituacaoCadastro, 5, 0, 1, 2);
     g->addLayout(linhaRotulada(QStringLiteral("Mês de Aniversário:"), p, medMesAniv), 4, 2, 1, 2);
     g->addWidget(ckbMostrarEspolios, 5, 2, 1, 2);
@@ -267,16 +270,11 @@ void TCriteriosPessoas::criaLocalizacao()
     avisaAlteracao(edNomeLog);
 
     auto *g = new QGridLayout(p);
-    g->addWidget(rotulo(QStringLiteral("País:"), p, CB_PAI), 0, 0);
-    g->addWidget(CB_PAI, 0, 1);
-    g->addWidget(rotulo(QStringLiteral("Estado:"), p, CB_EST), 0, 2);
-    g->addWidget(CB_EST, 0, 3);
-    g->addWidget(rotulo(QStringLiteral("Localidade:"), p, CB_MUN), 1, 0);
-    g->addWidget(CB_MUN, 1, 1);
-    g->addWidget(rotulo(QStringLiteral("Bairro:"), p, CB_BAI), 1, 2);
-    g->addWidget(CB_BAI, 1, 3);
-    g->addWidget(rotulo(QStringLiteral("Logradouro:"), p, edNomeLog), 2, 0);
-    g->addWidget(edNomeLog, 2, 1, 1, 3);
+    parRotulado(g, QStringLiteral("País:"), CB_PAI, 0, 0);
+    parRotulado(g, QStringLiteral("Estado:"), CB_EST, 0, 2);
+    parRotulado(g, QStringLiteral("Localidade:"), CB_MUN, 1, 0);
+    parRotulado(g, QStringLiteral("Bairro:"), CB_BAI, 1, 2);
+    parRotulado(g, QStringLiteral("Logradouro:"), edNomeLog, 2, 0, 3);
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 1);
     g->setRowStretch(3, 1);
@@ -388,8 +386,7 @@ void TCriteriosPessoas::criaValores()
     medDatPc2 = editorData("medDatPc2", proprietarios);
 
     auto *g = new QGridLayout(proprietarios);
-    g->addWidget(rotulo(QStringLiteral("Que receberam acima de"), proprietarios, medValorRecProp), 0, 0);
-    g->addWidget(medValorRecProp, 0, 1);
+    parRotulado(g, QStringLiteral("Que receberam acima de"), medValorRecProp, 0, 0);
     g->addWidget(rotulo(QStringLiteral("No período de"), proprietarios, medDatPc1), 1, 0);
     auto *periodo = new QHBoxLayout;
     periodo->addWidget(medDatPc1);
@@ -487,8 +484,7 @@ void TCriteriosPessoas::criaOutros2()
     avisaAlteracao(medCpfCjg);
 
     auto *g = new QGridLayout(p);
-    g->addWidget(rotulo(QStringLiteral("Inquilinos, fiadores ou proprietarios administrados por"), p, cbbFilialAdm), 0, 0);
-    g->addWidget(cbbFilialAdm, 0, 1);
+    parRotulado(g, QStringLiteral("Inquilinos, fiadores ou proprietarios administrados por"), cbbFilialAdm, 0, 0);
     g->addWidget(rotulo(QStringLiteral("Negativação:"), p, cbbNegativacao), 1, 0);
     g->addWidget(cbbNegativacao, 1, 1, Qt::AlignLeft);
     g->addWidget(rotulo(QStringLiteral("CPF Cônjuge:"), p, medCpfCjg), 2, 0);

@@ -167,14 +167,7 @@ TFR_LOCPES::TFR_LOCPES(QWidget *owner) : TFR_LOC(owner)
     setWindowTitle(QStringLiteral("Consulta de Pessoas"));
     FR_LOCPES = this;
 
-    QR_LOC.sql(QStringLiteral("SELECT DISTINCT PES.*, LOG.LOG_DES_TIP, PEF.ECV_ISN, PEF.PEF_TIP_ESP, PEF.PEF_DAT_NASC,\n"
-                              "  PEF.PES_ISN_INV, PEF.PES_ISN_PROC\n"
-                              "FROM TAB_PES PES\n"
-                              "LEFT JOIN TAB_LOG LOG ON (LOG.LOG_ISN = PES.PES_COD_LOG)\n"
-                              "LEFT JOIN TAB_PEF PEF ON (PEF.PES_ISN = PES.PES_ISN)\n"
-                              "LEFT JOIN TAB_PEJ PEJ ON (PEJ.PES_ISN = PES.PES_ISN)\n"
-                              "WHERE\n"
-                              "1 = 1"));
+    QR_LOC.sql(fgSqlBaseConsultaPessoas());
     GuardaSqlBase();
     for (const char *campo : {"PES_ISN", "PES_TIP_COD", "PES_COD_LOC", "PES_COD_LOG", "PES_COD_BAI", "PES_NUM_CEP",
                               "ATC_ISN", "ECV_ISN", "PES_STA", "PEF_TIP_ESP", "PES_ISN_INV", "PES_ISN_PROC"})
