@@ -103,8 +103,10 @@ bool TFR_MDIFIL::PosicaoDefinida()
 void TFR_MDIFIL::FormActivate()
 {
     if (!Ativado) {
-        ui::pump();
+        // Marked first: an activation or a search waiting in the queue runs during the
+        // pump and must neither load the lists a second time nor find them half loaded.
         Ativado = true;
+        ui::pump();
         CarregaCombos();
     }
     if (QMdiSubWindow *sub = moldura(this); sub && !g_posicionado) {

@@ -112,6 +112,8 @@ TEST_F(BaseFormsDbTest, ABrowserIsAnMdiChildAndLoadsItsCombosOnce)
     EXPECT_EQ(janela->windowTitle(), QStringLiteral("Localização"));
     EXPECT_EQ(janela->ChaveJanela(), QStringLiteral("TFR_LOCPAI"));
     QMdiSubWindow *sub = area.addSubWindow(janela);
+    // An activation waiting in the queue runs while the first one lets events through.
+    QTimer::singleShot(0, janela, [janela] { janela->FormActivate(); });
     area.show();
     sub->show();
     for (int i = 0; i < 3; ++i)
