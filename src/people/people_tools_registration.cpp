@@ -1,6 +1,8 @@
 #include "people/people_tools_registration.h"
 
 #include "core/portals/dealernet.h"
+#include "people/credit_bureau_file.h"
+#include "people/owners_file.h"
 #include "people/people_tools.h"
 
 void fgRegistraFerramentasPessoas()
@@ -13,4 +15,8 @@ void fgRegistraFerramentasPessoas()
         janela.NumRegistros = p.quantidade;
         janela.exec();
     });
+    fgRegistraFerramentaPessoas(QStringLiteral("TfrmArquivoProprietarios"),
+                                [](const PedidoFerramentaPessoas &) { fgArquivoProprietariosStl(); });
+    fgRegistraFerramentaPessoas(QStringLiteral("TfrmArquivoSerasa"),
+                                [](const PedidoFerramentaPessoas &p) { fgArquivoSerasa(p.arvore); });
 }

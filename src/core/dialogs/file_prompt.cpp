@@ -73,3 +73,11 @@ void TfrmSolicitaArquivo::BitBtn1Click()
     }
     accept();
 }
+
+QString fgSolicitaNomeArquivo()
+{
+    TfrmSolicitaArquivo dialogo;
+    if (dialogo.exec() != QDialog::Accepted)
+        return {};
+    return dialogo.edNomeARquivo->text().trimmed();
+}

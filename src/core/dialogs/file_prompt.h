@@ -28,3 +28,7 @@ private:
     void spbCaminhoArqDestinoClick();
     void BitBtn1Click();
 };
+
+// Shows the prompt modally (owned by the application) and answers the name typed, or ""
+// when the user closes it without one.
+QString fgSolicitaNomeArquivo();
