@@ -4,6 +4,7 @@
 #include "people/credit_bureau_file.h"
 #include "people/owners_file.h"
 #include "people/people_tools.h"
+#include "people/web_people.h"
 
 void fgRegistraFerramentasPessoas()
 {
@@ -19,4 +20,9 @@ void fgRegistraFerramentasPessoas()
                                 [](const PedidoFerramentaPessoas &) { fgArquivoProprietariosStl(); });
     fgRegistraFerramentaPessoas(QStringLiteral("TfrmArquivoSerasa"),
                                 [](const PedidoFerramentaPessoas &p) { fgArquivoSerasa(p.arvore); });
+    fgRegistraFerramentaPessoas(QStringLiteral("TfrmAtualizaPessoasInternet"), [](const PedidoFerramentaPessoas &p) {
+        fgAtualizaPessoasWeb(p.arvore, p.quantidade);
+    });
+    fgRegistraFerramentaPessoas(QStringLiteral("TfrmSenhaWeb"),
+                                [](const PedidoFerramentaPessoas &p) { fgMostraSenhaWeb(p.arvore, p.dono); });
 }
