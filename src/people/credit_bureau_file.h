@@ -2,7 +2,8 @@
 // The credit-bureau (SERASA) file of the companies listed in the people search: 256-character
 // records in the Windows code page with CR LF, one header, one detail per legal person
 // among the level-0 nodes of the result tree (owner or not), one trailer. Every record ends
-// with its sequence number, seven digits counted from 1 over the whole file.
+// with its sequence number, seven digits counted from 1 over the whole file. The header
+// carries the server date as yyyymmdd, each detail as ddmmyyyy.
 //
 // The file reaches its path whole or not at all: a write error or a cancelled progress
 // leaves the path as it was and tells the user that no file was written.

@@ -63,7 +63,7 @@ bool fgGeraArquivoProprietariosStl(const QString &caminho)
         arquivo = std::make_unique<ArquivoFixo>(caminho);
 
         proprietarios->sql(QStringLiteral(
-            "SELECT PES.PES_NOM, ECV.ECV_NOM, PES.PES_NUM_CPF_CGC, CTA.CTA_ISN "
+            "Select PES.PES_NOM, ECV.ECV_NOM, PES.PES_NUM_CPF_CGC, CTA.CTA_ISN "
             "FROM TAB_CTA CTA "
             "LEFT JOIN TAB_PCT PCT ON (PCT.CTA_ISN = CTA.CTA_ISN) "
             "LEFT JOIN TAB_PES PES ON (PES.PES_ISN = PCT.PES_ISN) "

@@ -88,7 +88,7 @@ Valores valoresPessoa(const clPessoa &pessoa, const QSet<QString> &colunas, bool
 
 bool existePessoa(Query &q, int pesIsn)
 {
-    q.sql(QStringLiteral("SELECT PES.PES_ISN FROM TAB_PES PES WHERE PES.PES_ISN = :pPesIsn"));
+    q.sql(QStringLiteral("Select PES.* From TAB_PES PES Where PES.PES_ISN = :pPesIsn"));
     q.param(QStringLiteral("pPesIsn")) = pesIsn;
     q.open();
     const bool existe = !q.eof();
@@ -190,8 +190,8 @@ std::optional<QString> fgDocumentoWeb(const QString &cpfCnpj)
 bool fgAtualizaPessoasWeb(const QTreeWidget *arvore, int quantidade)
 {
     if (!fgBancoWebExiste()) {
-        fgMostraMensagem(QStringLiteral("O arquivo \"velmaroweb.mdb\" que contém o banco de dados para a web não existe "
-                                        "no caminho especificado !!"),
+        fgMostraMensagem(QStringLiteral("O arquivo \"velmaroweb.mdb\""
+                                        " que contém o banco de dados para a web não existe no caminho especificado !!"),
                          QStringLiteral("Erro !!"), 3);
         return false;
     }

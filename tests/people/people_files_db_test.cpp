@@ -3,6 +3,7 @@
 
 #include "support/builders.h"
 #include "support/window_fixture.h"
+#include "people_window_fixture.h"
 
 #include "core/dialogs/file_prompt.h"
 #include "core/dialogs/progress_dialog.h"
@@ -74,18 +75,15 @@ void respondePromptArquivo(const QString &caminho)
     });
 }
 
-class PeopleFilesDbTest : public WindowDbTest<TFR_LOCPES>
+class PeopleFilesDbTest : public PeopleWindowDbTest
 {
 protected:
     void SetUp() override
     {
-        WindowDbTest::SetUp();
+        PeopleWindowDbTest::SetUp();
         fixClocks(QDateTime(QDate(2026, 3, 9), QTime(10, 30)));
         m_cnpj = gCnpjEmpresa;
         gCnpjEmpresa = QStringLiteral("11.222.333/0001-81");
-        rows().person(1).name("DIRETOR");
-        execAll({"INSERT INTO TAB_USU (USU_ISN, PES_ISN, USU_TIP_USU_DIR, USU_TIP_USU_SUP) VALUES (1, 1, 1, 0)"});
-        gPesIsnUsuario = 1;
         fgRegistraFerramentasPessoas();
 
         execAll({
@@ -103,10 +101,8 @@ protected:
 
     void TearDown() override
     {
-        for (const char *janela : {"TfrmAtualizacaoDealerNet", "TfrmArquivoProprietarios", "TfrmArquivoSerasa"})
-            fgRegistraFerramentaPessoas(QLatin1String(janela), {});
         gCnpjEmpresa = m_cnpj;
-        WindowDbTest::TearDown();
+        PeopleWindowDbTest::TearDown();
     }
 
     // Owners of active administration contracts with their current properties, one owner
@@ -145,13 +141,6 @@ protected:
         rows().person(22).name("CASA & CIA").legal();
         rows().person(23).name("DELTA ENGENHARIA").cnpj("04252011000110").street("Quinze")
             .set("PES_NUM_END", "7").set("PES_NUM_CEP", 80020000).locality(2).set("PES_NUM_FON", "41999998888");
-    }
-
-    void pesquisaTodos()
-    {
-        open();
-        window->ED_NOM->setText(QString());
-        window->BT_ATU->click();
     }
 
     QString m_cnpj;
@@ -240,10 +229,7 @@ TEST_F(PeopleFilesDbTest, WithoutActiveContractsTheOwnersFileIsEmpty)
 TEST_F(PeopleFilesDbTest, CancellingTheOwnersProgressStillWritesTheWholeFile)
 {
     proprietarios();
-    QTimer::singleShot(0, [] {
-        if (frmBarraDeProgresso)
-            frmBarraDeProgresso->btComando->click();
-    });
+    cancelaProgresso();
     const QString caminho = tempPath(QStringLiteral("STL.TXT"));
     EXPECT_TRUE(fgGeraArquivoProprietariosStl(caminho));
     EXPECT_EQ(conteudo(caminho), golden("owners_stl.txt"));
@@ -312,10 +298,7 @@ TEST_F(PeopleFilesDbTest, ACancelledCreditBureauFileLeavesNoPartialFileAndSaysSo
     empresas();
     pesquisaTodos();
     const QString caminho = tempPath(QStringLiteral("SERASA.TXT"));
-    QTimer::singleShot(0, [] {
-        if (frmBarraDeProgresso)
-            frmBarraDeProgresso->btComando->click();
-    });
+    cancelaProgresso();
     EXPECT_FALSE(fgGeraArquivoSerasa(window->trvPessoas, caminho));
     EXPECT_FALSE(QFile::exists(caminho));
     EXPECT_FALSE(frmBarraDeProgresso);
@@ -328,10 +311,7 @@ TEST_F(PeopleFilesDbTest, ACancelledCreditBureauFileLeavesNoPartialFileAndSaysSo
     ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
     antigo.write("ANTERIOR\r\n");
     antigo.close();
-    QTimer::singleShot(0, [] {
-        if (frmBarraDeProgresso)
-            frmBarraDeProgresso->btComando->click();
-    });
+    cancelaProgresso();
     EXPECT_FALSE(fgGeraArquivoSerasa(window->trvPessoas, caminho));
     EXPECT_EQ(conteudo(caminho), QByteArray("ANTERIOR\r\n"));
 }

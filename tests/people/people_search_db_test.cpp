@@ -1,5 +1,6 @@
 #include "support/builders.h"
 #include "support/window_fixture.h"
+#include "people_window_fixture.h"
 
 #include "core/dialogs/progress_dialog.h"
 #include "core/nodes/editor_registry.h"
@@ -18,18 +19,9 @@
 
 namespace {
 
-class PeopleSearchDbTest : public WindowDbTest<TFR_LOCPES>
+class PeopleSearchDbTest : public PeopleWindowDbTest
 {
 protected:
-    void SetUp() override
-    {
-        WindowDbTest::SetUp();
-        // A director holds every right.
-        rows().person(1).name("DIRETOR");
-        execAll({"INSERT INTO TAB_USU (USU_ISN, PES_ISN, USU_TIP_USU_DIR, USU_TIP_USU_SUP) VALUES (1, 1, 1, 0)"});
-        gPesIsnUsuario = 1;
-    }
-
     void search(const QString &nome)
     {
         window->ED_NOM->setText(nome);
@@ -101,10 +93,7 @@ TEST_F(PeopleSearchDbTest, CancellingTheProgressKeepsThePersonsAddedAndCountsThe
         rows().person(10 + i).name(QStringLiteral("ANA %1").arg(i));
     open();
     // "Cancelar" pressed while the first person is added counts at the next update.
-    QTimer::singleShot(0, [] {
-        if (frmBarraDeProgresso)
-            frmBarraDeProgresso->btComando->click();
-    });
+    cancelaProgresso();
     search(QStringLiteral("ANA"));
     EXPECT_EQ(persons().size(), 2);
     EXPECT_EQ(window->stxNumRegistros->text(), QStringLiteral("000002"));

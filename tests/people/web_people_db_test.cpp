@@ -2,6 +2,7 @@
 
 #include "support/builders.h"
 #include "support/window_fixture.h"
+#include "people_window_fixture.h"
 
 #include "core/dialogs/progress_dialog.h"
 #include "core/portals/web_database.h"
@@ -31,15 +32,12 @@ namespace {
 
 using Linha = QMap<QString, QString>;
 
-class WebPeopleDbTest : public WindowDbTest<TFR_LOCPES>
+class WebPeopleDbTest : public PeopleWindowDbTest
 {
 protected:
     void SetUp() override
     {
-        WindowDbTest::SetUp();
-        rows().person(1).name("DIRETOR");
-        execAll({"INSERT INTO TAB_USU (USU_ISN, PES_ISN, USU_TIP_USU_DIR, USU_TIP_USU_SUP) VALUES (1, 1, 1, 0)"});
-        gPesIsnUsuario = 1;
+        PeopleWindowDbTest::SetUp();
         m_codigo = gCodigoEmpresaExportacao;
         gCodigoEmpresaExportacao = QStringLiteral("EMP01");
         QDir().mkpath(tempPath(QStringLiteral("site")));
@@ -63,13 +61,10 @@ protected:
     void TearDown() override
     {
         fgFechaBancoWeb();
-        for (const char *janela : {"TfrmAtualizacaoDealerNet", "TfrmArquivoProprietarios", "TfrmArquivoSerasa",
-                                   "TfrmAtualizaPessoasInternet", "TfrmSenhaWeb"})
-            fgRegistraFerramentaPessoas(QLatin1String(janela), {});
         gCodigoEmpresaExportacao = m_codigo;
         qunsetenv("ZORVAN_WEB_DATABASE");
         reloadPrivateSettings();
-        WindowDbTest::TearDown();
+        PeopleWindowDbTest::TearDown();
     }
 
     // The web file with its people table and nothing in it.
@@ -77,14 +72,6 @@ protected:
     {
         fgAbreBancoWeb();
         fgFechaBancoWeb();
-    }
-
-    void pesquisaTodos()
-    {
-        if (!window)
-            open();
-        window->ED_NOM->setText(QString());
-        window->BT_ATU->click();
     }
 
     // Every row of the web people table by key, every column as text ("<null>" for null).
@@ -233,10 +220,7 @@ TEST_F(WebPeopleDbTest, CancellingHalfWayLeavesTheWebFileAsItWas)
     const QMap<int, Linha> antes = linhasWeb();
     pesquisaTodos();
     // "Cancelar" pressed while the first persons are copied counts at the next one.
-    QTimer::singleShot(0, [] {
-        if (frmBarraDeProgresso)
-            frmBarraDeProgresso->btComando->click();
-    });
+    cancelaProgresso();
     window->spbInternet->click();
     EXPECT_EQ(recorder->last().text, QStringLiteral("Processamento não executado !!"));
     EXPECT_EQ(recorder->last().caption, QStringLiteral("Atenção !!"));
