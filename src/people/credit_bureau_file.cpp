@@ -2,8 +2,6 @@
 
 #include "core/dialogs/file_prompt.h"
 #include "core/dialogs/progress_dialog.h"
-#include "core/lookups/lookups_addresses.h"
-#include "core/lookups/lookups_people.h"
 #include "core/nodes/node_classes.h"
 #include "core/services/codes.h"
 #include "core/services/parameters.h"
@@ -11,9 +9,12 @@
 #include "core/services/system_log.h"
 #include "core/text/text_helpers.h"
 #include "people/fixed_width_file.h"
+#include "people/person_contacts.h"
 #include "people/people_tools.h"
 
 #include <QTreeWidget>
+
+#include <vector>
 
 namespace {
 
@@ -79,18 +80,18 @@ QString fgRegistroTrailerSerasa(int sequencia)
     return r.linha();
 }
 
-EmpresaSerasa fgPegaEmpresaSerasa(int pesIsn, const QString &nome, const QString &cpfCnpj, int tipoPessoa)
+EmpresaSerasa fgEmpresaSerasa(const clPessoa &pessoa, const ContatoPessoa &contato)
 {
     EmpresaSerasa e;
-    e.nome = nome;
-    e.endereco = fgPegaEnderecoPessoa(pesIsn, false, false);
-    e.bairro = fgPegaBairroPessoa(pesIsn);
-    e.cep = fgPegaCepPessoa(pesIsn);
-    e.cidade = fgPegaCidadePessoa(pesIsn);
-    e.uf = fgPegaUfPessoa(pesIsn);
-    e.telefone = fgPegaTelefonePessoa(pesIsn, 0);
-    e.cnpj = cpfCnpj;
-    e.tipoPessoa = tipoPessoa;
+    e.nome = pessoa.Nome;
+    e.endereco = contato.enderecoCompacto();
+    e.bairro = contato.bairro;
+    e.cep = contato.cep;
+    e.cidade = contato.cidade;
+    e.uf = contato.uf;
+    e.telefone = contato.telefones[0];
+    e.cnpj = pessoa.CpfCnpj;
+    e.tipoPessoa = pessoa.Tipo;
     return e;
 }
 
@@ -101,16 +102,25 @@ bool fgGeraArquivoSerasa(const QTreeWidget *arvore, const QString &caminho)
         ArquivoFixo arquivo(caminho);
         fgIniciaBarraProgresso(nos, 0, 0, QStringLiteral("Gerando Arquivo..Aguarde !!"));
         const QDate hoje = fgPegaDataServidor();
-        auto grava = [&arquivo](const QString &linha) {
-            RegistroFixo r;
-            arquivo.grava(r.literal(linha), kTamanhoRegistroSerasa);
-        };
-        grava(fgRegistroCabecalhoSerasa(gCnpjEmpresa, hoje));
+        auto grava = [&arquivo](const QString &linha) { arquivo.grava(linha, kTamanhoRegistroSerasa); };
+        // The companies of the tree, and their addresses read in a few statements.
+        std::vector<const clPessoa *> empresas(nos, nullptr);
+        QVector<int> chaves;
         for (int i = 0; i < nos; ++i) {
             const auto *pessoa = dynamic_cast<const clPessoa *>(fgObjetoNo(arvore->topLevelItem(i)));
-            if (pessoa && pessoa->Tipo == codes::tipo_pessoa::Juridica)
-                grava(fgRegistroDetalheSerasa(fgPegaEmpresaSerasa(pessoa->Isn, pessoa->Nome, pessoa->CpfCnpj, pessoa->Tipo),
-                                              hoje, arquivo.registros() + 1));
+            if (pessoa && pessoa->Tipo == codes::tipo_pessoa::Juridica) {
+                empresas[i] = pessoa;
+                chaves << pessoa->Isn;
+            }
+        }
+        const QHash<int, ContatoPessoa> contatos = fgPegaContatosPessoas(chaves);
+
+        grava(fgRegistroCabecalhoSerasa(gCnpjEmpresa, hoje));
+        for (int i = 0; i < nos; ++i) {
+            if (const clPessoa *empresa = empresas[i]) {
+                const ContatoPessoa contato = contatos.value(empresa->Isn, ContatoPessoa::semCadastro());
+                grava(fgRegistroDetalheSerasa(fgEmpresaSerasa(*empresa, contato), hoje, arquivo.registros() + 1));
+            }
             if (!fgAtualizaBarraProgresso(i + 1, QString()))
                 throw GeracaoCancelada();
         }

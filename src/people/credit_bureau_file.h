@@ -12,6 +12,8 @@
 #include <QString>
 
 class QTreeWidget;
+class clPessoa;
+struct ContatoPessoa;
 
 inline constexpr int kTamanhoRegistroSerasa = 256;
 
@@ -34,10 +36,9 @@ QString fgRegistroCabecalhoSerasa(const QString &cnpjEmpresa, const QDate &data)
 QString fgRegistroDetalheSerasa(const EmpresaSerasa &empresa, const QDate &data, int sequencia);
 QString fgRegistroTrailerSerasa(int sequencia);
 
-// The data of a detail record for the person of that key, by the address and phone
-// lookups; the name, document and kind come from the search's node. A database error
-// reaches the caller.
-EmpresaSerasa fgPegaEmpresaSerasa(int pesIsn, const QString &nome, const QString &cpfCnpj, int tipoPessoa);
+// The data of a detail record: the name, document and kind of the search's node, the
+// address and main phone of the person's row.
+EmpresaSerasa fgEmpresaSerasa(const clPessoa &pessoa, const ContatoPessoa &contato);
 
 // Writes the file at `caminho` from the tree's level-0 person nodes. Returns whether the
 // file was written; every outcome is shown to the user.

@@ -46,14 +46,14 @@ ArquivoFixo::~ArquivoFixo()
     descarta();
 }
 
-void ArquivoFixo::grava(const RegistroFixo &registro, int tamanho)
+void ArquivoFixo::grava(const QString &registro, int tamanho)
 {
-    if (registro.linha().size() != tamanho)
+    if (registro.size() != tamanho)
         throw ArquivoFixoErro(QStringLiteral("Registro %1 com %2 caracteres em vez de %3")
                                   .arg(m_registros + 1)
-                                  .arg(registro.linha().size())
+                                  .arg(registro.size())
                                   .arg(tamanho));
-    const QByteArray bytes = toCp1252(registro.linha()) + "\r\n";
+    const QByteArray bytes = toCp1252(semControles(registro)) + "\r\n";
     if (m_arquivo.write(bytes) != bytes.size())
         throw ArquivoFixoErro(QStringLiteral("Erro gravando o arquivo %1: %2").arg(m_arquivo.fileName(), m_arquivo.errorString()));
     ++m_registros;

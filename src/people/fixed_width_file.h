@@ -56,7 +56,8 @@ public:
 
     // Writes the record and CR LF. Throws ArquivoFixoErro when the record is not
     // `tamanho` characters long or the disk refuses.
-    void grava(const RegistroFixo &registro, int tamanho);
+    void grava(const QString &registro, int tamanho);
+    void grava(const RegistroFixo &registro, int tamanho) { grava(registro.linha(), tamanho); }
     // Puts the file in place with every record written. Throws ArquivoFixoErro.
     void conclui();
     // Puts in place what was written so far, for a run that failed but keeps its part;

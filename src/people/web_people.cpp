@@ -1,8 +1,6 @@
 #include "people/web_people.h"
 
 #include "core/dialogs/progress_dialog.h"
-#include "core/lookups/lookups_addresses.h"
-#include "core/lookups/lookups_people.h"
 #include "core/lookups/property_ad.h"
 #include "core/nodes/node_classes.h"
 #include "core/portals/web_database.h"
@@ -12,6 +10,7 @@
 #include "core/text/passwords.h"
 #include "core/text/text_helpers.h"
 #include "people/people_tools.h"
+#include "people/person_contacts.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
@@ -31,7 +30,7 @@
 
 namespace {
 
-// The phone columns, by the phone's number (1 to 5) in fgPegaTelefonePessoaPorOrdem.
+// The web columns of the phones 1 to 5 of the person (ContatoPessoa::telefones).
 constexpr const char *kColunasTelefone[] = {"PES_NUM_FON_1", "PES_NUM_FON_2", "PES_NUM_FON_3", "PES_NUM_CEL_1",
                                             "PES_NUM_CEL_2"};
 
@@ -54,7 +53,7 @@ struct CopiaCancelada
 using Valores = std::vector<std::pair<QString, QString>>;
 
 // The columns of one person's row, in writing order.
-Valores valoresPessoa(const clPessoa &pessoa, const QSet<QString> &colunas, bool existe)
+Valores valoresPessoa(const clPessoa &pessoa, const ContatoPessoa &contato, const QSet<QString> &colunas, bool existe)
 {
     Valores v;
     // A value the person does not have is written as an empty text, never as null.
@@ -65,17 +64,17 @@ Valores valoresPessoa(const clPessoa &pessoa, const QSet<QString> &colunas, bool
     if (const std::optional<QString> documento = fgDocumentoWeb(pessoa.CpfCnpj))
         coluna("PES_NUM_CPF_CGC", *documento);
     coluna("PES_DES_SEN", fgSenhaWebPessoa(pessoa.Isn, pessoa.Nome, pessoa.CpfCnpj));
-    coluna("PES_DES_END", fgPegaEnderecoPessoa(pessoa.Isn, false, true));
-    coluna("PES_DES_CID", fgPegaCidadePessoa(pessoa.Isn));
-    coluna("PES_DES_UF", fgPegaUfPessoa(pessoa.Isn));
-    coluna("PES_NUM_CEP", fgPegaCepPessoa(pessoa.Isn));
+    coluna("PES_DES_END", contato.enderecoEspacado());
+    coluna("PES_DES_CID", contato.cidade);
+    coluna("PES_DES_UF", contato.uf);
+    coluna("PES_NUM_CEP", contato.cep);
     // The company code only on a row already there, and only where the file has its column.
     if (existe && !gCodigoEmpresaExportacao.isEmpty() && colunas.contains(QStringLiteral("PES_COD_EMP")))
         coluna("PES_COD_EMP", gCodigoEmpresaExportacao);
     if (!pessoa.Email.trimmed().isEmpty())
         coluna("PES_DES_MAIL", pessoa.Email.toLower());
-    for (int ordem = 1; ordem <= 5; ++ordem)
-        coluna(kColunasTelefone[ordem - 1], fgPegaTelefonePessoaPorOrdem(pessoa.Isn, ordem));
+    for (std::size_t i = 0; i < contato.telefones.size(); ++i)
+        coluna(kColunasTelefone[i], contato.telefones[i]);
 
     for (const auto &[nome, valor] : v)
         if (!colunas.contains(nome)) {
@@ -141,11 +140,18 @@ bool copiaPessoas(const QTreeWidget *arvore, int quantidade)
         if (nos == 0)
             return false;
         const QSet<QString> colunas = colunasPessoasWeb();
+        std::vector<const clPessoa *> pessoas(nos, nullptr);
+        QVector<int> chaves;
+        for (int i = 0; i < nos; ++i)
+            if ((pessoas[i] = dynamic_cast<const clPessoa *>(fgObjetoNo(arvore->topLevelItem(i)))))
+                chaves << pessoas[i]->Isn;
+        const QHash<int, ContatoPessoa> contatos = fgPegaContatosPessoas(chaves);
         Query q(kConexaoBancoWeb);
         for (int i = 0; i < nos; ++i) {
-            if (const auto *pessoa = dynamic_cast<const clPessoa *>(fgObjetoNo(arvore->topLevelItem(i)))) {
+            if (const clPessoa *pessoa = pessoas[i]) {
                 const bool existe = existePessoa(q, pessoa->Isn);
-                gravaPessoa(q, pessoa->Isn, valoresPessoa(*pessoa, colunas, existe), existe);
+                const ContatoPessoa contato = contatos.value(pessoa->Isn, ContatoPessoa::semCadastro());
+                gravaPessoa(q, pessoa->Isn, valoresPessoa(*pessoa, contato, colunas, existe), existe);
             }
             if (!fgAtualizaBarraProgresso(i + 1, QString()))
                 throw CopiaCancelada();
