@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -301,6 +302,7 @@ TEST_F(PeopleFilesDbTest, ACancelledCreditBureauFileLeavesNoPartialFileAndSaysSo
     cancelaProgresso();
     EXPECT_FALSE(fgGeraArquivoSerasa(window->trvPessoas, caminho));
     EXPECT_FALSE(QFile::exists(caminho));
+    EXPECT_EQ(QFileInfo(caminho).dir().entryList({QStringLiteral("SERASA*")}, QDir::Files), QStringList());
     EXPECT_FALSE(frmBarraDeProgresso);
     ASSERT_EQ(recorder->messages.size(), 1u);
     EXPECT_EQ(recorder->last().text, QStringLiteral("Geração do arquivo cancelada .. nenhum arquivo foi gravado !!"));
@@ -320,13 +322,14 @@ TEST_F(PeopleFilesDbTest, ACreditBureauFileThatCannotBeWrittenIsReportedAndNotLe
 {
     empresas();
     pesquisaTodos();
-    // A database failure in the middle of the companies.
+    // The database fails while the file is open.
     exec(QStringLiteral("ALTER TABLE TAB_LOC RENAME TO TAB_LOC_X"));
     const QString caminho = tempPath(QStringLiteral("SERASA.TXT"));
     const bool gerou = fgGeraArquivoSerasa(window->trvPessoas, caminho);
     exec(QStringLiteral("ALTER TABLE TAB_LOC_X RENAME TO TAB_LOC"));
     EXPECT_FALSE(gerou);
     EXPECT_FALSE(QFile::exists(caminho));
+    EXPECT_EQ(QFileInfo(caminho).dir().entryList({QStringLiteral("SERASA*")}, QDir::Files), QStringList());
     EXPECT_FALSE(frmBarraDeProgresso);
     ASSERT_EQ(recorder->messages.size(), 1u);
     EXPECT_TRUE(recorder->last().text.startsWith(QStringLiteral("Erro gerando arquivo !! Nenhum arquivo foi gravado.")));
