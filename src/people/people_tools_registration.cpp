@@ -4,6 +4,7 @@
 #include "people/credit_bureau_file.h"
 #include "people/owners_file.h"
 #include "people/people_tools.h"
+#include "people/reports/people_report_chooser.h"
 #include "people/web_people.h"
 
 void fgRegistraFerramentasPessoas()
@@ -25,4 +26,5 @@ void fgRegistraFerramentasPessoas()
     });
     fgRegistraFerramentaPessoas(QStringLiteral("TfrmSenhaWeb"),
                                 [](const PedidoFerramentaPessoas &p) { fgMostraSenhaWeb(p.arvore, p.dono); });
+    fgRegistraFerramentaPessoas(QStringLiteral("TFrmParametrosimpressaopessoa"), fgAbreImpressaoPessoas);
 }

@@ -120,6 +120,7 @@ struct Report::Layout
     QSizeF size;
     double y = 0;
     double footerTop = 0;
+    double bodyTop = 0;                            // below the page's top bands
     QDateTime now;
 };
 
@@ -220,6 +221,7 @@ PageModel Report::layout()
                 printBand(*b);
         for (Band *b : bandsOf(BandType::ColumnHeader))
             printBand(*b);
+        l.bodyTop = l.y;
     };
     auto endPage = [&](bool last) {
         if (last && !lastPageFooter)
@@ -242,7 +244,8 @@ PageModel Report::layout()
             return;
         const bool pageTop = b.type == BandType::PageHeader || b.type == BandType::Title
                              || b.type == BandType::ColumnHeader;
-        if (!pageTop && l.y + b.height > l.footerTop + 1e-9) {
+        const bool forced = b.forceNewPage && !pageTop && l.y > l.bodyTop + 1e-9;
+        if (forced || (!pageTop && l.y + b.height > l.footerTop + 1e-9)) {
             endPage(false);
             startPage();
         }
@@ -251,8 +254,10 @@ PageModel Report::layout()
             printBand(*b.child);
     };
 
-    startPage();
     const int rows = m_count ? m_count() : 0;
+    if (rows == 0 && !printIfEmpty)
+        return l.model;
+    startPage();
     QVector<QString> keys(groups.size());
     QVector<bool> open(groups.size(), false);
     auto keyAt = [&](int row, int g) {

@@ -77,6 +77,8 @@ public:
     double height;                                 // mm
     std::optional<QFont> font;
     bool enabled = true;
+    // The band starts a new page unless nothing but the page's top bands is on it yet.
+    bool forceNewPage = false;
     // Runs before the band prints; false leaves it out this time.
     std::function<bool()> beforePrint;
     // A band printed right after this one (a Child band).
@@ -145,6 +147,8 @@ public:
     bool firstPageHeader = true;
     // The last page shows the page footer too.
     bool lastPageFooter = true;
+    // Without rows, the report still has its page (headers, summary); otherwise it has none.
+    bool printIfEmpty = true;
 
     // A band of the report, owned by it. Group headers print in the order added (outer first).
     Band &addBand(BandType type, double height);
