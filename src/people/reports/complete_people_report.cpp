@@ -22,10 +22,12 @@ QString texto(const Query &q, const char *campo)
 }
 
 // Street type ".  " street ", " number ",  " complement ", " district ", " CEP; without a
-// complement, the complement and the separator after it are left out.
+// complement, the complement and the separator after it are left out; empty without a street.
 QString enderecoPessoa(const QString &tipo, const QString &logradouro, const QString &numero,
                        const QString &complemento, const QString &bairro, const QString &cep)
 {
+    if (logradouro.trimmed().isEmpty())
+        return QString();
     QString linha = tipo + QStringLiteral(".  ") + logradouro + QStringLiteral(", ") + numero + QStringLiteral(",  ");
     if (!complemento.isEmpty())
         linha += complemento + QStringLiteral(", ");
@@ -134,7 +136,6 @@ void TFrmrelatoriodepessoas::MontaBandas()
         m_cabecalho->addLabel({42, y, kLargura - 42, 5}, linha);
         y += 5;
     }
-    m_cabecalho->addLine({0, 34, kLargura, 0});
 
     // bndMaster: the person's general data.
     m_pessoa = &QckPessoas.addBand(BandType::Detail, 25);
@@ -344,9 +345,7 @@ void TFrmrelatoriodepessoas::LinhasPessoa(int pesIsn)
                                                                               : QStringLiteral("Feminino");
             f.Campos[QStringLiteral("NASCIMENTO")] = data(pessoas, "PEF_DAT_NASC");
             f.Campos[QStringLiteral("ENDERECO_EMP")] =
-                texto(pessoas, "PEF_DES_LOG_EMP").isEmpty()
-                    ? QString()
-                    : enderecoPessoa(texto(pessoas, "LOG_DES_TIP_EMP"), texto(pessoas, "PEF_DES_LOG_EMP"),
+                    enderecoPessoa(texto(pessoas, "LOG_DES_TIP_EMP"), texto(pessoas, "PEF_DES_LOG_EMP"),
                                      texto(pessoas, "PEF_NUM_END_EMP"), texto(pessoas, "PEF_DES_COM_EMP"),
                                      texto(pessoas, "PEF_DES_BAI_EMP"), texto(pessoas, "PEF_NUM_CEP_EMP"));
             f.Campos[QStringLiteral("FONE_EMP")] = fgFormataTelefoneSemZero(texto(pessoas, "PEF_NUM_FON_EMP"));

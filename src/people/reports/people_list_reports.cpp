@@ -23,13 +23,13 @@ QFont negrito(int pontos = 8)
     return f;
 }
 
-// Logo, title and print moment; the caller adds its column titles below `y`.
-report::Band &cabecalho(report::Report &r, double altura)
+// Logo, title and print moment over the page's width; the caller adds its column titles.
+report::Band &cabecalho(report::Report &r, double altura, double largura)
 {
     auto &b = r.addBand(report::BandType::PageHeader, altura);
     b.addImage({0, 0, 30, 15}, QImage(), false);
     b.addSystem({35, 2, 120, 8}, report::SystemData::ReportTitle).font = negrito(12);
-    b.addSystem({130, 10, 60, 5}, report::SystemData::DateTime, QStringLiteral("Impresso em  "),
+    b.addSystem({largura - 60, 10, 60, 5}, report::SystemData::DateTime, QStringLiteral("Impresso em  "),
                 Qt::AlignRight | Qt::AlignVCenter);
     return b;
 }
@@ -59,45 +59,39 @@ std::vector<const clPessoa *> fgPessoasDaArvore(const QTreeWidget *arvore,
 
 TfrmRelPessoasConferencia::TfrmRelPessoasConferencia()
 {
+    // Landscape: twelve columns in two lines per person.
+    constexpr double largura = 277;
     qckrpConf.title = QStringLiteral("Relatório de Pessoas para Conferência");
-    m_cabecalho = &cabecalho(qckrpConf, 29);
-    // Two lines of column titles over the two lines of each person.
-    const std::pair<double, const char *> linha1[] = {{0, "NOME"}, {60, "ENDEREÇO"}, {120, "LOCALIDADE"},
-                                                       {150, "CEP"}, {165, "FONE"}, {178, "FAX"}};
-    const std::pair<double, const char *> linha2[] = {{0, "CPF/CNPJ"},    {30, "IDENTIDADE"}, {55, "EST. CIVIL"},
-                                                       {80, "PROFISSÃO"}, {115, "NASCIMENTO"}, {135, "CÔNJUGE"}};
-    for (const auto &[x, t] : linha1)
-        m_cabecalho->addLabel({x, 18, 40, kLinha}, QString::fromUtf8(t)).font = negrito();
-    for (const auto &[x, t] : linha2)
-        m_cabecalho->addLabel({x, 22.5, 40, kLinha}, QString::fromUtf8(t)).font = negrito();
-    m_cabecalho->addLine({0, 27.5, kLargura, 0});
+    qckrpConf.orientation = QPageLayout::Landscape;
+    m_cabecalho = &cabecalho(qckrpConf, 29, largura);
+    struct Coluna { double x, largura; const char *titulo, *campo; };
+    const Coluna linha1[] = {{0, 70, "NOME", "NOME"},           {72, 90, "ENDEREÇO", "ENDERECO"},
+                             {164, 40, "LOCALIDADE", "LOCALIDADE"}, {206, 20, "CEP", "CEP"},
+                             {228, 24, "FONE", "FONE"},           {253, 24, "FAX", "FAX"}};
+    const Coluna linha2[] = {{0, 35, "CPF/CNPJ", "CPF_CNPJ"},        {37, 30, "IDENTIDADE", "IDENTIDADE"},
+                             {69, 30, "EST. CIVIL", "ESTADO_CIVIL"}, {101, 50, "PROFISSÃO", "PROFISSAO"},
+                             {153, 25, "NASCIMENTO", "NASCIMENTO"},  {180, 97, "CÔNJUGE", "CONJUGE"}};
 
-    QFont pequeno(QStringLiteral("Arial"), 7);
     auto &det = qckrpConf.addBand(report::BandType::Detail, 10);
-    det.font = pequeno;
     Linhas.soNaSecao(det, Pessoa);
-    det.addField({0, 0.5, 59, kLinha}, QStringLiteral("NOME"));
-    det.addField({60, 0.5, 59, kLinha}, QStringLiteral("ENDERECO"));
-    det.addField({120, 0.5, 29, kLinha}, QStringLiteral("LOCALIDADE"));
-    det.addField({150, 0.5, 15, kLinha}, QStringLiteral("CEP"));
-    det.addField({165, 0.5, 13, kLinha}, QStringLiteral("FONE"));
-    det.addField({178, 0.5, 13, kLinha}, QStringLiteral("FAX"));
-    det.addField({0, 5, 29, kLinha}, QStringLiteral("CPF_CNPJ"));
-    det.addField({30, 5, 24, kLinha}, QStringLiteral("IDENTIDADE"));
-    det.addField({55, 5, 24, kLinha}, QStringLiteral("ESTADO_CIVIL"));
-    det.addField({80, 5, 34, kLinha}, QStringLiteral("PROFISSAO"));
-    det.addField({115, 5, 19, kLinha}, QStringLiteral("NASCIMENTO"));
-    det.addField({135, 5, 55, kLinha}, QStringLiteral("CONJUGE"));
+    for (const Coluna &c : linha1) {
+        m_cabecalho->addLabel({c.x, 18, c.largura, kLinha}, QString::fromUtf8(c.titulo)).font = negrito();
+        det.addField({c.x, 0.5, c.largura, kLinha}, QLatin1String(c.campo));
+    }
+    for (const Coluna &c : linha2) {
+        m_cabecalho->addLabel({c.x, 22.5, c.largura, kLinha}, QString::fromUtf8(c.titulo)).font = negrito();
+        det.addField({c.x, 5, c.largura, kLinha}, QLatin1String(c.campo));
+    }
+    m_cabecalho->addLine({0, 27.5, largura, 0});
 
     // The property a tenant of an active contract rents.
     auto &inquilino = qckrpConf.addChild(det, 5);
-    inquilino.font = pequeno;
     inquilino.beforePrint = [this] { return Linhas.atual() && !Linhas.atual()->campo(QStringLiteral("IMOVEL")).isEmpty(); };
-    inquilino.addLabel({10, 0.3, 35, kLinha}, QStringLiteral("INQUILINO DO IMÓVEL:")).font = negrito(7);
-    inquilino.addField({45, 0.3, 145, kLinha}, QStringLiteral("IMOVEL"));
+    inquilino.addLabel({10, 0.3, 35, kLinha}, QStringLiteral("INQUILINO DO IMÓVEL:")).font = negrito();
+    inquilino.addField({45, 0.3, 180, kLinha}, QStringLiteral("IMOVEL"));
 
     auto &resumo = qckrpConf.addBand(report::BandType::Summary, 8);
-    resumo.addLine({0, 1, kLargura, 0});
+    resumo.addLine({0, 1, largura, 0});
     resumo.addLabel({0, 2, 40, 5}, QStringLiteral("TOTAL ...............:")).font = negrito();
     resumo.addExpression({40, 2, 30, 5}, [this] { return fgFormataZerosEsquerda(Total, 4); }).font = negrito();
 }
@@ -135,7 +129,7 @@ void TfrmRelPessoasConferencia::Prepara()
 TfrmRelPessoasSeguro::TfrmRelPessoasSeguro()
 {
     qckrpSeguro.title = QStringLiteral("Relatório de Pessoas para Seguro");
-    m_cabecalho = &cabecalho(qckrpSeguro, 25);
+    m_cabecalho = &cabecalho(qckrpSeguro, 25, kLargura);
     m_cabecalho->addLabel({0, 18, 100, kLinha}, QStringLiteral("NOME")).font = negrito();
     m_cabecalho->addLabel({105, 18, 30, kLinha}, QStringLiteral("NASCIMENTO")).font = negrito();
     m_cabecalho->addLabel({140, 18, 50, kLinha}, QStringLiteral("CPF")).font = negrito();

@@ -68,6 +68,11 @@ void TfrmFichasCadastrais::MontaBandas()
                            Qt::AlignRight | Qt::AlignVCenter);
     m_cabecalho->addLine({0, 18, kLargura, 0});
 
+    // Each person's form starts on a page of its own.
+    auto &inicio = QuickRep1.addBand(BandType::Detail, 0);
+    inicio.forceNewPage = true;
+    inicio.beforePrint = [this] { return Linhas.atual() && Linhas.atual()->Primeira; };
+
     // qrBandDadosPessoaJuridica.
     auto &pj = QuickRep1.addBand(BandType::Detail, 72);
     Linhas.soNaSecao(pj, PessoaJuridica);
@@ -175,13 +180,10 @@ void TfrmFichasCadastrais::MontaBandas()
                  Qt::AlignHCenter | Qt::AlignVCenter)
         .font = fonte(8, true);
     const QString anexos[] = {
-        QStringLiteral("Xerox do comprovante de rendimentos : ( Notificação do Imposto de Renda; Carteira rofissional "
-                       "ou Contra-Cheque(s));"),
+        QStringLiteral("Xerox do comprovante de rendimentos : ( Notificação do Imposto de Renda; Carteira rofissional ou Contra-Cheque(s));"),
         QString(),
-        QStringLiteral("Xerox do C.P.F, da identidade, do contrato de locação e da propriedade de imóveis e veículos. "
-                       "Se divorciado, "),
-        QStringLiteral("desquitado ou viúvo, anexe xerox da certidão correspondente, valendo esta exigência só para "
-                       "fiadores.")};
+        QStringLiteral("Xerox do C.P.F, da identidade, do contrato de locação e da propriedade de imóveis e veículos. Se divorciado, "),
+        QStringLiteral("desquitado ou viúvo, anexe xerox da certidão correspondente, valendo esta exigência só para fiadores.")};
     double y = 12.5;
     for (const QString &t : anexos) {
         fim.addLabel({0, y, kLargura, kLinha}, t);
@@ -190,8 +192,7 @@ void TfrmFichasCadastrais::MontaBandas()
     fim.addLabel({0, 32, kLargura, 5}, QStringLiteral("DECLARAÇÃO"), Qt::AlignHCenter | Qt::AlignVCenter).font =
         fonte(9, true);
     fim.addLabel({0, 37.5, kLargura, kLinha},
-                 QStringLiteral("  Declaro serem verdadeiras as informações aqui prestados sobre as quais assumo "
-                                "todas as responsabilidades, sob "));
+                 QStringLiteral("  Declaro serem verdadeiras as informações aqui prestados sobre as quais assumo todas as responsabilidades, sob "));
     fim.addLabel({0, 42, kLargura, kLinha},
                  QStringLiteral("pena de incorrer nas sanções previstas no art. 299 do Código Penal."));
     fim.addExpression({0, 49, 100, kLinha},
@@ -383,6 +384,8 @@ void TfrmFichasCadastrais::LinhasPessoa(int pesIsn, int tipoPessoa)
     }
 
     // The closing block follows the last section printed for the person.
-    if (Linhas.Linhas.size() > inicio)
+    if (Linhas.Linhas.size() > inicio) {
+        Linhas.Linhas[inicio].Primeira = true;
         Linhas.adiciona(Fechamento);
+    }
 }

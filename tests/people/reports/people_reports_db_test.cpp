@@ -208,9 +208,14 @@ TEST_F(PeopleReportsDbTest, TheRegistrationFormPrintsEachPersonsSectionsAndClose
         S::PessoaFisica,   S::Fechamento};                                                       // Carlos
     EXPECT_EQ(secoes, esperado);
 
+    // One form per page, each with its header and its closing block.
     const report::PageModel m = ficha.QuickRep1.layout();
-    ASSERT_GE(m.pages.size(), 2);
-    EXPECT_EQ(conta(m, QStringLiteral("FICHA CADASTRAL")), int(m.pages.size()));
+    ASSERT_EQ(m.pages.size(), 3);
+    for (const report::Page &p : m.pages) {
+        EXPECT_EQ(p.texts().count(QStringLiteral("FICHA CADASTRAL")), 1);
+        EXPECT_EQ(p.texts().count(QStringLiteral("Assinatura do Proponente")), 1);
+    }
+    EXPECT_TRUE(m.pages[1].texts().contains(QStringLiteral("ZBETA LTDA")));
     EXPECT_EQ(conta(m, QStringLiteral("Patrimônio em Imóveis")), 1);
     EXPECT_EQ(conta(m, QStringLiteral("Patrimônio em veículos")), 1);
     EXPECT_EQ(conta(m, QStringLiteral("Assinatura do Proponente")), 3);
