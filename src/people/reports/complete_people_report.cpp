@@ -141,91 +141,114 @@ void TFrmrelatoriodepessoas::MontaBandas()
     m_pessoa = &QckPessoas.addBand(BandType::Detail, 25);
     Linhas.soNaSecao(*m_pessoa, Pessoa);
     m_pessoa->addLine({0, 0.5, kLargura, 0});
-    fgRotuloCampo(*m_pessoa, 0, 1, 25, 90, QStringLiteral("Nome :"), QStringLiteral("PES_NOM"));
+    fgRotulosCampos(*m_pessoa, {
+        {0, 1, 25, 90, "Nome :", "PES_NOM"},
+        {0, 5.5, 35, 155, "Atividade Comercial :", "ATIVIDADE"},
+        {0, 10, 25, 165, "Endereço :", "ENDERECO"},
+        {0, 14.5, 25, 40, "Fone :", "FONE"},
+        {65, 14.5, 12, 45, "Fax :", "FAX"},
+        {125, 14.5, 17, 48, "Celular :", "CELULAR"},
+        {0, 19, 25, 165, "E-Mail :", "PES_DES_MAIL"},
+    });
+    // The document label is a field: "CPF:" or "CNPJ:" by the person's kind.
     m_pessoa->addField({120, 1, 14, kLinha}, QStringLiteral("DOC_ROTULO")).font = QFont(QStringLiteral("Arial"), 8, QFont::Bold);
     m_pessoa->addField({134, 1, 56, kLinha}, QStringLiteral("DOC"));
-    fgRotuloCampo(*m_pessoa, 0, 5.5, 35, 155, QStringLiteral("Atividade Comercial :"), QStringLiteral("ATIVIDADE"));
-    fgRotuloCampo(*m_pessoa, 0, 10, 25, 165, QStringLiteral("Endereço :"), QStringLiteral("ENDERECO"));
-    fgRotuloCampo(*m_pessoa, 0, 14.5, 25, 40, QStringLiteral("Fone :"), QStringLiteral("FONE"));
-    fgRotuloCampo(*m_pessoa, 65, 14.5, 12, 45, QStringLiteral("Fax :"), QStringLiteral("FAX"));
-    fgRotuloCampo(*m_pessoa, 125, 14.5, 17, 48, QStringLiteral("Celular :"), QStringLiteral("CELULAR"));
-    fgRotuloCampo(*m_pessoa, 0, 19, 25, 165, QStringLiteral("E-Mail :"), QStringLiteral("PES_DES_MAIL"));
 
     // bndPessoaFisica.
     auto &fisica = QckPessoas.addBand(BandType::Detail, 59);
     Linhas.soNaSecao(fisica, PessoaFisica);
     fgTituloSecao(fisica, 0, 0, 80, QStringLiteral("[ Dados Pessoa Física ]"));
-    fgRotuloCampo(fisica, 0, 4.5, 25, 70, QStringLiteral("Nacionalidade :"), QStringLiteral("PAI_NOM"));
-    fgRotuloCampo(fisica, 95, 4.5, 25, 70, QStringLiteral("Naturalidade :"), QStringLiteral("LOC_NOM_NAS"));
-    fgRotuloCampo(fisica, 0, 9, 25, 50, QStringLiteral("Identidade :"), QStringLiteral("IDENTIDADE"));
-    fgRotuloCampo(fisica, 75, 9, 12, 30, QStringLiteral("Sexo :"), QStringLiteral("SexoLiteral"));
-    fgRotuloCampo(fisica, 125, 9, 22, 43, QStringLiteral("Nascimento :"), QStringLiteral("NASCIMENTO"));
-    fgRotuloCampo(fisica, 0, 13.5, 25, 70, QStringLiteral("Pai :"), QStringLiteral("PEF_NOM_PAI"));
-    fgRotuloCampo(fisica, 95, 13.5, 12, 83, QStringLiteral("Mãe :"), QStringLiteral("PEF_NOM_MAE"));
-    fgRotuloCampo(fisica, 0, 18, 25, 70, QStringLiteral("Estado Civil :"), QStringLiteral("ECV_NOM"));
-    fgRotuloCampo(fisica, 95, 18, 20, 75, QStringLiteral("Profissão :"), QStringLiteral("PRF_NOM"));
+    fgRotulosCampos(fisica, {
+        {0, 4.5, 25, 70, "Nacionalidade :", "PAI_NOM"},
+        {95, 4.5, 25, 70, "Naturalidade :", "LOC_NOM_NAS"},
+        {0, 9, 25, 50, "Identidade :", "IDENTIDADE"},
+        {75, 9, 12, 30, "Sexo :", "SexoLiteral"},
+        {125, 9, 22, 43, "Nascimento :", "NASCIMENTO"},
+        {0, 13.5, 25, 70, "Pai :", "PEF_NOM_PAI"},
+        {95, 13.5, 12, 83, "Mãe :", "PEF_NOM_MAE"},
+        {0, 18, 25, 70, "Estado Civil :", "ECV_NOM"},
+        {95, 18, 20, 75, "Profissão :", "PRF_NOM"},
+    });
     fgTituloSecao(fisica, 0, 22.5, 80, QStringLiteral("[ Empresa ]"));
-    fgRotuloCampo(fisica, 0, 27, 25, 165, QStringLiteral("Empresa :"), QStringLiteral("PEF_NOM_EMP"));
-    fgRotuloCampo(fisica, 0, 31.5, 25, 165, QStringLiteral("Endereço :"), QStringLiteral("ENDERECO_EMP"));
-    fgRotuloCampo(fisica, 0, 36, 25, 40, QStringLiteral("Fone :"), QStringLiteral("FONE_EMP"));
-    fgRotuloCampo(fisica, 65, 36, 12, 45, QStringLiteral("Fax :"), QStringLiteral("FAX_EMP"));
-    fgRotuloCampo(fisica, 125, 36, 15, 50, QStringLiteral("Ramal :"), QStringLiteral("PEF_NUM_RAM_EMP"));
+    fgRotulosCampos(fisica, {
+        {0, 27, 25, 165, "Empresa :", "PEF_NOM_EMP"},
+        {0, 31.5, 25, 165, "Endereço :", "ENDERECO_EMP"},
+        {0, 36, 25, 40, "Fone :", "FONE_EMP"},
+        {65, 36, 12, 45, "Fax :", "FAX_EMP"},
+        {125, 36, 15, 50, "Ramal :", "PEF_NUM_RAM_EMP"},
+    });
     fgTituloSecao(fisica, 0, 40.5, 80, QStringLiteral("[ Dados Funcionais ]"));
-    fgRotuloCampo(fisica, 0, 45, 25, 35, QStringLiteral("Admissão :"), QStringLiteral("ADMISSAO"));
-    fgRotuloCampo(fisica, 60, 45, 15, 50, QStringLiteral("Função :"), QStringLiteral("FNE_DES"));
-    fgRotuloCampo(fisica, 125, 45, 27, 38, QStringLiteral("Faixa Salarial :"), QStringLiteral("FXR_NOM"));
-    fgRotuloCampo(fisica, 0, 49.5, 25, 70, QStringLiteral("Sócio AC :"), QStringLiteral("PEF_DES_SOC_ALV"));
-    fgRotuloCampo(fisica, 95, 49.5, 22, 73, QStringLiteral("Observação :"), QStringLiteral("PEF_OBS"));
-    fgRotuloCampo(fisica, 0, 54, 38, 12, QStringLiteral("Trata-se de espólio ?"), QStringLiteral("Espolio"));
-    fgRotuloCampo(fisica, 52, 54, 22, 50, QStringLiteral("Inventariante:"), QStringLiteral("INVENTARIANTE"));
-    fgRotuloCampo(fisica, 125, 54, 20, 45, QStringLiteral("Procurador:"), QStringLiteral("PROCURADOR"));
+    fgRotulosCampos(fisica, {
+        {0, 45, 25, 35, "Admissão :", "ADMISSAO"},
+        {60, 45, 15, 50, "Função :", "FNE_DES"},
+        {125, 45, 27, 38, "Faixa Salarial :", "FXR_NOM"},
+        {0, 49.5, 25, 70, "Sócio AC :", "PEF_DES_SOC_ALV"},
+        {95, 49.5, 22, 73, "Observação :", "PEF_OBS"},
+        {0, 54, 38, 12, "Trata-se de espólio ?", "Espolio"},
+        {52, 54, 22, 50, "Inventariante:", "INVENTARIANTE"},
+        {125, 54, 20, 45, "Procurador:", "PROCURADOR"},
+    });
 
     // bndConjuge.
     auto &conjuge = QckPessoas.addBand(BandType::Detail, 23);
     Linhas.soNaSecao(conjuge, Conjuge);
     fgTituloSecao(conjuge, 0, 0, 80, QStringLiteral("Dados do Cônjuge"));
-    fgRotuloCampo(conjuge, 0, 4.5, 25, 95, QStringLiteral("Nome :"), QStringLiteral("CJG_NOM"));
-    fgRotuloCampo(conjuge, 125, 4.5, 12, 53, QStringLiteral("CPF :"), QStringLiteral("CJG_CPF"));
-    fgRotuloCampo(conjuge, 0, 9, 25, 35, QStringLiteral("Sexo :"), QStringLiteral("CJG_TIP_SEX_STR"));
-    fgRotuloCampo(conjuge, 60, 9, 22, 40, QStringLiteral("Nascimento :"), QStringLiteral("CJG_NASC"));
-    fgRotuloCampo(conjuge, 125, 9, 20, 45, QStringLiteral("Identidade :"), QStringLiteral("CJG_NUM_IDEN"));
-    fgRotuloCampo(conjuge, 0, 13.5, 25, 70, QStringLiteral("Nacionalidade :"), QStringLiteral("PAI_NOM"));
-    fgRotuloCampo(conjuge, 95, 13.5, 25, 70, QStringLiteral("Naturalidade :"), QStringLiteral("LOC_NOM"));
-    fgRotuloCampo(conjuge, 0, 18, 25, 95, QStringLiteral("Empresa :"), QStringLiteral("CJG_NOM_EMP"));
-    fgRotuloCampo(conjuge, 125, 18, 12, 53, QStringLiteral("Fone :"), QStringLiteral("CJG_FONE"));
+    fgRotulosCampos(conjuge, {
+        {0, 4.5, 25, 95, "Nome :", "CJG_NOM"},
+        {125, 4.5, 12, 53, "CPF :", "CJG_CPF"},
+        {0, 9, 25, 35, "Sexo :", "CJG_TIP_SEX_STR"},
+        {60, 9, 22, 40, "Nascimento :", "CJG_NASC"},
+        {125, 9, 20, 45, "Identidade :", "CJG_NUM_IDEN"},
+        {0, 13.5, 25, 70, "Nacionalidade :", "PAI_NOM"},
+        {95, 13.5, 25, 70, "Naturalidade :", "LOC_NOM"},
+        {0, 18, 25, 95, "Empresa :", "CJG_NOM_EMP"},
+        {125, 18, 12, 53, "Fone :", "CJG_FONE"},
+    });
 
     // BndPessoaJuridica.
     auto &juridica = QckPessoas.addBand(BandType::Detail, 77);
     Linhas.soNaSecao(juridica, PessoaJuridica);
     fgTituloSecao(juridica, 0, 0, 80, QStringLiteral("[ Dados Pessoa Jurídica ]"));
-    fgRotuloCampo(juridica, 0, 4.5, 28, 97, QStringLiteral("Nome Fantasia :"), QStringLiteral("PEJ_NOM_FAN"));
-    fgRotuloCampo(juridica, 125, 4.5, 20, 45, QStringLiteral("Fundação :"), QStringLiteral("FUNDACAO"));
-    fgRotuloCampo(juridica, 0, 9, 28, 97, QStringLiteral("Sede :"), QStringLiteral("SEDE"));
-    fgRotuloCampo(juridica, 125, 9, 12, 53, QStringLiteral("CNPJ :"), QStringLiteral("CNPJ"));
-    fgRotuloCampo(juridica, 0, 13.5, 28, 162, QStringLiteral("Endereço :"), QStringLiteral("PEJ_ENDERECO"));
+    fgRotulosCampos(juridica, {
+        {0, 4.5, 28, 97, "Nome Fantasia :", "PEJ_NOM_FAN"},
+        {125, 4.5, 20, 45, "Fundação :", "FUNDACAO"},
+        {0, 9, 28, 97, "Sede :", "SEDE"},
+        {125, 9, 12, 53, "CNPJ :", "CNPJ"},
+        {0, 13.5, 28, 162, "Endereço :", "PEJ_ENDERECO"},
+    });
     fgTituloSecao(juridica, 0, 18, 80, QStringLiteral("[ Contato ]"));
-    fgRotuloCampo(juridica, 0, 22.5, 28, 72, QStringLiteral("Contato :"), QStringLiteral("PEJ_NOM_CONT"));
-    fgRotuloCampo(juridica, 100, 22.5, 12, 38, QStringLiteral("Fone :"), QStringLiteral("FONE_CONT"));
-    fgRotuloCampo(juridica, 150, 22.5, 14, 26, QStringLiteral("Ramal :"), QStringLiteral("PEJ_NUM_RAM_CONT"));
+    fgRotulosCampos(juridica, {
+        {0, 22.5, 28, 72, "Contato :", "PEJ_NOM_CONT"},
+        {100, 22.5, 12, 38, "Fone :", "FONE_CONT"},
+        {150, 22.5, 14, 26, "Ramal :", "PEJ_NUM_RAM_CONT"},
+    });
     fgTituloSecao(juridica, 0, 27, 80, QStringLiteral("[ Capital ]"));
-    fgRotuloCampo(juridica, 0, 31.5, 28, 32, QStringLiteral("Principal :"), QStringLiteral("CAPITAL"));
-    fgRotuloCampo(juridica, 60, 31.5, 14, 36, QStringLiteral("Giro :"), QStringLiteral("GIRO"));
-    fgRotuloCampo(juridica, 110, 31.5, 36, 44, QStringLiteral("Faturamento Mensal :"), QStringLiteral("FATURAMENTO"));
+    fgRotulosCampos(juridica, {
+        {0, 31.5, 28, 32, "Principal :", "CAPITAL"},
+        {60, 31.5, 14, 36, "Giro :", "GIRO"},
+        {110, 31.5, 36, 44, "Faturamento Mensal :", "FATURAMENTO"},
+    });
     fgTituloSecao(juridica, 0, 36, 80, QStringLiteral("[ Dados Cartório ]"));
-    fgRotuloCampo(juridica, 0, 40.5, 28, 72, QStringLiteral("Cartório :"), QStringLiteral("PEJ_DES_CART"));
-    fgRotuloCampo(juridica, 100, 40.5, 18, 72, QStringLiteral("Contrato :"), QStringLiteral("PEJ_DES_CONT"));
-    fgRotuloCampo(juridica, 0, 45, 28, 42, QStringLiteral("Junta Coml. :"), QStringLiteral("PEJ_DES_REG_JUN"));
-    fgRotuloCampo(juridica, 70, 45, 24, 26, QStringLiteral("Registrado em :"), QStringLiteral("REGISTRO_JUNTA"));
-    fgRotuloCampo(juridica, 120, 45, 24, 46, QStringLiteral("Reg. Especial :"), QStringLiteral("PEJ_DES_REG_ESP"));
+    fgRotulosCampos(juridica, {
+        {0, 40.5, 28, 72, "Cartório :", "PEJ_DES_CART"},
+        {100, 40.5, 18, 72, "Contrato :", "PEJ_DES_CONT"},
+        {0, 45, 28, 42, "Junta Coml. :", "PEJ_DES_REG_JUN"},
+        {70, 45, 24, 26, "Registrado em :", "REGISTRO_JUNTA"},
+        {120, 45, 24, 46, "Reg. Especial :", "PEJ_DES_REG_ESP"},
+    });
     fgTituloSecao(juridica, 0, 49.5, 80, QStringLiteral("[ Representante ]"));
-    fgRotuloCampo(juridica, 0, 54, 28, 97, QStringLiteral("Representante :"), QStringLiteral("PEJ_NOM_REP"));
-    fgRotuloCampo(juridica, 125, 54, 12, 53, QStringLiteral("Fone :"), QStringLiteral("FONE_REP"));
-    fgRotuloCampo(juridica, 0, 58.5, 28, 162, QStringLiteral("Endereço :"), QStringLiteral("PEJ_ENDERECO_REP"));
+    fgRotulosCampos(juridica, {
+        {0, 54, 28, 97, "Representante :", "PEJ_NOM_REP"},
+        {125, 54, 12, 53, "Fone :", "FONE_REP"},
+        {0, 58.5, 28, 162, "Endereço :", "PEJ_ENDERECO_REP"},
+    });
     fgTituloSecao(juridica, 0, 63, 80, QStringLiteral("[ Diretores ]"));
-    fgRotuloCampo(juridica, 0, 67.5, 32, 63, QStringLiteral("Primeiro Diretor :"), QStringLiteral("PEJ_NOM_DIR1"));
-    fgRotuloCampo(juridica, 95, 67.5, 32, 63, QStringLiteral("Segundo Diretor :"), QStringLiteral("PEJ_NOM_DIR2"));
-    fgRotuloCampo(juridica, 0, 72, 32, 63, QStringLiteral("Terceiro Diretor :"), QStringLiteral("PEJ_NOM_DIR3"));
-    fgRotuloCampo(juridica, 95, 72, 32, 63, QStringLiteral("Quarto Diretor :"), QStringLiteral("PEJ_NOM_DIR4"));
+    fgRotulosCampos(juridica, {
+        {0, 67.5, 32, 63, "Primeiro Diretor :", "PEJ_NOM_DIR1"},
+        {95, 67.5, 32, 63, "Segundo Diretor :", "PEJ_NOM_DIR2"},
+        {0, 72, 32, 63, "Terceiro Diretor :", "PEJ_NOM_DIR3"},
+        {95, 72, 32, 63, "Quarto Diretor :", "PEJ_NOM_DIR4"},
+    });
 
     // bndcontratos and bndfuncao: the first line of a group carries its title and a frame
     // line above; the last line of a group a frame line below.

@@ -21,43 +21,43 @@ class clPessoa;
 std::vector<const clPessoa *> fgPessoasDaArvore(const QTreeWidget *arvore,
                                                const std::function<clPai *(const QTreeWidgetItem *)> &objetoNo);
 
-class TfrmRelPessoasConferencia
+// What both lists share: the tree handed over by the chooser and one line per person.
+class RelatorioArvorePessoas
 {
 public:
-    TfrmRelPessoasConferencia();
-
     const QTreeWidget *trvPessoasConsulta = nullptr;
     std::function<clPai *(const QTreeWidgetItem *)> ObjetoNo;
 
     enum Secao { Pessoa };
-    report::Report qckrpConf;
     LinhasRelatorio Linhas;
+
+protected:
+    report::Band *m_cabecalho = nullptr;
+};
+
+class TfrmRelPessoasConferencia : public RelatorioArvorePessoas
+{
+public:
+    TfrmRelPessoasConferencia();
+
+    report::Report qckrpConf;
     // The number of persons the summary shows.
     int Total = 0;
 
     // Before printing: the logo and one line per person (database errors reach the caller).
     void Prepara();
-
-private:
-    report::Band *m_cabecalho = nullptr;
+    report::Report &Relatorio() { return qckrpConf; }
 };
 
-class TfrmRelPessoasSeguro
+class TfrmRelPessoasSeguro : public RelatorioArvorePessoas
 {
 public:
     TfrmRelPessoasSeguro();
 
-    const QTreeWidget *trvPessoasConsulta = nullptr;
-    std::function<clPai *(const QTreeWidgetItem *)> ObjetoNo;
-
-    enum Secao { Pessoa };
     report::Report qckrpSeguro;
-    LinhasRelatorio Linhas;
     // The natural persons listed.
     int Impressos = 0;
 
     void Prepara();
-
-private:
-    report::Band *m_cabecalho = nullptr;
+    report::Report &Relatorio() { return qckrpSeguro; }
 };

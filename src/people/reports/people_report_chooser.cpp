@@ -106,6 +106,16 @@ void TFrmParametrosimpressaopessoa::RgpEscolhaClick()
         c->setEnabled(completo);
 }
 
+template <class Lista>
+void TFrmParametrosimpressaopessoa::VisualizaLista()
+{
+    Lista r;
+    r.trvPessoasConsulta = m_fonte.Arvore;
+    r.ObjetoNo = m_fonte.ObjetoNo;
+    r.Prepara();
+    Visualiza(r.Relatorio());
+}
+
 void TFrmParametrosimpressaopessoa::BitBtn1Click()
 {
     try {
@@ -127,22 +137,8 @@ void TFrmParametrosimpressaopessoa::BitBtn1Click()
             Visualiza(r.QuickRep1);
             break;
         }
-        case Conferencia: {
-            TfrmRelPessoasConferencia r;
-            r.trvPessoasConsulta = m_fonte.Arvore;
-            r.ObjetoNo = m_fonte.ObjetoNo;
-            r.Prepara();
-            Visualiza(r.qckrpConf);
-            break;
-        }
-        case Seguro: {
-            TfrmRelPessoasSeguro r;
-            r.trvPessoasConsulta = m_fonte.Arvore;
-            r.ObjetoNo = m_fonte.ObjetoNo;
-            r.Prepara();
-            Visualiza(r.qckrpSeguro);
-            break;
-        }
+        case Conferencia: VisualizaLista<TfrmRelPessoasConferencia>(); break;
+        case Seguro: VisualizaLista<TfrmRelPessoasSeguro>(); break;
         default: break;
         }
     } catch (const std::exception &e) {

@@ -49,6 +49,10 @@ protected:
     void showEvent(QShowEvent *e) override;
 
 private:
+    // A list over the search's tree, prepared and shown.
+    template <class Lista>
+    void VisualizaLista();
+
     FontePessoas m_fonte;
 };
 

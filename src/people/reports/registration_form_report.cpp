@@ -76,26 +76,27 @@ void TfrmFichasCadastrais::MontaBandas()
     // qrBandDadosPessoaJuridica.
     auto &pj = QuickRep1.addBand(BandType::Detail, 72);
     Linhas.soNaSecao(pj, PessoaJuridica);
-    fgRotuloCampo(pj, 0, 0, 22, 168, QStringLiteral("Razão Social:"), QStringLiteral("PES_NOM"));
-    fgRotuloCampo(pj, 0, 4.5, 30, 90, QStringLiteral("Nome de Fantasia"), QStringLiteral("PEJ_NOM_FAN"));
-    fgRotuloCampo(pj, 125, 4.5, 12, 53, QStringLiteral("CNPJ:"), QStringLiteral("CPF_CGC"));
-    fgRotuloCampo(pj, 0, 9, 22, 120, QStringLiteral("Endereço:"), QStringLiteral("LOGRADOURO"));
-    fgRotuloCampo(pj, 145, 9, 10, 35, QStringLiteral("CEP:"), QStringLiteral("CEP"));
-    fgRotuloCampo(pj, 0, 13.5, 22, 50, QStringLiteral("Bairro:"), QStringLiteral("PES_DES_BAI"));
-    fgRotuloCampo(pj, 75, 13.5, 25, 50, QStringLiteral("Cidade - Sede"), QStringLiteral("SEDE"));
-    fgRotuloCampo(pj, 150, 13.5, 12, 28, QStringLiteral("Estado"), QStringLiteral("ESTADO"));
-    fgRotuloCampo(pj, 0, 18, 22, 50, QStringLiteral("Ins. Est. Nº"), QStringLiteral("PEJ_NUM_CGF"));
-    fgRotuloCampo(pj, 75, 18, 12, 50, QStringLiteral("Fone:"), QStringLiteral("FONE"));
-    fgRotuloCampo(pj, 0, 22.5, 80, 110, QStringLiteral("Contratos ou Estatutos sociais de Constituição Nº "),
-                  QStringLiteral("PEJ_DES_CONT"));
-    fgRotuloCampo(pj, 0, 27, 45, 50, QStringLiteral("Registrado na Junta Coml."), QStringLiteral("PEJ_DES_REG_JUN"));
-    fgRotuloCampo(pj, 100, 27, 30, 60, QStringLiteral("Data do Registro"), QStringLiteral("DATA_REGISTRO"));
-    fgRotuloCampo(pj, 0, 31.5, 18, 77, QStringLiteral("Cartório"), QStringLiteral("PEJ_DES_CART"));
-    fgRotuloCampo(pj, 100, 31.5, 22, 68, QStringLiteral("De Reg. Esp."), QStringLiteral("PEJ_DES_REG_ESP"));
-    fgRotuloCampo(pj, 0, 36, 55, 40, QStringLiteral("Capital Registrado ( Atual ): R$"), QStringLiteral("CAPITAL"));
-    fgRotuloCampo(pj, 100, 36, 22, 68, QStringLiteral("Em giro: R$"), QStringLiteral("GIRO"));
-    fgRotuloCampo(pj, 0, 40.5, 40, 55, QStringLiteral("Faturamento mensal: R$"), QStringLiteral("FATURAMENTO"));
-    fgRotuloCampo(pj, 0, 45, 60, 0, QStringLiteral("Diretores que assinam pela empresa: "), QString());
+    fgRotulosCampos(pj, {
+        {0, 0, 22, 168, "Razão Social:", "PES_NOM"},
+        {0, 4.5, 30, 90, "Nome de Fantasia", "PEJ_NOM_FAN"},
+        {125, 4.5, 12, 53, "CNPJ:", "CPF_CGC"},
+        {0, 9, 22, 120, "Endereço:", "LOGRADOURO"},
+        {145, 9, 10, 35, "CEP:", "CEP"},
+        {0, 13.5, 22, 50, "Bairro:", "PES_DES_BAI"},
+        {75, 13.5, 25, 50, "Cidade - Sede", "SEDE"},
+        {150, 13.5, 12, 28, "Estado", "ESTADO"},
+        {0, 18, 22, 50, "Ins. Est. Nº", "PEJ_NUM_CGF"},
+        {75, 18, 12, 50, "Fone:", "FONE"},
+        {0, 22.5, 80, 110, "Contratos ou Estatutos sociais de Constituição Nº ", "PEJ_DES_CONT"},
+        {0, 27, 45, 50, "Registrado na Junta Coml.", "PEJ_DES_REG_JUN"},
+        {100, 27, 30, 60, "Data do Registro", "DATA_REGISTRO"},
+        {0, 31.5, 18, 77, "Cartório", "PEJ_DES_CART"},
+        {100, 31.5, 22, 68, "De Reg. Esp.", "PEJ_DES_REG_ESP"},
+        {0, 36, 55, 40, "Capital Registrado ( Atual ): R$", "CAPITAL"},
+        {100, 36, 22, 68, "Em giro: R$", "GIRO"},
+        {0, 40.5, 40, 55, "Faturamento mensal: R$", "FATURAMENTO"},
+        {0, 45, 60, 0, "Diretores que assinam pela empresa: ", ""},
+    });
     for (int i = 1; i <= 4; ++i)
         fgRotuloCampo(pj, 5, 45 + i * 4.5, 6, 179, QString::number(i) + u'.', QStringLiteral("PEJ_NOM_DIR%1").arg(i));
 
@@ -103,30 +104,34 @@ void TfrmFichasCadastrais::MontaBandas()
     auto &pf = QuickRep1.addBand(BandType::Detail, 77);
     Linhas.soNaSecao(pf, PessoaFisica);
     fgTituloSecao(pf, 0, 0, 80, QStringLiteral("Dados Pessoais"));
-    fgRotuloCampo(pf, 0, 4.5, 22, 100, QStringLiteral("Nome:"), QStringLiteral("PES_NOM"));
-    fgRotuloCampo(pf, 125, 4.5, 15, 50, QStringLiteral("CPF Nº"), QStringLiteral("CPF_CGC"));
-    fgRotuloCampo(pf, 0, 9, 25, 50, QStringLiteral("Nacionalidade:"), QStringLiteral("PAI_NOM"));
-    fgRotuloCampo(pf, 80, 9, 22, 88, QStringLiteral("Estado Civil:"), QStringLiteral("ECV_NOM"));
-    fgRotuloCampo(pf, 0, 13.5, 25, 50, QStringLiteral("Identidade:"), QStringLiteral("PEF_NUM_IDEN"));
-    fgRotuloCampo(pf, 80, 13.5, 25, 30, QStringLiteral("Órgão Emissor:"), QStringLiteral("PEF_NOM_OEM"));
-    fgRotuloCampo(pf, 140, 13.5, 22, 28, QStringLiteral("Nascimento:"), QStringLiteral("NASCIMENTO"));
-    fgRotuloCampo(pf, 0, 18, 25, 50, QStringLiteral("Naturalidade:"), QStringLiteral("NATURALIDADE"));
-    fgRotuloCampo(pf, 140, 18, 15, 35, QStringLiteral("Estado:"), QStringLiteral("UF_NASCIMENTO"));
-    fgRotuloCampo(pf, 0, 22.5, 25, 165, QStringLiteral("Pai:"), QStringLiteral("PEF_NOM_PAI"));
-    fgRotuloCampo(pf, 0, 27, 25, 165, QStringLiteral("Mãe:"), QStringLiteral("PEF_NOM_MAE"));
-    fgRotuloCampo(pf, 0, 31.5, 25, 115, QStringLiteral("Endereço:"), QStringLiteral("LOGRADOURO"));
-    fgRotuloCampo(pf, 145, 31.5, 10, 35, QStringLiteral("CEP:"), QStringLiteral("CEP"));
-    fgRotuloCampo(pf, 0, 36, 25, 50, QStringLiteral("Bairro:"), QStringLiteral("PES_DES_BAI"));
-    fgRotuloCampo(pf, 80, 36, 15, 55, QStringLiteral("Cidade:"), QStringLiteral("CIDADE"));
-    fgRotuloCampo(pf, 150, 36, 15, 25, QStringLiteral("Estado:"), QStringLiteral("ESTADO"));
+    fgRotulosCampos(pf, {
+        {0, 4.5, 22, 100, "Nome:", "PES_NOM"},
+        {125, 4.5, 15, 50, "CPF Nº", "CPF_CGC"},
+        {0, 9, 25, 50, "Nacionalidade:", "PAI_NOM"},
+        {80, 9, 22, 88, "Estado Civil:", "ECV_NOM"},
+        {0, 13.5, 25, 50, "Identidade:", "PEF_NUM_IDEN"},
+        {80, 13.5, 25, 30, "Órgão Emissor:", "PEF_NOM_OEM"},
+        {140, 13.5, 22, 28, "Nascimento:", "NASCIMENTO"},
+        {0, 18, 25, 50, "Naturalidade:", "NATURALIDADE"},
+        {140, 18, 15, 35, "Estado:", "UF_NASCIMENTO"},
+        {0, 22.5, 25, 165, "Pai:", "PEF_NOM_PAI"},
+        {0, 27, 25, 165, "Mãe:", "PEF_NOM_MAE"},
+        {0, 31.5, 25, 115, "Endereço:", "LOGRADOURO"},
+        {145, 31.5, 10, 35, "CEP:", "CEP"},
+        {0, 36, 25, 50, "Bairro:", "PES_DES_BAI"},
+        {80, 36, 15, 55, "Cidade:", "CIDADE"},
+        {150, 36, 15, 25, "Estado:", "ESTADO"},
+    });
     fgTituloSecao(pf, 0, 41.5, 80, QStringLiteral("Dados Profissionais"));
-    fgRotuloCampo(pf, 0, 46, 25, 65, QStringLiteral("Profissão:"), QStringLiteral("PRF_NOM"));
-    fgRotuloCampo(pf, 95, 46, 18, 77, QStringLiteral("Empresa:"), QStringLiteral("PEF_NOM_EMP"));
-    fgRotuloCampo(pf, 0, 50.5, 25, 115, QStringLiteral("Endereço:"), QStringLiteral("ENDERECO_EMP"));
-    fgRotuloCampo(pf, 145, 50.5, 12, 33, QStringLiteral("Fone:"), QStringLiteral("FONE_EMP"));
-    fgRotuloCampo(pf, 0, 55, 25, 65, QStringLiteral("Função:"), QStringLiteral("FNE_DES"));
-    fgRotuloCampo(pf, 95, 55, 28, 67, QStringLiteral("Faixa Salarial:"), QStringLiteral("FXR_NOM"));
-    fgRotuloCampo(pf, 0, 59.5, 40, 0, QStringLiteral("Outros Rendimentos:"), QString());
+    fgRotulosCampos(pf, {
+        {0, 46, 25, 65, "Profissão:", "PRF_NOM"},
+        {95, 46, 18, 77, "Empresa:", "PEF_NOM_EMP"},
+        {0, 50.5, 25, 115, "Endereço:", "ENDERECO_EMP"},
+        {145, 50.5, 12, 33, "Fone:", "FONE_EMP"},
+        {0, 55, 25, 65, "Função:", "FNE_DES"},
+        {95, 55, 28, 67, "Faixa Salarial:", "FXR_NOM"},
+        {0, 59.5, 40, 0, "Outros Rendimentos:", ""},
+    });
     for (double y : {64.0, 69.0, 74.0})
         pf.addLine({0, y, kLargura, 0});
 
@@ -134,41 +139,49 @@ void TfrmFichasCadastrais::MontaBandas()
     auto &cjg = QuickRep1.addBand(BandType::Detail, 23);
     Linhas.soNaSecao(cjg, Conjuge);
     fgTituloSecao(cjg, 0, 0.5, 80, QStringLiteral("Dados do Cônjuge"));
-    fgRotuloCampo(cjg, 0, 5, 22, 100, QStringLiteral("Nome:"), QStringLiteral("CJG_NOM"));
-    fgRotuloCampo(cjg, 125, 5, 15, 50, QStringLiteral("CPF Nº"), QStringLiteral("CJG_CPF"));
-    fgRotuloCampo(cjg, 0, 9.5, 22, 20, QStringLiteral("Trabalha?"), QStringLiteral("TRABALHA"));
-    fgRotuloCampo(cjg, 45, 9.5, 18, 127, QStringLiteral("Empresa:"), QStringLiteral("CJG_NOM_EMP"));
-    fgRotuloCampo(cjg, 0, 14, 22, 168, QStringLiteral("Endereço:"), QStringLiteral("CJG_DES_END_TRB"));
-    fgRotuloCampo(cjg, 0, 18.5, 22, 100, QStringLiteral("Função:"), QStringLiteral("PRF_NOM"));
+    fgRotulosCampos(cjg, {
+        {0, 5, 22, 100, "Nome:", "CJG_NOM"},
+        {125, 5, 15, 50, "CPF Nº", "CJG_CPF"},
+        {0, 9.5, 22, 20, "Trabalha?", "TRABALHA"},
+        {45, 9.5, 18, 127, "Empresa:", "CJG_NOM_EMP"},
+        {0, 14, 22, 168, "Endereço:", "CJG_DES_END_TRB"},
+        {0, 18.5, 22, 100, "Função:", "PRF_NOM"},
+    });
 
     // qrBandReferenciasBancarias.
     auto &ref = QuickRep1.addBand(BandType::Detail, 19);
     Linhas.soNaSecao(ref, ReferenciasBancarias);
     fgTituloSecao(ref, 0, 0.5, 120, QStringLiteral("Referências Bancárias e Comerciais"));
-    fgRotuloCampo(ref, 0, 5, 45, 145, QStringLiteral("Tem conta no(s) Banco(s)"), QStringLiteral("PEC_DES_BAN_COC"));
-    fgRotuloCampo(ref, 0, 9.5, 45, 145, QStringLiteral("Banco onde possui crédito"), QStringLiteral("PEC_DES_BAN_CRE"));
-    fgRotuloCampo(ref, 0, 14, 45, 145, QStringLiteral("Lojas onde possui crédito"), QStringLiteral("PEC_DES_LOJ_CRE"));
+    fgRotulosCampos(ref, {
+        {0, 5, 45, 145, "Tem conta no(s) Banco(s)", "PEC_DES_BAN_COC"},
+        {0, 9.5, 45, 145, "Banco onde possui crédito", "PEC_DES_BAN_CRE"},
+        {0, 14, 45, 145, "Lojas onde possui crédito", "PEC_DES_LOJ_CRE"},
+    });
 
     auto &titImo = QuickRep1.addBand(BandType::Detail, 6);
     Linhas.soNaSecao(titImo, TituloImoveis);
     fgTituloSecao(titImo, 0, 1, 120, QStringLiteral("Patrimônio em Imóveis"));
     auto &imo = QuickRep1.addBand(BandType::Detail, 9.5);
     Linhas.soNaSecao(imo, PatrimonioImovel);
-    fgRotuloCampo(imo, 0, 0.5, 25, 70, QStringLiteral("Tipo do Imóvel:"), QStringLiteral("TIM_DES"));
-    fgRotuloCampo(imo, 95, 0.5, 15, 35, QStringLiteral("Valor: R$"), QStringLiteral("PAT_VAL_IMO"));
-    fgRotuloCampo(imo, 145, 0.5, 15, 30, QStringLiteral("Cartório:"), QStringLiteral("PAT_NOM_CAR"));
-    fgRotuloCampo(imo, 0, 5, 35, 40, QStringLiteral("Nº do Reg./Matrícula:"), QStringLiteral("PAT_COD_IMO"));
-    fgRotuloCampo(imo, 80, 5, 10, 100, QStringLiteral("End:"), QStringLiteral("PAT_DES_END"));
+    fgRotulosCampos(imo, {
+        {0, 0.5, 25, 70, "Tipo do Imóvel:", "TIM_DES"},
+        {95, 0.5, 15, 35, "Valor: R$", "PAT_VAL_IMO"},
+        {145, 0.5, 15, 30, "Cartório:", "PAT_NOM_CAR"},
+        {0, 5, 35, 40, "Nº do Reg./Matrícula:", "PAT_COD_IMO"},
+        {80, 5, 10, 100, "End:", "PAT_DES_END"},
+    });
 
     auto &titVei = QuickRep1.addBand(BandType::Detail, 6);
     Linhas.soNaSecao(titVei, TituloVeiculos);
     fgTituloSecao(titVei, 0, 1, 120, QStringLiteral("Patrimônio em veículos"));
     auto &vei = QuickRep1.addBand(BandType::Detail, 5);
     Linhas.soNaSecao(vei, PatrimonioVeiculo);
-    fgRotuloCampo(vei, 0, 0.5, 12, 68, QStringLiteral("Marca:"), QStringLiteral("PAT_DES_VEI"));
-    fgRotuloCampo(vei, 80, 0.5, 12, 28, QStringLiteral("Placa:"), QStringLiteral("PAT_DES_PLA"));
-    fgRotuloCampo(vei, 120, 0.5, 15, 30, QStringLiteral("Valor: R$"), QStringLiteral("PAT_VAL_VEI"));
-    fgRotuloCampo(vei, 165, 0.5, 10, 15, QStringLiteral("Ano:"), QStringLiteral("PAT_DAT_FAB"));
+    fgRotulosCampos(vei, {
+        {0, 0.5, 12, 68, "Marca:", "PAT_DES_VEI"},
+        {80, 0.5, 12, 28, "Placa:", "PAT_DES_PLA"},
+        {120, 0.5, 15, 30, "Valor: R$", "PAT_VAL_VEI"},
+        {165, 0.5, 10, 15, "Ano:", "PAT_DAT_FAB"},
+    });
 
     // qrBandGroupFooter: what to attach, the declaration and the signature.
     auto &fim = QuickRep1.addBand(BandType::Detail, 66);

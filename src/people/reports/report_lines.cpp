@@ -25,7 +25,15 @@ void fgRotuloCampo(report::Band &b, double x, double y, double larguraRotulo, do
     QFont negrito(QStringLiteral("Arial"), 8);
     negrito.setBold(true);
     b.addLabel({x, y, larguraRotulo, 4.5}, rotulo).font = negrito;
-    b.addField({x + larguraRotulo, y, larguraCampo, 4.5}, campo);
+    if (!campo.isEmpty())
+        b.addField({x + larguraRotulo, y, larguraCampo, 4.5}, campo);
+}
+
+void fgRotulosCampos(report::Band &b, std::initializer_list<RotuloCampo> itens)
+{
+    for (const RotuloCampo &i : itens)
+        fgRotuloCampo(b, i.x, i.y, i.larguraRotulo, i.larguraCampo, QString::fromUtf8(i.rotulo),
+                      QString::fromUtf8(i.campo));
 }
 
 report::Element &fgTituloSecao(report::Band &b, double x, double y, double largura, const QString &texto)

@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QString>
+#include <initializer_list>
 #include <vector>
 
 struct LinhaRelatorio
@@ -51,5 +52,13 @@ private:
 // A caption and, after it, the field of the line (mm inside the band).
 void fgRotuloCampo(report::Band &b, double x, double y, double larguraRotulo, double larguraCampo,
                    const QString &rotulo, const QString &campo);
+// The same for a table of them; a caption without a field name stands alone.
+struct RotuloCampo
+{
+    double x, y, larguraRotulo, larguraCampo;
+    const char *rotulo;   // UTF-8
+    const char *campo;
+};
+void fgRotulosCampos(report::Band &b, std::initializer_list<RotuloCampo> itens);
 // A section title in bold.
 report::Element &fgTituloSecao(report::Band &b, double x, double y, double largura, const QString &texto);

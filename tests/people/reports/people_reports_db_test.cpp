@@ -25,6 +25,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <memory>
+
 using report::BandType;
 
 namespace {
@@ -94,6 +96,17 @@ protected:
         window->ED_NOM->setText(QStringLiteral("Z"));
         window->BT_ATU->click();
         ASSERT_EQ(window->QuantidadePessoas(), 3);
+    }
+
+    // A list over the search's tree, prepared.
+    template <class Lista>
+    std::unique_ptr<Lista> lista()
+    {
+        auto r = std::make_unique<Lista>();
+        r->trvPessoasConsulta = window->trvPessoas;
+        r->ObjetoNo = fgObjetoNo;
+        r->Prepara();
+        return r;
     }
 
     report::PageModel completo(bool opcoes, bool quebra)
@@ -240,11 +253,8 @@ TEST_F(PeopleReportsDbTest, AnEmptySearchStillPrintsTheFormsHeader)
 
 TEST_F(PeopleReportsDbTest, TheCheckListListsEveryNodeAndTheTenantsProperty)
 {
-    TfrmRelPessoasConferencia r;
-    r.trvPessoasConsulta = window->trvPessoas;
-    r.ObjetoNo = fgObjetoNo;
-    r.Prepara();
-    const report::PageModel m = r.qckrpConf.layout();
+    const auto r = lista<TfrmRelPessoasConferencia>();
+    const report::PageModel m = r->qckrpConf.layout();
     ASSERT_EQ(m.pages.size(), 1);
     const QStringList t = m.pages[0].texts();
     EXPECT_TRUE(t.contains(QStringLiteral("Relatório de Pessoas para Conferência")));
@@ -257,30 +267,23 @@ TEST_F(PeopleReportsDbTest, TheCheckListListsEveryNodeAndTheTenantsProperty)
     EXPECT_TRUE(t.contains(QStringLiteral("0003")));
 
     // Beta's line: its CNPJ and no birth date.
-    ASSERT_EQ(r.Linhas.Linhas.size(), 3u);
-    EXPECT_EQ(r.Linhas.Linhas[0].campo(QStringLiteral("NASCIMENTO")), QStringLiteral("02/05/1980"));
-    EXPECT_TRUE(r.Linhas.Linhas[0].campo(QStringLiteral("IMOVEL")).contains(QStringLiteral("DO SOL")));
-    EXPECT_EQ(r.Linhas.Linhas[1].campo(QStringLiteral("NASCIMENTO")), QString());
-    EXPECT_EQ(r.Linhas.Linhas[1].campo(QStringLiteral("IMOVEL")), QString());
+    ASSERT_EQ(r->Linhas.Linhas.size(), 3u);
+    EXPECT_EQ(r->Linhas.Linhas[0].campo(QStringLiteral("NASCIMENTO")), QStringLiteral("02/05/1980"));
+    EXPECT_TRUE(r->Linhas.Linhas[0].campo(QStringLiteral("IMOVEL")).contains(QStringLiteral("DO SOL")));
+    EXPECT_EQ(r->Linhas.Linhas[1].campo(QStringLiteral("NASCIMENTO")), QString());
+    EXPECT_EQ(r->Linhas.Linhas[1].campo(QStringLiteral("IMOVEL")), QString());
 }
 
 TEST_F(PeopleReportsDbTest, AFormerTenantGetsNoPropertyLine)
 {
     execAll({"UPDATE TAB_CON SET CON_STA = 6 WHERE CON_ISN = 3"});
-    TfrmRelPessoasConferencia r;
-    r.trvPessoasConsulta = window->trvPessoas;
-    r.ObjetoNo = fgObjetoNo;
-    r.Prepara();
-    EXPECT_EQ(conta(r.qckrpConf.layout(), QStringLiteral("INQUILINO DO IMÓVEL:")), 0);
+    EXPECT_EQ(conta(lista<TfrmRelPessoasConferencia>()->qckrpConf.layout(), QStringLiteral("INQUILINO DO IMÓVEL:")), 0);
 }
 
 TEST_F(PeopleReportsDbTest, TheInsuranceListHasOnlyTheNaturalPersons)
 {
-    TfrmRelPessoasSeguro r;
-    r.trvPessoasConsulta = window->trvPessoas;
-    r.ObjetoNo = fgObjetoNo;
-    r.Prepara();
-    const report::PageModel m = r.qckrpSeguro.layout();
+    const auto r = lista<TfrmRelPessoasSeguro>();
+    const report::PageModel m = r->qckrpSeguro.layout();
     ASSERT_EQ(m.pages.size(), 1);
     const QStringList t = m.pages[0].texts();
     EXPECT_TRUE(t.contains(QStringLiteral("Relatório de Pessoas para Seguro")));
@@ -290,7 +293,7 @@ TEST_F(PeopleReportsDbTest, TheInsuranceListHasOnlyTheNaturalPersons)
     EXPECT_TRUE(t.contains(QStringLiteral("ZCARLOS SEM DADOS")));
     EXPECT_FALSE(t.contains(QStringLiteral("ZBETA LTDA")));
     EXPECT_TRUE(t.contains(QStringLiteral("000002")));
-    EXPECT_EQ(r.Linhas.Linhas[1].campo(QStringLiteral("NASCIMENTO")), QStringLiteral(" "));
+    EXPECT_EQ(r->Linhas.Linhas[1].campo(QStringLiteral("NASCIMENTO")), QStringLiteral(" "));
 }
 
 TEST_F(PeopleReportsDbTest, EachReportRendersAPdfWithItsTitle)
@@ -312,16 +315,8 @@ TEST_F(PeopleReportsDbTest, EachReportRendersAPdfWithItsTitle)
     TfrmFichasCadastrais ficha(fgFontePessoas(*window));
     ficha.Prepara();
     pdf(ficha.QuickRep1, QStringLiteral("ficha.pdf"), QStringLiteral("FICHA CADASTRAL"));
-    TfrmRelPessoasConferencia conf;
-    conf.trvPessoasConsulta = window->trvPessoas;
-    conf.ObjetoNo = fgObjetoNo;
-    conf.Prepara();
-    pdf(conf.qckrpConf, QStringLiteral("conferencia.pdf"), QStringLiteral("Relatório de Pessoas para Conferência"));
-    TfrmRelPessoasSeguro seguro;
-    seguro.trvPessoasConsulta = window->trvPessoas;
-    seguro.ObjetoNo = fgObjetoNo;
-    seguro.Prepara();
-    pdf(seguro.qckrpSeguro, QStringLiteral("seguro.pdf"), QStringLiteral("Relatório de Pessoas para Seguro"));
+    pdf(lista<TfrmRelPessoasConferencia>()->qckrpConf, QStringLiteral("conferencia.pdf"), QStringLiteral("Relatório de Pessoas para Conferência"));
+    pdf(lista<TfrmRelPessoasSeguro>()->qckrpSeguro, QStringLiteral("seguro.pdf"), QStringLiteral("Relatório de Pessoas para Seguro"));
 }
 
 TEST_F(PeopleReportsDbTest, TheChooserPreviewsTheChosenReportWithItsOptions)
