@@ -6,11 +6,10 @@
 #include "people/reports/complete_people_report.h"
 #include "people/reports/people_list_reports.h"
 #include "people/reports/registration_form_report.h"
+#include "platform/ui/radio_group.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QRadioButton>
@@ -24,20 +23,13 @@ TFrmParametrosimpressaopessoa::TFrmParametrosimpressaopessoa(FontePessoas fonte,
     setWindowTitle(QStringLiteral("Consulta de Pessoas [Opções de Impressão]"));
     setModal(true);
 
-    RgpEscolha = new QGroupBox(QStringLiteral("Tipo do relatório"), this);
+    RgpEscolha = new RadioGroup(QStringLiteral("Tipo do relatório"), this);
     RgpEscolha->setObjectName(QStringLiteral("RgpEscolha"));
-    RgpEscolhaItens = new QButtonGroup(this);
-    auto *itens = new QGridLayout(RgpEscolha);
-    const QString textos[] = {QStringLiteral("Completo"), QStringLiteral("Ficha Cadastral"),
-                              QStringLiteral("Conferência"), QStringLiteral("Informações p/Seguro")};
-    for (int i = 0; i < 4; ++i) {
-        auto *item = new QRadioButton(textos[i], RgpEscolha);
-        item->setObjectName(QStringLiteral("RgpEscolha%1").arg(i));
-        RgpEscolhaItens->addButton(item, i);
-        itens->addWidget(item, i / 3, i % 3);
-    }
-    RgpEscolhaItens->button(Completo)->setChecked(true);
-    connect(RgpEscolhaItens, &QButtonGroup::idClicked, this, [this] { RgpEscolhaClick(); });
+    RgpEscolha->setItems({QStringLiteral("Completo"), QStringLiteral("Ficha Cadastral"), QStringLiteral("Conferência"),
+                          QStringLiteral("Informações p/Seguro")});
+    RgpEscolha->setColumns(3);
+    RgpEscolha->setItemIndex(Completo);
+    connect(RgpEscolha, &RadioGroup::itemIndexChanged, this, [this] { RgpEscolhaClick(); });
 
     auto caixa = [this](const char *nome, const QString &texto) {
         auto *c = new QCheckBox(texto, this);
@@ -76,7 +68,7 @@ TFrmParametrosimpressaopessoa::TFrmParametrosimpressaopessoa(FontePessoas fonte,
     tudo->addStretch();
     tudo->addLayout(botoes);
 
-    setTabOrder(RgpEscolhaItens->button(Completo), CkbPessoa);
+    setTabOrder(RgpEscolha->button(Completo), CkbPessoa);
     setTabOrder(CkbPessoa, CkbConjuge);
     setTabOrder(CkbConjuge, CkbContra);
     setTabOrder(CkbContra, CkbFuncao);
@@ -90,7 +82,7 @@ TFrmParametrosimpressaopessoa::TFrmParametrosimpressaopessoa(FontePessoas fonte,
 
 int TFrmParametrosimpressaopessoa::ItemEscolhido() const
 {
-    return RgpEscolhaItens->checkedId();
+    return RgpEscolha->itemIndex();
 }
 
 void TFrmParametrosimpressaopessoa::showEvent(QShowEvent *e)

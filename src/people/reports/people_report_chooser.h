@@ -10,10 +10,9 @@
 #include <QDialog>
 #include <functional>
 
-class QButtonGroup;
 class QCheckBox;
-class QGroupBox;
 class QPushButton;
+class RadioGroup;
 struct PedidoFerramentaPessoas;
 namespace report {
 class Report;
@@ -28,8 +27,7 @@ public:
 
     enum Escolha { Completo, FichaCadastral, Conferencia, Seguro };
 
-    QGroupBox *RgpEscolha = nullptr;
-    QButtonGroup *RgpEscolhaItens = nullptr;
+    RadioGroup *RgpEscolha = nullptr;
     QCheckBox *CkbPessoa = nullptr;
     QCheckBox *CkbConjuge = nullptr;
     QCheckBox *CkbContra = nullptr;

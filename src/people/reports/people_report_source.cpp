@@ -1,68 +1,55 @@
 #include "people/reports/people_report_source.h"
 
 #include "core/text/text_helpers.h"
+#include "people/criteria_pages.h"
 #include "people/people_search.h"
 #include "people/people_tools.h"
 #include "platform/db/dataset.h"
 #include "platform/format/date_format.h"
 #include "platform/format/edit_mask.h"
 #include "platform/format/formats.h"
+#include "platform/ui/radio_group.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QRadioButton>
-#include <QWidget>
 
 namespace {
 
 constexpr int kTipoContratoLocacao = 3;   // TCN_ISN of a lease
 constexpr int kTipoContratoVenda = 2;     // TCN_ISN of a sale
 
-QString textoCombo(const QWidget *busca, const char *nome)
+QString textoCombo(const QComboBox *combo)
 {
-    const auto *combo = busca->findChild<const QComboBox *>(QLatin1String(nome));
     return combo && combo->currentIndex() > 0 ? combo->currentText() : QString();
 }
 
-bool marcado(const QWidget *busca, const char *nome)
+bool marcado(const QCheckBox *caixa)
 {
-    const auto *caixa = busca->findChild<const QCheckBox *>(QLatin1String(nome));
     return caixa && caixa->isChecked();
-}
-
-int itemEscolhido(const QWidget *busca, const char *nome)
-{
-    const auto *grupo = busca->findChild<const QWidget *>(QLatin1String(nome));
-    if (!grupo)
-        return 0;
-    const auto botoes = grupo->findChildren<const QRadioButton *>();
-    for (int i = 0; i < botoes.size(); ++i)
-        if (botoes[i]->isChecked())
-            return i;
-    return 0;
 }
 
 } // namespace
 
-CriteriosImpressosPessoas fgLeCriteriosPessoas(const QWidget *busca)
+CriteriosImpressosPessoas fgLeCriteriosPessoas(const TCriteriosPessoas *paginas)
 {
     CriteriosImpressosPessoas c;
-    if (!busca)
+    if (!paginas)
         return c;
-    if (const auto *nome = busca->findChild<const QLineEdit *>(QStringLiteral("ED_NOM")))
-        c.Nome = nome->text();
-    c.TipoPessoa = itemEscolhido(busca, "rdgTipoPessoa");
-    c.Atividade = textoCombo(busca, "CB_ATC");
-    c.Pais = textoCombo(busca, "CB_PAI");
-    c.Estado = textoCombo(busca, "CB_EST");
-    c.Localidade = textoCombo(busca, "CB_MUN");
-    c.Bairro = textoCombo(busca, "CB_BAI");
-    c.Inquilino = marcado(busca, "ckbInquilino");
-    c.Fiador = marcado(busca, "ckbFiador");
-    c.Proprietario = marcado(busca, "ckbProprietario");
-    c.Funcionario = marcado(busca, "ckbFuncionario");
-    c.Vistoriador = marcado(busca, "ckbVistoriador");
+    if (paginas->ED_NOM)
+        c.Nome = paginas->ED_NOM->text();
+    if (paginas->rdgTipoPessoa)
+        c.TipoPessoa = qMax(0, paginas->rdgTipoPessoa->itemIndex());
+    c.Atividade = textoCombo(paginas->CB_ATC);
+    c.Pais = textoCombo(paginas->CB_PAI);
+    c.Estado = textoCombo(paginas->CB_EST);
+    c.Localidade = textoCombo(paginas->CB_MUN);
+    c.Bairro = textoCombo(paginas->CB_BAI);
+    c.Inquilino = marcado(paginas->ckbInquilino);
+    c.Fiador = marcado(paginas->ckbFiador);
+    c.Proprietario = marcado(paginas->ckbProprietario);
+    c.Funcionario = marcado(paginas->ckbFuncionario);
+    c.Vistoriador = marcado(paginas->ckbVistoriador);
     return c;
 }
 
@@ -140,7 +127,7 @@ FontePessoas fgFontePessoas(TFR_LOCPES &busca)
     f.ObjetoNo = fgObjetoNo;
     f.Relacoes = {busca.qryContratoAD,   busca.qryContratoLoc, busca.qryProprietarioImo,
                   busca.qryInquilinoImo, busca.qryFiadorImo,   busca.qryCompradorImo};
-    f.Criterios = fgLeCriteriosPessoas(&busca);
+    f.Criterios = fgLeCriteriosPessoas(busca.Criterios);
     return f;
 }
 

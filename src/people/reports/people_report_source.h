@@ -17,6 +17,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
 class clPai;
+class TCriteriosPessoas;
 class TFR_LOCPES;
 
 // The criteria of the search as its controls show them.
@@ -36,10 +37,9 @@ struct CriteriosImpressosPessoas
     bool Vistoriador = false;
 };
 
-// Reads the criteria from the search window's controls by their names; a control the
-// window does not have counts as not filled (a box as unticked). A combo counts as showing
-// a value when an item after its first ("< Todos >") is chosen.
-CriteriosImpressosPessoas fgLeCriteriosPessoas(const QWidget *busca);
+// Reads the criteria from the search's criteria pages (none: nothing restricted). A combo
+// counts as showing a value when an item after its first ("< Todos >") is chosen.
+CriteriosImpressosPessoas fgLeCriteriosPessoas(const TCriteriosPessoas *paginas);
 
 // The three criteria lines of the complete report's header.
 QString fgRestricoesGerais(const CriteriosImpressosPessoas &c);

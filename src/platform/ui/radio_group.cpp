@@ -2,13 +2,13 @@
 
 #include <QButtonGroup>
 #include <QRadioButton>
-#include <QVBoxLayout>
+#include <QGridLayout>
 
 RadioGroup::RadioGroup(const QString &caption, QWidget *parent) : QGroupBox(caption, parent)
 {
     m_group = new QButtonGroup(this);
     m_group->setExclusive(true);
-    new QVBoxLayout(this);
+    new QGridLayout(this);
     connect(m_group, &QButtonGroup::idClicked, this, [this](int id) { Q_EMIT itemIndexChanged(id); });
 }
 
@@ -22,7 +22,24 @@ void RadioGroup::setItems(const QStringList &items)
         auto *b = new QRadioButton(items[i], this);
         b->setObjectName(objectName() + QString::number(i));
         m_group->addButton(b, i);
-        layout()->addWidget(b);
+    }
+    arrange();
+}
+
+void RadioGroup::setColumns(int columns)
+{
+    m_columns = qMax(1, columns);
+    arrange();
+}
+
+void RadioGroup::arrange()
+{
+    auto *grid = static_cast<QGridLayout *>(layout());
+    const int n = count();
+    const int rows = (n + m_columns - 1) / m_columns;
+    for (int i = 0; i < n; ++i) {
+        grid->removeWidget(button(i));
+        grid->addWidget(button(i), i % qMax(rows, 1), i / qMax(rows, 1));
     }
 }
 

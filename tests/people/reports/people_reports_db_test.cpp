@@ -4,7 +4,9 @@
 #include "core/services/codes.h"
 #include "core/services/parameters.h"
 #include "core/services/session.h"
+#include "people/criteria_pages.h"
 #include "people/people_search.h"
+#include "platform/ui/radio_group.h"
 #include "people/people_tools.h"
 #include "people/people_tools_registration.h"
 #include "people/reports/complete_people_report.h"
@@ -15,7 +17,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGroupBox>
+#include <QTabWidget>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -376,30 +378,22 @@ TEST_F(PeopleReportsDbTest, ThePrintButtonOfTheSearchOpensTheChooser)
 
 TEST(PeopleReportTexts, TheCriteriaLinesNameWhatTheSearchRestricts)
 {
-    QWidget busca;
-    auto *nome = new QLineEdit(QStringLiteral("SILVA"), &busca);
-    nome->setObjectName(QStringLiteral("ED_NOM"));
-    auto *tipo = new QGroupBox(&busca);
-    tipo->setObjectName(QStringLiteral("rdgTipoPessoa"));
-    auto *layout = new QVBoxLayout(tipo);
-    QRadioButton *itens[3];
-    for (auto *&i : itens)
-        layout->addWidget(i = new QRadioButton(tipo));
-    auto combo = [&](const char *n, int escolhido) {
-        auto *c = new QComboBox(&busca);
-        c->setObjectName(QLatin1String(n));
-        c->addItems({QStringLiteral("< Todos >"), QStringLiteral("VALOR %1").arg(QLatin1String(n))});
-        c->setCurrentIndex(escolhido);
+    QTabWidget pg;
+    TCriteriosPessoas paginas(&pg);
+    paginas.ED_NOM->setText(QStringLiteral("SILVA"));
+    auto escolhe = [](QComboBox *c, int item) {
+        c->clear();
+        c->addItems({QStringLiteral("< Todos >"), QStringLiteral("VALOR ") + c->objectName()});
+        c->setCurrentIndex(item);
     };
-    combo("CB_ATC", 1);
-    combo("CB_PAI", 1);
-    combo("CB_EST", 0);
-    combo("CB_MUN", 1);
-    for (const char *n : {"ckbInquilino", "ckbFiador", "ckbProprietario", "ckbFuncionario", "ckbVistoriador"}) {
-        auto *c = new QCheckBox(&busca);
-        c->setObjectName(QLatin1String(n));
-        c->setChecked(QByteArray(n) != "ckbFiador");
-    }
+    escolhe(paginas.CB_ATC, 1);
+    escolhe(paginas.CB_PAI, 1);
+    escolhe(paginas.CB_EST, 0);
+    escolhe(paginas.CB_MUN, 1);
+    escolhe(paginas.CB_BAI, 0);
+    for (QCheckBox *c : {paginas.ckbInquilino, paginas.ckbFiador, paginas.ckbProprietario, paginas.ckbFuncionario,
+                         paginas.ckbVistoriador})
+        c->setChecked(c != paginas.ckbFiador);
 
     struct Case { int tipo; const char *gerais; };
     const Case cases[] = {
@@ -408,17 +402,16 @@ TEST(PeopleReportTexts, TheCriteriaLinesNameWhatTheSearchRestricts)
         {2, "Nome : SILVA ; Tipo de Pessoa :  Pessoa Jurídica ; Atividade : VALOR CB_ATC ;"},
     };
     for (const Case &c : cases) {
-        itens[c.tipo]->setChecked(true);
-        EXPECT_EQ(fgRestricoesGerais(fgLeCriteriosPessoas(&busca)), QString::fromUtf8(c.gerais));
+        paginas.rdgTipoPessoa->setItemIndex(c.tipo);
+        EXPECT_EQ(fgRestricoesGerais(fgLeCriteriosPessoas(&paginas)), QString::fromUtf8(c.gerais));
     }
-    const CriteriosImpressosPessoas lidos = fgLeCriteriosPessoas(&busca);
+    const CriteriosImpressosPessoas lidos = fgLeCriteriosPessoas(&paginas);
     EXPECT_EQ(fgRestricoesLocalizacao(lidos), QStringLiteral("Pais : VALOR CB_PAI ; Localidade : VALOR CB_MUN ;"));
     EXPECT_EQ(fgRestricoesFuncao(lidos), QStringLiteral("Inquilino; Proprietário; Funcionário; Vistoriador; "));
 
-    // A search without those controls: everyone, no restriction.
-    QWidget vazia;
-    EXPECT_EQ(fgRestricoesGerais(fgLeCriteriosPessoas(&vazia)), QStringLiteral("Tipo de Pessoa :  Todos ;"));
-    EXPECT_EQ(fgRestricoesLocalizacao(fgLeCriteriosPessoas(&vazia)), QString());
+    // Without criteria pages: everyone, no restriction.
+    EXPECT_EQ(fgRestricoesGerais(fgLeCriteriosPessoas(nullptr)), QStringLiteral("Tipo de Pessoa :  Todos ;"));
+    EXPECT_EQ(fgRestricoesLocalizacao(fgLeCriteriosPessoas(nullptr)), QString());
 }
 
 TEST(PeopleReportTexts, CepsGetBackTheirLeadingZeroAndStatesTheirTexts)
