@@ -10,6 +10,7 @@
 //   relatorio.QckPessoas.preview(dono);
 
 #include <QString>
+#include <QVariant>
 #include <functional>
 
 class DataSet;

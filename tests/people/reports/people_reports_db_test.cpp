@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -356,6 +357,8 @@ TEST_F(PeopleReportsDbTest, TheChooserPreviewsTheChosenReportWithItsOptions)
                                    QStringLiteral("Relatório de Pessoas para Seguro")}));
     escolha.findChild<QRadioButton *>(QStringLiteral("RgpEscolha0"))->click();
     EXPECT_TRUE(escolha.CkbFuncao->isEnabled());
+    QTest::keyClick(&escolha, Qt::Key_Escape);
+    EXPECT_FALSE(escolha.isVisible());
 }
 
 TEST_F(PeopleReportsDbTest, ThePrintButtonOfTheSearchOpensTheChooser)
