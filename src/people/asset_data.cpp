@@ -11,7 +11,6 @@
 #include "platform/format/number_format.h"
 
 #include <QComboBox>
-#include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -190,39 +189,37 @@ TfrmDadosDoPatrimonio::TfrmDadosDoPatrimonio(QWidget *parent) : DialogoRegistro(
     operacao->addWidget(lblOperacao);
 
     // Vehicle page.
-    tbsVeiculo = new QGroupBox(QStringLiteral("Dados do Veículo"));
-    tbsVeiculo->setObjectName(QStringLiteral("tbsVeiculo"));
-    edtMarca = editorTexto("edtMarca", 60, tbsVeiculo);
-    edtPlaca = editorTexto("edtPlaca", 10, tbsVeiculo);
-    edtModelo = editorTexto("edtModelo", 60, tbsVeiculo);
-    edtAno = fgEditorRegistro("edtAno", 4, tbsVeiculo);
+    edtMarca = editorTexto("edtMarca", 60, this);
+    edtPlaca = editorTexto("edtPlaca", 10, this);
+    edtModelo = editorTexto("edtModelo", 60, this);
+    edtAno = fgEditorRegistro("edtAno", 4, this);
     fgAceitaTeclas(edtAno, [](QChar c) { return c >= u'0' && c <= u'9'; });
-    edtValorVeiculo = editorValor("edtValorVeiculo", tbsVeiculo);
-    edtChassi = editorTexto("edtChassi", 30, tbsVeiculo);
-    auto *veiculo = new QFormLayout(tbsVeiculo);
-    veiculo->addRow(QStringLiteral("Marca"), edtMarca);
-    veiculo->addRow(QStringLiteral("Placa"), edtPlaca);
-    veiculo->addRow(QStringLiteral("Modelo"), edtModelo);
-    veiculo->addRow(QStringLiteral("Ano fabricação"), edtAno);
-    veiculo->addRow(QStringLiteral("Valor"), edtValorVeiculo);
-    veiculo->addRow(QStringLiteral("Chassi"), edtChassi);
+    edtValorVeiculo = editorValor("edtValorVeiculo", this);
+    edtChassi = editorTexto("edtChassi", 30, this);
+    tbsVeiculo = fgGrupoRegistro(QStringLiteral("Dados do Veículo"), this,
+                                 {{QStringLiteral("Marca"), edtMarca},
+                                  {QStringLiteral("Placa"), edtPlaca},
+                                  {QStringLiteral("Modelo"), edtModelo},
+                                  {QStringLiteral("Ano fabricação"), edtAno},
+                                  {QStringLiteral("Valor"), edtValorVeiculo},
+                                  {QStringLiteral("Chassi"), edtChassi}});
+    tbsVeiculo->setObjectName(QStringLiteral("tbsVeiculo"));
 
     // Property page.
-    tbsImovel = new QGroupBox(QStringLiteral("Dados do Imóvel"));
-    tbsImovel->setObjectName(QStringLiteral("tbsImovel"));
-    cbxTipoImovel = new QComboBox(tbsImovel);
+    cbxTipoImovel = new QComboBox(this);
     cbxTipoImovel->setObjectName(QStringLiteral("cbxTipoImovel"));
     cbxTipoImovel->setItemDelegate(new KeyedComboDelegate(cbxTipoImovel));
-    edtEndereco = editorTexto("edtEndereco", 100, tbsImovel);
-    edtValorImovel = editorValor("edtValorImovel", tbsImovel);
-    edtCodigoRegistro = editorTexto("edtCodigoRegistro", 30, tbsImovel);
-    edtCartorio = editorTexto("edtCartorio", 60, tbsImovel);
-    auto *imovel = new QFormLayout(tbsImovel);
-    imovel->addRow(QStringLiteral("Tipo do Imóvel"), cbxTipoImovel);
-    imovel->addRow(QStringLiteral("Endereço"), edtEndereco);
-    imovel->addRow(QStringLiteral("Valor"), edtValorImovel);
-    imovel->addRow(QStringLiteral("Código do Registro"), edtCodigoRegistro);
-    imovel->addRow(QStringLiteral("Cartório"), edtCartorio);
+    edtEndereco = editorTexto("edtEndereco", 100, this);
+    edtValorImovel = editorValor("edtValorImovel", this);
+    edtCodigoRegistro = editorTexto("edtCodigoRegistro", 30, this);
+    edtCartorio = editorTexto("edtCartorio", 60, this);
+    tbsImovel = fgGrupoRegistro(QStringLiteral("Dados do Imóvel"), this,
+                                {{QStringLiteral("Tipo do Imóvel"), cbxTipoImovel},
+                                 {QStringLiteral("Endereço"), edtEndereco},
+                                 {QStringLiteral("Valor"), edtValorImovel},
+                                 {QStringLiteral("Código do Registro"), edtCodigoRegistro},
+                                 {QStringLiteral("Cartório"), edtCartorio}});
+    tbsImovel->setObjectName(QStringLiteral("tbsImovel"));
 
     pgcDados = new QStackedWidget(this);
     pgcDados->setObjectName(QStringLiteral("pgcDados"));
@@ -244,20 +241,8 @@ TfrmDadosDoPatrimonio::TfrmDadosDoPatrimonio(QWidget *parent) : DialogoRegistro(
     layout->addWidget(pgcDados);
     layout->addLayout(botoes);
 
-    setTabOrder(rbtImovel, rbtVeiculo);
-    setTabOrder(rbtVeiculo, edtMarca);
-    setTabOrder(edtMarca, edtPlaca);
-    setTabOrder(edtPlaca, edtModelo);
-    setTabOrder(edtModelo, edtAno);
-    setTabOrder(edtAno, edtValorVeiculo);
-    setTabOrder(edtValorVeiculo, edtChassi);
-    setTabOrder(edtChassi, cbxTipoImovel);
-    setTabOrder(cbxTipoImovel, edtEndereco);
-    setTabOrder(edtEndereco, edtValorImovel);
-    setTabOrder(edtValorImovel, edtCodigoRegistro);
-    setTabOrder(edtCodigoRegistro, edtCartorio);
-    setTabOrder(edtCartorio, btnOK);
-    setTabOrder(btnOK, btnFechar);
+    fgOrdemTabulacao({rbtImovel, rbtVeiculo, edtMarca, edtPlaca, edtModelo, edtAno, edtValorVeiculo, edtChassi,
+                      cbxTipoImovel, edtEndereco, edtValorImovel, edtCodigoRegistro, edtCartorio, btnOK, btnFechar});
     resize(480, 300);
 
     connect(rbtImovel, &QRadioButton::toggled, this, &TfrmDadosDoPatrimonio::MostraPagina);

@@ -17,7 +17,6 @@
 
 #include <QComboBox>
 #include <QFont>
-#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -190,16 +189,15 @@ TfrmAssCadastro::TfrmAssCadastro(QWidget *parent) : DialogoRegistro(parent)
     auto *situacao = new QHBoxLayout(gbxSituacao);
     situacao->addWidget(cbxStatus);
 
-    auto *gbxMoradia = new QGroupBox(QStringLiteral("Moradia anterior"), tbsDadosGerais);
-    edtEnderecoAnterior = editorTexto("edtEnderecoAnterior", gbxMoradia);
-    edtInicioMoradia = editorData("edtInicioMoradia", gbxMoradia);
-    edtNomeLocador = editorTexto("edtNomeLocador", gbxMoradia);
-    edtEnderecoLocador = editorTexto("edtEnderecoLocador", gbxMoradia);
-    auto *moradia = new QFormLayout(gbxMoradia);
-    moradia->addRow(QStringLiteral("Endereço:"), edtEnderecoAnterior);
-    moradia->addRow(QStringLiteral("Morou desde:"), edtInicioMoradia);
-    moradia->addRow(QStringLiteral("Nome do locador:"), edtNomeLocador);
-    moradia->addRow(QStringLiteral("Endereço do locador:"), edtEnderecoLocador);
+    edtEnderecoAnterior = editorTexto("edtEnderecoAnterior", tbsDadosGerais);
+    edtInicioMoradia = editorData("edtInicioMoradia", tbsDadosGerais);
+    edtNomeLocador = editorTexto("edtNomeLocador", tbsDadosGerais);
+    edtEnderecoLocador = editorTexto("edtEnderecoLocador", tbsDadosGerais);
+    QGroupBox *gbxMoradia = fgGrupoRegistro(QStringLiteral("Moradia anterior"), tbsDadosGerais,
+                                            {{QStringLiteral("Endereço:"), edtEnderecoAnterior},
+                                             {QStringLiteral("Morou desde:"), edtInicioMoradia},
+                                             {QStringLiteral("Nome do locador:"), edtNomeLocador},
+                                             {QStringLiteral("Endereço do locador:"), edtEnderecoLocador}});
 
     auto *rotuloObs = new QLabel(QStringLiteral("Observações:"), tbsDadosGerais);
     memObservacoes = new QPlainTextEdit(tbsDadosGerais);
@@ -218,29 +216,27 @@ TfrmAssCadastro::TfrmAssCadastro(QWidget *parent) : DialogoRegistro(parent)
     // --- page 2: references and credit checks ---
     tbsReferencias = new QWidget;
     tbsReferencias->setObjectName(QStringLiteral("tbsReferencias"));
-    auto *gbxReferencias = new QGroupBox(QStringLiteral("Referências"), tbsReferencias);
-    edtBancosConta = editorTexto("edtBancosConta", gbxReferencias);
-    edtBancosCredito = editorTexto("edtBancosCredito", gbxReferencias);
-    edtLojasCredito = editorTexto("edtLojasCredito", gbxReferencias);
-    edtReferenciasPessoais = editorTexto("edtReferenciasPessoais", gbxReferencias);
-    auto *referencias = new QFormLayout(gbxReferencias);
-    referencias->addRow(QStringLiteral("Bancos onde possui conta:"), edtBancosConta);
-    referencias->addRow(QStringLiteral("Bancos onde possui crédito:"), edtBancosCredito);
-    referencias->addRow(QStringLiteral("Lojas onde possui crédito:"), edtLojasCredito);
-    referencias->addRow(QStringLiteral("Referências pessoais:"), edtReferenciasPessoais);
+    edtBancosConta = editorTexto("edtBancosConta", tbsReferencias);
+    edtBancosCredito = editorTexto("edtBancosCredito", tbsReferencias);
+    edtLojasCredito = editorTexto("edtLojasCredito", tbsReferencias);
+    edtReferenciasPessoais = editorTexto("edtReferenciasPessoais", tbsReferencias);
+    QGroupBox *gbxReferencias = fgGrupoRegistro(QStringLiteral("Referências"), tbsReferencias,
+                                                {{QStringLiteral("Bancos onde possui conta:"), edtBancosConta},
+                                                 {QStringLiteral("Bancos onde possui crédito:"), edtBancosCredito},
+                                                 {QStringLiteral("Lojas onde possui crédito:"), edtLojasCredito},
+                                                 {QStringLiteral("Referências pessoais:"), edtReferenciasPessoais}});
 
-    auto *gbxConsultas = new QGroupBox(QStringLiteral("Consulta à instituições de proteção ao crédito"), tbsReferencias);
-    edtDataConsulta = editorData("edtDataConsulta", gbxConsultas);
-    edtSerasa = editorTexto("edtSerasa", gbxConsultas);
-    edtSpc = editorTexto("edtSpc", gbxConsultas);
-    edtAadic = editorTexto("edtAadic", gbxConsultas);
-    edtTelecheque = editorTexto("edtTelecheque", gbxConsultas);
-    auto *consultas = new QFormLayout(gbxConsultas);
-    consultas->addRow(QStringLiteral("Data da consulta:"), edtDataConsulta);
-    consultas->addRow(QStringLiteral("SERASA:"), edtSerasa);
-    consultas->addRow(QStringLiteral("SPC:"), edtSpc);
-    consultas->addRow(QStringLiteral("AADIC:"), edtAadic);
-    consultas->addRow(QStringLiteral("TELECHEQUE:"), edtTelecheque);
+    edtDataConsulta = editorData("edtDataConsulta", tbsReferencias);
+    edtSerasa = editorTexto("edtSerasa", tbsReferencias);
+    edtSpc = editorTexto("edtSpc", tbsReferencias);
+    edtAadic = editorTexto("edtAadic", tbsReferencias);
+    edtTelecheque = editorTexto("edtTelecheque", tbsReferencias);
+    QGroupBox *gbxConsultas = fgGrupoRegistro(QStringLiteral("Consulta à instituições de proteção ao crédito"), tbsReferencias,
+                                              {{QStringLiteral("Data da consulta:"), edtDataConsulta},
+                                               {QStringLiteral("SERASA:"), edtSerasa},
+                                               {QStringLiteral("SPC:"), edtSpc},
+                                               {QStringLiteral("AADIC:"), edtAadic},
+                                               {QStringLiteral("TELECHEQUE:"), edtTelecheque}});
 
     auto *pagina2 = new QVBoxLayout(tbsReferencias);
     pagina2->addWidget(gbxReferencias);
@@ -295,29 +291,11 @@ TfrmAssCadastro::TfrmAssCadastro(QWidget *parent) : DialogoRegistro(parent)
     layout->addWidget(pgcAssistente, 1);
     layout->addLayout(botoes);
 
-    setTabOrder(btnInserirPessoa, cbxStatus);
-    setTabOrder(cbxStatus, edtEnderecoAnterior);
-    setTabOrder(edtEnderecoAnterior, edtInicioMoradia);
-    setTabOrder(edtInicioMoradia, edtNomeLocador);
-    setTabOrder(edtNomeLocador, edtEnderecoLocador);
-    setTabOrder(edtEnderecoLocador, memObservacoes);
-    setTabOrder(memObservacoes, edtBancosConta);
-    setTabOrder(edtBancosConta, edtBancosCredito);
-    setTabOrder(edtBancosCredito, edtLojasCredito);
-    setTabOrder(edtLojasCredito, edtReferenciasPessoais);
-    setTabOrder(edtReferenciasPessoais, edtDataConsulta);
-    setTabOrder(edtDataConsulta, edtSerasa);
-    setTabOrder(edtSerasa, edtSpc);
-    setTabOrder(edtSpc, edtAadic);
-    setTabOrder(edtAadic, edtTelecheque);
-    setTabOrder(edtTelecheque, lvwPatrimonio);
-    setTabOrder(lvwPatrimonio, btnNovoPatrimonio);
-    setTabOrder(btnNovoPatrimonio, btnAlterarPatrimonio);
-    setTabOrder(btnAlterarPatrimonio, btnExcluirPatrimonio);
-    setTabOrder(btnExcluirPatrimonio, btnAnterior);
-    setTabOrder(btnAnterior, btnGravar);
-    setTabOrder(btnGravar, btnGravarSair);
-    setTabOrder(btnGravarSair, btnSairSemGravar);
+    fgOrdemTabulacao({btnInserirPessoa, cbxStatus, edtEnderecoAnterior, edtInicioMoradia, edtNomeLocador,
+                      edtEnderecoLocador, memObservacoes, edtBancosConta, edtBancosCredito, edtLojasCredito,
+                      edtReferenciasPessoais, edtDataConsulta, edtSerasa, edtSpc, edtAadic, edtTelecheque,
+                      lvwPatrimonio, btnNovoPatrimonio, btnAlterarPatrimonio, btnExcluirPatrimonio, btnAnterior,
+                      btnGravar, btnGravarSair, btnSairSemGravar});
     resize(640, 520);
 
     if (cadastro) {

@@ -7,6 +7,7 @@
 #include "platform/format/number_format.h"
 #include "platform/ui/mask_edit.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -431,6 +432,39 @@ TEST_F(TenantDossierDbTest, DeletingAnAssetAsksFirstAndBackKeepsThePages)
     botao("btnExcluirPatrimonio")->click();   // default answer: No
     botao("btnGravarSair")->click();
     EXPECT_EQ(bensNoBanco(), QStringList{QStringLiteral("1,5,3,1,-,-,-,-,-,-,RUA B, 10,150000,5,-,-")});
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TenantDossierDbTest, ContractWindowsOpenThePersonsDossierOrANewOneForIt)
+{
+    doisBensGravados();
+    struct Caso
+    {
+        int pessoa;
+        const char *nome;
+        int dossie;
+    };
+    for (const Caso c : {Caso{7, "ANA", 5}, Caso{8, "ANTONIO", 0}}) {
+        QString nome;
+        int dossie = -1;
+        bool novo = false;
+        QTimer::singleShot(0, [&] {
+            auto *aberta = qobject_cast<TfrmAssCadastro *>(QApplication::activeModalWidget());
+            ASSERT_NE(aberta, nullptr);
+            nome = aberta->edtNome->text();
+            dossie = aberta->PecIsn;
+            novo = aberta->btnInserirPessoa->isEnabled();
+            aberta->btnSairSemGravar->click();
+        });
+        EXPECT_EQ(fgAbreAnaliseCadastral(nullptr, c.pessoa), QDialog::Rejected);
+        EXPECT_EQ(nome, QString::fromUtf8(c.nome));
+        EXPECT_EQ(dossie, c.dossie);
+        EXPECT_FALSE(novo);                          // the person is fixed either way
+    }
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM TAB_PEC"), QStringLiteral("1"));
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "core/services/system_log.h"
 
 #include <QCheckBox>
+#include <QFormLayout>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -84,4 +86,24 @@ void fgRegistraErroBanco(const std::exception &e, int operacao)
 {
     fgGravaLog(fgCarimbo() + u' ' + QString::fromUtf8(e.what()));
     fgMostraErroBDE(e, operacao);
+}
+
+QGroupBox *fgGrupoRegistro(const QString &titulo, QWidget *pai,
+                           std::initializer_list<std::pair<QString, QWidget *>> linhas)
+{
+    auto *grupo = new QGroupBox(titulo, pai);
+    auto *layout = new QFormLayout(grupo);
+    for (const auto &[rotulo, editor] : linhas)
+        layout->addRow(rotulo, editor);
+    return grupo;
+}
+
+void fgOrdemTabulacao(std::initializer_list<QWidget *> controles)
+{
+    QWidget *anterior = nullptr;
+    for (QWidget *controle : controles) {
+        if (anterior)
+            QWidget::setTabOrder(anterior, controle);
+        anterior = controle;
+    }
 }

@@ -7,8 +7,11 @@
 #include <QStyle>
 #include <exception>
 #include <functional>
+#include <initializer_list>
+#include <utility>
 
 class QCheckBox;
+class QGroupBox;
 class QLineEdit;
 class QPushButton;
 
@@ -44,3 +47,11 @@ QCheckBox *fgMarcaRegistro(const char *nome, const QString &texto, QWidget *pai)
 // A database error of a record dialog: the stamped line in the system log and the error
 // box of the operation (0 insert, 1 change, 2 delete, 3 open).
 void fgRegistraErroBanco(const std::exception &e, int operacao);
+
+// A captioned group box of a record dialog whose rows are a label and its editor, one under
+// the other (the editors move into the group).
+QGroupBox *fgGrupoRegistro(const QString &titulo, QWidget *pai,
+                           std::initializer_list<std::pair<QString, QWidget *>> linhas);
+
+// The tab order of a dialog: each control follows the one before it in the list.
+void fgOrdemTabulacao(std::initializer_list<QWidget *> controles);
