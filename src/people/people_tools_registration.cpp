@@ -2,6 +2,7 @@
 
 #include "core/portals/dealernet.h"
 #include "people/credit_bureau_file.h"
+#include "people/email_merge.h"
 #include "people/owners_file.h"
 #include "people/people_tools.h"
 #include "people/reports/people_report_chooser.h"
@@ -27,4 +28,10 @@ void fgRegistraFerramentasPessoas()
     fgRegistraFerramentaPessoas(QStringLiteral("TfrmSenhaWeb"),
                                 [](const PedidoFerramentaPessoas &p) { fgMostraSenhaWeb(p.arvore, p.dono); });
     fgRegistraFerramentaPessoas(QStringLiteral("TFrmParametrosimpressaopessoa"), fgAbreImpressaoPessoas);
+    fgRegistraFerramentaPessoas(QStringLiteral("TfrmMalaDiretaEmail"), [](const PedidoFerramentaPessoas &p) {
+        TfrmMalaDiretaEmail janela(p.dono);
+        janela.trvPessoasConsulta = p.arvore;
+        janela.QtdRegistros = p.quantidade;
+        janela.exec();
+    });
 }

@@ -56,7 +56,11 @@ void createTemplate(const QString &path)
             "user_password_key=47213\n"
             "\n[nfse]\n"
             "namespace=http://homologacao.ginfes.com.br\n"
-            "url=https://homologacao.ginfes.com.br/ServiceGinfesImpl\n");
+            "url=https://homologacao.ginfes.com.br/ServiceGinfesImpl\n"
+            "\n[mail]\n"
+            "password=\n"
+            "ca_file=\n"
+            "connect_timeout=30\n");
 }
 
 // The values of the file by "section/key", each as written after its '=': blanks around it
@@ -173,6 +177,10 @@ PrivateSettings loadPrivateSettings()
     s.webDatabase = value("paths/web_database", "ZORVAN_WEB_DATABASE", QString());
     s.nfseNamespace = value("nfse/namespace", "ZORVAN_NFSE_NAMESPACE", s.nfseNamespace);
     s.nfseUrl = value("nfse/url", "ZORVAN_NFSE_URL", s.nfseUrl);
+    s.mailPassword = value("mail/password", "ZORVAN_MAIL_PASSWORD", QString());
+    s.mailCaFile = value("mail/ca_file", "ZORVAN_MAIL_CA_FILE", QString());
+    whole("mail/connect_timeout", "ZORVAN_MAIL_CONNECT_TIMEOUT", "o tempo limite de conexão com o servidor de e-mail", 1,
+          3600, s.mailConnectTimeoutSeconds);
     bool keyOk = false;
     const int key = value("security/user_password_key", "ZORVAN_USER_PASSWORD_KEY", QString()).toInt(&keyOk);
     if (keyOk && key > 0 && key <= 65535)

@@ -1,7 +1,7 @@
 #pragma once
 // Machine settings and secrets that live outside the customer database: the database
 // driver, user and password, the BI service's FTP account, the service-invoice web
-// service, and the work folder that
+// service, the password of the mail account, and the work folder that
 // stands for the system's "C:\TEMP\". They are read from a private file (mode 0600) in
 // the user's configuration folder; each value can be given by an environment variable
 // instead, so scheduled runs and scripts need no file. None is ever logged or shown.
@@ -29,6 +29,10 @@ struct PrivateSettings
     // of its test environment.
     QString nfseNamespace = QStringLiteral("http://homologacao.ginfes.com.br");                  // ZORVAN_NFSE_NAMESPACE
     QString nfseUrl = QStringLiteral("https://homologacao.ginfes.com.br/ServiceGinfesImpl");     // ZORVAN_NFSE_URL
+    // The agency's outgoing mail (server, account and port are the system parameters').
+    QString mailPassword;                             // ZORVAN_MAIL_PASSWORD: password of the sending account
+    QString mailCaFile;                               // ZORVAN_MAIL_CA_FILE: certificates the mail server's is checked against ("" the system's)
+    int mailConnectTimeoutSeconds = 30;               // ZORVAN_MAIL_CONNECT_TIMEOUT
 
     // What makes the settings unusable, one clear sentence each (never a secret's value):
     // a file that is not a regular file or that others may read (its values are then not

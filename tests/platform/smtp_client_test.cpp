@@ -1,0 +1,156 @@
+#include "support/smtp_server.h"
+
+#include "platform/net/smtp_client.h"
+
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace {
+
+SmtpSettings configuracao(const SmtpServer &server, bool startTls)
+{
+    SmtpSettings s;
+    s.host = QStringLiteral("127.0.0.1");
+    s.port = server.port();
+    s.user = QStringLiteral("agencia");
+    s.password = QStringLiteral("s3nh@;forte");
+    s.startTls = startTls;
+    s.caFile = startTls ? server.caFile() : QString();
+    s.connectTimeoutSeconds = 5;
+    s.replyTimeoutSeconds = 10;
+    return s;
+}
+
+SmtpMessage mensagem(const QStringList &para)
+{
+    SmtpMessage m;
+    m.fromAddress = QStringLiteral("contato@imobiliaria.com.br");
+    m.fromName = QStringLiteral("Imobiliaria Velmaro");
+    m.to = para;
+    m.subject = QStringLiteral("Reajuste do seu aluguel – março");
+    m.htmlBody = QStringLiteral("<html><body>\n<p>Olá ANA &amp; JOÃO</p>\n.\n</body></html>");
+    m.date = QDateTime(QDate(2026, 3, 9), QTime(14, 37, 5), Qt::OffsetFromUTC, -3 * 3600);
+    return m;
+}
+
+void iniciaServidor(SmtpServer &server, bool starttls)
+{
+    server.starttls = starttls;
+    server.user = QStringLiteral("agencia");
+    server.password = QStringLiteral("s3nh@;forte");
+    ASSERT_TRUE(server.start()) << server.error().toStdString();
+}
+
+} // namespace
+
+// One session, plain or with STARTTLS: the logon authenticates once and every message
+// reaches the server whole, with its time of day in the Date header.
+TEST(SmtpClientTest, ASessionLogsOnOnceAndDeliversEachMessageWhole)
+{
+    for (const bool tls : {false, true}) {
+        SCOPED_TRACE(tls ? "STARTTLS" : "plain");
+        SmtpServer server;
+        iniciaServidor(server, tls);
+        SmtpSession sessao(configuracao(server, tls));
+        const SmtpResult logon = sessao.logon();
+        ASSERT_TRUE(logon.ok) << logon.message().toStdString();
+        EXPECT_TRUE(sessao.authenticated());
+
+        EXPECT_TRUE(sessao.send(mensagem({QStringLiteral("ana@exemplo.com.br")})).ok);
+        const SmtpResult segundo = sessao.send(mensagem({QStringLiteral("bia@exemplo.com.br"), QStringLiteral("caio@exemplo.com.br")}));
+        EXPECT_TRUE(segundo.ok) << segundo.message().toStdString();
+
+        const auto recebidas = server.messages();
+        ASSERT_EQ(recebidas.size(), 2);
+        const SmtpServer::Message &m = recebidas.at(0);
+        EXPECT_EQ(m.tls, tls);
+        EXPECT_EQ(m.from, QStringLiteral("contato@imobiliaria.com.br"));
+        EXPECT_EQ(m.to, QStringList{QStringLiteral("ana@exemplo.com.br")});
+        EXPECT_EQ(m.contentType, QStringLiteral("text/html"));
+        EXPECT_EQ(m.headers.value(QStringLiteral("Subject")), QStringLiteral("Reajuste do seu aluguel – março"));
+        EXPECT_EQ(m.headers.value(QStringLiteral("From")), QStringLiteral("Imobiliaria Velmaro <contato@imobiliaria.com.br>"));
+        EXPECT_EQ(m.headers.value(QStringLiteral("Date")), QStringLiteral("Mon, 09 Mar 2026 14:37:05 -0300"));
+        EXPECT_EQ(QString(m.body).remove(u'\r'), QStringLiteral("<html><body>\n<p>Olá ANA &amp; JOÃO</p>\n.\n</body></html>"));
+        EXPECT_EQ(recebidas.at(1).to, QStringList({QStringLiteral("bia@exemplo.com.br"), QStringLiteral("caio@exemplo.com.br")}));
+
+        const auto logins = server.authentications();
+        ASSERT_EQ(logins.size(), 1);   // one session: one authentication for both messages
+        EXPECT_TRUE(logins.at(0).ok);
+        EXPECT_EQ(logins.at(0).tls, tls);
+    }
+}
+
+// TLS asked is TLS or nothing: a server that offers no STARTTLS, or whose certificate
+// cannot be checked, never sees the password nor a message; a wrong password is told
+// apart from a failed connection.
+TEST(SmtpClientTest, ALogonThatCannotBeSecuredOrIsRefusedSendsNothing)
+{
+    struct Case
+    {
+        const char *nome;
+        bool servidorTls;
+        bool clienteTls;
+        bool semCa;
+        const char *senha;
+        bool recusaLogin;
+        int tentativasLogin;
+    };
+    const Case casos[] = {
+        {"server without STARTTLS", false, true, false, "s3nh@;forte", false, 0},
+        {"untrusted certificate", true, true, true, "s3nh@;forte", false, 0},
+        {"wrong password over TLS", true, true, false, "errada", true, 1},
+        {"wrong password in plain text", false, false, false, "errada", true, 1},
+    };
+    for (const Case &c : casos) {
+        SCOPED_TRACE(c.nome);
+        SmtpServer server;
+        iniciaServidor(server, c.servidorTls);
+        SmtpSettings s = configuracao(server, c.clienteTls);
+        if (c.semCa)
+            s.caFile.clear();
+        s.password = QString::fromUtf8(c.senha);
+        SmtpSession sessao(s);
+        const SmtpResult r = sessao.logon();
+        EXPECT_FALSE(r.ok);
+        EXPECT_FALSE(sessao.loggedOn());
+        EXPECT_EQ(r.loginRefused, c.recusaLogin) << r.curlCode << " " << r.message().toStdString();
+        EXPECT_FALSE(r.message().isEmpty());
+        EXPECT_FALSE(r.message().contains(s.password));
+        EXPECT_FALSE(sessao.send(mensagem({QStringLiteral("ana@exemplo.com.br")})).ok);
+        EXPECT_EQ(server.authentications().size(), c.tentativasLogin);
+        EXPECT_TRUE(server.messages().isEmpty());
+    }
+}
+
+// A message the server refuses, or that is refused before it leaves, fails alone: the
+// session goes on with the next one.
+TEST(SmtpClientTest, AFailedMessageLeavesTheSessionForTheNext)
+{
+    SmtpServer server;
+    server.refuse = {QStringLiteral("ninguem@exemplo.com.br")};
+    iniciaServidor(server, false);
+    SmtpSession sessao(configuracao(server, false));
+    ASSERT_TRUE(sessao.logon().ok);
+
+    const SmtpResult recusada = sessao.send(mensagem({QStringLiteral("ninguem@exemplo.com.br")}));
+    EXPECT_FALSE(recusada.ok);
+    EXPECT_TRUE(recusada.serverReply.startsWith(QStringLiteral("550"))) << recusada.serverReply.toStdString();
+    EXPECT_TRUE(recusada.message().contains(QStringLiteral("550")));
+
+    SmtpMessage injetada = mensagem({QStringLiteral("ana@exemplo.com.br")});
+    injetada.subject = QStringLiteral("Aviso\r\nBcc: todos@exemplo.com.br");
+    EXPECT_FALSE(sessao.send(injetada).ok);
+    EXPECT_FALSE(sessao.send(mensagem({QStringLiteral("ana@exemplo.com.br>\r\nRCPT TO:<b@x.com")})).ok);
+
+    EXPECT_TRUE(sessao.send(mensagem({QStringLiteral("ana@exemplo.com.br")})).ok);
+    const auto recebidas = server.messages();
+    ASSERT_EQ(recebidas.size(), 1);
+    EXPECT_EQ(recebidas.at(0).to, QStringList{QStringLiteral("ana@exemplo.com.br")});
+}
+
+TEST(SmtpClientTest, AnEmailFieldMayHoldSeveralAddresses)
+{
+    EXPECT_EQ(fgSeparaEnderecosEmail(QStringLiteral(" ana@x.com; bia@y.com ,caio@z.com;")),
+              QStringList({QStringLiteral("ana@x.com"), QStringLiteral("bia@y.com"), QStringLiteral("caio@z.com")}));
+    EXPECT_TRUE(fgSeparaEnderecosEmail(QStringLiteral(" ; ")).isEmpty());
+}
