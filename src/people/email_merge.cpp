@@ -132,7 +132,6 @@ TfrmMalaDiretaEmail::TfrmMalaDiretaEmail(QWidget *owner) : QDialog(owner)
     memHistorico = new QPlainTextEdit(grpHistorico);
     memHistorico->setObjectName(QStringLiteral("memHistorico"));
     memHistorico->setReadOnly(true);
-    memHistorico->setLineWrapMode(QPlainTextEdit::NoWrap);
     auto *historico = new QVBoxLayout(grpHistorico);
     historico->addWidget(memHistorico);
 
@@ -141,6 +140,7 @@ TfrmMalaDiretaEmail::TfrmMalaDiretaEmail(QWidget *owner) : QDialog(owner)
     pnmsg->setFrameShape(QFrame::Panel);
     pnmsg->setFrameShadow(QFrame::Sunken);
     pnmsg->setMargin(3);
+    pnmsg->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);   // a long line never widens the window
 
     bbtConectar = new QPushButton(QStringLiteral("&Logon"), this);
     bbtConectar->setObjectName(QStringLiteral("bbtConectar"));
@@ -190,9 +190,11 @@ int TfrmMalaDiretaEmail::PessoasSemEmail()
     return g_semEmail;
 }
 
+// The memo line, also shown in the status panel as where the work stands.
 void TfrmMalaDiretaEmail::Historico(const QString &linha)
 {
     memHistorico->appendPlainText(linha);
+    pnmsg->setText(linha);
 }
 
 void TfrmMalaDiretaEmail::CarregaModelos()
