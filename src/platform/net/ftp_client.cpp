@@ -197,10 +197,9 @@ FtpResult FtpClient::upload(const FtpUpload &job) const
     const QString host = m_settings.host.trimmed();
     if (host.isEmpty())
         return falha(FtpStage::Connect, CURLE_URL_MALFORMAT, QStringLiteral("servidor FTP não configurado"));
-    for (const QChar c : host)
-        if (c.isSpace() || c == u'/' || c == u'@' || c == u'?' || c == u'#' || temControle(QString(c)))
-            return falha(FtpStage::Connect, CURLE_URL_MALFORMAT,
-                         QStringLiteral("endereço do servidor FTP inválido: ") + semControles(host));
+    if (!hostCurlValido(host))
+        return falha(FtpStage::Connect, CURLE_URL_MALFORMAT,
+                     QStringLiteral("endereço do servidor FTP inválido: ") + semControles(host));
     // A line break in either would reach the server as a command of its own.
     if (temControle(m_settings.user) || temControle(m_settings.password))
         return falha(FtpStage::Connect, CURLE_LOGIN_DENIED,
@@ -210,23 +209,13 @@ FtpResult FtpClient::upload(const FtpUpload &job) const
     if (!s.curl)
         return falha(FtpStage::Connect, CURLE_FAILED_INIT, QString::fromUtf8(curl_easy_strerror(CURLE_FAILED_INIT)));
 
-    QByteArray hostUrl = host.toUtf8();
-    if (host.contains(u':'))                                  // an IPv6 address
-        hostUrl = QByteArray("[") + hostUrl + QByteArray("]");
-    const QByteArray base = "ftp://" + hostUrl + ':' + QByteArray::number(m_settings.port) + '/';
+    const QByteArray base = urlServidorCurl("ftp", host, m_settings.port);
     const QByteArray user = m_settings.user.toUtf8();
     const QByteArray password = m_settings.password.toUtf8();
 
     CURL *c = s.curl;
     s.controle.limiteParadaSegundos = m_settings.stallTimeoutSeconds;
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, s.erro);
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-#if LIBCURL_VERSION_NUM >= 0x075500
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "ftp");
-#else
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS, long(CURLPROTO_FTP));
-#endif
-    curl_easy_setopt(c, CURLOPT_PROXY, "");                   // no proxy, whatever the environment says
+    configuraHandleCurl(c, s.erro, "ftp", long(CURLPROTO_FTP));
     curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
     curl_easy_setopt(c, CURLOPT_PASSWORD, password.constData());
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, long(m_settings.connectTimeoutSeconds));

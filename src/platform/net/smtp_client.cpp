@@ -237,9 +237,8 @@ SmtpResult SmtpSession::logon()
     const QString host = m_settings.host.trimmed();
     if (host.isEmpty())
         return falha(CURLE_URL_MALFORMAT, QStringLiteral("servidor de e-mail não configurado"));
-    for (const QChar c : host)
-        if (c.isSpace() || c == u'/' || c == u'@' || c == u'?' || c == u'#' || temControle(QString(c)))
-            return falha(CURLE_URL_MALFORMAT, QStringLiteral("endereço do servidor de e-mail inválido: ") + semControles(host));
+    if (!hostCurlValido(host))
+        return falha(CURLE_URL_MALFORMAT, QStringLiteral("endereço do servidor de e-mail inválido: ") + semControles(host));
     if (temControle(m_settings.user) || temControle(m_settings.password))
         return falha(CURLE_LOGIN_DENIED, QStringLiteral("o usuário ou a senha do e-mail tem um caractere de controle"));
 
@@ -247,24 +246,14 @@ SmtpResult SmtpSession::logon()
     e->curl = curl_easy_init();
     if (!e->curl)
         return falha(CURLE_FAILED_INIT, QString::fromUtf8(curl_easy_strerror(CURLE_FAILED_INIT)));
-    QByteArray hostUrl = host.toUtf8();
-    if (host.contains(u':'))                                  // an IPv6 address
-        hostUrl = '[' + hostUrl + ']';
-    e->url = "smtp://" + hostUrl + ':' + QByteArray::number(m_settings.port) + '/';
+    e->url = urlServidorCurl("smtp", host, m_settings.port);
     e->usuario = m_settings.user.toUtf8();
     e->senha = m_settings.password.toUtf8();
     e->ca = m_settings.caFile.toUtf8();
 
     CURL *c = e->curl;
+    configuraHandleCurl(c, e->erro, "smtp", long(CURLPROTO_SMTP));
     curl_easy_setopt(c, CURLOPT_URL, e->url.constData());
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, e->erro);
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-#if LIBCURL_VERSION_NUM >= 0x075500
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp");
-#else
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS, long(CURLPROTO_SMTP));
-#endif
-    curl_easy_setopt(c, CURLOPT_PROXY, "");                   // no proxy, whatever the environment says
     if (!m_settings.user.isEmpty()) {
         curl_easy_setopt(c, CURLOPT_USERNAME, e->usuario.constData());
         curl_easy_setopt(c, CURLOPT_PASSWORD, e->senha.constData());
