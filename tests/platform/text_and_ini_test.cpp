@@ -194,6 +194,26 @@ TEST_F(PrivateSettingsTest, TheFtpWaitsHaveTheirDefaultsAndTheirVariables)
     EXPECT_EQ(privateSettings().ftpReplyTimeoutSeconds, 45);
 }
 
+TEST_F(PrivateSettingsTest, TheMailAccountHasItsPasswordAndACappedConnectWait)
+{
+    for (const char *name : {"ZORVAN_MAIL_PASSWORD", "ZORVAN_MAIL_CA_FILE", "ZORVAN_MAIL_CONNECT_TIMEOUT"})
+        qunsetenv(name);
+    writePrivate("[mail]\npassword=\"a;b#c\"\nca_file=/etc/agencia/ca.pem\n");
+    reloadPrivateSettings();
+    EXPECT_EQ(privateSettings().mailPassword, QStringLiteral("a;b#c"));
+    EXPECT_EQ(privateSettings().mailCaFile, QStringLiteral("/etc/agencia/ca.pem"));
+    EXPECT_EQ(privateSettings().mailConnectTimeoutSeconds, 30);
+    qputenv("ZORVAN_MAIL_CONNECT_TIMEOUT", "99999999");
+    reloadPrivateSettings();
+    EXPECT_EQ(privateSettings().mailConnectTimeoutSeconds, 30);
+    ASSERT_EQ(privateSettings().problems.size(), 1);
+    qputenv("ZORVAN_MAIL_CONNECT_TIMEOUT", "8");
+    reloadPrivateSettings();
+    EXPECT_EQ(privateSettings().mailConnectTimeoutSeconds, 8);
+    qunsetenv("ZORVAN_MAIL_CONNECT_TIMEOUT");
+    reloadPrivateSettings();
+}
+
 // A number that is not one is an error, never a quiet default.
 TEST_F(PrivateSettingsTest, AnInvalidPortOrWaitIsAProblem)
 {
