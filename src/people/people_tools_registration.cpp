@@ -6,10 +6,12 @@
 #include "people/owners_file.h"
 #include "people/people_tools.h"
 #include "people/reports/people_report_chooser.h"
+#include "people/reservation_record.h"
 #include "people/web_people.h"
 
 void fgRegistraFerramentasPessoas()
 {
+    fgRegistraCadastroReservas();
     fgRegistraFerramentaPessoas(QStringLiteral("TfrmAtualizacaoDealerNet"), [](const PedidoFerramentaPessoas &p) {
         TfrmAtualizacaoDealerNet janela(p.dono);
         janela.trvPessoas = p.arvore;
