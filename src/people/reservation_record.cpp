@@ -176,7 +176,7 @@ TfrmCadastroReservasImoveis::TfrmCadastroReservasImoveis(QWidget *parent) : QDia
 
     // The attendant is the user who records, unless a supervisor chooses another.
     DefineCorretor(gPesIsnUsuario, fgPegaNomePessoa(gPesIsnUsuario));
-    const bool supervisor = fgVerificaTipoUsuario(gPesIsnUsuario);
+    const bool supervisor = fgVerificaTipoUsuario(flag_usuario::Supervisor);
     edtCorretor->setEnabled(supervisor);
     spbLocalizarCorretor->setEnabled(supervisor);
 

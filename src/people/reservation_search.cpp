@@ -132,7 +132,7 @@ TfrmConsultaReservas::TfrmConsultaReservas(QWidget *owner) : TFR_LOC(owner)
     edtNomeInteressado->setObjectName(QStringLiteral("edtNomeInteressado"));
     edtNomeInteressado->setFixedWidth(220);
     edtNomeInteressado->hide();
-    gerais->addWidget(rdgTipoInteressado, 0, 0, 2, 1);
+    gerais->addWidget(rdgTipoInteressado, 0, 0, 2, 1, Qt::AlignTop);
 
     auto *grbRegistro = new QGroupBox(QStringLiteral("Data de Registro"), TS_NOM);
     grbRegistro->setObjectName(QStringLiteral("grbDataRegistro"));
@@ -142,7 +142,7 @@ TfrmConsultaReservas::TfrmConsultaReservas(QWidget *owner) : TFR_LOC(owner)
     registro->addWidget(medRegistroInicial);
     registro->addWidget(new QLabel(QStringLiteral("a"), grbRegistro));
     registro->addWidget(medRegistroFinal);
-    gerais->addWidget(grbRegistro, 0, 1);
+    gerais->addWidget(grbRegistro, 0, 1, Qt::AlignTop);
 
     auto *validade = new QWidget(TS_NOM);
     auto *validadeLayout = new QVBoxLayout(validade);
@@ -160,8 +160,9 @@ TfrmConsultaReservas::TfrmConsultaReservas(QWidget *owner) : TFR_LOC(owner)
     grbDataValidade->setEnabled(false);
     validadeLayout->addWidget(ckbMostrarVencidas);
     validadeLayout->addWidget(grbDataValidade);
-    gerais->addWidget(validade, 0, 2, 2, 1);
+    gerais->addWidget(validade, 0, 2, 2, 1, Qt::AlignTop);
     gerais->setColumnStretch(3, 1);
+    gerais->setRowStretch(2, 1);
 
     // "&Outros Filtros"
     tsOutrosFiltros = new QWidget(PG_PAR);
@@ -197,6 +198,7 @@ TfrmConsultaReservas::TfrmConsultaReservas(QWidget *owner) : TFR_LOC(owner)
     outros->addWidget(spbPesquisaImovel, 2, 2);
     outros->addWidget(spbLimpaImovel, 2, 3);
     outros->setColumnStretch(1, 1);
+    outros->setRowStretch(3, 1);
     edtAtendente->installEventFilter(this);
     edtImovel->installEventFilter(this);
 
@@ -419,6 +421,7 @@ void TfrmConsultaReservas::BT_ATUClick()
         }
         fgFechaBarraProgresso();
         stxNumRegistros->setText(zeros6(lsvReservas->topLevelItemCount()));
+        PN_RES->show();
     } catch (const std::exception &e) {
         fgFechaBarraProgresso();
         fgGravaLog(fgCarimbo() + QStringLiteral(" ") + QString::fromUtf8(e.what()));

@@ -7,6 +7,7 @@
 #include "core/services/server_date.h"
 #include "core/services/session.h"
 #include "core/services/system_log.h"
+#include "people/people_search.h"
 #include "people/reservation_pickers.h"
 #include "people/reservation_record.h"
 #include "people/reservation_search.h"
@@ -22,6 +23,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QToolButton>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -129,6 +131,42 @@ TEST_F(ReservationsDbTest, ANewReservationForAVisitorIsStoredWithItsPropertiesAn
     imo->Isn = 101;
     imo->VerificaReserva();
     EXPECT_TRUE(imo->Reservado);
+}
+
+TEST_F(ReservationsDbTest, OnlyASupervisorMayChooseAnotherAttendant)
+{
+    for (int supervisor : {0, 1}) {
+        SCOPED_TRACE(supervisor);
+        exec(QStringLiteral("UPDATE TAB_USU SET USU_TIP_USU_SUP = %1").arg(supervisor));
+        TfrmCadastroReservasImoveis janela;
+        EXPECT_EQ(janela.edtCorretor->text(), QStringLiteral("DIRETOR"));
+        EXPECT_EQ(janela.edtCorretor->property("Tag").toInt(), 1);
+        EXPECT_EQ(janela.spbLocalizarCorretor->isEnabled(), supervisor == 1);
+    }
+}
+
+TEST_F(ReservationsDbTest, TheAttendantIsChosenAmongEmployeesOnly)
+{
+    exec(QStringLiteral("UPDATE TAB_USU SET USU_TIP_USU_SUP = 1"));
+    TfrmCadastroReservasImoveis janela;
+    QString titulo;
+    bool funcionario = false, outros = true, grupo = true;
+    QTimer::singleShot(0, [&] {
+        ASSERT_NE(FR_LOCPES, nullptr);
+        titulo = FR_LOCPES->windowTitle();
+        const TCriteriosPessoas *c = FR_LOCPES->Criterios;
+        funcionario = c->ckbFuncionario->isChecked();
+        outros = c->ckbInquilino->isChecked() || c->ckbProprietario->isChecked() || c->ckbFiador->isChecked()
+                 || c->ckbVistoriador->isChecked() || c->ckbAdvogado->isChecked() || c->ckbCobrador->isChecked();
+        grupo = c->grbFuncaoSistema->isEnabled();
+        FR_LOCPES->BT_CAN->click();
+    });
+    janela.spbLocalizarCorretor->click();
+    EXPECT_EQ(titulo, QStringLiteral("Pessoas  - Somente os corretores"));   // the title joins with its own space
+    EXPECT_TRUE(funcionario);
+    EXPECT_FALSE(outros);
+    EXPECT_FALSE(grupo);
+    EXPECT_EQ(janela.edtCorretor->text(), QStringLiteral("DIRETOR"));   // given up: unchanged
 }
 
 struct ValidationCase
@@ -453,3 +491,4 @@ TEST_F(ReservationsDbTest, TheReservationNodeOpensACancelledReservationViewOnly)
 }
 
 } // namespace
+
