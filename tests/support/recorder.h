@@ -49,6 +49,17 @@ public:
         return name;
     }
 
+    // Open-file prompts: likewise, from `openNames`.
+    QString openFileName(const QString &caption, const QString &) override
+    {
+        filePrompts.push_back(caption);
+        if (openNames.empty())
+            return {};
+        const QString name = openNames.front();
+        openNames.pop_front();
+        return name;
+    }
+
     const RecordedMessage &last() const { return messages.back(); }
     bool empty() const { return messages.empty(); }
     void clear() { messages.clear(); }
@@ -57,4 +68,5 @@ public:
     std::deque<ui::Answer> answers;
     std::vector<QString> filePrompts;
     std::deque<QString> fileNames;
+    std::deque<QString> openNames;
 };

@@ -29,11 +29,16 @@ bool fgAbreCadastro(const QString &janela, const QString &modulo, const PedidoCa
 {
     const auto it = cadastros().constFind(janela);
     if (it == cadastros().constEnd()) {
-        fgMostraMensagem(QStringLiteral("O módulo de ") + modulo + QStringLiteral(" não está disponível neste programa."),
-                         QStringLiteral("Atenção !!"), 1);
+        fgAvisaModuloIndisponivel(modulo);
         return false;
     }
     const AbreCadastroFn abre = it.value();   // the editor may register others while it runs
     abre(pedido);
     return true;
+}
+
+void fgAvisaModuloIndisponivel(const QString &modulo)
+{
+    fgMostraMensagem(QStringLiteral("O módulo de ") + modulo + QStringLiteral(" não está disponível neste programa."),
+                     QStringLiteral("Atenção !!"), 1);
 }

@@ -41,3 +41,5 @@ bool fgCadastroDisponivel(const QString &janela);
 // Without one, shows "O módulo de <modulo> não está disponível neste programa." captioned
 // "Atenção !!" and returns false.
 bool fgAbreCadastro(const QString &janela, const QString &modulo, const PedidoCadastro &pedido);
+// The message of a module that is not part of this program.
+void fgAvisaModuloIndisponivel(const QString &modulo);

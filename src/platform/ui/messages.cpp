@@ -58,6 +58,11 @@ QString Sink::saveFileName(const QString &, const QString &, const QString &)
     return {};
 }
 
+QString Sink::openFileName(const QString &, const QString &)
+{
+    return {};
+}
+
 void WidgetSink::message(const QString &text, const QString &caption, Icon icon)
 {
     QMessageBox box(boxIcon(icon), caption, text, QMessageBox::Ok, QApplication::activeWindow());
@@ -100,6 +105,12 @@ QString WidgetSink::saveFileName(const QString &caption, const QString &fileName
     return QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, fileName, filter);
 }
 
+QString WidgetSink::openFileName(const QString &caption, const QString &filter)
+{
+    // The dialog only offers files that exist.
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, QString(), filter);
+}
+
 Sink &sink()
 {
     static ConsoleSink console;
@@ -124,6 +135,11 @@ Answer ask(const QString &text, const QString &caption, Icon icon, Buttons butto
 QString askSaveFileName(const QString &caption, const QString &fileName, const QString &filter)
 {
     return sink().saveFileName(caption, fileName, filter);
+}
+
+QString askOpenFileName(const QString &caption, const QString &filter)
+{
+    return sink().openFileName(caption, filter);
 }
 
 void showPlain(const QString &text)

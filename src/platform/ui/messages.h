@@ -28,6 +28,9 @@ public:
     // name proposed, `filter` the file types ("Texto (*.txt)"). Without a window there is
     // nobody to choose, so the default gives up.
     virtual QString saveFileName(const QString &caption, const QString &fileName, const QString &filter);
+    // An open-file prompt for an existing file: its path, or "" when the user gives up.
+    // Without a window the default gives up.
+    virtual QString openFileName(const QString &caption, const QString &filter);
 };
 
 // Writes each message with its caption to standard error; answers with the default.
@@ -47,6 +50,7 @@ public:
     Answer ask(const QString &text, const QString &caption, Icon icon, Buttons buttons,
                Answer defaultAnswer) override;
     QString saveFileName(const QString &caption, const QString &fileName, const QString &filter) override;
+    QString openFileName(const QString &caption, const QString &filter) override;
 };
 
 // The sink in use (a ConsoleSink until one is installed). The caller keeps ownership.
@@ -56,6 +60,7 @@ void setSink(Sink *sink);
 void showMessage(const QString &text, const QString &caption, Icon icon);
 Answer ask(const QString &text, const QString &caption, Icon icon, Buttons buttons, Answer defaultAnswer);
 QString askSaveFileName(const QString &caption, const QString &fileName, const QString &filter = QString());
+QString askOpenFileName(const QString &caption, const QString &filter = QString());
 
 // A plain box without icon, captioned with the program's title.
 void showPlain(const QString &text);
