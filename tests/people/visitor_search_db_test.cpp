@@ -125,6 +125,13 @@ TEST_F(VisitorSearchDbTest, ThePickerSendsEachVisitorOnceWithHisStoredTexts)
     window->ED_NOM->setText(QStringLiteral("SOUZA"));
     search();
     ASSERT_FALSE(window->PN_BOT->isHidden());
+    // The grid: name, phone (without its leading zero), registration date.
+    const QAbstractItemModel *grid = window->GD_LOC->model();
+    ASSERT_EQ(grid->columnCount(), 3);
+    EXPECT_EQ(grid->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Fone"));
+    EXPECT_EQ(grid->index(0, 0).data().toString(), QStringLiteral("ANA SOUZA"));
+    EXPECT_EQ(grid->index(0, 1).data().toString(), QStringLiteral("113333-4444"));
+    EXPECT_EQ(grid->index(0, 2).data().toString(), QStringLiteral("01/03/2026"));
     EXPECT_TRUE(window->BT_ENV->isEnabled());
     EXPECT_TRUE(window->BT_OK->isEnabled());
     window->BT_ENV->click();
