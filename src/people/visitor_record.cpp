@@ -699,10 +699,9 @@ bool TFR_CADCLP::FotoCompartilhada(const QString &nome)
 
 void TFR_CADCLP::spbExcluirClick()
 {
-    if (ui::ask(QStringLiteral(" Deseja excluir a foto do visitante? O arquivo gravado na pasta de imagens será "
-                               "fisicamente excluído ..."),
-                kAtencao, ui::Icon::Question, ui::Buttons::YesNo, ui::Answer::No)
-        != ui::Answer::Yes)
+    static const QString pergunta = QStringLiteral(
+        " Deseja excluir a foto do visitante? O arquivo gravado na pasta de imagens será fisicamente excluído ...");
+    if (ui::ask(pergunta, kAtencao, ui::Icon::Question, ui::Buttons::YesNo, ui::Answer::No) != ui::Answer::Yes)
         return;
     const QString nome = QR_CAD.active() ? QR_CAD.text(QStringLiteral("CLP_NOM_ARQ_FOTO")) : QString();
     const QString caminho = fgCaminhoFotoVisitante(m_diretorio, nome);

@@ -118,7 +118,7 @@ TFR_LOCCLP::TFR_LOCCLP(QWidget *owner) : TFR_LOC(owner)
     medDataFim = editorData("medDataFim", TS_NOM);
     for (MaskEdit *e : {medDataIni, medDataFim})
         e->installEventFilter(this);
-    medCPF = new MaskEdit(QStringLiteral("999.999.999-99;1;_"), TS_NOM);
+    medCPF = new MaskEdit(QStringLiteral("999.999.999-99;_"), TS_NOM);
     medCPF->setObjectName(QStringLiteral("medCPF"));
     medCPF->setMaximumWidth(130);
     rdgPretensao = new QGroupBox(QStringLiteral("Pretensão"), TS_NOM);
