@@ -16,6 +16,7 @@
 #include "core/text/phone_formats.h"
 #include "core/text/text_helpers.h"
 #include "core/text/validation.h"
+#include "people/people_data_module.h"
 #include "people/people_search.h"
 #include "people/visitor_camera.h"
 #include "people/visitor_photo.h"

@@ -28,9 +28,6 @@ class QStackedWidget;
 class QToolButton;
 class TVideoCap;
 
-// The CPF of a visitor who did not give his own: every such visitor may hold it.
-inline const QString kCpfNaoInformado = QStringLiteral("99999999999");
-
 class TFR_CADCLP : public DialogoRegistro
 {
     Q_OBJECT

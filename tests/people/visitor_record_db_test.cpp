@@ -2,6 +2,7 @@
 #include "support/db_fixture.h"
 
 #include "core/services/session.h"
+#include "people/people_data_module.h"
 #include "people/visitor_photo.h"
 #include "people/visitor_record.h"
 #include "platform/ui/mask_edit.h"
