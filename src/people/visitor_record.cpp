@@ -3,6 +3,7 @@
 #include "core/forms/combo_helpers.h"
 #include "core/forms/form_helpers.h"
 #include "core/forms/registries.h"
+#include "core/forms/registry_windows.h"
 #include "core/forms/rights.h"
 #include "core/lookups/lookups_accounts.h"
 #include "core/lookups/lookups_people.h"
@@ -72,16 +73,6 @@ QLineEdit *telefone(const char *nome, QWidget *pai, QObject *filtro)
     return e;
 }
 
-QToolButton *botaoFerramenta(const char *nome, const QString &dica, QStyle::StandardPixmap icone, QWidget *pai)
-{
-    auto *b = new QToolButton(pai);
-    b->setObjectName(QLatin1String(nome));
-    b->setToolTip(dica);
-    b->setIcon(pai->style()->standardIcon(icone));
-    b->setAutoRaise(true);
-    return b;
-}
-
 QComboBox *lista(const char *nome, QWidget *pai)
 {
     auto *c = new QComboBox(pai);
@@ -94,15 +85,6 @@ QLabel *rotulo(const QString &texto, QWidget *editor, QWidget *pai)
     auto *l = new QLabel(texto, pai);
     l->setBuddy(editor);
     return l;
-}
-
-void emMaiusculas(QLineEdit *e)
-{
-    QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString &texto) {
-        const int cursor = e->cursorPosition();
-        e->setText(texto.toUpper());
-        e->setCursorPosition(cursor);
-    });
 }
 
 bool editando(const DataSet &ds)
@@ -153,7 +135,7 @@ TFR_CADCLP::TFR_CADCLP(QWidget *owner)
     // The editors.
     auto *telefones = new EdicaoTelefone(this);
     ED_CLP_NOM = fgEditorRegistro("ED_CLP_NOM", 50, this);
-    emMaiusculas(ED_CLP_NOM);
+    fgEditaEmMaiusculas(ED_CLP_NOM);
     ED_CLP_DAT = new MaskEdit(QStringLiteral("99/99/9999"), this);
     ED_CLP_DAT->setObjectName(QStringLiteral("ED_CLP_DAT"));
     medFone = telefone("medFone", this, telefones);
@@ -166,7 +148,7 @@ TFR_CADCLP::TFR_CADCLP(QWidget *owner)
     dbedEndereco = fgEditorRegistro("dbedEndereco", 100, this);
     dbedObsevacoes = fgEditorRegistro("dbedObsevacoes", 200, this);
     for (QLineEdit *e : {dbedIdentidade, dbOrgEmissor, dbedEndereco, dbedObsevacoes})
-        emMaiusculas(e);
+        fgEditaEmMaiusculas(e);
 
     dbrdgPretensao = new QGroupBox(QStringLiteral("Pretensão:"), this);
     dbrdgPretensao->setObjectName(QStringLiteral("dbrdgPretensao"));
@@ -188,7 +170,7 @@ TFR_CADCLP::TFR_CADCLP(QWidget *owner)
         });
 
     dblkcbbTipoPropaganda = lista("dblkcbbTipoPropaganda", this);
-    SpeedButton1 = botaoFerramenta("SpeedButton1", QStringLiteral("Cadastra novo tipo de propaganda"),
+    SpeedButton1 = fgBotaoFerramenta("SpeedButton1", QStringLiteral("Cadastra novo tipo de propaganda"),
                                    QStyle::SP_FileDialogNewFolder, this);
     dblkcbbJornal = lista("dblkcbbJornal", this);
     cbbCorretor = lista("cbbCorretor", this);
@@ -198,9 +180,9 @@ TFR_CADCLP::TFR_CADCLP(QWidget *owner)
     pnIndicacao->setObjectName(QStringLiteral("pnIndicacao"));
     edIndicador = fgEditorRegistro("edIndicador", 0, pnIndicacao);
     edIndicador->setReadOnly(true);
-    spbIndicador = botaoFerramenta("spbIndicador", QStringLiteral("Localizar indicador"),
+    spbIndicador = fgBotaoFerramenta("spbIndicador", QStringLiteral("Localizar indicador"),
                                    QStyle::SP_FileDialogContentsView, pnIndicacao);
-    spbApagarIndicador = botaoFerramenta("spbApagarIndicador", QStringLiteral("Apagar o campo indicador"),
+    spbApagarIndicador = fgBotaoFerramenta("spbApagarIndicador", QStringLiteral("Apagar o campo indicador"),
                                          QStyle::SP_DialogDiscardButton, pnIndicacao);
     auto *indicacao = new QHBoxLayout(pnIndicacao);
     indicacao->setContentsMargins(0, 0, 0, 0);
@@ -222,12 +204,12 @@ TFR_CADCLP::TFR_CADCLP(QWidget *owner)
     imgFoto->setFrameShadow(QFrame::Sunken);
     nbFoto->addWidget(VideoCap);
     nbFoto->addWidget(imgFoto);
-    spbCapturar = botaoFerramenta("spbCapturar", QStringLiteral("Capturar imagem"), QStyle::SP_MediaPlay, this);
-    spbTirarFoto = botaoFerramenta("spbTirarFoto", QStringLiteral("Capturar imagem"), QStyle::SP_DialogApplyButton, this);
+    spbCapturar = fgBotaoFerramenta("spbCapturar", QStringLiteral("Capturar imagem"), QStyle::SP_MediaPlay, this);
+    spbTirarFoto = fgBotaoFerramenta("spbTirarFoto", QStringLiteral("Capturar imagem"), QStyle::SP_DialogApplyButton, this);
     spbTirarFoto->setEnabled(false);
-    spbIncluirFoto = botaoFerramenta("spbIncluirFoto", QStringLiteral("Incluir foto manualmente"),
+    spbIncluirFoto = fgBotaoFerramenta("spbIncluirFoto", QStringLiteral("Incluir foto manualmente"),
                                      QStyle::SP_DirOpenIcon, this);
-    spbExcluir = botaoFerramenta("spbExcluir", QStringLiteral("Excluir foto"), QStyle::SP_TrashIcon, this);
+    spbExcluir = fgBotaoFerramenta("spbExcluir", QStringLiteral("Excluir foto"), QStyle::SP_TrashIcon, this);
 
     BT_OK = fgBotaoRegistro("BT_OK", QStringLiteral("&OK"), QStyle::SP_DialogOkButton, this);
     BT_GRV = fgBotaoRegistro("BT_GRV", QStringLiteral("&Gravar"), QStyle::SP_DialogSaveButton, this);

@@ -3,6 +3,7 @@
 #include "core/dates/dates.h"
 #include "core/forms/combo_helpers.h"
 #include "core/forms/record_dialog.h"
+#include "core/forms/registry_windows.h"
 #include "core/forms/rights.h"
 #include "core/nodes/property_search.h"
 #include "core/services/query_pool.h"
@@ -41,16 +42,6 @@ namespace {
 const QString kAtencao = QStringLiteral("Atenção !!");
 const QString kCpfEmBranco = QStringLiteral("   .   .   -  ");
 constexpr int kPretensoes[] = {0, 3, 4};   // "<todas>", "Alugar" (3), "Administrar" (4)
-
-QToolButton *botaoFerramenta(const char *nome, const QString &dica, QStyle::StandardPixmap icone, QWidget *pai)
-{
-    auto *b = new QToolButton(pai);
-    b->setObjectName(QLatin1String(nome));
-    b->setToolTip(dica);
-    b->setIcon(pai->style()->standardIcon(icone));
-    b->setAutoRaise(true);
-    return b;
-}
 
 MaskEdit *editorData(const char *nome, QWidget *pai)
 {
@@ -99,17 +90,13 @@ TFR_LOCCLP::TFR_LOCCLP(QWidget *owner) : TFR_LOC(owner)
     // Criteria.
     PG_PAR->setTabText(0, QStringLiteral("Filtros de Busca"));
     ED_NOM = fgEditorRegistro("ED_NOM", 50, TS_NOM);
-    connect(ED_NOM, &QLineEdit::textEdited, ED_NOM, [this](const QString &texto) {
-        const int cursor = ED_NOM->cursorPosition();
-        ED_NOM->setText(texto.toUpper());
-        ED_NOM->setCursorPosition(cursor);
-    });
+    fgEditaEmMaiusculas(ED_NOM);
     edCorretor = fgEditorRegistro("edCorretor", 0, TS_NOM);
     edCorretor->setReadOnly(true);
     edCorretor->installEventFilter(this);
-    spbPesquisaCorretor = botaoFerramenta("spbPesquisaCorretor", QStringLiteral("Pesquisa Corretor"),
+    spbPesquisaCorretor = fgBotaoFerramenta("spbPesquisaCorretor", QStringLiteral("Pesquisa Corretor"),
                                           QStyle::SP_FileDialogContentsView, TS_NOM);
-    spbLimpaCorretor = botaoFerramenta("spbLimpaCorretor", QStringLiteral("Limpa o campo corretor"),
+    spbLimpaCorretor = fgBotaoFerramenta("spbLimpaCorretor", QStringLiteral("Limpa o campo corretor"),
                                        QStyle::SP_DialogDiscardButton, TS_NOM);
     cbbTipoPropaganda = new QComboBox(TS_NOM);
     cbbTipoPropaganda->setObjectName(QStringLiteral("cbbTipoPropaganda"));

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 
 namespace {
 
@@ -58,6 +59,16 @@ QPushButton *fgBotaoRegistro(const char *nome, const QString &texto, QStyle::Sta
     auto *b = new QPushButton(pai->style()->standardIcon(icone), texto, pai);
     b->setObjectName(QLatin1String(nome));
     b->setAutoDefault(false);
+    return b;
+}
+
+QToolButton *fgBotaoFerramenta(const char *nome, const QString &dica, QStyle::StandardPixmap icone, QWidget *pai)
+{
+    auto *b = new QToolButton(pai);
+    b->setObjectName(QLatin1String(nome));
+    b->setToolTip(dica);
+    b->setIcon(pai->style()->standardIcon(icone));
+    b->setAutoRaise(true);
     return b;
 }
 

@@ -14,6 +14,7 @@ class QCheckBox;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
+class QToolButton;
 
 // The operations a record window starts with.
 inline constexpr int opInclusao = 0;
@@ -33,6 +34,8 @@ protected:
 
 // A push button of a record dialog: its objectName, caption and icon.
 QPushButton *fgBotaoRegistro(const char *nome, const QString &texto, QStyle::StandardPixmap icone, QWidget *pai);
+// A flat tool button beside an editor: its objectName, hint and icon.
+QToolButton *fgBotaoFerramenta(const char *nome, const QString &dica, QStyle::StandardPixmap icone, QWidget *pai);
 
 // Characters typed into the editor that `aceita` refuses are discarded (backspace is a
 // character here: refusing it keeps the text from being erased by it). Keys that type no
