@@ -6,12 +6,22 @@
 #include "people/owners_file.h"
 #include "people/people_tools.h"
 #include "people/reports/people_report_chooser.h"
+#include "people/reservation_pickers.h"
 #include "people/reservation_record.h"
+#include "people/visitor_search.h"
 #include "people/web_people.h"
 
 void fgRegistraFerramentasPessoas()
 {
     fgRegistraCadastroReservas();
+    fgRegistraEscolhaVisitante([](QWidget *dono) -> std::optional<InteressadoEscolhido> {
+        TFR_LOCCLP picker(dono);
+        picker.ModoSelecao = true;
+        if (picker.ShowModal() == mrOk)
+            if (const TRegClp *v = picker.UltimoEnviado())
+                return InteressadoEscolhido{v->ClpIsn, v->Nome};
+        return std::nullopt;
+    });
     fgRegistraFerramentaPessoas(QStringLiteral("TfrmAtualizacaoDealerNet"), [](const PedidoFerramentaPessoas &p) {
         TfrmAtualizacaoDealerNet janela(p.dono);
         janela.trvPessoas = p.arvore;
