@@ -8,6 +8,7 @@
 #include "people/reports/people_report_chooser.h"
 #include "people/reservation_pickers.h"
 #include "people/reservation_record.h"
+#include "people/tenant_profile.h"
 #include "people/visitor_search.h"
 #include "people/web_people.h"
 
@@ -45,5 +46,10 @@ void fgRegistraFerramentasPessoas()
         janela.trvPessoasConsulta = p.arvore;
         janela.QtdRegistros = p.quantidade;
         janela.exec();
+    });
+    fgRegistraFerramentaPessoas(QStringLiteral("TfrmPerfilInquilino"), [](const PedidoFerramentaPessoas &p) {
+        TfrmPerfilInquilino perfil(p.dono);
+        perfil.Abre(p.chave, p.nome);
+        perfil.exec();
     });
 }
