@@ -41,6 +41,7 @@ QLabel *linhaQuantidade(QVBoxLayout *layout, const QString &texto, const char *n
     valor->setObjectName(QLatin1String(nome));
     valor->setFrameShape(QFrame::Panel);
     valor->setFrameShadow(QFrame::Sunken);
+    valor->setMargin(2);
     linha->addWidget(valor);
     linha->addStretch();
     layout->addLayout(linha);

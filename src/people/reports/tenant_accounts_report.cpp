@@ -35,8 +35,8 @@ TfrmRelContasInquilino::TfrmRelContasInquilino(std::vector<const clRegConta *> c
     struct Coluna { double x, w; const char *titulo; const char *campo; Qt::Alignment alinhamento; };
     const Coluna colunas[] = {
         {0, 14, "TÍTULO", "TITULO", Qt::AlignLeft},
-        {15, 18, "VENCIMENTO", "VENCIMENTO", Qt::AlignLeft},
-        {34, 50, "LANÇAMENTO", "LANCAMENTO", Qt::AlignLeft},
+        {16, 21, "VENCIMENTO", "VENCIMENTO", Qt::AlignLeft},
+        {38, 46, "LANÇAMENTO", "LANCAMENTO", Qt::AlignLeft},
         {85, 22, "VL. PAGO", "VL_PAGO", Qt::AlignRight},
         {108, 22, "Vl. DEVIDO", "VL_DEVIDO", Qt::AlignRight},
         {132, 30, "SITUAÇÃO", "SITUACAO", Qt::AlignLeft},
