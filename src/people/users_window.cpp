@@ -2,10 +2,11 @@
 
 #include "core/forms/combo_helpers.h"
 #include "core/forms/form_helpers.h"
+#include "core/forms/registry_windows.h"
 #include "core/forms/rights.h"
 #include "core/services/server_date.h"
 #include "core/services/system_log.h"
-#include "people/people_search.h"
+#include "people/person_choice.h"
 #include "people/window_permissions_search.h"
 #include "platform/ui/messages.h"
 
@@ -26,16 +27,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// Texts typed in upper case as they are typed.
-void maiusculas(QLineEdit *editor)
-{
-    QObject::connect(editor, &QLineEdit::textEdited, editor, [editor](const QString &texto) {
-        const int cursor = editor->cursorPosition();
-        editor->setText(texto.toUpper());
-        editor->setCursorPosition(cursor);
-    });
-}
 
 QLabel *rotulo(const QString &texto, QWidget *editor, QWidget *pai)
 {
@@ -83,9 +74,9 @@ TFR_CADUSU::TFR_CADUSU(QWidget *parent) : DialogoRegistro(parent)
 
     // Logon, description, password, group.
     edtLogon = fgEditorRegistro("edtLogon", 20, this);
-    maiusculas(edtLogon);
+    fgEditaEmMaiusculas(edtLogon);
     edtDescricao = fgEditorRegistro("edtDescricao", 50, this);
-    maiusculas(edtDescricao);
+    fgEditaEmMaiusculas(edtDescricao);
     edtSenha = fgEditorRegistro("edtSenha", 30, this);
     edtSenha->setEchoMode(QLineEdit::Password);
     edtConfirmacao = fgEditorRegistro("edtConfirmacao", 30, this);
@@ -403,15 +394,11 @@ void TFR_CADUSU::bbtGravarClick()
 
 void TFR_CADUSU::spbLocalizaPessoaClick()
 {
-    TFR_LOCPES picker(this);
-    picker.MostraPainelSelecao(true);
-    if (picker.ShowModal() != mrOk)
+    const auto pessoa = fgEscolhePessoa(this);
+    if (!pessoa)
         return;
-    const auto pessoas = picker.TomaPessoas();
-    if (pessoas.empty())
-        return;
-    edtNome->setText(pessoas.back()->Nome);
-    edtNome->setProperty("tag", pessoas.back()->PesIsn);
+    edtNome->setText(pessoa->Nome);
+    edtNome->setProperty("tag", pessoa->PesIsn);
 }
 
 void TFR_CADUSU::spbLimpaNomeClick()

@@ -3,7 +3,7 @@
 #include "core/forms/record_dialog.h"
 #include "core/forms/rights.h"
 #include "core/lookups/lookups_people.h"
-#include "people/people_search.h"
+#include "people/person_choice.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -175,15 +175,11 @@ void TfrmConsultaJanelasPermissoes::spbPesquisaUsuarioClick()
 {
     if (!fgVerificaPermissao(QStringLiteral("TFR_LOCPES"), true))
         return;
-    TFR_LOCPES picker(this);
-    picker.MostraPainelSelecao(true);
-    if (picker.ShowModal() != mrOk)
+    const auto pessoa = fgEscolhePessoa(this);
+    if (!pessoa)
         return;
-    const auto pessoas = picker.TomaPessoas();
-    if (pessoas.empty())
-        return;
-    edtUsuario->setText(pessoas.back()->Nome);
-    edtUsuario->setProperty("tag", pessoas.back()->PesIsn);
+    edtUsuario->setText(pessoa->Nome);
+    edtUsuario->setProperty("tag", pessoa->PesIsn);
     Change();
 }
 
