@@ -3,6 +3,7 @@
 #include "core/portals/dealernet.h"
 #include "people/credit_bureau_file.h"
 #include "people/email_merge.h"
+#include "people/mail_merge_people.h"
 #include "people/owners_file.h"
 #include "people/people_tools.h"
 #include "people/reports/people_report_chooser.h"
@@ -51,5 +52,11 @@ void fgRegistraFerramentasPessoas()
         TfrmPerfilInquilino perfil(p.dono);
         perfil.Abre(p.chave, p.nome);
         perfil.exec();
+    });
+    fgRegistraFerramentaPessoas(QStringLiteral("TfrmParametrosMalaDiretaPessoas"), [](const PedidoFerramentaPessoas &p) {
+        TfrmParametrosMalaDiretaPessoas janela(p.dono);
+        janela.trvPessoasConsulta = p.arvore;
+        janela.NumRegistros = p.quantidade;
+        janela.exec();
     });
 }

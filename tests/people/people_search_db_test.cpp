@@ -333,6 +333,7 @@ TEST_F(PeopleSearchDbTest, TheToolsOpenTheirWindowsOrSayTheModuleIsNotAvailable)
     search(QStringLiteral("AN"));
 
     // Nothing registered: the editor hand-over's message.
+    fgRegistraFerramentaPessoas(QStringLiteral("TfrmParametrosMalaDiretaPessoas"), {});
     window->spbGerarMalaDireta->click();
     ASSERT_FALSE(recorder->empty());
     EXPECT_EQ(recorder->last().text, QStringLiteral("O módulo de Mala Direta não está disponível neste programa."));

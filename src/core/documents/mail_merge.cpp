@@ -19,13 +19,19 @@ void fgGravaArquivoMalaDireta(const QStringList &campos, const QVector<QStringLi
     word::writeWorkFile(word::mergeDataFilePath(), linhas);
 }
 
+bool fgDestinoMalaDiretaValido(const QString &destino)
+{
+    if (!destino.trimmed().isEmpty() && !QFileInfo(destino).isDir())
+        return true;
+    ui::showMessage(QStringLiteral("Escolha o arquivo de destino da mala direta."), QStringLiteral("Atenção"),
+                    ui::Icon::Warning);
+    return false;
+}
+
 bool fgExecutaMalaDireta(const QString &destino)
 {
-    if (destino.trimmed().isEmpty()) {
-        ui::showMessage(QStringLiteral("Escolha o arquivo de destino da mala direta."), QStringLiteral("Atenção"),
-                        ui::Icon::Warning);
+    if (!fgDestinoMalaDiretaValido(destino))
         return false;
-    }
     QString saida = fgPegaDiretorioSaida();
     if (!saida.endsWith(u'/'))
         saida += u'/';

@@ -10,7 +10,11 @@
 // each record as one line per field, in the fields' order.
 void fgGravaArquivoMalaDireta(const QStringList &campos, const QVector<QStringList> &registros);
 
+// Whether `destino` names a file a merge can write: an empty destination or a directory is
+// refused with a message.
+bool fgDestinoMalaDiretaValido(const QString &destino);
+
 // Merges the data file into "MalaDireta.docx" of the output directory and saves the result
-// as `destino`. An empty destination is refused with a message. The data file is deleted
+// as `destino`. A destination fgDestinoMalaDiretaValido refuses is not merged. The data file is deleted
 // afterwards unless the settings keep it. Returns whether the document was written.
 bool fgExecutaMalaDireta(const QString &destino);
