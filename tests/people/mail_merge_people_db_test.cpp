@@ -119,7 +119,7 @@ TEST_F(PeopleMailMergeDbTest, TheTextFormMatchesItsReferenceFileByteForByte)
         // The web password is the one the search shows, cut to six.
         EXPECT_EQ(linhas[i].mid(182, 6), fgSenhaWebPessoa(*pessoas[i]).left(6).toLatin1());
     }
-    EXPECT_EQ(j->height(), TfrmParametrosMalaDiretaPessoas::AlturaFechada);
+    EXPECT_FALSE(j->Aberta());
     EXPECT_EQ(j->findChild<QLabel *>("lbTotCarga")->text(), "000003");
     EXPECT_EQ(fgQueriesEmUso(), 0);
 }
@@ -179,7 +179,7 @@ TEST_F(PeopleMailMergeDbTest, ACancelAnsweredYesStopsBeforeWordAndNoGoesOn)
     EXPECT_EQ(recorder->last().caption, "Atenção !!");
     EXPECT_FALSE(QFileInfo::exists(destino));
     EXPECT_FALSE(QFileInfo::exists(word::mergeDataFilePath()));
-    EXPECT_EQ(j->height(), TfrmParametrosMalaDiretaPessoas::AlturaFechada);
+    EXPECT_FALSE(j->Aberta());
 
     recorder->clear();
     j->findChild<QPushButton *>("bbtCancelar")->click();
@@ -194,9 +194,9 @@ TEST_F(PeopleMailMergeDbTest, AnEmptySearchOnlyOpensTheWindowAndNoDestinationIsR
     arvore.clear();
     const QString destino = tempPath("mala.txt");
     auto j = janela(1, destino);
-    EXPECT_EQ(j->height(), TfrmParametrosMalaDiretaPessoas::AlturaFechada);
+    EXPECT_FALSE(j->Aberta());
     gera(*j);
-    EXPECT_EQ(j->height(), TfrmParametrosMalaDiretaPessoas::AlturaAberta);
+    EXPECT_TRUE(j->Aberta());
     EXPECT_FALSE(QFileInfo::exists(destino));
     EXPECT_TRUE(recorder->empty());
 

@@ -140,11 +140,21 @@ bool JanelaMalaDireta::PerguntaCancelamento()
 void JanelaMalaDireta::MostraProgresso(bool mostra)
 {
     pnProg->setVisible(mostra);
+    AjustaAltura();
 }
 
 void JanelaMalaDireta::Abre(bool aberta)
 {
-    setFixedHeight(aberta ? m_alturaAberta : m_alturaFechada);
+    m_aberta = aberta;
+    AjustaAltura();
+}
+
+void JanelaMalaDireta::AjustaAltura()
+{
+    // The window's heights, or what its controls need where the fonts are larger.
+    layout()->activate();
+    const int altura = m_aberta ? m_alturaAberta : m_alturaFechada;
+    setFixedHeight(qMax(altura, layout()->minimumSize().height()));
 }
 
 void JanelaMalaDireta::IniciaContagem(int total)

@@ -30,6 +30,8 @@ public:
     // The chosen destination, or "" while none was chosen.
     QString Destino() const;
     void DefineDestino(const QString &arquivo);
+    // Whether the window stands at its taller height, the progress area's room open.
+    bool Aberta() const { return m_aberta; }
 
 protected:
     // `cancelado` is the cancel flag of the window's kind; the heights are the window's
@@ -60,8 +62,11 @@ protected:
     QString m_arquivoDialogo;   // the save prompt's file name, kept between prompts
 
 private:
+    void AjustaAltura();
+
     bool &m_cancelado;
     int m_alturaFechada;
     int m_alturaAberta;
+    bool m_aberta = false;
     QVBoxLayout *m_topo = nullptr;
 };

@@ -179,12 +179,12 @@ TEST_F(PropertyMailMergeDbTest, TheWindowMergesTheChosenKindIntoTheLetter)
 {
     auto j = janela();
     EXPECT_EQ(j->windowTitle(), "Parâmetros de geração de mala direta");
-    EXPECT_EQ(j->height(), TfrmParametrosMalaDireta::AlturaFechada);
+    EXPECT_FALSE(j->Aberta());
     // The models directory until a file is chosen; it is no file, so the merge asks for one.
     EXPECT_EQ(j->findChild<QLabel *>("stxArqDestino")->text(), tempPath("modelos"));
     j->findChild<QPushButton *>("BitBtn1")->click();
     EXPECT_EQ(recorder->last().text, "Escolha o arquivo de destino da mala direta.");
-    EXPECT_EQ(j->height(), TfrmParametrosMalaDireta::AlturaAberta);
+    EXPECT_TRUE(j->Aberta());
 
     docx_fixture::write(tempPath("saida/MalaDireta.docx"),
                         {docx_fixture::paragraph({"{{NOMEFIADOR}} - {{TIPOIMOVEL}} - {{CTRLOCACAO}}"})});
@@ -201,7 +201,7 @@ TEST_F(PropertyMailMergeDbTest, TheWindowMergesTheChosenKindIntoTheLetter)
                            "DIEGO FIADOR - APARTAMENTO - L-20", "", " - CASA - "}));
     EXPECT_EQ(docx_fixture::pageBreaks(destino), 3);
     EXPECT_EQ(j->findChild<QLabel *>("lbTotCarga")->text(), "000002");
-    EXPECT_EQ(j->height(), TfrmParametrosMalaDireta::AlturaFechada);
+    EXPECT_FALSE(j->Aberta());
     EXPECT_FALSE(QFileInfo::exists(word::mergeDataFilePath()));
 
     j->findChild<QRadioButton *>("rdgDestinatario1")->setChecked(true);
