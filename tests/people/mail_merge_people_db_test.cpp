@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTreeWidget>
 #include <QToolButton>
 
@@ -214,6 +215,11 @@ TEST_F(PeopleMailMergeDbTest, AnEmptySearchOnlyOpensTheWindowAndNoDestinationIsR
 TEST_F(PeopleMailMergeDbTest, TheSearchOpensTheWindowThroughTheToolsRegistry)
 {
     fgRegistraFerramentasPessoas();
+    // The registry outlives the test: leave no modal window behind for the next ones.
+    const auto limpa = qScopeGuard([] {
+        fgRegistraFerramentaPessoas("TfrmParametrosMalaDiretaPessoas", {});
+        fgRegistraFerramentaPessoas("TfrmAtualizacaoDealerNet", {});
+    });
     EXPECT_TRUE(fgFerramentaPessoasDisponivel("TfrmParametrosMalaDiretaPessoas"));
 }
 
