@@ -6,11 +6,11 @@
 #include "core/nodes/node_classes.h"
 #include "core/services/query_pool.h"
 #include "core/services/system_log.h"
-#include "core/text/passwords.h"
 #include "core/text/phone_formats.h"
 #include "core/text/report_texts.h"
 #include "core/text/text_helpers.h"
 #include "people/people_tools.h"
+#include "people/web_people.h"
 #include "platform/format/edit_mask.h"
 #include "platform/text/control_chars.h"
 #include "platform/text/cp1252.h"
@@ -68,18 +68,13 @@ QByteArray fgLinhaMalaTextoPessoa(const PessoaMalaTexto &p)
     return toCp1252(linha) + "\r\n";
 }
 
-QString fgSenhaWebPessoa(const clPessoa &pessoa)
-{
-    return fgEmbaralhaTexto(pessoa.Isn, pessoa.Nome, fgSomenteNumeros(pessoa.CpfCnpj));
-}
-
 QStringList fgDadosMalaDiretaPessoa(const clPessoa &pessoa)
 {
     QStringList v(NumCampos, QStringLiteral(" "));
     v[Nome] = pessoa.Nome;
     v[CpfCnpj] = pessoa.CpfCnpj;
     v[Email] = pessoa.Email;
-    v[SenhaWeb] = fgSenhaWebPessoa(pessoa);
+    v[SenhaWeb] = fgSenhaWebPessoa(pessoa.Isn, pessoa.Nome, pessoa.CpfCnpj);
 
     PoolQuery q;
     q->sql(QStringLiteral(
@@ -140,7 +135,7 @@ PessoaMalaTexto fgDadosMalaTextoPessoa(const clPessoa &pessoa)
 {
     PessoaMalaTexto t;
     t.nome = pessoa.Nome;
-    t.senhaWeb = fgSenhaWebPessoa(pessoa);
+    t.senhaWeb = fgSenhaWebPessoa(pessoa.Isn, pessoa.Nome, pessoa.CpfCnpj);
     const int contrato = fgPegaContratoAtivoPessoa(pessoa.Isn);
     if (contrato < 1) {
         t.endereco = fgPegaEnderecoResumidoPessoa(pessoa.Isn);
@@ -190,31 +185,18 @@ void TfrmParametrosMalaDiretaPessoas::Gerar()
 
 bool TfrmParametrosMalaDiretaPessoas::CarregaDadosPessoas(QVector<QStringList> &registros)
 {
-    const int total = trvPessoasConsulta->topLevelItemCount();
-    IniciaContagem(total);
-    for (int i = 0; i < total; ++i) {
-        if (PerguntaCancelamento())
-            return false;
-        if (const clPessoa *pessoa = pessoaDoNo(trvPessoasConsulta->topLevelItem(i)))
+    IniciaContagem(trvPessoasConsulta->topLevelItemCount());
+    return PercorreNos(trvPessoasConsulta, [&](const QTreeWidgetItem *no) {
+        if (const clPessoa *pessoa = pessoaDoNo(no))
             registros << fgDadosMalaDiretaPessoa(*pessoa);
-        AvancaContagem(i + 1);
-    }
-    Abre(false);
-    return true;
+    });
 }
 
 void TfrmParametrosMalaDiretaPessoas::GeraMalaDiretaWord()
 {
-    const QString destino = Destino();
-    if (!fgDestinoMalaDiretaValido(destino))
-        return;
-    MostraProgresso(true);
-    const auto esconde = qScopeGuard([this] { MostraProgresso(false); });
-    QVector<QStringList> registros;
-    if (!CarregaDadosPessoas(registros))
-        return;
-    fgGravaArquivoMalaDireta(MontaListaCampos(), registros);
-    fgExecutaMalaDireta(destino);
+    ExecutaMalaDiretaWord(MontaListaCampos(), [this](QVector<QStringList> &registros) {
+        return CarregaDadosPessoas(registros);
+    });
 }
 
 void TfrmParametrosMalaDiretaPessoas::GeraArquivoTexto()
@@ -230,16 +212,10 @@ void TfrmParametrosMalaDiretaPessoas::GeraArquivoTexto()
     const auto esconde = qScopeGuard([this] { MostraProgresso(false); });
     gCancelado = false;
     IniciaContagem(NumRegistros);
-    const int total = trvPessoasConsulta->topLevelItemCount();
-    for (int i = 0; i < total; ++i) {
-        if (PerguntaCancelamento())
-            return;
-        if (const clPessoa *pessoa = pessoaDoNo(trvPessoasConsulta->topLevelItem(i)))
-            if (arquivo.write(fgLinhaMalaTextoPessoa(fgDadosMalaTextoPessoa(*pessoa))) < 0)
-                throw std::runtime_error(QStringLiteral("Erro ao gravar o arquivo %1: %2")
-                                             .arg(destino, arquivo.errorString())
-                                             .toStdString());
-        AvancaContagem(i + 1);
-    }
-    Abre(false);
+    PercorreNos(trvPessoasConsulta, [&](const QTreeWidgetItem *no) {
+        const clPessoa *pessoa = pessoaDoNo(no);
+        if (pessoa && arquivo.write(fgLinhaMalaTextoPessoa(fgDadosMalaTextoPessoa(*pessoa))) < 0)
+            throw std::runtime_error(
+                QStringLiteral("Erro ao gravar o arquivo %1: %2").arg(destino, arquivo.errorString()).toStdString());
+    });
 }

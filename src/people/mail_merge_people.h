@@ -42,8 +42,6 @@ QStringList fgDadosMalaDiretaPessoa(const clPessoa &pessoa);
 // The person of the text form: the person's own address, or the billing address of the
 // active contract the person holds. A database error reaches the caller.
 PessoaMalaTexto fgDadosMalaTextoPessoa(const clPessoa &pessoa);
-// The person's web password, the one the people search shows.
-QString fgSenhaWebPessoa(const clPessoa &pessoa);
 
 class TfrmParametrosMalaDiretaPessoas : public JanelaMalaDireta
 {

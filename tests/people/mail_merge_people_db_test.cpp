@@ -9,6 +9,7 @@
 #include "people/mail_merge_people.h"
 #include "people/people_tools.h"
 #include "people/people_tools_registration.h"
+#include "people/web_people.h"
 #include "platform/word/work_files.h"
 
 #include <QDir>
@@ -98,6 +99,11 @@ protected:
         j->findChild<QToolButton *>("spbCaminhoArqDestino")->click();
         return j;
     }
+    QString senha(int i) const
+    {
+        const clPessoa &p = *pessoas[i];
+        return fgSenhaWebPessoa(p.Isn, p.Nome, p.CpfCnpj);
+    }
     static void gera(TfrmParametrosMalaDiretaPessoas &j) { j.findChild<QPushButton *>("BitBtn1")->click(); }
 
     QTreeWidget arvore;
@@ -118,7 +124,7 @@ TEST_F(PeopleMailMergeDbTest, TheTextFormMatchesItsReferenceFileByteForByte)
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(linhas[i].size(), 189) << i;   // 188 and the CR
         // The web password is the one the search shows, cut to six.
-        EXPECT_EQ(linhas[i].mid(182, 6), fgSenhaWebPessoa(*pessoas[i]).left(6).toLatin1());
+        EXPECT_EQ(linhas[i].mid(182, 6), senha(i).left(6).toLatin1());
     }
     EXPECT_FALSE(j->Aberta());
     EXPECT_EQ(j->findChild<QLabel *>("lbTotCarga")->text(), "000003");
@@ -129,7 +135,7 @@ TEST_F(PeopleMailMergeDbTest, TheWordFormGivesEachPersonTheirEighteenValues)
 {
     const QStringList joao = fgDadosMalaDiretaPessoa(*pessoas[0]);
     EXPECT_EQ(joao, (QStringList{"JOÃO DA CONCEIÇÃO", "R. DAS FLORES, 10 AP 2", "ÁGUA VERDE", "SÃO JOSÉ DOS PINHAIS",
-                                 "PR", "08320-010", "123.456.789-09", " ", " ", " ", fgSenhaWebPessoa(*pessoas[0]),
+                                 "PR", "08320-010", "123.456.789-09", " ", " ", " ", senha(0),
                                  "joao@example.com", "7 DE MARCO", "413322-4455", " ", " ", "4199988-7766", " "}));
 
     // The contract's billing address (its property), the active contracts only, no birthday.

@@ -1,5 +1,6 @@
 #include "core/merges/merge_window.h"
 
+#include "core/documents/mail_merge.h"
 #include "core/services/system_log.h"
 #include "core/text/question_box.h"
 #include "core/text/text_helpers.h"
@@ -11,7 +12,9 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 const QString JanelaMalaDireta::DestinoNaoEscolhido = QStringLiteral("NOME E DIRETÓRIO DO ARQUIVO DE DESTINO");
@@ -170,4 +173,32 @@ void JanelaMalaDireta::AvancaContagem(int feitos)
     gagProg->setValue(qMin(feitos, gagProg->maximum()));
     lbTotCarga->setText(fgFormataZerosEsquerda(feitos, 6));
     QApplication::processEvents();
+}
+
+bool JanelaMalaDireta::PercorreNos(const QTreeWidget *arvore, const std::function<void(const QTreeWidgetItem *)> &le)
+{
+    const int total = arvore->topLevelItemCount();
+    for (int i = 0; i < total; ++i) {
+        if (PerguntaCancelamento())
+            return false;
+        le(arvore->topLevelItem(i));
+        AvancaContagem(i + 1);
+    }
+    Abre(false);
+    return true;
+}
+
+void JanelaMalaDireta::ExecutaMalaDiretaWord(const QStringList &campos,
+                                             const std::function<bool(QVector<QStringList> &registros)> &carrega)
+{
+    const QString destino = Destino();
+    if (!fgDestinoMalaDiretaValido(destino))
+        return;
+    MostraProgresso(true);
+    const auto esconde = qScopeGuard([this] { MostraProgresso(false); });
+    QVector<QStringList> registros;
+    if (!carrega(registros))
+        return;
+    fgGravaArquivoMalaDireta(campos, registros);
+    fgExecutaMalaDireta(destino);
 }

@@ -10,11 +10,16 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
+#include <QVector>
+#include <functional>
 
 class QLabel;
 class QProgressBar;
 class QPushButton;
 class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
 class QVBoxLayout;
 
 class JanelaMalaDireta : public QDialog
@@ -49,6 +54,15 @@ protected:
     void Abre(bool aberta);   // the height with or without the progress area
     void IniciaContagem(int total);
     void AvancaContagem(int feitos);
+
+    // Walks the level-0 nodes of the tree, first to last: the cancel question before each,
+    // then `le` with the node, then the count. False when the user cancelled.
+    bool PercorreNos(const QTreeWidget *arvore, const std::function<void(const QTreeWidgetItem *)> &le);
+    // The Word run: with a destination chosen, the progress area shows while `carrega`
+    // fills the records (false: cancelled, nothing written); then the merge data file is
+    // written and merged into the destination.
+    void ExecutaMalaDiretaWord(const QStringList &campos,
+                               const std::function<bool(QVector<QStringList> &registros)> &carrega);
 
     QLabel *stxArqDestino = nullptr;
     QToolButton *spbCaminhoArqDestino = nullptr;

@@ -1,7 +1,6 @@
 #include "core/merges/property_mail_merge.h"
 
 #include "core/contracts/contract_dates.h"
-#include "core/documents/mail_merge.h"
 #include "core/lookups/lookups_addresses.h"
 #include "core/nodes/node_classes.h"
 #include "core/services/query_pool.h"
@@ -11,7 +10,6 @@
 #include "platform/ui/wait_cursor.h"
 
 #include <QKeyEvent>
-#include <QScopeGuard>
 #include <QTreeWidget>
 
 namespace {
@@ -52,12 +50,21 @@ QString ligacaoDestinatario(DestinatarioMala tipo)
 
 QStringList fgCamposMalaDiretaImoveis(DestinatarioMala tipo)
 {
-    const QString sufixo = tipo == DestinatarioMala::Inquilino ? QStringLiteral("CLIENTE")
-                           : tipo == DestinatarioMala::Fiador  ? QStringLiteral("FIADOR")
-                                                               : QStringLiteral("PROP");
     QStringList campos;
-    for (const char *parte : {"NOME", "ENDERECO", "BAIRRO", "CIDADE", "CEP"})
-        campos << QLatin1String(parte) + sufixo;
+    switch (tipo) {
+    case DestinatarioMala::Inquilino:
+        campos << QStringLiteral("NOMECLIENTE") << QStringLiteral("ENDERECOCLIENTE") << QStringLiteral("BAIRROCLIENTE")
+               << QStringLiteral("CIDADECLIENTE") << QStringLiteral("CEPCLIENTE");
+        break;
+    case DestinatarioMala::Fiador:
+        campos << QStringLiteral("NOMEFIADOR") << QStringLiteral("ENDERECOFIADOR") << QStringLiteral("BAIRROFIADOR")
+               << QStringLiteral("CIDADEFIADOR") << QStringLiteral("CEPFIADOR");
+        break;
+    case DestinatarioMala::Proprietario:
+        campos << QStringLiteral("NOMEPROP") << QStringLiteral("ENDERECOPROP") << QStringLiteral("BAIRROPROP")
+               << QStringLiteral("CIDADEPROP") << QStringLiteral("CEPPROP");
+        break;
+    }
     campos << QStringLiteral("TIPOIMOVEL") << QStringLiteral("ENDERECOIMOVEL") << QStringLiteral("BAIRROIMOVEL")
            << QStringLiteral("CIDADEIMOVEL") << QStringLiteral("CEPIMOVEL") << QStringLiteral("CTRLOCACAO")
            << QStringLiteral("CTRADMINISTRACAO") << QStringLiteral("DATAINICCONTRATOADM")
@@ -191,33 +198,18 @@ void TfrmParametrosMalaDireta::Gerar()
 
 bool TfrmParametrosMalaDireta::CarregaDadosImoveis(DestinatarioMala tipo, QVector<QStringList> &registros)
 {
-    const int total = trvImoveis->topLevelItemCount();
-    IniciaContagem(total);
-    for (int i = 0; i < total; ++i) {
-        if (PerguntaCancelamento())
-            return false;
-        const auto *imovel = dynamic_cast<const clImovel *>(ObjetoNo ? ObjetoNo(trvImoveis->topLevelItem(i)) : nullptr);
-        if (imovel)
+    IniciaContagem(trvImoveis->topLevelItemCount());
+    return PercorreNos(trvImoveis, [&](const QTreeWidgetItem *no) {
+        if (const auto *imovel = dynamic_cast<const clImovel *>(ObjetoNo ? ObjetoNo(no) : nullptr))
             registros << fgRegistrosMalaDiretaImovel(*imovel, tipo);
-        AvancaContagem(i + 1);
-    }
-    Abre(false);
-    return true;
+    });
 }
 
 void TfrmParametrosMalaDireta::GeraMalaDiretaWord()
 {
-    const QString destino = Destino();
-    if (!fgDestinoMalaDiretaValido(destino))
-        return;
-    MostraProgresso(true);
-    const auto esconde = qScopeGuard([this] { MostraProgresso(false); });
     const DestinatarioMala tipo = Destinatario();
-    QVector<QStringList> registros;
-    if (!CarregaDadosImoveis(tipo, registros))
-        return;
-    fgGravaArquivoMalaDireta(fgCamposMalaDiretaImoveis(tipo), registros);
-    fgExecutaMalaDireta(destino);
+    ExecutaMalaDiretaWord(fgCamposMalaDiretaImoveis(tipo),
+                          [&](QVector<QStringList> &registros) { return CarregaDadosImoveis(tipo, registros); });
 }
 
 void TfrmParametrosMalaDireta::keyPressEvent(QKeyEvent *event)
