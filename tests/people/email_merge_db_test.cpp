@@ -1,4 +1,5 @@
 #include "support/db_fixture.h"
+#include "support/person_tree.h"
 #include "support/smtp_server.h"
 
 #include "core/nodes/node_classes.h"
@@ -95,14 +96,7 @@ protected:
 
     void pessoa(int isn, const QString &nome, const QString &cpf, const QString &email)
     {
-        auto p = std::make_unique<clPessoa>();
-        p->Isn = isn;
-        p->Nome = p->Descricao = nome;
-        p->CpfCnpj = cpf;
-        p->Email = email;
-        auto *no = new QTreeWidgetItem(&arvore, {nome});
-        fgDefineObjetoNo(no, p.get());
-        objetos.push_back(std::move(p));
+        adicionaPessoaNaArvore(arvore, objetos, isn, nome, cpf, email);
     }
 
     void abre(int quantidade)

@@ -2,6 +2,7 @@
 // values of the Word form and the merged letter, one page a person.
 
 #include "support/db_fixture.h"
+#include "support/person_tree.h"
 #include "support/docx_fixture.h"
 
 #include "core/nodes/node_classes.h"
@@ -79,14 +80,7 @@ protected:
 
     void pessoa(int isn, const QString &nome, const QString &cpf, const QString &email)
     {
-        auto p = std::make_unique<clPessoa>();
-        p->Isn = isn;
-        p->Nome = p->Descricao = nome;
-        p->CpfCnpj = cpf;
-        p->Email = email;
-        auto *no = new QTreeWidgetItem(&arvore, {nome});
-        fgDefineObjetoNo(no, p.get());
-        pessoas.push_back(std::move(p));
+        adicionaPessoaNaArvore(arvore, pessoas, isn, nome, cpf, email);
     }
 
     std::unique_ptr<TfrmParametrosMalaDiretaPessoas> janela(int modelo, const QString &destino)
