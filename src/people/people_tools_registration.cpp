@@ -6,6 +6,7 @@
 #include "people/mail_merge_people.h"
 #include "people/owners_file.h"
 #include "people/people_tools.h"
+#include "people/person_record.h"
 #include "people/reports/people_report_chooser.h"
 #include "people/reservation_pickers.h"
 #include "people/reservation_record.h"
@@ -15,6 +16,7 @@
 
 void fgRegistraFerramentasPessoas()
 {
+    fgRegistraCadastroPessoas();   // "new" and "edit" of the search, and the person node
     fgRegistraCadastroReservas();
     fgRegistraEscolhaVisitante([](QWidget *dono) -> std::optional<InteressadoEscolhido> {
         TFR_LOCCLP picker(dono);

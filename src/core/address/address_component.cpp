@@ -99,6 +99,13 @@ CamposEndereco CamposEndereco::empregador()
             QStringLiteral("PEF_COD_BAI_EMP"), QStringLiteral("PEF_NUM_CEP_EMP")};
 }
 
+CamposEndereco CamposEndereco::representante()
+{
+    return {QStringLiteral("PEJ_COD_LOC_REP"), QStringLiteral("PEJ_NOM_LOG_REP"), QStringLiteral("PEJ_COD_LOG_REP"),
+            QStringLiteral("PEJ_NUM_END_REP"), QStringLiteral("PEJ_DES_COM_REP"), QStringLiteral("PEJ_DES_BAI_REP"),
+            QStringLiteral("PEJ_COD_BAI_REP"), QStringLiteral("PEJ_NUM_CEP_REP")};
+}
+
 CamposEndereco CamposEndereco::correspondencia()
 {
     return {QStringLiteral("CON_COD_LOC_COR"), QStringLiteral("CON_DES_LOG_COR"), QStringLiteral("CON_COD_LOG_COR"),

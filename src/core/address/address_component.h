@@ -42,9 +42,11 @@ struct CamposEndereco
     QString bairroChave;       // district key (BAI_ISN)
     QString cep;               // CEP: an integer field, or a text field that keeps eight digits
 
-    // The person's own address, the employer's and the contract's correspondence address.
+    // The person's own address, the employer's, a company's commercial representative's and
+    // the contract's correspondence address.
     static CamposEndereco pessoa();
     static CamposEndereco empregador();
+    static CamposEndereco representante();
     static CamposEndereco correspondencia();
 };
 
