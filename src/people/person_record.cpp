@@ -137,15 +137,13 @@ const QString kMascaraData = QStringLiteral("99/99/9999;1;_");
 const QString kCaracteresRecusadosNome = QStringLiteral("()!@#$|=?\\:;%\"<>,+-");
 
 const QString kRepresentantes = QStringLiteral(
-    "Select PES.PES_NOM, RPJ.* from TAB_RPJ RPJ      LEFT JOIN TAB_PES PES ON PES.PES_ISN = RPJ.PES_ISN "
-    "Where PEJ_ISN = :pPejIsn ");
+    "Select PES.PES_NOM, RPJ.* from TAB_RPJ RPJ      LEFT JOIN TAB_PES PES ON PES.PES_ISN = RPJ.PES_ISN Where PEJ_ISN = :pPejIsn ");
 const QString kApagaRepresentantes = QStringLiteral("Delete from TAB_RPJ where PEJ_ISN = :pPejIsn ");
 const QString kInsereRepresentante =
     QStringLiteral("INSERT INTO TAB_RPJ (RPJ_ISN, PEJ_ISN, PES_ISN) VALUES (:RPJ_ISN, :PEJ_ISN, :PES_ISN)");
 const QString kMarcaCompleta = QStringLiteral("Update TAB_PES Set PES_STA = :pStatus Where PES_ISN = :pPesIsn ");
 const QString kTemConjuge = QStringLiteral(
-    "Select CJG.CJG_ISN     From TAB_PEF PEF            LEFT JOIN TAB_CJG CJG ON (CJG.PEF_ISN = PEF.PEF_ISN) "
-    "Where PEF.PEF_ISN = :pPefIsn");
+    "Select CJG.CJG_ISN     From TAB_PEF PEF            LEFT JOIN TAB_CJG CJG ON (CJG.PEF_ISN = PEF.PEF_ISN) Where PEF.PEF_ISN = :pPefIsn");
 const QString kApagaConjuge = QStringLiteral("Delete From TAB_CJG          Where PEF_ISN = :pPefIsn     ");
 
 // The phones of the general page: edit, stored column, contact-name column, kind column.
@@ -991,12 +989,18 @@ void TFR_CADPES::carregaRepresentantes()
     btExcCliente->setEnabled(lsvRep->count() > 0);
 }
 
+std::vector<TRep *> TFR_CADPES::itensRepresentantes() const
+{
+    std::vector<TRep *> reps;
+    for (int i = 0; i < lsvRep->count(); ++i)
+        reps.push_back(reinterpret_cast<TRep *>(lsvRep->item(i)->data(kPapelRep).value<quintptr>()));
+    return reps;
+}
+
 std::vector<const TRep *> TFR_CADPES::Representantes() const
 {
-    std::vector<const TRep *> reps;
-    for (int i = 0; i < lsvRep->count(); ++i)
-        reps.push_back(reinterpret_cast<const TRep *>(lsvRep->item(i)->data(kPapelRep).value<quintptr>()));
-    return reps;
+    const std::vector<TRep *> reps = itensRepresentantes();
+    return {reps.begin(), reps.end()};
 }
 
 void TFR_CADPES::AdicionaRepresentantes(const std::vector<const TRegPes *> &pessoas)
@@ -1140,7 +1144,7 @@ bool TFR_CADPES::gravaJuridica()
 void TFR_CADPES::substituiRepresentantes(int pejIsn)
 {
     // One transaction: a failure in the middle keeps the representatives the company had.
-    const auto reps = Representantes();
+    const std::vector<TRep *> reps = itensRepresentantes();
     std::vector<int> chaves;
     {
         OwnedTransaction tx(DM_GER->DB);
@@ -1162,9 +1166,8 @@ void TFR_CADPES::substituiRepresentantes(int pejIsn)
         tx.commit();
     }
     for (size_t i = 0; i < reps.size(); ++i) {
-        auto *rep = const_cast<TRep *>(reps[i]);
-        rep->PejIsn = pejIsn;
-        rep->RpjIsn = chaves[i];
+        reps[i]->PejIsn = pejIsn;
+        reps[i]->RpjIsn = chaves[i];
     }
 }
 
@@ -1225,8 +1228,8 @@ void TFR_CADPES::BT_PROClick()
 
 void TFR_CADPES::BT_ANTClick()
 {
-    const DataSet *ds[] = {&pessoa(), &fisica(), &juridica(), &conjuge()};
-    const_cast<DataSet *>(ds[m_pagina])->cancel();
+    DataSet *paginas[] = {&pessoa(), &fisica(), &juridica(), &conjuge()};
+    paginas[m_pagina]->cancel();
     const int anterior = m_pagina == kPaginaConjuge ? kPaginaFisica : kPaginaGeral;
     carregaPagina(anterior);
     m_pagina = anterior;

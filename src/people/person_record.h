@@ -165,6 +165,7 @@ private:
 
     void carregaPagina(int pagina);
     void carregaRepresentantes();
+    std::vector<TRep *> itensRepresentantes() const;
     void limpaRepresentantes();
     void habilitaBotoes();
     bool gravaGeral();
