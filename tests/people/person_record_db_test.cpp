@@ -410,3 +410,37 @@ TEST_F(PersonRecordDbTest, RegisteredAsThePersonEditor)
     fgRegistraFerramentasPessoas();
     EXPECT_TRUE(fgCadastroDisponivel(QStringLiteral("TFR_CADPES")));
 }
+
+TEST_F(PersonRecordDbTest, JointlyLiableSpouseBecomesAPersonOnConsent)
+{
+    rows().person(7).name("ANA").cpf("28374651946").detail("ECV_ISN", 3).detail("LOC_ISN_NAS", 5)
+        .spouse("CARLOS", {{"CJG_NUM_CPF", QStringLiteral("52998224725")}, {"CJG_TIP_SEX", 0}, {"PAI_ISN", 1},
+                           {"LOC_ISN", 5}, {"FXR_ISN", 1}, {"CJG_TIP", 0}});
+    abre(7, 3);
+    EXPECT_EQ(w("dbedNomeConj")->text(), "CARLOS");
+    marca("dbrgTipoConjuge", "&Solidário");
+    recorder->answers = {ui::Answer::Yes};
+    janela->BT_FIM->click();
+    EXPECT_EQ(janela->result(), QDialog::Accepted);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM TAB_PES WHERE PES_NUM_CPF_CGC = '52998224725' AND PES_NOM = 'CARLOS'"), "1");
+    EXPECT_EQ(scalar("SELECT CJG_TIP FROM TAB_CJG WHERE CJG_NOM = 'CARLOS'"), "1");
+}
+
+TEST_F(PersonRecordDbTest, PartyOfAnActiveContractIsLockedWithoutTheRight)
+{
+    rows().person(2).name("ATENDENTE");
+    rows().person(7).name("ANA").cpf("28374651946");
+    rows().contract(3).status(2).tenant(7);
+    const bool salva = gPr4TipEditPesCtrAtivos;
+    auto restaura = qScopeGuard([salva] { gPr4TipEditPesCtrAtivos = salva; });
+    gPr4TipEditPesCtrAtivos = true;
+    gPesIsnUsuario = 2;                              // no rights
+    abre(7);
+    EXPECT_FALSE(janela->NB_ASS->isEnabled());
+    ASSERT_FALSE(recorder->empty());
+    EXPECT_EQ(recorder->last().caption, "Erro !!");
+
+    gPesIsnUsuario = 1;                              // a director
+    abre(7);
+    EXPECT_TRUE(janela->NB_ASS->isEnabled());
+}
