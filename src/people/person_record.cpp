@@ -412,7 +412,11 @@ QWidget *TFR_CADPES::criaPaginaGeral()
 
     dbrgrPessoa = new OpcoesCampo(QStringLiteral("Pessoa "), {{"&Física", 0}, {"&Jurídica", 1}}, pagina);
     dbrgrPessoa->setObjectName(QStringLiteral("dbrgrPessoa"));
-    dbrgrPessoa->aoEscolher = [this](int tipo) { tipoPessoaMudou(tipo); };
+    dbrgrPessoa->aoEscolher = [this](int tipo) {
+        tipoPessoaMudou(tipo);
+        if (m_ativada && NB_ASS->isEnabled())
+            dbedCPFCGC->setFocus();
+    };
     dbedCPFCGC = new MaskEdit(pagina);
     dbedCPFCGC->setObjectName(QStringLiteral("dbedCPFCGC"));
     liga(dbedCPFCGC, &TDMPESS::qryPessoasGeral, "PES_NUM_CPF_CGC");
@@ -1261,8 +1265,6 @@ void TFR_CADPES::tipoPessoaMudou(int tipo)
         dbedCPFCGC->setEditMask(mascara);
         dbedCPFCGC->setText(digitos);
     }
-    if (m_ativada && NB_ASS->isEnabled() && dbrgrPessoa->hasFocus())
-        dbedCPFCGC->setFocus();
 }
 
 void TFR_CADPES::estadoCivilEscolhido()

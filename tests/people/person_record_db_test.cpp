@@ -389,6 +389,7 @@ TEST_F(PersonRecordDbTest, VisitorImportFillsTheGeneralPage)
     EXPECT_EQ(janela->medFone->text(), "4133330000");
     EXPECT_EQ(janela->medFone2->text(), "41999990000");
     EXPECT_EQ(janela->lblCPFCGC->text(), "CPF:");
+    EXPECT_TRUE(janela->dbedCPFCGC->hasFocus());     // the kind chosen leads to the document
 }
 
 TEST_F(PersonRecordDbTest, ViewOnlyUserWalksThePagesWithoutWriting)
