@@ -7,6 +7,7 @@
 #include "support/window_fixture.h"
 
 #include "core/dialogs/progress_dialog.h"
+#include "core/nodes/editor_registry.h"
 #include "core/services/session.h"
 #include "people/people_search.h"
 #include "people/people_tools.h"
@@ -32,6 +33,7 @@ protected:
         for (const char *janela : {"TfrmAtualizacaoDealerNet", "TfrmArquivoProprietarios", "TfrmArquivoSerasa",
                                    "TfrmAtualizaPessoasInternet", "TfrmSenhaWeb"})
             fgRegistraFerramentaPessoas(QLatin1String(janela), {});
+        fgRegistraCadastro(QStringLiteral("TFR_CADPES"), {});   // the person editor registers with the tools
         WindowDbTest::TearDown();
     }
 

@@ -6,6 +6,7 @@
 #include "core/services/session.h"
 #include "core/services/system_log.h"
 #include "people/people_search.h"
+#include "people/people_tools.h"
 #include "people/people_tools_registration.h"
 #include "people/person_record.h"
 #include "people/visitor_picker.h"
@@ -410,6 +411,10 @@ TEST_F(PersonRecordDbTest, RegisteredAsThePersonEditor)
     EXPECT_FALSE(fgCadastroDisponivel(QStringLiteral("TFR_CADPES")));
     fgRegistraFerramentasPessoas();
     EXPECT_TRUE(fgCadastroDisponivel(QStringLiteral("TFR_CADPES")));
+    fgRegistraCadastro(QStringLiteral("TFR_CADPES"), {});
+    for (const char *janela : {"TfrmAtualizacaoDealerNet", "TfrmArquivoProprietarios", "TfrmArquivoSerasa",
+                               "TfrmAtualizaPessoasInternet", "TfrmSenhaWeb"})
+        fgRegistraFerramentaPessoas(QLatin1String(janela), {});
 }
 
 TEST_F(PersonRecordDbTest, JointlyLiableSpouseBecomesAPersonOnConsent)
