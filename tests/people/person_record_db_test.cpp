@@ -1,3 +1,4 @@
+#include "people_window_fixture.h"
 #include "support/db_fixture.h"
 
 #include "core/nodes/editor_registry.h"
@@ -6,7 +7,6 @@
 #include "core/services/session.h"
 #include "core/services/system_log.h"
 #include "people/people_search.h"
-#include "people/people_tools.h"
 #include "people/people_tools_registration.h"
 #include "people/person_record.h"
 #include "people/visitor_picker.h"
@@ -405,16 +405,17 @@ TEST_F(PersonRecordDbTest, ViewOnlyUserWalksThePagesWithoutWriting)
     EXPECT_TRUE(recorder->empty());
 }
 
-TEST_F(PersonRecordDbTest, RegisteredAsThePersonEditor)
+// The search's tools registration brings the person editor; the fixture unregisters them.
+class PersonEditorRegistrationDbTest : public PeopleWindowDbTest
+{
+};
+
+TEST_F(PersonEditorRegistrationDbTest, RegisteredWithThePeopleTools)
 {
     fgRegistraCadastro(QStringLiteral("TFR_CADPES"), {});
     EXPECT_FALSE(fgCadastroDisponivel(QStringLiteral("TFR_CADPES")));
     fgRegistraFerramentasPessoas();
     EXPECT_TRUE(fgCadastroDisponivel(QStringLiteral("TFR_CADPES")));
-    fgRegistraCadastro(QStringLiteral("TFR_CADPES"), {});
-    for (const char *janela : {"TfrmAtualizacaoDealerNet", "TfrmArquivoProprietarios", "TfrmArquivoSerasa",
-                               "TfrmAtualizaPessoasInternet", "TfrmSenhaWeb"})
-        fgRegistraFerramentaPessoas(QLatin1String(janela), {});
 }
 
 TEST_F(PersonRecordDbTest, JointlyLiableSpouseBecomesAPersonOnConsent)
