@@ -1373,7 +1373,7 @@ void TFR_CADPES::ImportaVisitante()
 {
     if (!fgVerificaPermissao(QStringLiteral("TFR_LOCCLP"), true))
         return;
-    const std::optional<VisitanteEscolhido> v = fgEscolheVisitante(this);
+    const std::optional<VisitanteEscolhido> v = fgEscolheVisitanteImportado(this);
     if (!v)
         return;
     dbrgrPessoa->escolhe(0);

@@ -3,21 +3,21 @@
 #include "core/nodes/editor_registry.h"
 
 namespace {
-EscolheVisitanteFn &escolha()
+ImportaVisitanteFn &escolha()
 {
-    static EscolheVisitanteFn registrada;
+    static ImportaVisitanteFn registrada;
     return registrada;
 }
 } // namespace
 
-void fgRegistraEscolhaVisitante(EscolheVisitanteFn escolhe)
+void fgRegistraImportacaoVisitante(ImportaVisitanteFn escolhe)
 {
     escolha() = std::move(escolhe);
 }
 
-std::optional<VisitanteEscolhido> fgEscolheVisitante(QWidget *dono)
+std::optional<VisitanteEscolhido> fgEscolheVisitanteImportado(QWidget *dono)
 {
-    const EscolheVisitanteFn escolhe = escolha();
+    const ImportaVisitanteFn escolhe = escolha();
     if (!escolhe) {
         fgAvisaModuloIndisponivel(QStringLiteral("Visitantes"));
         return std::nullopt;

@@ -4,7 +4,7 @@
 // without depending on it. Without one registered, the user is told that the module is not
 // part of this program.
 //
-//   fgRegistraEscolhaVisitante([](QWidget *dono) -> std::optional<VisitanteEscolhido> {
+//   fgRegistraImportacaoVisitante([](QWidget *dono) -> std::optional<VisitanteEscolhido> {
 //       TFR_LOCCLP picker(dono);
 //       picker.ModoSelecao = true;
 //       if (picker.ShowModal() != mrOk || !picker.UltimoEnviado())
@@ -29,10 +29,10 @@ struct VisitanteEscolhido
     QString Fone3;
 };
 
-using EscolheVisitanteFn = std::function<std::optional<VisitanteEscolhido>(QWidget *dono)>;
+using ImportaVisitanteFn = std::function<std::optional<VisitanteEscolhido>(QWidget *dono)>;
 
 // Registers the picker (an empty function removes it).
-void fgRegistraEscolhaVisitante(EscolheVisitanteFn escolhe);
+void fgRegistraImportacaoVisitante(ImportaVisitanteFn escolhe);
 // The visitor the user picked; nothing when the picker was cancelled or is not part of
 // this program (the user told so). Errors of the picker reach the caller.
-std::optional<VisitanteEscolhido> fgEscolheVisitante(QWidget *dono);
+std::optional<VisitanteEscolhido> fgEscolheVisitanteImportado(QWidget *dono);

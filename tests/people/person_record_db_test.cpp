@@ -45,7 +45,7 @@ protected:
     void TearDown() override
     {
         delete janela;
-        fgRegistraEscolhaVisitante({});
+        fgRegistraImportacaoVisitante({});
         DbTest::TearDown();
     }
 
@@ -379,7 +379,7 @@ TEST_F(PersonRecordDbTest, VisitorImportFillsTheGeneralPage)
     ASSERT_FALSE(recorder->empty());
     EXPECT_EQ(recorder->last().text, "O módulo de Visitantes não está disponível neste programa.");
 
-    fgRegistraEscolhaVisitante([](QWidget *) -> std::optional<VisitanteEscolhido> {
+    fgRegistraImportacaoVisitante([](QWidget *) -> std::optional<VisitanteEscolhido> {
         return VisitanteEscolhido{"JOSE VISITANTE", "RUA A, 1", "529.982.247-25", "(41)3333-0000", "41999990000", ""};
     });
     janela->ImportaVisitante();
