@@ -11,6 +11,7 @@
 #include "people/reservation_pickers.h"
 #include "people/reservation_record.h"
 #include "people/tenant_profile.h"
+#include "people/visitor_picker.h"
 #include "people/visitor_search.h"
 #include "people/web_people.h"
 
@@ -24,6 +25,14 @@ void fgRegistraFerramentasPessoas()
         if (picker.ShowModal() == mrOk)
             if (const TRegClp *v = picker.UltimoEnviado())
                 return InteressadoEscolhido{v->ClpIsn, v->Nome};
+        return std::nullopt;
+    });
+    fgRegistraImportacaoVisitante([](QWidget *dono) -> std::optional<VisitanteEscolhido> {
+        TFR_LOCCLP picker(dono);
+        picker.ModoSelecao = true;
+        if (picker.ShowModal() == mrOk)
+            if (const TRegClp *v = picker.UltimoEnviado())
+                return VisitanteEscolhido{v->Nome, v->Endereco, v->Cpf, v->Fone, v->Fone2, v->Fone3};
         return std::nullopt;
     });
     fgRegistraFerramentaPessoas(QStringLiteral("TfrmAtualizacaoDealerNet"), [](const PedidoFerramentaPessoas &p) {
