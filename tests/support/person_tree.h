@@ -3,7 +3,7 @@
 // carrying its person object.
 
 #include "core/nodes/node_classes.h"
-#include "people/people_tools.h"
+#include "people/handover/people_tools.h"
 
 #include <QTreeWidget>
 #include <memory>

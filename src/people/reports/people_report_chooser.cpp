@@ -1,8 +1,8 @@
 #include "people/reports/people_report_chooser.h"
 
 #include "core/forms/record_dialog.h"
-#include "people/people_search.h"
-#include "people/people_tools.h"
+#include "people/search/people_search.h"
+#include "people/handover/people_tools.h"
 #include "people/reports/complete_people_report.h"
 #include "people/reports/people_list_reports.h"
 #include "people/reports/registration_form_report.h"

@@ -1,9 +1,9 @@
 #include "people/reports/people_report_source.h"
 
 #include "core/text/text_helpers.h"
-#include "people/criteria_pages.h"
-#include "people/people_search.h"
-#include "people/people_tools.h"
+#include "people/search/criteria_pages.h"
+#include "people/search/people_search.h"
+#include "people/handover/people_tools.h"
 #include "platform/db/dataset.h"
 #include "platform/format/date_format.h"
 #include "platform/format/edit_mask.h"

@@ -1,0 +1,127 @@
+#include "people/visitors/visitor_camera.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+#ifdef ZORVAN_HAS_MULTIMEDIA
+#include <QCamera>
+#include <QEventLoop>
+#include <QImageCapture>
+#include <QMediaCaptureSession>
+#include <QMediaDevices>
+#include <QTimer>
+#include <QVideoWidget>
+#endif
+
+namespace {
+
+const QString kSemCamera = QStringLiteral("Nenhuma câmera disponível neste computador. Inclua a foto a partir de um arquivo.");
+
+} // namespace
+
+#ifdef ZORVAN_HAS_MULTIMEDIA
+struct TVideoCap::Camera
+{
+    QMediaCaptureSession sessao;
+    std::unique_ptr<QCamera> camera;
+    std::unique_ptr<QImageCapture> captura;
+    QVideoWidget *video = nullptr;
+};
+#else
+struct TVideoCap::Camera
+{
+};
+#endif
+
+TVideoCap::TVideoCap(QWidget *parent) : QWidget(parent), m_camera(std::make_unique<Camera>())
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+#ifdef ZORVAN_HAS_MULTIMEDIA
+    m_camera->video = new QVideoWidget(this);
+    m_camera->video->setObjectName(QStringLiteral("VideoCapPreview"));
+    layout->addWidget(m_camera->video);
+#else
+    auto *aviso = new QLabel(this);
+    aviso->setAlignment(Qt::AlignCenter);
+    layout->addWidget(aviso);
+#endif
+}
+
+TVideoCap::~TVideoCap()
+{
+    ParaPreview();
+}
+
+bool TVideoCap::IniciaPreview(QString *erro)
+{
+#ifdef ZORVAN_HAS_MULTIMEDIA
+    const QList<QCameraDevice> cameras = QMediaDevices::videoInputs();
+    if (cameras.isEmpty()) {
+        *erro = kSemCamera;
+        return false;
+    }
+    if (!m_camera->camera) {
+        m_camera->camera = std::make_unique<QCamera>(cameras.front());
+        m_camera->captura = std::make_unique<QImageCapture>();
+        m_camera->sessao.setCamera(m_camera->camera.get());
+        m_camera->sessao.setImageCapture(m_camera->captura.get());
+        m_camera->sessao.setVideoOutput(m_camera->video);
+    }
+    m_camera->camera->start();
+    if (m_camera->camera->error() != QCamera::NoError) {
+        *erro = m_camera->camera->errorString();
+        return false;
+    }
+    m_emPreview = true;
+    return true;
+#else
+    *erro = kSemCamera;
+    return false;
+#endif
+}
+
+void TVideoCap::ParaPreview()
+{
+#ifdef ZORVAN_HAS_MULTIMEDIA
+    if (m_camera && m_camera->camera)
+        m_camera->camera->stop();
+#endif
+    m_emPreview = false;
+}
+
+QImage TVideoCap::CapturaQuadro(QString *erro)
+{
+#ifdef ZORVAN_HAS_MULTIMEDIA
+    if (!m_emPreview || !m_camera->captura) {
+        *erro = kSemCamera;
+        return {};
+    }
+    QImage quadro;
+    QString falha;
+    QEventLoop espera;
+    QImageCapture *captura = m_camera->captura.get();
+    auto c1 = connect(captura, &QImageCapture::imageCaptured, &espera, [&](int, const QImage &imagem) {
+        quadro = imagem;
+        espera.quit();
+    });
+    auto c2 = connect(captura, &QImageCapture::errorOccurred, &espera,
+                      [&](int, QImageCapture::Error, const QString &texto) {
+                          falha = texto;
+                          espera.quit();
+                      });
+    QTimer::singleShot(10000, &espera, &QEventLoop::quit);
+    if (captura->capture() < 0)
+        falha = captura->errorString();
+    else
+        espera.exec();
+    disconnect(c1);
+    disconnect(c2);
+    if (quadro.isNull())
+        *erro = falha.isEmpty() ? QStringLiteral("A câmera não entregou a imagem.") : falha;
+    return quadro;
+#else
+    *erro = kSemCamera;
+    return {};
+#endif
+}
