@@ -1,6 +1,7 @@
 #include "core/forms/table_definition.h"
 
 #include "core/services/server_date.h"
+#include "core/services/sql_helpers.h"
 #include "core/services/system_log.h"
 #include "platform/ui/messages.h"
 
@@ -28,19 +29,6 @@ std::optional<FieldType> tipoCampo(int tipo)
     case 16: return FieldType::Memo;
     default: return std::nullopt;
     }
-}
-
-// The text as a LIKE pattern that matches it literally ('!' escapes).
-QString literalLike(const QString &texto)
-{
-    QString out;
-    out.reserve(texto.size() + 4);
-    for (QChar c : texto) {
-        if (c == u'!' || c == u'%' || c == u'_' || c == u'[')
-            out += u'!';
-        out += c;
-    }
-    return out;
 }
 
 std::runtime_error erro(const char *texto)
@@ -166,7 +154,7 @@ void TDefTab::MontaSelect()
             DataSet->param(QStringLiteral("pDe")) = de;
             DataSet->param(QStringLiteral("pAte")) = ate;
         } else {
-            Filtro = coluna + QStringLiteral(" LIKE :pDe ESCAPE '!'");
+            Filtro = coluna + QStringLiteral(" LIKE :pDe") + kEscapeLike;
             DataSet->param(QStringLiteral("pDe")) = literalLike(de) + u'%';
         }
     }

@@ -288,3 +288,15 @@ void fgAtribuiChaveOuNulo(Query &query, const QString &parametro, int chave)
     else
         query.param(parametro) = nullptr;
 }
+
+QString literalLike(const QString &texto)
+{
+    QString out;
+    out.reserve(texto.size() + 4);
+    for (QChar c : texto) {
+        if (c == u'!' || c == u'%' || c == u'_' || c == u'[')
+            out += u'!';
+        out += c;
+    }
+    return out;
+}

@@ -56,6 +56,16 @@ void fgInsereAntesWhere(QStringList &sql, const QString &linha);
 // starts at the first line, so the line lands before the first section.
 void fgInsereLinhaSecao(QStringList &linhas, const QString &secao, const QString &linha);
 
+// The text as a LIKE pattern that matches it literally: '%', '_', '[' and the escape
+// character '!' itself are preceded by '!'. The statement names the escape character
+// after the pattern (" LIKE :pNome" + kEscapeLike), so every engine reads the pattern the
+// same way: PostgreSQL's default escape (the backslash) is then an ordinary character.
+//
+//   q.sql("... WHERE PES_NOM LIKE :pNome" + kEscapeLike);
+//   q.param("pNome") = literalLike(digitado) + u'%';
+QString literalLike(const QString &texto);
+inline const QString kEscapeLike = QStringLiteral(" ESCAPE '!'");
+
 // A piece of SQL text with the values of its named parameters.
 struct FiltroSql
 {
