@@ -16,6 +16,7 @@ SmtpSettings configuracao(const SmtpServer &server, bool startTls)
     s.password = QStringLiteral("s3nh@;forte");
     s.startTls = startTls;
     s.caFile = startTls ? server.caFile() : QString();
+    s.allowPlainLogin = !startTls;   // these servers without TLS take the password in clear
     s.connectTimeoutSeconds = 5;
     s.replyTimeoutSeconds = 10;
     return s;
@@ -120,6 +121,70 @@ TEST(SmtpClientTest, ALogonThatCannotBeSecuredOrIsRefusedSendsNothing)
         EXPECT_EQ(server.authentications().size(), c.tentativasLogin);
         EXPECT_TRUE(server.messages().isEmpty());
     }
+}
+
+// Without the TLS switch STARTTLS is still used whenever the server offers it, with its
+// certificate checked; a server that offers none gets no password unless a plain logon is
+// allowed, and the logon says why.
+TEST(SmtpClientTest, WithoutTheSwitchStartTlsIsUsedWheneverOfferedAndAPasswordNeverGoesInClearUnlessAllowed)
+{
+    struct Case
+    {
+        const char *nome;
+        bool servidorTls;
+        bool confiaCertificado;
+        bool permitePlano;
+        bool logon;
+        int tentativasLogin;
+        bool comTls;
+    };
+    const Case casos[] = {
+        {"offered STARTTLS is used", true, true, false, true, 1, true},
+        {"offered STARTTLS is used even when plain text is allowed", true, true, true, true, 1, true},
+        {"an untrusted certificate ends the logon", true, false, true, false, 0, false},
+        {"no STARTTLS: no password in clear", false, false, false, false, 0, false},
+        {"no STARTTLS, plain logon allowed", false, false, true, true, 1, false},
+    };
+    for (const Case &c : casos) {
+        SCOPED_TRACE(c.nome);
+        SmtpServer server;
+        server.requireStarttls = false;   // offered, and AUTH taken in clear too
+        iniciaServidor(server, c.servidorTls);
+        SmtpSettings s = configuracao(server, false);
+        s.caFile = c.confiaCertificado ? server.caFile() : QString();
+        s.allowPlainLogin = c.permitePlano;
+        SmtpSession sessao(s);
+        const SmtpResult r = sessao.logon();
+        EXPECT_EQ(r.ok, c.logon) << r.message().toStdString();
+        EXPECT_FALSE(r.message().contains(s.password));
+        const auto logins = server.authentications();
+        ASSERT_EQ(logins.size(), c.tentativasLogin);
+        for (const auto &l : logins)
+            EXPECT_EQ(l.tls, c.comTls);
+        if (!c.logon) {
+            EXPECT_FALSE(sessao.send(mensagem({QStringLiteral("ana@exemplo.com.br")})).ok);
+            EXPECT_TRUE(server.messages().isEmpty());
+            continue;
+        }
+        EXPECT_TRUE(sessao.authenticated());
+        ASSERT_TRUE(sessao.send(mensagem({QStringLiteral("ana@exemplo.com.br")})).ok);
+        ASSERT_EQ(server.messages().size(), 1);
+        EXPECT_EQ(server.messages().at(0).tls, c.comTls);
+    }
+
+    // The reason of a refused plain logon names the setting that would allow it.
+    SmtpServer semTls;
+    iniciaServidor(semTls, false);
+    SmtpSettings s = configuracao(semTls, false);
+    s.allowPlainLogin = false;
+    SmtpSession sessao(s);
+    const SmtpResult r = sessao.logon();
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.loginRefused);
+    EXPECT_TRUE(r.message().startsWith(QStringLiteral("o servidor de e-mail não oferece STARTTLS e a senha não é enviada "
+                                                      "sem criptografia")))
+        << r.message().toStdString();
+    EXPECT_TRUE(r.message().contains(QStringLiteral("mail/allow_plain_login")));
 }
 
 // A message the server refuses, or that is refused before it leaves, fails alone: the

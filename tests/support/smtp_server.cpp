@@ -28,6 +28,7 @@ bool SmtpServer::start()
     const QJsonObject config{{QStringLiteral("messages"), m_dir.filePath(QStringLiteral("messages.log"))},
                              {QStringLiteral("events"), m_dir.filePath(QStringLiteral("events.log"))},
                              {QStringLiteral("starttls"), starttls},
+                             {QStringLiteral("require_starttls"), requireStarttls},
                              {QStringLiteral("cert_dir"), m_dir.path()},
                              {QStringLiteral("user"), user},
                              {QStringLiteral("password"), password},

@@ -38,7 +38,8 @@ public:
         bool tls = false;
     };
 
-    bool starttls = false;
+    bool starttls = false;                // STARTTLS offered
+    bool requireStarttls = true;          // with starttls: required before AUTH and MAIL
     QString user;                         // a user makes AUTH required
     QString password;
     QStringList refuse;                   // recipients refused with 550

@@ -1,11 +1,12 @@
 """A real SMTP server for the tests (Debian's aiosmtpd), listening on 127.0.0.1.
 
 The configuration comes as one JSON object on standard input:
-  {"messages": "<file>", "events": "<file>", "starttls": bool, "cert_dir": "<dir>",
+  {"messages": "<file>", "events": "<file>", "starttls": bool, "require_starttls": bool, "cert_dir": "<dir>",
    "user": "..", "password": "..", "refuse": ["address", ..]}
 With "starttls" the server offers STARTTLS with a certificate for 127.0.0.1 made here with
-openssl (cert_dir/cert.pem, the file a client trusts) and requires it before AUTH and MAIL.
-With a user the server requires AUTH; without "starttls" AUTH is offered in plain text.
+openssl (cert_dir/cert.pem, the file a client trusts) and, unless "require_starttls" is
+false, requires it before AUTH and MAIL. With a user the server requires AUTH; when
+STARTTLS is not required AUTH is offered in plain text too.
 Each message received is recorded in the messages file as one JSON line
 {"from", "to", "headers", "body" (decoded), "tls"}; each AUTH attempt as {"auth", "tls"} in
 the events file. Recipients in "refuse" are refused with 550. Once listening, the server
@@ -48,6 +49,7 @@ def main():
     logging.disable(logging.WARNING)
     config = json.loads(sys.stdin.read())
     starttls = bool(config.get("starttls"))
+    required = starttls and bool(config.get("require_starttls", True))
     user = config.get("user", "")
     refuse = set(config.get("refuse", []))
     context = make_certificate(config["cert_dir"]) if starttls else None
@@ -83,8 +85,8 @@ def main():
     asyncio.set_event_loop(loop)
 
     def factory():
-        return SMTP(Handler(), hostname="sink.test", tls_context=context, require_starttls=starttls,
-                    authenticator=authenticator, auth_required=bool(user), auth_require_tls=starttls)
+        return SMTP(Handler(), hostname="sink.test", tls_context=context, require_starttls=required,
+                    authenticator=authenticator, auth_required=bool(user), auth_require_tls=required)
 
     server = loop.run_until_complete(loop.create_server(factory, "127.0.0.1", 0))
     print("PORT %d" % server.sockets[0].getsockname()[1], flush=True)

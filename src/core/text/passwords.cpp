@@ -6,6 +6,9 @@
 #include "platform/text/cp1252.h"
 
 #include <QCryptographicHash>
+#include <QMessageAuthenticationCode>
+
+#include <sodium.h>
 
 namespace {
 
@@ -13,6 +16,7 @@ constexpr int kTamanhoMaximoSenha = 127;
 constexpr int kTamanhoSenhaWeb = 8;
 constexpr char kTabelaSenhaWeb[] = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
 static_assert(sizeof(kTabelaSenhaWeb) - 1 == 32);
+constexpr char kPrefixoHash[] = "$argon2id$";
 
 QByteArray keyStream(quint16 chave, qsizetype length)
 {
@@ -29,6 +33,20 @@ QByteArray withLength(const QByteArray &bytes)
 {
     return QByteArray::number(bytes.size()) + ':' + bytes;
 }
+
+bool sodiumPronto()
+{
+    static const bool pronto = sodium_init() >= 0;
+    return pronto;
+}
+
+// The bytes of a password, wiped when they are no longer needed.
+struct BytesSenha
+{
+    explicit BytesSenha(const QString &senha) : bytes(senha.toUtf8()) {}
+    ~BytesSenha() { sodium_memzero(bytes.data(), size_t(bytes.size())); }
+    QByteArray bytes;
+};
 
 } // namespace
 
@@ -56,20 +74,60 @@ QString fgDecifraSenha(const QString &cifra, quint16 chave)
     return fromCp1252(bytes);
 }
 
+QString fgHashSenha(const QString &senha)
+{
+    if (!sodiumPronto())
+        return {};
+    const BytesSenha b(senha);
+    char saida[crypto_pwhash_STRBYTES] = {};
+    if (crypto_pwhash_str(saida, b.bytes.constData(), quint64(b.bytes.size()), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                          crypto_pwhash_MEMLIMIT_INTERACTIVE)
+        != 0)
+        return {};
+    return QString::fromLatin1(saida);
+}
+
+bool fgEhHashSenha(const QString &guardada)
+{
+    return guardada.trimmed().startsWith(QLatin1String(kPrefixoHash));
+}
+
+bool fgConfereHashSenha(const QString &senha, const QString &guardada)
+{
+    if (!fgEhHashSenha(guardada) || !sodiumPronto())
+        return false;
+    const QByteArray forma = guardada.trimmed().toLatin1();
+    if (forma.size() >= qsizetype(crypto_pwhash_STRBYTES))
+        return false;
+    const BytesSenha b(senha);
+    return crypto_pwhash_str_verify(forma.constData(), b.bytes.constData(), quint64(b.bytes.size())) == 0;
+}
+
+bool fgSegredoSenhaWebDefinido()
+{
+    return privateSettings().webPasswordSecret.size() >= kTamanhoMinimoSegredoWeb;
+}
+
 QString fgEmbaralhaTexto(int chave, const QString &texto, const QString &digitos)
 {
+    if (!fgSegredoSenhaWebDefinido())
+        return {};
     QByteArray input("VELMARO/PES_DES_SEN;");
     input += withLength(QByteArray::number(chave));
     input += withLength(texto.trimmed().toUpper().toUtf8());
     input += withLength(fgSomenteDigitos(digitos).toUtf8());
-    const QByteArray hash = QCryptographicHash::hash(input, QCryptographicHash::Sha256);
+    const QByteArray hash = QMessageAuthenticationCode::hash(input, privateSettings().webPasswordSecret.toUtf8(),
+                                                             QCryptographicHash::Sha256);
     QString out;
     for (int i = 0; i < kTamanhoSenhaWeb; ++i)
         out += QChar(kTabelaSenhaWeb[quint8(hash.at(i)) & 31]);
     return out;
 }
 
-quint16 fgChaveSenhaUsuario()
+std::optional<quint16> fgChaveSenhaUsuario()
 {
-    return quint16(privateSettings().userPasswordKey);
+    const int chave = privateSettings().userPasswordKey;
+    if (chave <= 0 || chave > 0xFFFF)
+        return std::nullopt;
+    return quint16(chave);
 }

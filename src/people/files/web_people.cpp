@@ -183,6 +183,19 @@ QString fgSenhaWebPessoa(int pesIsn, const QString &nome, const QString &cpfCnpj
     return fgEmbaralhaTexto(pesIsn, nome, fgSomenteDigitos(cpfCnpj));
 }
 
+bool fgPodeGerarSenhaWeb()
+{
+    if (fgSegredoSenhaWebDefinido())
+        return true;
+    fgMostraMensagem(QStringLiteral("As senhas da Home Page não podem ser geradas nesta estação: falta o segredo da "
+                                    "instalação (web/password_secret nas configurações privadas ou a variável "
+                                    "ZORVAN_WEB_PASSWORD_SECRET, com pelo menos %1 caracteres, o mesmo em todas as "
+                                    "estações da imobiliária).")
+                         .arg(kTamanhoMinimoSegredoWeb),
+                     QStringLiteral("Atenção !!"), 3);
+    return false;
+}
+
 std::optional<QString> fgDocumentoWeb(const QString &cpfCnpj)
 {
     const QString digitos = fgSomenteDigitos(cpfCnpj);
@@ -195,6 +208,8 @@ std::optional<QString> fgDocumentoWeb(const QString &cpfCnpj)
 
 bool fgAtualizaPessoasWeb(const QTreeWidget *arvore, int quantidade)
 {
+    if (!fgPodeGerarSenhaWeb())
+        return false;
     if (!fgBancoWebExiste()) {
         fgMostraMensagem(QStringLiteral("O arquivo \"velmaroweb.mdb\""
                                         " que contém o banco de dados para a web não existe no caminho especificado !!"),
@@ -259,7 +274,7 @@ TfrmSenhaWeb::TfrmSenhaWeb(QWidget *parent) : QDialog(parent)
 void fgMostraSenhaWeb(const QTreeWidget *arvore, QWidget *dono)
 {
     const auto *pessoa = arvore ? dynamic_cast<const clPessoa *>(fgObjetoNo(arvore->currentItem())) : nullptr;
-    if (!pessoa)
+    if (!pessoa || !fgPodeGerarSenhaWeb())
         return;
     TfrmSenhaWeb janela(dono);
     janela.stxSenhaWeb->setText(fgSenhaWebPessoa(pessoa->Isn, pessoa->Nome, pessoa->CpfCnpj));

@@ -8,7 +8,8 @@
 // or none. A row already there keeps its key and gets every column rewritten.
 //
 // The web password is a secret of the person: it is written into the web database and
-// shown in TfrmSenhaWeb, never logged.
+// shown in TfrmSenhaWeb, never logged. Without the installation's web-password secret
+// neither the copy nor the window runs.
 
 #include <QDialog>
 #include <QString>
@@ -20,8 +21,13 @@ class QPushButton;
 class QTreeWidget;
 
 // The person's web password: the text scramble of the key, the name as the search holds
-// it and the digits of the CPF/CNPJ.
+// it and the digits of the CPF/CNPJ ("" without the installation's web-password secret).
 QString fgSenhaWebPessoa(int pesIsn, const QString &nome, const QString &cpfCnpj);
+
+// Whether web passwords can be made on this workstation. When the installation's secret is
+// not set, the user is told so (and how to set it) and false comes back: the caller then
+// makes no web password, and nothing that would carry one.
+bool fgPodeGerarSenhaWeb();
 
 // The CPF/CNPJ as the web site shows it: 11 digits "999.999.999-99", 14 digits
 // "99.999.999/9999-99"; nothing for any other count (the column is left as it was).

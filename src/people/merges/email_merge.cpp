@@ -99,13 +99,16 @@ SmtpSettings fgConfiguracaoSmtpMalaDireta()
     SmtpSettings s;
     s.host = gServidorMailEnvio;
     s.user = gContaMailEnvio;
-    s.password = privateSettings().mailPassword;
+    // The private setting wins; an agency whose password is kept in the parameters needs none.
+    s.password = privateSettings().mailPassword.isEmpty() ? gSenhaMailEnvio : privateSettings().mailPassword;
     s.caFile = privateSettings().mailCaFile;
+    s.allowPlainLogin = privateSettings().mailAllowPlainLogin;
     if (gUsaMailGapps) {
         s.port = kPortaTls;
         s.startTls = true;
         s.connectTimeoutSeconds = kEsperaConexaoTls;
     } else {
+        // STARTTLS whenever the server offers it (SmtpSession's rule when it is not required).
         s.port = gPortaProxy > 0 ? gPortaProxy : kPortaSmtp;
         s.startTls = false;
         s.connectTimeoutSeconds = privateSettings().mailConnectTimeoutSeconds;
@@ -300,6 +303,12 @@ void TfrmMalaDiretaEmail::EnviaEmailsPessoas()
     if (!leModelo(caminho, modelo, erro)) {
         fgGravaLog(fgCarimbo() + QStringLiteral(" .. ") + erro);
         Historico(QStringLiteral(".. ") + erro);
+        resumo();
+        return;
+    }
+    // A model that carries the web password sends nothing when none can be made.
+    if (modelo.join(u'\n').contains(QStringLiteral("%VAR_SENHAWEB")) && !fgPodeGerarSenhaWeb()) {
+        Historico(QStringLiteral("O modelo leva a senha da Home Page, que não pode ser gerada nesta estação !!"));
         resumo();
         return;
     }

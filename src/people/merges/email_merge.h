@@ -4,8 +4,9 @@
 // placeholders %VAR_NOME and %VAR_SENHAWEB take the person's name and web password.
 //
 // The dialog logs on to the agency's SMTP server once (with STARTTLS on port 587 when the
-// parameters ask for Google Apps mail, which is then required) and sends every message of
-// its one run over that session. The memo tells, person by person, what was sent, who has
+// parameters ask for Google Apps mail, which is then required; otherwise whenever the
+// server offers it) and sends every message of its one run over that session. A model
+// that carries the web password sends nothing on a workstation that cannot make one. The memo tells, person by person, what was sent, who has
 // no e-mail and what failed, and ends the run with a summary.
 
 #include <QDialog>
@@ -42,7 +43,9 @@ QString fgSubstituiLinhaEmail(QString linha, const QVector<SubstituicaoEmail> &s
 
 // The SMTP settings from the mail parameters and the private settings: port 587 with
 // STARTTLS required when Google Apps mail is on (20 s to connect), else the proxy port
-// (25 when it is 0) without TLS and the configured connect time-out.
+// (25 when it is 0), STARTTLS whenever the server offers it and the configured connect
+// time-out. The password is the private setting's, or PRM_DES_SEN_MAIL when that is empty;
+// it goes in clear to a server without STARTTLS only when mail/allow_plain_login is on.
 SmtpSettings fgConfiguracaoSmtpMalaDireta();
 
 class TfrmMalaDiretaEmail : public QDialog

@@ -176,6 +176,9 @@ void TfrmParametrosMalaDiretaPessoas::Gerar()
 {
     if (!trvPessoasConsulta || trvPessoasConsulta->topLevelItemCount() == 0)
         return;
+    // Both forms carry each person's web password.
+    if (!fgPodeGerarSenhaWeb())
+        return;
     CursorEspera cursor;
     if (rdgModeloMala->itemIndex() == 1)
         GeraArquivoTexto();

@@ -9,6 +9,8 @@
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
 
+#include <stdexcept>
+
 namespace {
 
 // Thrown to stop a save the checks refused; it is logged as the run time's cancellation.
@@ -113,7 +115,18 @@ const std::vector<MarcaUsuario> &fgMarcasAutorizacao()
 
 QString fgCifraSenhaUsuario(const QString &digitada)
 {
-    return fgCifraSenha(digitada.trimmed().toUpper(), fgChaveSenhaUsuario());
+    return fgHashSenha(digitada.trimmed().toUpper());
+}
+
+bool fgConfereSenhaUsuario(const QString &digitada, const QString &guardada)
+{
+    const QString senha = digitada.trimmed().toUpper();
+    if (senha.isEmpty() || guardada.trimmed().isEmpty())
+        return false;
+    if (fgEhHashSenha(guardada))
+        return fgConfereHashSenha(senha, guardada);
+    const std::optional<quint16> chave = fgChaveSenhaUsuario();
+    return chave && fgDecifraSenha(guardada, *chave) == senha.left(127);
 }
 
 DadosUsuario fgLeUsuario(int usuIsn)
@@ -162,6 +175,8 @@ bool fgGravaUsuario(DadosUsuario &u, const std::vector<clJanela> &janelas)
 {
     const int chaveAntes = u.UsuIsn;
     try {
+        if (u.SenhaCifrada && !fgEhHashSenha(*u.SenhaCifrada))
+            throw std::runtime_error("a senha não pôde ser protegida");
         const bool nova = u.UsuIsn <= 0;
         if (nova && fgExisteUsuarioPessoa(u.PesIsn)) {
             fgMostraMensagem(QStringLiteral("Já existe usuário cadastro para a pessoa informada !!"),

@@ -6,10 +6,12 @@
 //   DadosUsuario u = fgLeUsuario(usuIsn);                 // no password is ever read back
 //   u.SenhaCifrada = fgCifraSenhaUsuario(digitada);       // or left empty: unchanged
 //   if (fgGravaUsuario(u, janelas)) ...                    // the row and its rights, together
+//   if (fgConfereSenhaUsuario(digitada, usuSen)) ...       // a logon compares, never reads back
 //
-// Passwords go to USU_SEN scrambled by fgCifraSenha with the installation's user-password
-// key: trimmed and in upper case, so they are not case-sensitive. The scramble is the one
-// the agency's other programs compare against; it hides the text, it is not a hash.
+// Passwords are trimmed and upper-cased, so they are not case-sensitive, and go to USU_SEN
+// as a salted slow hash (fgHashSenha): nobody who reads the table can recover them. A row
+// saved before keeps the old scramble of fgCifraSenha until the user's password is next
+// saved; it is compared through the installation's user-password key.
 
 #include <QString>
 #include <QStringList>
@@ -49,8 +51,13 @@ struct DadosUsuario
     std::optional<QString> SenhaCifrada;    // the new USU_SEN; none keeps the stored one
 };
 
-// The stored form of a typed password: trimmed, upper case, scrambled.
+// The stored form of a typed password: trimmed, upper case, hashed ("" when the hash could
+// not be made; such a form is never stored).
 QString fgCifraSenhaUsuario(const QString &digitada);
+// Whether the typed password is the user's: USU_SEN as stored, in the hashed form or in
+// the old scrambled one (then only while the installation's key is set). An empty password
+// or an empty stored form never matches.
+bool fgConfereSenhaUsuario(const QString &digitada, const QString &guardada);
 
 // The user row (never its password). A database error reaches the caller.
 DadosUsuario fgLeUsuario(int usuIsn);

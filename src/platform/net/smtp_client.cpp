@@ -258,9 +258,12 @@ SmtpResult SmtpSession::logon()
         curl_easy_setopt(c, CURLOPT_USERNAME, e->usuario.constData());
         curl_easy_setopt(c, CURLOPT_PASSWORD, e->senha.constData());
     }
-    // TLS asked is TLS required: no STARTTLS, or a certificate that does not check out,
-    // ends the logon before the authentication.
-    curl_easy_setopt(c, CURLOPT_USE_SSL, long(m_settings.startTls ? CURLUSESSL_ALL : CURLUSESSL_NONE));
+    // TLS asked is TLS required, and so is TLS for a password that may not go in clear: no
+    // STARTTLS ends the logon before the authentication. Otherwise STARTTLS when offered.
+    // Either way a certificate that does not check out ends the logon.
+    const bool senhaSoComTls = !m_settings.user.isEmpty() && !m_settings.allowPlainLogin;
+    const bool exigeTls = m_settings.startTls || senhaSoComTls;
+    curl_easy_setopt(c, CURLOPT_USE_SSL, long(exigeTls ? CURLUSESSL_ALL : CURLUSESSL_TRY));
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
     if (!e->ca.isEmpty())
@@ -279,6 +282,12 @@ SmtpResult SmtpSession::logon()
     curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, nullptr);
     curl_easy_setopt(c, CURLOPT_NOBODY, 0L);
     SmtpResult r = e->resultado(rc);
+    if (rc == CURLE_USE_SSL_FAILED)
+        r.error = m_settings.startTls
+                      ? QStringLiteral("o servidor de e-mail não oferece STARTTLS, exigido para esta conta; nada foi enviado")
+                      : QStringLiteral("o servidor de e-mail não oferece STARTTLS e a senha não é enviada sem criptografia; "
+                                       "nada foi enviado (para aceitar, ligue mail/allow_plain_login nas configurações "
+                                       "privadas)");
     m_authenticated = e->conversa.autenticado;
     // A refused authentication still leaves a session, which sends without authenticating
     // (a relay may take the messages; otherwise each fails as the server says), so the

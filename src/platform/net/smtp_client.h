@@ -4,11 +4,14 @@
 // that same connection, which stays open in the session until logoff() or the session's
 // end; curl connects again by itself when the server closed it in between.
 //
-// TLS, when asked, is required: a server that does not offer STARTTLS, or whose
-// certificate does not check out against the system's certificates (or the CA file of the
-// settings) for the host name, fails the logon before any password or message leaves the
-// machine. There is no fall-back to plain text. The password goes to curl alone and never
-// appears in a result or a message.
+// STARTTLS is used whenever the server offers it, and the server's certificate is then
+// checked against the system's certificates (or the CA file of the settings) for the host
+// name: a certificate that does not check out fails the logon, never falls back to plain
+// text. TLS, when asked (startTls), is required: a server that does not offer STARTTLS
+// fails the logon. A server without STARTTLS gets no password either unless the settings
+// allow a plain logon: the logon then fails with that reason before any password or
+// message leaves the machine. The password goes to curl alone and never appears in a
+// result or a message.
 
 #include <QDateTime>
 #include <QString>
@@ -22,7 +25,8 @@ struct SmtpSettings
     int port = 25;
     QString user;                       // empty: no authentication
     QString password;
-    bool startTls = false;              // STARTTLS required before the authentication
+    bool startTls = false;              // STARTTLS required, even without a user; otherwise used when offered
+    bool allowPlainLogin = false;       // the password may go in clear to a server that offers no STARTTLS
     QString caFile;                     // certificates the server's is checked against ("": the system's)
     int connectTimeoutSeconds = 30;
     int replyTimeoutSeconds = 120;      // the wait for one reply of the server

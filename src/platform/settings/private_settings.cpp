@@ -53,7 +53,9 @@ void createTemplate(const QString &path)
             "keep_merge_data=0\n"
             "web_database=\n"
             "\n[security]\n"
-            "user_password_key=47213\n"
+            "user_password_key=\n"
+            "\n[web]\n"
+            "password_secret=\n"
             "\n[nfse]\n"
             "namespace=http://homologacao.ginfes.com.br\n"
             "url=https://homologacao.ginfes.com.br/ServiceGinfesImpl\n"
@@ -181,10 +183,20 @@ PrivateSettings loadPrivateSettings()
     s.mailCaFile = value("mail/ca_file", "ZORVAN_MAIL_CA_FILE", QString());
     whole("mail/connect_timeout", "ZORVAN_MAIL_CONNECT_TIMEOUT", "o tempo limite de conexão com o servidor de e-mail", 1,
           3600, s.mailConnectTimeoutSeconds);
-    bool keyOk = false;
-    const int key = value("security/user_password_key", "ZORVAN_USER_PASSWORD_KEY", QString()).toInt(&keyOk);
-    if (keyOk && key > 0 && key <= 65535)
-        s.userPasswordKey = key;
+    // The key is a secret: a value that is not a key is refused without being repeated.
+    const QString chave = value("security/user_password_key", "ZORVAN_USER_PASSWORD_KEY", QString()).trimmed();
+    if (!chave.isEmpty()) {
+        bool chaveOk = false;
+        const int n = chave.toInt(&chaveOk);
+        if (chaveOk && n >= 1 && n <= 65535)
+            s.userPasswordKey = n;
+        else
+            s.problems << QStringLiteral("Valor inválido para a chave das senhas de usuários (security/user_password_key "
+                                         "ou ZORVAN_USER_PASSWORD_KEY): use um número de 1 a 65535.");
+    }
+    s.webPasswordSecret = value("web/password_secret", "ZORVAN_WEB_PASSWORD_SECRET", QString());
+    const QString textoPlano = value("mail/allow_plain_login", "ZORVAN_MAIL_ALLOW_PLAIN_LOGIN", QString()).trimmed();
+    s.mailAllowPlainLogin = !textoPlano.isEmpty() && textoPlano != u"0";
 
     // A line break in one of these would reach the FTP server as a command of its own.
     const std::pair<const char *, const QString *> ftpTexts[] = {

@@ -24,7 +24,6 @@ struct PrivateSettings
     QString workDir;                                  // ZORVAN_WORK_DIR
     bool keepMergeData = false;                       // ZORVAN_KEEP_MERGE_DATA: keep the mail-merge data file after the merge
     QString webDatabase;                              // ZORVAN_WEB_DATABASE: the agency web-site database file
-    int userPasswordKey = 47213;                      // ZORVAN_USER_PASSWORD_KEY: key of stored user passwords
     // The service-invoice (NFS-e) web service: its namespace and address, by default those
     // of its test environment.
     QString nfseNamespace = QStringLiteral("http://homologacao.ginfes.com.br");                  // ZORVAN_NFSE_NAMESPACE
@@ -33,6 +32,12 @@ struct PrivateSettings
     QString mailPassword;                             // ZORVAN_MAIL_PASSWORD: password of the sending account
     QString mailCaFile;                               // ZORVAN_MAIL_CA_FILE: certificates the mail server's is checked against ("" the system's)
     int mailConnectTimeoutSeconds = 30;               // ZORVAN_MAIL_CONNECT_TIMEOUT
+
+    // Secrets every workstation sharing the agency's database is given alike, and the
+    // mail logon's rule for servers without TLS. None has a built-in value.
+    int userPasswordKey = 0;                          // ZORVAN_USER_PASSWORD_KEY: key of user passwords kept in the old scrambled form (0: none)
+    QString webPasswordSecret;                        // ZORVAN_WEB_PASSWORD_SECRET: the secret the web passwords are made with
+    bool mailAllowPlainLogin = false;                 // ZORVAN_MAIL_ALLOW_PLAIN_LOGIN: a password may go in clear to a server without STARTTLS
 
     // What makes the settings unusable, one clear sentence each (never a secret's value):
     // a file that is not a regular file or that others may read (its values are then not

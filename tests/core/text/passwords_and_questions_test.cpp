@@ -1,10 +1,12 @@
 #include "support/db_fixture.h"
+#include "support/scoped_env.h"
 
 #include "core/text/passwords.h"
 #include "core/text/question_box.h"
 
 #include "platform/settings/private_settings.h"
 
+#include <QFile>
 #include <QRegularExpression>
 
 namespace {
@@ -13,15 +15,53 @@ constexpr quint16 kChave = 47213;
 
 class PasswordKeyTest : public ZorvanTest {};
 
-TEST_F(PasswordKeyTest, TheKeyIsASettingOfTheInstallation)
+// The scramble's key has no built-in value: a new settings file names none, and the key is
+// whatever every workstation sharing the database is given.
+TEST_F(PasswordKeyTest, TheKeyIsASettingOfTheInstallationWithNoBuiltInValue)
 {
-    EXPECT_EQ(fgChaveSenhaUsuario(), 47213);
-    qputenv("ZORVAN_USER_PASSWORD_KEY", "1234");
-    reloadPrivateSettings();
-    EXPECT_EQ(fgChaveSenhaUsuario(), 1234);
-    EXPECT_NE(fgCifraSenha(QStringLiteral("SENHA"), fgChaveSenhaUsuario()), fgCifraSenha(QStringLiteral("SENHA"), kChave));
-    qunsetenv("ZORVAN_USER_PASSWORD_KEY");
-    reloadPrivateSettings();
+    EXPECT_EQ(fgChaveSenhaUsuario(), std::nullopt);
+    QFile arquivo(privateSettingsPath());
+    ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+    const QByteArray modelo = arquivo.readAll();
+    EXPECT_TRUE(modelo.contains("\nuser_password_key=\n")) << modelo.toStdString();
+    EXPECT_FALSE(modelo.contains("47213"));
+    {
+        ScopedEnv chave("ZORVAN_USER_PASSWORD_KEY", "1234");
+        EXPECT_EQ(fgChaveSenhaUsuario(), 1234);
+        EXPECT_NE(fgCifraSenha(QStringLiteral("SENHA"), *fgChaveSenhaUsuario()), fgCifraSenha(QStringLiteral("SENHA"), kChave));
+        EXPECT_TRUE(privateSettings().problems.isEmpty());
+    }
+    // A value that is no key is refused without being repeated.
+    for (const char *errada : {"0", "65536", "12x4"}) {
+        ScopedEnv chave("ZORVAN_USER_PASSWORD_KEY", errada);
+        EXPECT_EQ(fgChaveSenhaUsuario(), std::nullopt) << errada;
+        ASSERT_EQ(privateSettings().problems.size(), 1) << errada;
+        EXPECT_FALSE(privateSettings().problems.at(0).contains(QLatin1String(errada))) << errada;
+    }
+}
+
+// User passwords are stored as a salted slow hash: compared, never read back. Every key of
+// the old scramble fails to bring the password back.
+TEST(UserPasswordHashTest, AStoredPasswordIsASaltedHashThatOnlyCompares)
+{
+    const QString guardada = fgHashSenha(QStringLiteral("SEGREDO"));
+    EXPECT_TRUE(guardada.startsWith(QStringLiteral("$argon2id$"))) << guardada.toStdString();
+    EXPECT_TRUE(fgEhHashSenha(guardada));
+    EXPECT_LE(guardada.size(), 254);
+    EXPECT_FALSE(guardada.contains(QStringLiteral("SEGREDO")));
+    EXPECT_NE(fgHashSenha(QStringLiteral("SEGREDO")), guardada);   // a fresh salt each time
+
+    EXPECT_TRUE(fgConfereHashSenha(QStringLiteral("SEGREDO"), guardada));
+    EXPECT_TRUE(fgConfereHashSenha(QStringLiteral("SEGREDO"), QStringLiteral(" ") + guardada + QStringLiteral(" ")));
+    for (const char *outra : {"segredo", "SEGREDO ", "SEGRED", "", "OUTRA"})
+        EXPECT_FALSE(fgConfereHashSenha(QString::fromUtf8(outra), guardada)) << outra;
+    EXPECT_FALSE(fgConfereHashSenha(QStringLiteral("SEGREDO"), fgCifraSenha(QStringLiteral("SEGREDO"), kChave)));
+    EXPECT_FALSE(fgConfereHashSenha(QStringLiteral("SEGREDO"), QStringLiteral("$argon2id$lixo")));
+    EXPECT_FALSE(fgEhHashSenha(fgCifraSenha(QStringLiteral("SEGREDO"), kChave)));
+
+    const QString longa = fgHashSenha(QString(200, u'Ç'));
+    EXPECT_LE(longa.size(), 254);
+    EXPECT_TRUE(fgConfereHashSenha(QString(200, u'Ç'), longa));
 }
 
 TEST(PasswordScramblerTest, TwoHexDigitsPerCharacterAndBackAgain)
@@ -52,8 +92,11 @@ TEST(PasswordScramblerTest, LimitsAndBadInput)
     EXPECT_EQ(fgDecifraSenha(QStringLiteral("ZZ"), kChave), QString());
 }
 
-TEST(WebPasswordTest, SameInputsSamePasswordWhicheverWindowAsks)
+class WebPasswordTest : public ZorvanTest {};
+
+TEST_F(WebPasswordTest, SameInputsSamePasswordWhicheverWindowAsks)
 {
+    ScopedEnv segredo("ZORVAN_WEB_PASSWORD_SECRET", kSegredoWebTeste);
     const QString senha = fgEmbaralhaTexto(7, QStringLiteral("ANA MARIA SOUZA"), QStringLiteral("52998224725"));
     EXPECT_EQ(senha.size(), 8);
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^[A-HJ-NP-Z2-9]{8}$")).match(senha).hasMatch()) << senha.toStdString();
@@ -63,6 +106,40 @@ TEST(WebPasswordTest, SameInputsSamePasswordWhicheverWindowAsks)
     EXPECT_NE(fgEmbaralhaTexto(8, QStringLiteral("ANA MARIA SOUZA"), QStringLiteral("52998224725")), senha);
     EXPECT_NE(fgEmbaralhaTexto(7, QStringLiteral("ANA MARIA SOUSA"), QStringLiteral("52998224725")), senha);
     EXPECT_NE(fgEmbaralhaTexto(7, QStringLiteral("ANA MARIA SOUZA"), QStringLiteral("11144477735")), senha);
+}
+
+// The key, the name and the CPF are known to many: the password also needs the secret of
+// the installation, and without it none is made.
+TEST_F(WebPasswordTest, ThePasswordNeedsTheInstallationsSecret)
+{
+    const auto senha = [] { return fgEmbaralhaTexto(7, QStringLiteral("ANA MARIA SOUZA"), QStringLiteral("52998224725")); };
+    QString comSegredo;
+    {
+        ScopedEnv segredo("ZORVAN_WEB_PASSWORD_SECRET", kSegredoWebTeste);
+        EXPECT_TRUE(fgSegredoSenhaWebDefinido());
+        comSegredo = senha();
+    }
+    {
+        ScopedEnv outro("ZORVAN_WEB_PASSWORD_SECRET", "outro-segredo-de-outra-imobiliaria");
+        EXPECT_NE(senha(), comSegredo);
+    }
+    // The same secret from the settings file gives the same password as from the variable.
+    {
+        QFile arquivo(privateSettingsPath());
+        ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        arquivo.write(QByteArray("[web]\npassword_secret=") + kSegredoWebTeste + "\n");
+        arquivo.close();
+        reloadPrivateSettings();
+        EXPECT_EQ(senha(), comSegredo);
+        ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        arquivo.close();
+        reloadPrivateSettings();
+    }
+    for (const char *fraco : {static_cast<const char *>(nullptr), "", "curto-demais-15"}) {
+        ScopedEnv segredo("ZORVAN_WEB_PASSWORD_SECRET", fraco);
+        EXPECT_FALSE(fgSegredoSenhaWebDefinido()) << (fraco ? fraco : "none");
+        EXPECT_EQ(senha(), QString()) << (fraco ? fraco : "none");
+    }
 }
 
 class QuestionBoxTest : public ZorvanTest {};

@@ -1,6 +1,7 @@
 // The people of the search copied into the agency web database, and the web password.
 
 #include "support/builders.h"
+#include "support/scoped_env.h"
 #include "support/window_fixture.h"
 #include "support/people_window_fixture.h"
 
@@ -42,6 +43,7 @@ protected:
         gCodigoEmpresaExportacao = QStringLiteral("EMP01");
         QDir().mkpath(tempPath(QStringLiteral("site")));
         qputenv("ZORVAN_WEB_DATABASE", QFile::encodeName(tempPath(QStringLiteral("site/velmaroweb.db"))));
+        qputenv("ZORVAN_WEB_PASSWORD_SECRET", kSegredoWebTeste);
         reloadPrivateSettings();
         fgRegistraFerramentasPessoas();
 
@@ -63,6 +65,7 @@ protected:
         fgFechaBancoWeb();
         gCodigoEmpresaExportacao = m_codigo;
         qunsetenv("ZORVAN_WEB_DATABASE");
+        qunsetenv("ZORVAN_WEB_PASSWORD_SECRET");
         reloadPrivateSettings();
         PeopleWindowDbTest::TearDown();
     }
@@ -262,6 +265,30 @@ TEST_F(WebPeopleDbTest, AWebFileOfAnOlderLayoutNamesTheMissingColumnAndIsLeftAsI
     EXPECT_TRUE(log.contains(" Erro gravando campo PES_NUM_FON_1 .. Provavelmente esse campo nao existe na tabela mdb .. "))
         << log.toStdString();
     EXPECT_TRUE(log.contains(" Erro atualizando inquilinos dos recibos .. ")) << log.toStdString();
+}
+
+// Without the installation's secret no web password is made: the copy leaves the web file
+// as it was and the password window does not open; both say why.
+TEST_F(WebPeopleDbTest, WithoutTheSecretNoWebPasswordIsMade)
+{
+    criaBancoWeb();
+    executaWeb(QStringLiteral("INSERT INTO TAB_PES (PES_ISN, PES_NOM, PES_DES_SEN) VALUES (7, 'ANTES', 'K7P2Q9XZ')"));
+    const QMap<int, Linha> antes = linhasWeb();
+    ScopedEnv semSegredo("ZORVAN_WEB_PASSWORD_SECRET", nullptr);
+    pesquisaTodos();
+    for (QToolButton *botao : {window->spbInternet, window->spbSenhaWeb}) {
+        SCOPED_TRACE(botao->objectName().toStdString());
+        window->trvPessoas->setCurrentItem(window->trvPessoas->topLevelItem(0));
+        recorder->clear();
+        botao->click();   // a window would block the test
+        ASSERT_EQ(recorder->messages.size(), 1u);
+        EXPECT_TRUE(recorder->last().text.startsWith(QStringLiteral("As senhas da Home Page não podem ser geradas nesta "
+                                                                    "estação: falta o segredo da instalação")))
+            << recorder->last().text.toStdString();
+        EXPECT_EQ(recorder->last().caption, QStringLiteral("Atenção !!"));
+        EXPECT_EQ(linhasWeb(), antes);
+    }
+    EXPECT_EQ(fgSenhaWebPessoa(7, QStringLiteral("JOÃO DA SILVA"), QStringLiteral("28374651946")), QString());
 }
 
 TEST_F(WebPeopleDbTest, ThePasswordNeedsASelectedPerson)

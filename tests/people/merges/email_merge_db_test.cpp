@@ -1,5 +1,6 @@
 #include "support/db_fixture.h"
 #include "support/person_tree.h"
+#include "support/scoped_env.h"
 #include "support/smtp_server.h"
 
 #include "core/nodes/node_classes.h"
@@ -35,12 +36,15 @@ protected:
     void SetUp() override
     {
         FrozenClockDbTest::SetUp();
+        // The agency's server offers STARTTLS without requiring it, as most do.
+        servidor.starttls = true;
+        servidor.requireStarttls = false;
         servidor.user = QStringLiteral("agencia");
         servidor.password = QString::fromLatin1(kSenha);
         servidor.refuse = {QStringLiteral("dora@exemplo.com.br")};
         ASSERT_TRUE(servidor.start()) << servidor.error().toStdString();
 
-        salvos = {gServidorMailEnvio, gContaMailEnvio, gMailEmpresa, gNomeAdministradora};
+        salvos = {gServidorMailEnvio, gContaMailEnvio, gMailEmpresa, gNomeAdministradora, gSenhaMailEnvio};
         salvoPorta = gPortaProxy;
         salvoGapps = gUsaMailGapps;
         gServidorMailEnvio = QStringLiteral("127.0.0.1");
@@ -49,7 +53,10 @@ protected:
         gNomeAdministradora = QStringLiteral("Imobiliária Velmaro");
         gPortaProxy = servidor.port();
         gUsaMailGapps = false;
+        gSenhaMailEnvio.clear();
         qputenv("ZORVAN_MAIL_PASSWORD", kSenha);
+        qputenv("ZORVAN_MAIL_CA_FILE", QFile::encodeName(servidor.caFile()));
+        qputenv("ZORVAN_WEB_PASSWORD_SECRET", kSegredoWebTeste);
         reloadPrivateSettings();
 
         QDir().mkpath(tempPath(QStringLiteral("saida/modelos")));
@@ -81,9 +88,14 @@ protected:
         gContaMailEnvio = salvos[1];
         gMailEmpresa = salvos[2];
         gNomeAdministradora = salvos[3];
+        gSenhaMailEnvio = salvos[4];
         gPortaProxy = salvoPorta;
         gUsaMailGapps = salvoGapps;
         qunsetenv("ZORVAN_MAIL_PASSWORD");
+        qunsetenv("ZORVAN_MAIL_CA_FILE");
+        qunsetenv("ZORVAN_MAIL_ALLOW_PLAIN_LOGIN");
+        qunsetenv("ZORVAN_WEB_PASSWORD_SECRET");
+        reloadPrivateSettings();
         FrozenClockDbTest::TearDown();
     }
 
@@ -163,6 +175,7 @@ TEST_F(EmailMergeDbTest, EveryPersonWithAnAddressGetsTheModelAndTheMemoTellsEach
     ASSERT_EQ(recebidas.size(), 1);
     const SmtpServer::Message &m = recebidas.at(0);
     EXPECT_EQ(m.to, QStringList{QStringLiteral("ana@exemplo.com.br")});
+    EXPECT_TRUE(m.tls);
     EXPECT_EQ(m.headers.value(QStringLiteral("Subject")), QStringLiteral("Reajuste do seu aluguel"));
     EXPECT_EQ(m.headers.value(QStringLiteral("From")), QStringLiteral("Imobiliaria Velmaro <contato@imobiliaria.com.br>"));
     EXPECT_EQ(m.contentType, QStringLiteral("text/html"));
@@ -254,6 +267,104 @@ TEST_F(EmailMergeDbTest, AFailedLogonIsShownAndCanBeTriedAgain)
     EXPECT_EQ(recorder->last().caption, QStringLiteral("Erro !!!!!"));
     EXPECT_TRUE(filho<QPushButton>("bbtConectar")->isEnabled());
     EXPECT_FALSE(filho<QPushButton>("bbtEnviar")->isEnabled());
+}
+
+// With the agency's Google switch off the logon still uses STARTTLS when the server offers
+// it, so the password and the messages (which carry web passwords) never go in clear; a
+// server without it gets no password unless the private setting allows a plain logon.
+TEST_F(EmailMergeDbTest, WithTheSwitchOffOfferedTlsIsUsedAndAPasswordNeverGoesInClearUnlessAllowed)
+{
+    struct Case
+    {
+        const char *nome;
+        bool tls;
+        const char *permitePlano;
+        const char *mensagem;   // the box after "Logon", by its start
+        int logins;
+    };
+    const Case casos[] = {
+        {"STARTTLS offered", true, nullptr, "Autenticação bem sucedida !!", 1},
+        {"no STARTTLS", false, nullptr, "Erro na conexão .. o servidor de e-mail não oferece STARTTLS", 0},
+        {"no STARTTLS, plain logon switched off", false, "0", "Erro na conexão .. o servidor de e-mail não oferece STARTTLS", 0},
+        {"no STARTTLS, plain logon allowed", false, "1", "Autenticação bem sucedida !!", 1},
+    };
+    for (const Case &c : casos) {
+        SCOPED_TRACE(c.nome);
+        SmtpServer outro;
+        outro.starttls = c.tls;
+        outro.requireStarttls = false;
+        outro.user = QStringLiteral("agencia");
+        outro.password = QString::fromLatin1(kSenha);
+        ASSERT_TRUE(outro.start()) << outro.error().toStdString();
+        gPortaProxy = outro.port();
+        qputenv("ZORVAN_MAIL_CA_FILE", QFile::encodeName(outro.caFile()));
+        if (c.permitePlano)
+            qputenv("ZORVAN_MAIL_ALLOW_PLAIN_LOGIN", c.permitePlano);
+        else
+            qunsetenv("ZORVAN_MAIL_ALLOW_PLAIN_LOGIN");
+        reloadPrivateSettings();
+        abre(4);
+        recorder->clear();
+        filho<QPushButton>("bbtConectar")->click();
+        ASSERT_EQ(recorder->messages.size(), 1u);
+        EXPECT_TRUE(recorder->last().text.startsWith(QString::fromUtf8(c.mensagem))) << recorder->last().text.toStdString();
+        EXPECT_FALSE(recorder->last().text.contains(QString::fromLatin1(kSenha)));
+        const auto logins = outro.authentications();
+        ASSERT_EQ(logins.size(), c.logins);
+        if (c.logins == 0) {
+            EXPECT_TRUE(recorder->last().text.contains(QStringLiteral("mail/allow_plain_login")));
+            EXPECT_FALSE(filho<QPushButton>("bbtEnviar")->isEnabled());
+            continue;
+        }
+        EXPECT_TRUE(logins.at(0).ok);
+        EXPECT_EQ(logins.at(0).tls, c.tls);
+        escolheModelo(1);
+        filho<QPushButton>("bbtEnviar")->click();
+        const auto recebidas = outro.messages();
+        ASSERT_EQ(recebidas.size(), 2);
+        EXPECT_EQ(recebidas.at(0).tls, c.tls);
+    }
+}
+
+// The mail password of the parameters is used when no private setting is made; a private
+// setting wins over it.
+TEST_F(EmailMergeDbTest, ThePasswordOfTheParametersServesWhenThePrivateSettingIsEmpty)
+{
+    qunsetenv("ZORVAN_MAIL_PASSWORD");
+    reloadPrivateSettings();
+    gSenhaMailEnvio = QString::fromLatin1(kSenha);
+    EXPECT_EQ(fgConfiguracaoSmtpMalaDireta().password, QString::fromLatin1(kSenha));
+    filho<QPushButton>("bbtConectar")->click();
+    ASSERT_FALSE(recorder->empty());
+    EXPECT_EQ(recorder->last().text, QStringLiteral("Autenticação bem sucedida !!"));
+    ASSERT_EQ(servidor.authentications().size(), 1);
+    EXPECT_TRUE(servidor.authentications().at(0).ok);
+
+    qputenv("ZORVAN_MAIL_PASSWORD", "da-estacao");
+    reloadPrivateSettings();
+    EXPECT_EQ(fgConfiguracaoSmtpMalaDireta().password, QStringLiteral("da-estacao"));
+}
+
+// Without the installation's web-password secret a model that carries the web password
+// sends nothing, and the user is told why.
+TEST_F(EmailMergeDbTest, WithoutTheWebSecretAModelWithTheWebPasswordSendsNothing)
+{
+    qunsetenv("ZORVAN_WEB_PASSWORD_SECRET");
+    reloadPrivateSettings();
+    filho<QPushButton>("bbtConectar")->click();
+    escolheModelo(1);
+    recorder->clear();
+    filho<QPushButton>("bbtEnviar")->click();
+    EXPECT_TRUE(servidor.messages().isEmpty());
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_TRUE(recorder->last().text.startsWith(QStringLiteral("As senhas da Home Page não podem ser geradas nesta estação")))
+        << recorder->last().text.toStdString();
+    EXPECT_TRUE(recorder->last().text.contains(QStringLiteral("ZORVAN_WEB_PASSWORD_SECRET")));
+    const QStringList memo = historico();
+    ASSERT_EQ(memo.size(), 3);
+    EXPECT_EQ(memo.at(1), QStringLiteral("O modelo leva a senha da Home Page, que não pode ser gerada nesta estação !!"));
+    EXPECT_EQ(memo.at(2), QStringLiteral("Fim do processamento: 0 e-mail(s) enviado(s), 0 pessoa(s) sem e-mail, "
+                                         "0 falha(s) no envio."));
 }
 
 TEST_F(EmailMergeDbTest, TheTlsSwitchFixesPortAndEncryption)

@@ -4,6 +4,7 @@
 #include "support/db_fixture.h"
 #include "support/person_tree.h"
 #include "support/docx_fixture.h"
+#include "support/scoped_env.h"
 
 #include "core/nodes/node_classes.h"
 #include "core/services/query_pool.h"
@@ -11,6 +12,7 @@
 #include "people/handover/people_tools.h"
 #include "people/people_tools_registration.h"
 #include "people/files/web_people.h"
+#include "platform/settings/private_settings.h"
 #include "platform/word/work_files.h"
 
 #include <QDir>
@@ -39,6 +41,8 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
+        qputenv("ZORVAN_WEB_PASSWORD_SECRET", kSegredoWebTeste);
+        reloadPrivateSettings();
         QDir().mkpath(tempPath("saida"));
         rows().row("TAB_PRM").set("PRM_ISN", 1).set("PRM_DES_DIR_OUT", tempPath("saida"));
         rows().row("TAB_EST").set("EST_ISN", 1).set("EST_SIG", "PR");
@@ -76,6 +80,13 @@ protected:
         pessoa(1, "JOÃO DA CONCEIÇÃO", "123.456.789-09", "joao@example.com");
         pessoa(2, "MARIA APARECIDA DOS SANTOS OLIVEIRA PEREIRA DE ALBUQUERQUE", "987.654.321-00", "");
         pessoa(3, "ACME LTDA", "12.345.678/0001-95", "acme@example.com");
+    }
+
+    void TearDown() override
+    {
+        qunsetenv("ZORVAN_WEB_PASSWORD_SECRET");
+        reloadPrivateSettings();
+        DbTest::TearDown();
     }
 
     void pessoa(int isn, const QString &nome, const QString &cpf, const QString &email)
@@ -210,6 +221,28 @@ TEST_F(PeopleMailMergeDbTest, AnEmptySearchOnlyOpensTheWindowAndNoDestinationIsR
     EXPECT_EQ(semDestino->findChild<QLabel *>("stxArqDestino")->text(), "NOME E DIRETÓRIO DO ARQUIVO DE DESTINO");
     gera(*semDestino);
     EXPECT_EQ(recorder->last().text, "Escolha o arquivo de destino da mala direta.");
+}
+
+// Both forms carry each person's web password: without the installation's secret neither
+// is made, and the user is told how to set it.
+TEST_F(PeopleMailMergeDbTest, WithoutTheWebSecretNeitherFormIsMade)
+{
+    docx_fixture::write(tempPath("saida/MalaDireta.docx"), {docx_fixture::paragraph({"{{NOME}} {{SENHAWEB}}"})});
+    ScopedEnv semSegredo("ZORVAN_WEB_PASSWORD_SECRET", nullptr);
+    for (const int modelo : {0, 1}) {
+        SCOPED_TRACE(modelo);
+        recorder->clear();
+        const QString destino = tempPath(modelo == 0 ? "cartas.docx" : "mala.txt");
+        auto j = janela(modelo, destino);
+        gera(*j);
+        ASSERT_EQ(recorder->messages.size(), 1u);
+        EXPECT_TRUE(recorder->last().text.startsWith("As senhas da Home Page não podem ser geradas nesta estação"))
+            << recorder->last().text.toStdString();
+        EXPECT_TRUE(recorder->last().text.contains("web/password_secret"));
+        EXPECT_EQ(recorder->last().caption, "Atenção !!");
+        EXPECT_FALSE(QFileInfo::exists(destino));
+        EXPECT_FALSE(QFileInfo::exists(word::mergeDataFilePath()));
+    }
 }
 
 TEST_F(PeopleMailMergeDbTest, TheSearchOpensTheWindowThroughTheToolsRegistry)

@@ -1,15 +1,18 @@
 #include "support/db_fixture.h"
+#include "support/scoped_env.h"
 
 #include "core/forms/combo_helpers.h"
 #include "core/services/server_date.h"
 #include "core/services/session.h"
 #include "core/services/system_log.h"
 #include "core/text/passwords.h"
+#include "people/users/users.h"
 #include "people/users/users_window.h"
 #include "people/users/window_permissions_search.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -18,6 +21,9 @@
 #include <QTreeWidget>
 
 namespace {
+
+// The key of the old scrambled form the rows saved before the hash were kept in.
+constexpr quint16 kChaveAntiga = 47213;
 
 class UsersDbTest : public DbTest
 {
@@ -41,11 +47,11 @@ protected:
         gPesIsnUsuario = 1;
     }
 
-    // Bruno's user 20 with his own rights 1 and 2, password "VELHA".
+    // Bruno's user 20 with his own rights 1 and 2, password "VELHA" in the old scrambled form.
     void usuarioBruno()
     {
         rows().row("TAB_USU").set("USU_ISN", 20).set("PES_ISN", 8).set("USU_NOM", "BRUNO").set("USU_NOM_SIS", "BRUNO")
-            .set("USU_OBS", "CAIXA").set("USU_SEN", fgCifraSenha(QStringLiteral("VELHA"), fgChaveSenhaUsuario()))
+            .set("USU_OBS", "CAIXA").set("USU_SEN", fgCifraSenha(QStringLiteral("VELHA"), kChaveAntiga))
             .set("USU_TIP_USU_VIS", 1).set("USU_NOM_PALM", "PALM-1").set("USU_TIP_AUT_PAG", 1);
         execAll({"INSERT INTO TAB_USF (USF_ISN, USU_ISN, FUN_ISN) VALUES (1, 20, 2)",
                  "INSERT INTO TAB_USF (USF_ISN, USU_ISN, FUN_ISN) VALUES (2, 20, 1)"});
@@ -137,11 +143,72 @@ TEST_F(UsersDbTest, ANewUserIsSavedWithItsScrambledPasswordAndTheGroupsRights)
     EXPECT_EQ(scalar(QStringLiteral("SELECT USU_NOM_SIS || '/' || USU_OBS || '/' || GRU_ISN || '/' || USU_TIP_USU_COR || "
                                     "USU_TIP_USU_VIS || USU_TIP_AUT_DES || USU_TIP_AUT_PAG FROM TAB_USU WHERE USU_ISN = 2")),
               QStringLiteral("ANA/ATENDENTE/5/1010"));
-    // Trimmed and upper case before the scramble: not case-sensitive.
-    EXPECT_EQ(scalar(QStringLiteral("SELECT USU_SEN FROM TAB_USU WHERE USU_ISN = 2")),
-              fgCifraSenha(QStringLiteral("SEGREDO"), fgChaveSenhaUsuario()));
+    // Trimmed and upper case before the hash: not case-sensitive.
+    const QString guardada = scalar(QStringLiteral("SELECT USU_SEN FROM TAB_USU WHERE USU_ISN = 2"));
+    EXPECT_TRUE(fgEhHashSenha(guardada)) << guardada.toStdString();
+    EXPECT_TRUE(fgConfereSenhaUsuario(QStringLiteral("segredo"), guardada));
+    EXPECT_TRUE(fgConfereSenhaUsuario(QStringLiteral(" SEGREDO"), guardada));
+    EXPECT_FALSE(fgConfereSenhaUsuario(QStringLiteral("segred0"), guardada));
     EXPECT_EQ(direitos(2), (QStringList{QStringLiteral("1"), QStringLiteral("3")}));
     EXPECT_FALSE(log().contains(QStringLiteral("SEGREDO"), Qt::CaseInsensitive));
+}
+
+// Whoever reads TAB_USU cannot get a password back: the stored form is no scramble that a
+// key, tried among all 65,536, would undo, and it is no plain digest of the password.
+TEST_F(UsersDbTest, AStoredPasswordCannotBeReadBackWithAnyKey)
+{
+    auto w = novaAna(QStringLiteral("Segredo123"), QStringLiteral("Segredo123"));
+    w->bbtOK->click();
+    ASSERT_TRUE(recorder->empty()) << textos().join(u'|').toStdString();
+    const QString guardada = scalar(QStringLiteral("SELECT USU_SEN FROM TAB_USU WHERE USU_ISN = 2"));
+    ASSERT_FALSE(guardada.isEmpty());
+    EXPECT_LE(guardada.size(), 254);
+    EXPECT_FALSE(guardada.contains(QStringLiteral("SEGREDO123"), Qt::CaseInsensitive));
+    for (int chave = 0; chave <= 0xFFFF; ++chave)
+        ASSERT_NE(fgDecifraSenha(guardada, quint16(chave)), QStringLiteral("SEGREDO123")) << chave;
+    for (const auto algoritmo : {QCryptographicHash::Md5, QCryptographicHash::Sha1, QCryptographicHash::Sha256})
+        EXPECT_FALSE(guardada.contains(QString::fromLatin1(QCryptographicHash::hash("SEGREDO123", algoritmo).toHex()),
+                                       Qt::CaseInsensitive));
+    // Saved again with the same password: another salt, another stored form.
+    auto w2 = abre(1, 2);
+    w2->edtSenha->setText(QStringLiteral("segredo123"));
+    w2->edtConfirmacao->setText(QStringLiteral("segredo123"));
+    w2->bbtOK->click();
+    ASSERT_TRUE(recorder->empty()) << textos().join(u'|').toStdString();
+    const QString outra = scalar(QStringLiteral("SELECT USU_SEN FROM TAB_USU WHERE USU_ISN = 2"));
+    EXPECT_NE(outra, guardada);
+    EXPECT_TRUE(fgConfereSenhaUsuario(QStringLiteral("SEGREDO123"), outra));
+}
+
+// A row saved in the old form keeps it, and is compared through the installation's key,
+// until the user's password is next saved; from then on it is a hash.
+TEST_F(UsersDbTest, ARowInTheOldFormKeepsItUntilThePasswordIsNextSaved)
+{
+    usuarioBruno();
+    const QString antiga = scalar(QStringLiteral("SELECT USU_SEN FROM TAB_USU WHERE USU_ISN = 20"));
+    EXPECT_FALSE(fgConfereSenhaUsuario(QStringLiteral("velha"), antiga));   // no key on this workstation
+    {
+        ScopedEnv chave("ZORVAN_USER_PASSWORD_KEY", "47213");
+        EXPECT_TRUE(fgConfereSenhaUsuario(QStringLiteral("velha "), antiga));
+        EXPECT_FALSE(fgConfereSenhaUsuario(QStringLiteral("nova"), antiga));
+        EXPECT_FALSE(fgConfereSenhaUsuario(QString(), antiga));
+    }
+    {
+        ScopedEnv chave("ZORVAN_USER_PASSWORD_KEY", "1234");
+        EXPECT_FALSE(fgConfereSenhaUsuario(QStringLiteral("velha"), antiga));
+    }
+
+    auto w = abre(1, 20);
+    w->edtSenha->setText(QStringLiteral("nova"));
+    w->edtConfirmacao->setText(QStringLiteral("nova"));
+    w->bbtOK->click();
+    ASSERT_TRUE(recorder->empty()) << textos().join(u'|').toStdString();
+    const QString nova = scalar(QStringLiteral("SELECT USU_SEN FROM TAB_USU WHERE USU_ISN = 20"));
+    EXPECT_TRUE(fgEhHashSenha(nova)) << nova.toStdString();
+    EXPECT_TRUE(fgConfereSenhaUsuario(QStringLiteral("NOVA"), nova));
+    ScopedEnv chave("ZORVAN_USER_PASSWORD_KEY", "47213");
+    EXPECT_FALSE(fgConfereSenhaUsuario(QStringLiteral("VELHA"), nova));
+    EXPECT_FALSE(fgConfereSenhaUsuario(QString(), QString()));
 }
 
 TEST_F(UsersDbTest, MissingFieldsAreRefusedInOrderWithNothingWritten)
@@ -223,7 +290,7 @@ TEST_F(UsersDbTest, AFailureWhileWritingTheRightsKeepsTheStoredUserAndRights)
     EXPECT_NE(w->result(), QDialog::Accepted);
     EXPECT_EQ(scalar(QStringLiteral("SELECT USU_OBS FROM TAB_USU WHERE USU_ISN = 20")), QStringLiteral("CAIXA"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT USU_SEN FROM TAB_USU WHERE USU_ISN = 20")),
-              fgCifraSenha(QStringLiteral("VELHA"), fgChaveSenhaUsuario()));
+              fgCifraSenha(QStringLiteral("VELHA"), kChaveAntiga));
     EXPECT_EQ(direitos(20), (QStringList{QStringLiteral("2"), QStringLiteral("1")}));
     EXPECT_TRUE(log().contains(QStringLiteral(" Erro cadastrando usuarios .. "))) << log().toStdString();
     EXPECT_FALSE(log().contains(QStringLiteral("NOVA")));
