@@ -19,3 +19,11 @@ QString fgFormataCpfCnpj(const QString &cpfCnpj)
         return formatMaskText(QStringLiteral("99.999.999/9999-99;0;_"), digits);
     return {};
 }
+
+QString fgExibeDocumento(const QString &armazenado)
+{
+    const QString digits = fgSomenteDigitos(armazenado);
+    if (digits.size() == 11 || digits.size() == 14)
+        return fgFormataCpfCnpj(digits);
+    return armazenado.trimmed();
+}

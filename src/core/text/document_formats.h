@@ -7,3 +7,7 @@
 QString fgFormataCEP(const QString &cep);
 // 11 digits "999.999.999-99", 14 digits "99.999.999/9999-99", anything else "".
 QString fgFormataCpfCnpj(const QString &cpfCnpj);
+// A CPF or CNPJ as stored (digits alone or with its punctuation, as agencies store it)
+// shown to the user: its digits first, then 11 digits "999.999.999-99", 14 digits
+// "99.999.999/9999-99"; any other text is shown as stored (trimmed), nothing hidden.
+QString fgExibeDocumento(const QString &armazenado);

@@ -104,3 +104,27 @@ TEST(DocumentFormatsTest, CepAndCpfCnpj)
     EXPECT_EQ(fgFormataCpfCnpj(QStringLiteral("1122233300018")), QString());   // 13 digits
     EXPECT_EQ(fgFormataCpfCnpj(QString()), QString());
 }
+
+TEST(DocumentFormatsTest, AStoredDocumentIsShownFromItsDigits)
+{
+    struct Caso
+    {
+        const char *armazenado;
+        const char *exibido;
+    };
+    const Caso casos[] = {
+        {"84519273609", "845.192.736-09"},
+        {"845.192.736-09", "845.192.736-09"},
+        {" 845.192.736-09 ", "845.192.736-09"},
+        {"845 192 736 09", "845.192.736-09"},
+        {"845192736-09", "845.192.736-09"},
+        {"11222333000181", "11.222.333/0001-81"},
+        {"11.222.333/0001-81", "11.222.333/0001-81"},
+        {"11222333/0001-81", "11.222.333/0001-81"},
+        {"8451927360", "8451927360"},           // neither CPF nor CNPJ: as stored
+        {" 123.456 ", "123.456"},
+        {"", ""},
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(fgExibeDocumento(QString::fromUtf8(c.armazenado)), QString::fromUtf8(c.exibido)) << c.armazenado;
+}
