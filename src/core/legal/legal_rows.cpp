@@ -21,7 +21,7 @@ void preenchePessoa(clPessoa &pessoa, const Query &linha)
     pessoa.Tipo = linha.field(QStringLiteral("PES_TIP_COD")).asInteger();
     const QString documento = linha.field(QStringLiteral("PES_NUM_CPF_CGC")).asString();
     if (pessoa.Tipo == 0 || pessoa.Tipo == 1)
-        pessoa.CpfCnpj = fgExibeDocumento(documento);
+        pessoa.CpfCnpj = fgExibeDocumento(documento, pessoa.Tipo);
     else
         pessoa.CpfCnpj.clear();
 }

@@ -119,7 +119,7 @@ void clPessoa::PegaDescricao(QString &descricao)
 {
     descricao = Descricao;
     // Stored digits or an already punctuated number show alike.
-    descricao += (Tipo != 0 ? QStringLiteral(" / CNPJ Nº ") : QStringLiteral(" / CPF Nº ")) + fgExibeDocumento(CpfCnpj);
+    descricao += (Tipo != 0 ? QStringLiteral(" / CNPJ Nº ") : QStringLiteral(" / CPF Nº ")) + fgExibeDocumento(CpfCnpj, Tipo != 0 ? 1 : 0);
     if (Espolio == 1)
         descricao += QStringLiteral(" - ESPÓLIO");
 }

@@ -20,10 +20,12 @@ QString fgFormataCpfCnpj(const QString &cpfCnpj)
     return {};
 }
 
-QString fgExibeDocumento(const QString &armazenado)
+QString fgExibeDocumento(const QString &armazenado, int tipoPessoa)
 {
     const QString digits = fgSomenteDigitos(armazenado);
-    if (digits.size() == 11 || digits.size() == 14)
+    const bool cpf = digits.size() == 11 && tipoPessoa != 1;
+    const bool cnpj = digits.size() == 14 && (tipoPessoa == 1 || tipoPessoa < 0);
+    if (cpf || cnpj)
         return fgFormataCpfCnpj(digits);
     return armazenado.trimmed();
 }

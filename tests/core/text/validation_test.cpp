@@ -127,4 +127,10 @@ TEST(DocumentFormatsTest, AStoredDocumentIsShownFromItsDigits)
     };
     for (const Caso &c : casos)
         EXPECT_EQ(fgExibeDocumento(QString::fromUtf8(c.armazenado)), QString::fromUtf8(c.exibido)) << c.armazenado;
+    // With the person's kind, only that kind's number is punctuated.
+    EXPECT_EQ(fgExibeDocumento(QStringLiteral("845.192.736-09"), 0), QStringLiteral("845.192.736-09"));
+    EXPECT_EQ(fgExibeDocumento(QStringLiteral("845.192.736-09"), 1), QStringLiteral("845.192.736-09"));
+    EXPECT_EQ(fgExibeDocumento(QStringLiteral("84519273609"), 1), QStringLiteral("84519273609"));
+    EXPECT_EQ(fgExibeDocumento(QStringLiteral("11222333000181"), 0), QStringLiteral("11222333000181"));
+    EXPECT_EQ(fgExibeDocumento(QStringLiteral("11.222.333/0001-81"), 1), QStringLiteral("11.222.333/0001-81"));
 }
