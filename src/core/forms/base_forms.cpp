@@ -517,7 +517,13 @@ void TFR_LOC::AjustaSeletor()
     QRect lugarDono;
     if (dono)
         lugarDono = dono->isWindow() ? dono->frameGeometry() : QRect(dono->mapToGlobal(QPoint(0, 0)), dono->size());
-    move(fgPosicaoSeletor(size() + borda, lugarDono, area));
+    const QPoint lugar = fgPosicaoSeletor(size() + borda, lugarDono, area);
+    // Before the window manager has framed the window, the position given is its client
+    // area's: the frame's title bar goes above it.
+    if (moldura.isEmpty())
+        move(lugar + QPoint(borda.width() / 2, borda.height() - borda.width() / 2));
+    else
+        move(lugar);
 }
 
 QPoint fgPosicaoSeletor(const QSize &moldura, const QRect &dono, const QRect &tela)
