@@ -22,6 +22,7 @@
 #include "platform/net/service_invoice.h"
 #include "platform/settings/private_settings.h"
 #include "people/people_tools_registration.h"
+#include "platform/ui/application_look.h"
 #include "platform/ui/messages.h"
 #include "sync/about_window.h"
 #include "sync/extract_accounts.h"
@@ -141,6 +142,10 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Sincronizador Zorvan"));
     QApplication::setApplicationVersion(QStringLiteral(ZORVAN_VERSION));
+    // Qt's own dialogs speak the program's language; a missing translation leaves them in
+    // English and changes nothing else.
+    ui::loadQtTranslations(app);
+    QApplication::setWindowIcon(ui::programIcon());
 
     ui::ConsoleSink console;
     ui::WidgetSink dialogs;

@@ -39,9 +39,10 @@ public:
 
     // Save-file prompts: the caption is recorded, the answer comes from `fileNames` ("" when
     // the script is empty: the user gave up).
-    QString saveFileName(const QString &caption, const QString &, const QString &) override
+    QString saveFileName(const QString &caption, const QString &, const QString &filter) override
     {
         filePrompts.push_back(caption);
+        fileFilters.push_back(filter);
         if (fileNames.empty())
             return {};
         const QString name = fileNames.front();
@@ -50,9 +51,10 @@ public:
     }
 
     // Open-file prompts: likewise, from `openNames`.
-    QString openFileName(const QString &caption, const QString &) override
+    QString openFileName(const QString &caption, const QString &filter) override
     {
         filePrompts.push_back(caption);
+        fileFilters.push_back(filter);
         if (openNames.empty())
             return {};
         const QString name = openNames.front();
@@ -67,6 +69,7 @@ public:
     std::vector<RecordedMessage> messages;
     std::deque<ui::Answer> answers;
     std::vector<QString> filePrompts;
+    std::vector<QString> fileFilters;   // the file types each prompt offered
     std::deque<QString> fileNames;
     std::deque<QString> openNames;
 };

@@ -59,7 +59,8 @@ TfrmSolicitaArquivo::TfrmSolicitaArquivo(QWidget *parent) : QDialog(parent)
 
 void TfrmSolicitaArquivo::spbCaminhoArqDestinoClick()
 {
-    const QString nome = ui::askSaveFileName(windowTitle(), edNomeARquivo->text());
+    const QString nome = ui::askSaveFileName(windowTitle(), edNomeARquivo->text(),
+                                             QStringLiteral("Arquivo texto (*.txt);;Todos os arquivos (*)"));
     if (!nome.isEmpty())
         edNomeARquivo->setText(nome);
 }

@@ -103,9 +103,10 @@ TfrmCadastroBancos::TfrmCadastroBancos(QWidget *parent)
     m_def.CampoChave = m_def.PegaCampo(m_def.AddCampo(QStringLiteral("BCO_ISN"), QStringLiteral("BCO_ISN"), 3, false));
     m_def.AddCampo(QStringLiteral("BCO_NOM"), QStringLiteral("Nome"), 1, true);
     m_def.AddCampo(QStringLiteral("BCO_NUM"), QStringLiteral("Código"), 3, true);
-    m_def.AddCampo(QStringLiteral("BCO_VAL_COB"), QStringLiteral("Val. Título"), 7, true);
-    m_def.AddCampo(QStringLiteral("BCO_VAL_DOC"), QStringLiteral("Val. DOC"), 7, true);
-    m_def.AddCampo(QStringLiteral("BCO_VAL_DEP"), QStringLiteral("Val. DEP"), 7, true);
+    // The fees are named in the required-field message as their labels read on the window.
+    m_def.AddCampo(QStringLiteral("BCO_VAL_COB"), QStringLiteral("TX. Cobrança"), 7, true);
+    m_def.AddCampo(QStringLiteral("BCO_VAL_DOC"), QStringLiteral("Tx de DOC"), 7, true);
+    m_def.AddCampo(QStringLiteral("BCO_VAL_DEP"), QStringLiteral("Tx p/Depósito"), 7, true);
     m_def.AddCampo(QStringLiteral("BCO_VAL_DOC_INT"), QStringLiteral("Valor do DOC diferenciado"), 7, false);
     m_def.AddCampo(QStringLiteral("BCO_NUM_CONV_DOC"), QStringLiteral("Nº do convênio do DOC diferenciado"), 1, false);
     static const std::pair<const char *, int> outros[] = {

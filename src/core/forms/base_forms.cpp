@@ -19,14 +19,19 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -390,6 +395,8 @@ void TFR_LOC::QR_LOCAfterOpen()
         if (!janela->isMaximized() && m_alturaMaxima - topo > 0)
             janela->resize(janela->width(), m_alturaMaxima - topo);
     }
+    if (!PertenceAplicacao())
+        MantemNaTela();
     PN_RES->show();
     HabilitaBotoes();
     GD_LOC->setFocus();
@@ -445,6 +452,119 @@ void TFR_LOC::FormShow()
     TFR_MDIFIL::FormShow();
     if (QMdiSubWindow *sub = moldura(this); sub && PertenceAplicacao() && !sub->isMaximized())
         sub->move(sub->x(), sub->y() - 100);
+    if (!PertenceAplicacao())
+        AjustaSeletor();
+    FocaPrimeiroFiltro();
+}
+
+void TFR_LOC::AjustaSeletor()
+{
+    // The owner may be an MDI child: its place on the screen, not its main window's.
+    QWidget *dono = Dono();
+    const QScreen *tela = dono && dono->screen() ? dono->screen() : QGuiApplication::primaryScreen();
+    const QRect area = tela ? tela->availableGeometry() : QRect(0, 0, 1024, 768);
+    // The window manager's frame around the window (an estimate before the first show).
+    const QSize moldura = frameGeometry().size() - size();
+    const QSize borda(std::max(moldura.width(), 8), std::max(moldura.height(), 30));
+
+    if (!m_seletorAjustado) {
+        m_seletorAjustado = true;
+        ensurePolished();
+        if (layout())
+            layout()->activate();
+        // Width: every criteria tab, the tool strip and the criteria themselves.
+        int largura = width();
+        largura = std::max(largura, PG_PAR->tabBar()->sizeHint().width() + 24);
+        largura = std::max(largura, PN_TOP->sizeHint().width());
+        largura = std::max(largura, PN_PAR->sizeHint().width());
+        // Height: the strip, the criteria, ten rows of the result and what goes with them.
+        int resultado = 0;
+        if (QLayout *l = PN_RES->layout()) {
+            for (int i = 0; i < l->count(); ++i) {
+                QWidget *w = l->itemAt(i)->widget();
+                if (!w || w->isHidden())
+                    continue;
+                if (auto *lista = qobject_cast<QAbstractItemView *>(w)) {
+                    int linha = lista->sizeHintForRow(0);
+                    if (auto *grade = qobject_cast<QTableView *>(lista))
+                        linha = std::max(linha, grade->verticalHeader()->defaultSectionSize());
+                    if (linha <= 0)
+                        linha = std::max(lista->fontMetrics().height(), lista->iconSize().height() > 0
+                                                                             ? lista->iconSize().height()
+                                                                             : 16) + 6;
+                    int cabecalho = 0;
+                    if (auto *arvore = qobject_cast<QTreeView *>(lista); arvore && !arvore->isHeaderHidden())
+                        cabecalho = arvore->header()->sizeHint().height();
+                    if (auto *grade = qobject_cast<QTableView *>(lista); grade && !grade->horizontalHeader()->isHidden())
+                        cabecalho = grade->horizontalHeader()->sizeHint().height();
+                    resultado += 10 * linha + cabecalho + 2 * lista->frameWidth()
+                                 + lista->horizontalScrollBar()->sizeHint().height();
+                } else {
+                    resultado += w->sizeHint().height();
+                }
+                resultado += l->spacing() > 0 ? l->spacing() : 0;
+            }
+        }
+        int altura = PN_TOP->sizeHint().height() + PN_PAR->sizeHint().height() + resultado;
+        if (!PN_BOT->isHidden())
+            altura += PN_BOT->sizeHint().height();
+        altura = std::max(altura, height());
+        resize(std::min(largura, area.width() - borda.width()), std::min(altura, area.height() - borda.height()));
+        // Closing the results comes back to this height.
+        m_alturaInicial = height();
+    }
+    // Centred over the owner (over the screen without one), inside the screen.
+    QRect lugarDono;
+    if (dono)
+        lugarDono = dono->isWindow() ? dono->frameGeometry() : QRect(dono->mapToGlobal(QPoint(0, 0)), dono->size());
+    const QPoint lugar = fgPosicaoSeletor(size() + borda, lugarDono, area);
+    // Before the window manager has framed the window, the position given is its client
+    // area's: the frame's title bar goes above it.
+    if (moldura.isEmpty())
+        move(lugar + QPoint(borda.width() / 2, borda.height() - borda.width() / 2));
+    else
+        move(lugar);
+}
+
+QPoint fgPosicaoSeletor(const QSize &moldura, const QRect &dono, const QRect &tela)
+{
+    QRect r(QPoint(0, 0), moldura);
+    r.moveCenter(dono.isEmpty() ? tela.center() : dono.center());
+    r.moveLeft(std::clamp(r.left(), tela.left(), std::max(tela.left(), tela.right() + 1 - r.width())));
+    r.moveTop(std::clamp(r.top(), tela.top(), std::max(tela.top(), tela.bottom() + 1 - r.height())));
+    return r.topLeft();
+}
+
+void TFR_LOC::MantemNaTela()
+{
+    const QScreen *tela = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!tela || isMaximized())
+        return;
+    const QRect area = tela->availableGeometry();
+    QRect r = frameGeometry();
+    if (r.height() > area.height()) {
+        resize(width(), std::max(m_alturaInicial, height() - (r.height() - area.height())));
+        r = frameGeometry();
+    }
+    if (r.bottom() > area.bottom())
+        move(x(), std::max(area.top(), y() - (r.bottom() - area.bottom())));
+}
+
+void TFR_LOC::FocaPrimeiroFiltro()
+{
+    QWidget *pagina = PG_PAR->currentWidget();
+    if (!pagina || (focusWidget() && PN_RES->isAncestorOf(focusWidget()) && PN_RES->isVisible()))
+        return;
+    // The page's editors in their tab order.
+    for (QWidget *w = pagina->nextInFocusChain(); w && w != pagina; w = w->nextInFocusChain()) {
+        if (!pagina->isAncestorOf(w))
+            continue;
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && !w->isHidden()
+            && w->isVisibleTo(pagina)) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
 }
 
 void TFR_LOC::closeEvent(QCloseEvent *e)

@@ -201,11 +201,23 @@ protected:
 private:
     void QR_LOCAfterOpen();
     void QR_LOCAfterClose();
+    // A modal picker: sized so that the result shows at least ten rows and every criteria
+    // tab shows without scroll arrows (within the screen), centred over its owner.
+    void AjustaSeletor();
+    // Keeps a picker inside the screen after it grew.
+    void MantemNaTela();
+    // The first editor of the criteria page shown takes the focus.
+    void FocaPrimeiroFiltro();
 
     int m_alturaInicial = 0;
     int m_alturaMaxima = 0;
+    bool m_seletorAjustado = false;
     std::vector<std::unique_ptr<TRegistroEnviado>> m_resultado;
 };
+
+// Where a picker whose frame has that size opens: centred over its owner's frame (over the
+// screen's area when the owner's rectangle is empty), then moved inside the screen's area.
+QPoint fgPosicaoSeletor(const QSize &moldura, const QRect &dono, const QRect &tela);
 
 // The items-sent window: one line per record a picker has sent.
 class TfrmItemsEnviados : public QWidget

@@ -236,6 +236,10 @@ bool TfrmCadastroTiposLancamento::Salva()
             qryTipos.setValue(QStringLiteral("TPL_ISN"), std::max(fgPegaProximoIsn(QStringLiteral("TPL")),
                                                                   kPrimeiroTipoUsuario));
             qryTipos.setValue(QStringLiteral("TPL_TIP_COM"), 0);
+            // A permission never ticked is stored as "no", not left empty.
+            for (const char *nome : {"TPL_TIP_PODE_INC", "TPL_TIP_PODE_ALT", "TPL_TIP_PODE_EXC", "TPL_TIP_PODE_LANC"})
+                if (qryTipos.value(QLatin1String(nome)).isNull())
+                    qryTipos.setValue(QLatin1String(nome), 0);
         }
         if (!fgVerificaCamposObrigatorios(qryTipos.fields()))
             return false;
@@ -361,7 +365,7 @@ TfrmTipoLancamento::TfrmTipoLancamento(QWidget *owner) : TFR_LOC(owner)
     QR_LOC.addField(QStringLiteral("PodeIncluir"), FieldType::String, QStringLiteral("Permite Incluir"));
     QR_LOC.addField(QStringLiteral("PodeAlterar"), FieldType::String, QStringLiteral("Permite Alterar"));
     QR_LOC.addField(QStringLiteral("PodeExcluir"), FieldType::String, QStringLiteral("Permite Excluir"));
-    QR_LOC.addField(QStringLiteral("PodeLancar"), FieldType::String);
+    QR_LOC.addField(QStringLiteral("PodeLancar"), FieldType::String, QStringLiteral("Permite Lançar"));
 
     PG_PAR->setTabText(0, QStringLiteral("Parâmetros Pesquisa"));
     gbxParametros = new QGroupBox(TS_NOM);

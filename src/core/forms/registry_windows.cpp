@@ -2,6 +2,7 @@
 
 #include "core/forms/rights.h"
 #include "core/services/data_module.h"
+#include "core/services/key_usage.h"
 #include "core/services/server_date.h"
 #include "core/services/sql_helpers.h"
 #include "core/services/system_log.h"
@@ -25,6 +26,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
@@ -369,7 +371,7 @@ TFR_CADMDI::TFR_CADMDI(QWidget *owner) : TFR_MDIFIL(owner), QR_CAD(QStringLitera
     DS_CAD = new DataSetModel(&QR_CAD, GD_CAD);
     GD_CAD->setModel(DS_CAD);
     DS_CAD->followSelection(GD_CAD);
-    GD_CAD->hide();
+    // The grid stands under the tool strip from the start, empty until its rows are read.
     GD_CAD->setContextMenuPolicy(Qt::CustomContextMenu);
 
     MN_CAD = new QMenu(this);
@@ -454,11 +456,11 @@ void TFR_CADMDI::HabilitaBotoes()
 
 void TFR_CADMDI::AtualizaConsulta()
 {
-    GD_CAD->hide();
+    GD_CAD->setUpdatesEnabled(false);
+    const auto mostra = qScopeGuard([this] { GD_CAD->setUpdatesEnabled(true); });
     DefTab->ReabreTabela();
     HabilitaBotoes();
     GD_CAD->resizeColumnsToContents();
-    GD_CAD->show();
     GD_CAD->setFocus();
 }
 
@@ -506,7 +508,7 @@ void TFR_CADMDI::BT_IMPClick()
 {
     if (!BT_IMP->isEnabled())
         return;
-    GD_CAD->hide();
+    GD_CAD->setUpdatesEnabled(false);
     try {
         if (std::unique_ptr<TRE_Rel> rel = MontaImpressao()) {
             rel->CarregaLogomarca();
@@ -516,7 +518,7 @@ void TFR_CADMDI::BT_IMPClick()
         fgMostraMensagem(QString::fromUtf8(e.what()), windowTitle(), 3);
     }
     QR_CAD.first();
-    GD_CAD->show();
+    GD_CAD->setUpdatesEnabled(true);
     GD_CAD->setFocus();
 }
 
@@ -655,12 +657,11 @@ void TFR_CADCMB::ComboMudou(int k, const QString &condicao)
         if (!condicao.isEmpty() && BT_ATU->isEnabled())
             AtualizaConsulta();
         else {
-            GD_CAD->hide();
+            // The grid stays in place, empty until a choice.
             QR_CAD.close();
             HabilitaBotoes();
         }
     } else {
-        GD_CAD->hide();
         QR_CAD.close();
         HabilitaBotoes();
     }
@@ -890,6 +891,9 @@ bool TFR_CADMOD::Grava()
     const int operacaoBanco = Operacao == 2 ? 2 : Dados->state() == DataSet::State::Insert ? 0 : 1;
     try {
         if (Operacao == 2) {
+            // A row that other rows still use is kept, as the agency's database would keep it.
+            if (Def->CampoChave)
+                fgVerificaChaveEmUso(Def->Tabela, Def->CampoChave->name, Dados->value(Def->CampoChave->name));
             Dados->remove();
         } else if (Dados->state() == DataSet::State::Edit || Dados->state() == DataSet::State::Insert) {
             if (!CampoEstrangeiro.isEmpty() && Dados->findField(CampoEstrangeiro))

@@ -7,6 +7,7 @@
 #include "core/services/server_date.h"
 #include "core/services/session.h"
 #include "core/services/sql_helpers.h"
+#include "core/text/document_formats.h"
 #include "core/text/text_helpers.h"
 #include "platform/format/edit_mask.h"
 
@@ -19,10 +20,8 @@ void preenchePessoa(clPessoa &pessoa, const Query &linha)
     pessoa.Nome = pessoa.Descricao;
     pessoa.Tipo = linha.field(QStringLiteral("PES_TIP_COD")).asInteger();
     const QString documento = linha.field(QStringLiteral("PES_NUM_CPF_CGC")).asString();
-    if (pessoa.Tipo == 0)
-        pessoa.CpfCnpj = formatMaskText(QStringLiteral("999.999.999-99;0;_"), documento);
-    else if (pessoa.Tipo == 1)
-        pessoa.CpfCnpj = formatMaskText(QStringLiteral("99.999.999/9999-99;0;_"), documento);
+    if (pessoa.Tipo == 0 || pessoa.Tipo == 1)
+        pessoa.CpfCnpj = fgExibeDocumento(documento, pessoa.Tipo);
     else
         pessoa.CpfCnpj.clear();
 }

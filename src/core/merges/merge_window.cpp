@@ -105,11 +105,16 @@ void JanelaMalaDireta::addTop(QWidget *w)
 void JanelaMalaDireta::spbCaminhoArqDestinoClick()
 {
     // A prompt given up keeps the file name it had.
-    const QString escolhido = ui::askSaveFileName(windowTitle(), m_arquivoDialogo);
+    const QString escolhido = ui::askSaveFileName(windowTitle(), m_arquivoDialogo, FiltroDestino());
     if (!escolhido.isEmpty())
         m_arquivoDialogo = escolhido;
     if (!m_arquivoDialogo.isEmpty())
         stxArqDestino->setText(m_arquivoDialogo);
+}
+
+QString JanelaMalaDireta::FiltroDestino() const
+{
+    return QStringLiteral("Documento do Word (*.docx);;Todos os arquivos (*)");
 }
 
 void JanelaMalaDireta::bbtCancelarClick()
@@ -199,6 +204,8 @@ void JanelaMalaDireta::ExecutaMalaDiretaWord(const QStringList &campos,
     QVector<QStringList> registros;
     if (!carrega(registros))
         return;
+    // The data is loaded: the loading panel goes before the merge itself runs.
+    MostraProgresso(false);
     fgGravaArquivoMalaDireta(campos, registros);
     fgExecutaMalaDireta(destino);
 }

@@ -46,6 +46,8 @@ protected:
     void addTop(QWidget *w);
     // The run behind "&Gerar Mala Direta ".
     virtual void Gerar() = 0;
+    // The file types the save prompt offers for the destination (a Word document).
+    virtual QString FiltroDestino() const;
 
     // When the cancel flag is up: asks whether to stop. Yes: true, the window closes its
     // progress area. No: the run goes on. The flag is down afterwards either way.

@@ -8,6 +8,7 @@
 #include "core/services/query_pool.h"
 #include "core/services/server_date.h"
 #include "core/services/system_log.h"
+#include "core/text/document_formats.h"
 #include "core/text/text_helpers.h"
 #include "platform/db/transaction.h"
 #include "platform/format/edit_mask.h"
@@ -117,12 +118,8 @@ void clPai::abreCadastroProtegido(int pagina)
 void clPessoa::PegaDescricao(QString &descricao)
 {
     descricao = Descricao;
-    if (Tipo != 0)
-        descricao += QStringLiteral(" / CNPJ Nº ")
-                     + (CpfCnpj.size() == 14 ? formatMaskText(QStringLiteral("99.999.999/9999-99;0;_"), CpfCnpj) : CpfCnpj);
-    else
-        descricao += QStringLiteral(" / CPF Nº ")
-                     + (CpfCnpj.size() == 11 ? formatMaskText(QStringLiteral("999.999.999-99;0;_"), CpfCnpj) : CpfCnpj);
+    // Stored digits or an already punctuated number show alike.
+    descricao += (Tipo != 0 ? QStringLiteral(" / CNPJ Nº ") : QStringLiteral(" / CPF Nº ")) + fgExibeDocumento(CpfCnpj, Tipo != 0 ? 1 : 0);
     if (Espolio == 1)
         descricao += QStringLiteral(" - ESPÓLIO");
 }

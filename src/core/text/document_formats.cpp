@@ -19,3 +19,13 @@ QString fgFormataCpfCnpj(const QString &cpfCnpj)
         return formatMaskText(QStringLiteral("99.999.999/9999-99;0;_"), digits);
     return {};
 }
+
+QString fgExibeDocumento(const QString &armazenado, int tipoPessoa)
+{
+    const QString digits = fgSomenteDigitos(armazenado);
+    const bool cpf = digits.size() == 11 && tipoPessoa != 1;
+    const bool cnpj = digits.size() == 14 && (tipoPessoa == 1 || tipoPessoa < 0);
+    if (cpf || cnpj)
+        return fgFormataCpfCnpj(digits);
+    return armazenado.trimmed();
+}

@@ -186,6 +186,13 @@ void TfrmParametrosMalaDiretaPessoas::Gerar()
         GeraMalaDiretaWord();
 }
 
+QString TfrmParametrosMalaDiretaPessoas::FiltroDestino() const
+{
+    if (rdgModeloMala->itemIndex() == 1)
+        return QStringLiteral("Arquivo texto (*.txt);;Todos os arquivos (*)");
+    return JanelaMalaDireta::FiltroDestino();
+}
+
 bool TfrmParametrosMalaDiretaPessoas::CarregaDadosPessoas(QVector<QStringList> &registros)
 {
     IniciaContagem(trvPessoasConsulta->topLevelItemCount());

@@ -66,6 +66,8 @@ public:
 
 protected:
     void Gerar() override;
+    // A Word document, or a text file for the text model.
+    QString FiltroDestino() const override;
 
 private:
     RadioGroup *rdgModeloMala = nullptr;

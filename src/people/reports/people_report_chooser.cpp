@@ -8,6 +8,7 @@
 #include "people/reports/registration_form_report.h"
 #include "platform/ui/radio_group.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -15,6 +16,8 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 TFrmParametrosimpressaopessoa::TFrmParametrosimpressaopessoa(FontePessoas fonte, QWidget *owner)
     : QDialog(owner), m_fonte(std::move(fonte))
@@ -78,6 +81,10 @@ TFrmParametrosimpressaopessoa::TFrmParametrosimpressaopessoa(FontePessoas fonte,
 
     Visualiza = [this](report::Report &r) { r.preview(this); };
     RgpEscolhaClick();
+    // Wide enough for the whole caption beside the title bar's icon and buttons.
+    QFont titulo = QApplication::font("QWorkspaceTitleBar");
+    titulo.setBold(true);
+    setMinimumWidth(std::max(sizeHint().width(), QFontMetrics(titulo).horizontalAdvance(windowTitle()) + 140));
 }
 
 int TFrmParametrosimpressaopessoa::ItemEscolhido() const

@@ -10,12 +10,15 @@
 #include "core/services/query_pool.h"
 #include "core/services/server_date.h"
 #include "core/services/system_log.h"
+#include "core/text/document_formats.h"
 #include "core/text/question_box.h"
 #include "core/text/text_helpers.h"
 #include "people/handover/people_tools.h"
 #include "platform/format/edit_mask.h"
 
 #include <QAction>
+#include <limits>
+#include <QElapsedTimer>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -98,7 +101,8 @@ QString fgMascaraCpfCnpj(int tipoPessoa)
 
 QString fgExibeCpfCnpj(int tipoPessoa, const QString &numero)
 {
-    return numero.isEmpty() ? QString() : formatMaskText(fgMascaraCpfCnpj(tipoPessoa), numero);
+    // Stored with or without punctuation: the digits decide.
+    return fgExibeDocumento(numero, tipoPessoa != 0 ? 1 : 0);
 }
 
 QString fgExibeTelefone(const QString &numero)
@@ -480,6 +484,38 @@ void TFR_LOCPES::LimpaArvore()
     m_limpando = false;
 }
 
+TFR_LOCPES::LinhaPessoa::LinhaPessoa(const DataSet &q) : m_q(q)
+{
+    const DataSetFields &campos = q.fields();
+    m_isn = campos.indexOf(QStringLiteral("PES_ISN"));
+    m_nome = campos.indexOf(QStringLiteral("PES_NOM"));
+    m_tipo = campos.indexOf(QStringLiteral("PES_TIP_COD"));
+    m_cpfCnpj = campos.indexOf(QStringLiteral("CPF_CGC"));
+    m_estadoCivil = campos.indexOf(QStringLiteral("ECV_ISN"));
+    m_nascimento = campos.indexOf(QStringLiteral("PEF_DAT_NASC"));
+    m_email = campos.indexOf(QStringLiteral("PES_DES_MAIL"));
+    m_espolio = campos.indexOf(QStringLiteral("PEF_TIP_ESP"));
+    m_inventariante = campos.indexOf(QStringLiteral("PES_ISN_INV"));
+    m_procurador = campos.indexOf(QStringLiteral("PES_ISN_PROC"));
+}
+
+std::unique_ptr<clPessoa> TFR_LOCPES::LinhaPessoa::pessoa(int linha) const
+{
+    auto pessoa = std::make_unique<clPessoa>();
+    pessoa->Isn = m_q.rowValue(linha, m_isn).toInt();
+    pessoa->Descricao = m_q.rowText(linha, m_nome);
+    pessoa->Nome = pessoa->Descricao;
+    pessoa->Tipo = m_q.rowValue(linha, m_tipo).toInt();
+    pessoa->CpfCnpj = m_q.rowText(linha, m_cpfCnpj);
+    pessoa->EstadoCivil = m_q.rowValue(linha, m_estadoCivil).toInt();
+    pessoa->DataNascimento = m_q.rowValue(linha, m_nascimento).toDateTime();
+    pessoa->Email = m_q.rowText(linha, m_email);
+    pessoa->Espolio = m_q.rowValue(linha, m_espolio).toInt() == 1 ? 1 : 0;
+    pessoa->Inventariante = m_q.rowValue(linha, m_inventariante).toInt();
+    pessoa->Procurador = m_q.rowValue(linha, m_procurador).toInt();
+    return pessoa;
+}
+
 std::unique_ptr<clPessoa> TFR_LOCPES::PessoaDaLinha() const
 {
     auto pessoa = std::make_unique<clPessoa>();
@@ -514,16 +550,42 @@ void TFR_LOCPES::PreencheArvore()
     LimpaArvore();
     if (!QR_LOC.active())
         return;
-    fgIniciaBarraProgresso(QR_LOC.recordCount(), 0, 0, QStringLiteral("Executando consulta. Aguarde ..."));
-    trvPessoas->setUpdatesEnabled(false);
+    const int total = QR_LOC.recordCount();
+    fgIniciaBarraProgresso(total, 0, 0, QStringLiteral("Executando consulta. Aguarde ..."));
+    // The rows are read in place (the data set's cursor stays on the first), the nodes made
+    // apart and handed to the tree at once, and the progress shown a few times a second:
+    // moving the cursor, inserting node by node and painting the bar at every row cost
+    // seconds on an agency's whole people.
+    const LinhaPessoa colunas(QR_LOC);
+    const QIcon iconePessoa = icone(this, Icone::Pessoa);
+    QList<QTreeWidgetItem *> nos;
+    nos.reserve(total);
+    QElapsedTimer relogio;
+    relogio.start();
+    qint64 ultimoAviso = std::numeric_limits<int>::min();
     int adicionados = 0;
-    for (QR_LOC.first(); !QR_LOC.eof(); QR_LOC.next()) {
-        QTreeWidgetItem *no = AdicionaNo(nullptr, PessoaDaLinha(), icone(this, Icone::Pessoa));
+    for (int linha = 0; linha < total; ++linha) {
+        std::unique_ptr<clPessoa> pessoa = colunas.pessoa(linha);
+        auto *no = new QTreeWidgetItem;
+        QString descricao;
+        pessoa->PegaDescricao(descricao);
+        no->setText(0, descricao);
+        no->setIcon(0, iconePessoa);
         no->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+        fgDefineObjetoNo(no, pessoa.get());
+        m_objetos.emplace(no, std::move(pessoa));
+        nos << no;
         ++adicionados;
-        if (!fgAtualizaBarraProgresso(adicionados, QString()))
-            break;
+        if (const qint64 agora = relogio.elapsed(); adicionados == total || agora - ultimoAviso >= 100) {
+            ultimoAviso = agora;
+            if (!fgAtualizaBarraProgresso(adicionados, QString()))
+                break;
+        } else if (gCancelouBarraProgresso) {
+            break;   // "Cancelar" pressed during the last update
+        }
     }
+    trvPessoas->setUpdatesEnabled(false);
+    trvPessoas->addTopLevelItems(nos);
     trvPessoas->setUpdatesEnabled(true);
     fgFechaBarraProgresso();
     stxNumRegistros->setText(fgFormataZerosEsquerda(adicionados, 6));

@@ -168,6 +168,18 @@ private:
     QTreeWidgetItem *AdicionaNo(QTreeWidgetItem *pai, std::unique_ptr<clPai> objeto, const QIcon &icone);
     bool AbreFerramenta(const char *janela, const QString &modulo, bool precisaNo, int modo = 0);
     std::unique_ptr<clPessoa> PessoaDaLinha() const;
+    // The person of any row of QR_LOC, read without moving its cursor.
+    class LinhaPessoa
+    {
+    public:
+        explicit LinhaPessoa(const DataSet &q);
+        std::unique_ptr<clPessoa> pessoa(int linha) const;
+
+    private:
+        const DataSet &m_q;
+        int m_isn, m_nome, m_tipo, m_cpfCnpj, m_estadoCivil, m_nascimento, m_email, m_espolio, m_inventariante,
+            m_procurador;
+    };
 
     std::unordered_map<const QTreeWidgetItem *, std::unique_ptr<clPai>> m_objetos;
     bool m_limpando = false;

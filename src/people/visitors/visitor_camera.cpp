@@ -1,5 +1,6 @@
 #include "people/visitors/visitor_camera.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -22,7 +23,8 @@ const QString kSemCamera = QStringLiteral("Nenhuma câmera disponível neste com
 #ifdef ZORVAN_HAS_MULTIMEDIA
 struct TVideoCap::Camera
 {
-    QMediaCaptureSession sessao;
+    // Made when a camera is found: the session builds the media framework's pipeline.
+    std::unique_ptr<QMediaCaptureSession> sessao;
     std::unique_ptr<QCamera> camera;
     std::unique_ptr<QImageCapture> captura;
     QVideoWidget *video = nullptr;
@@ -37,14 +39,23 @@ TVideoCap::TVideoCap(QWidget *parent) : QWidget(parent), m_camera(std::make_uniq
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-#ifdef ZORVAN_HAS_MULTIMEDIA
-    m_camera->video = new QVideoWidget(this);
-    m_camera->video->setObjectName(QStringLiteral("VideoCapPreview"));
-    layout->addWidget(m_camera->video);
-#else
+    // The preview's place; the video output comes when a camera is started.
     auto *aviso = new QLabel(this);
+    aviso->setObjectName(QStringLiteral("VideoCapAviso"));
     aviso->setAlignment(Qt::AlignCenter);
     layout->addWidget(aviso);
+}
+
+bool TVideoCap::HaCamera()
+{
+    // Video capture devices show as /dev/video*; without one, asking the media framework
+    // would only build pipelines that complain on the standard error.
+    if (QDir(QStringLiteral("/dev")).entryList({QStringLiteral("video*")}, QDir::System | QDir::Files).isEmpty())
+        return false;
+#ifdef ZORVAN_HAS_MULTIMEDIA
+    return !QMediaDevices::videoInputs().isEmpty();
+#else
+    return false;
 #endif
 }
 
@@ -56,17 +67,29 @@ TVideoCap::~TVideoCap()
 bool TVideoCap::IniciaPreview(QString *erro)
 {
 #ifdef ZORVAN_HAS_MULTIMEDIA
+    if (!HaCamera()) {
+        *erro = kSemCamera;
+        return false;
+    }
     const QList<QCameraDevice> cameras = QMediaDevices::videoInputs();
     if (cameras.isEmpty()) {
         *erro = kSemCamera;
         return false;
     }
+    if (!m_camera->video) {
+        if (QWidget *aviso = findChild<QLabel *>(QStringLiteral("VideoCapAviso")))
+            aviso->hide();
+        m_camera->video = new QVideoWidget(this);
+        m_camera->video->setObjectName(QStringLiteral("VideoCapPreview"));
+        layout()->addWidget(m_camera->video);
+    }
     if (!m_camera->camera) {
+        m_camera->sessao = std::make_unique<QMediaCaptureSession>();
         m_camera->camera = std::make_unique<QCamera>(cameras.front());
         m_camera->captura = std::make_unique<QImageCapture>();
-        m_camera->sessao.setCamera(m_camera->camera.get());
-        m_camera->sessao.setImageCapture(m_camera->captura.get());
-        m_camera->sessao.setVideoOutput(m_camera->video);
+        m_camera->sessao->setCamera(m_camera->camera.get());
+        m_camera->sessao->setImageCapture(m_camera->captura.get());
+        m_camera->sessao->setVideoOutput(m_camera->video);
     }
     m_camera->camera->start();
     if (m_camera->camera->error() != QCamera::NoError) {

@@ -16,7 +16,12 @@ public:
     explicit TVideoCap(QWidget *parent = nullptr);
     ~TVideoCap() override;
 
-    // Starts the preview of the first camera; false with the reason in *erro.
+    // Whether the machine has a camera, asked of the system's video devices before any
+    // media pipeline is built (none is built on a machine without one).
+    static bool HaCamera();
+
+    // Starts the preview of the first camera; false with the reason in *erro. The preview's
+    // video output is made here, the first time a camera is found.
     bool IniciaPreview(QString *erro);
     void ParaPreview();
     bool EmPreview() const { return m_emPreview; }

@@ -143,6 +143,8 @@ TFR_CADCLP::TFR_CADCLP(QWidget *owner)
     medFone3 = telefone("medFone3", this, telefones);
     dbedCpf = new MaskEdit(QStringLiteral("999.999.999-99;0;_"), this);
     dbedCpf->setObjectName(QStringLiteral("dbedCpf"));
+    // Room for the whole number with its punctuation: a narrower column scrolled the first digit away.
+    dbedCpf->setMinimumWidth(dbedCpf->fontMetrics().horizontalAdvance(QStringLiteral("000.000.000-000")) + 12);
     dbedIdentidade = fgEditorRegistro("dbedIdentidade", 30, this);
     dbOrgEmissor = fgEditorRegistro("dbOrgEmissor", 30, this);
     dbedEndereco = fgEditorRegistro("dbedEndereco", 100, this);

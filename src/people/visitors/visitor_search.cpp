@@ -14,17 +14,20 @@
 #include "people/search/people_search.h"
 #include "people/visitors/visitor_record.h"
 #include "people/visitors/visitor_report.h"
+#include "platform/db/dataset_model.h"
 #include "platform/format/number_format.h"
 #include "platform/ui/mask_edit.h"
 #include "platform/ui/messages.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -212,6 +215,27 @@ TFR_LOCCLP::TFR_LOCCLP(QWidget *owner) : TFR_LOC(owner)
     connect(GD_LOC, &QAbstractItemView::doubleClicked, this, [this] {
         if (BT_EDT->isEnabled())
             BT_EDTClick();
+    });
+    // The name takes the grid's room on one line; the phone and the date what they need.
+    GD_LOC->setWordWrap(false);
+    connect(&QR_LOC, &DataSet::opened, this, [this] {
+        QHeaderView *cabecalho = GD_LOC->horizontalHeader();
+        cabecalho->setStretchLastSection(false);
+        const QFontMetrics fm(GD_LOC->font());
+        const struct
+        {
+            const char *campo;
+            QString exemplo;
+        } larguras[] = {{"Fone", QStringLiteral("(99) 99999-9999")}, {"CLP_DAT", QStringLiteral("99/99/9999 99:99:99")}};
+        for (const auto &l : larguras)
+            if (const int c = DS_LOC->columnOf(QLatin1String(l.campo)); c >= 0) {
+                cabecalho->setSectionResizeMode(c, QHeaderView::Interactive);
+                cabecalho->resizeSection(c, std::max(fm.horizontalAdvance(l.exemplo),
+                                                     fm.horizontalAdvance(DS_LOC->headerData(c, Qt::Horizontal).toString()))
+                                                + 16);
+            }
+        if (const int c = DS_LOC->columnOf(QStringLiteral("CLP_NOM")); c >= 0)
+            cabecalho->setSectionResizeMode(c, QHeaderView::Stretch);
     });
 
     resize(720, 460);

@@ -697,11 +697,12 @@ void Generator::people()
         m_suppliers << person(pes, pef, pej, cjg, true).isn;
     const int staff = std::max(3, m_size.people / 200);
     const int lawyers = std::max(1, m_size.people / 1000);
-    auto user = [&](int pesIsn, bool broker, bool lawyer, bool inspector, const QString &obs) {
+    auto user = [&](int pesIsn, bool broker, bool lawyer, bool inspector, const QString &obs, bool director = false,
+                    bool supervisor = false) {
         const int usuIsn = m_keys.next(QStringLiteral("TAB_USU"));
         QString login = foldAccents(m_nameOf.value(pesIsn).section(u' ', 0, 0)).toUpper() + QString::number(usuIsn);
-        usu.add(usuIsn, pesIsn, m_nameOf.value(pesIsn), login.left(20), 0, 0, broker ? 1 : 0, 1, lawyer ? 1 : 0,
-                inspector ? 1 : 0, obs);
+        usu.add(usuIsn, pesIsn, m_nameOf.value(pesIsn), login.left(20), director ? 1 : 0, supervisor ? 1 : 0,
+                broker ? 1 : 0, 1, lawyer ? 1 : 0, inspector ? 1 : 0, obs);
         m_userOf.insert(pesIsn, usuIsn);
     };
     for (int i = 0; i < staff; ++i) {
@@ -709,7 +710,15 @@ void Generator::people()
         m_staff << isn;
         const bool inspector = i % 3 == 2;
         (inspector ? m_inspectors : m_brokers) << isn;
-        user(isn, !inspector, false, inspector, inspector ? QStringLiteral("VISTORIADOR") : QStringLiteral("CORRETOR"));
+        // As at an agency, the first of the staff directs it and the second supervises the
+        // others; both broker too.
+        const bool director = i == 0, supervisor = i == 1;
+        user(isn, !inspector, false, inspector,
+             director     ? QStringLiteral("DIRETOR")
+             : supervisor ? QStringLiteral("SUPERVISOR")
+             : inspector  ? QStringLiteral("VISTORIADOR")
+                          : QStringLiteral("CORRETOR"),
+             director, supervisor);
     }
     for (int i = 0; i < lawyers; ++i) {
         const int isn = person(pes, pef, pej, cjg, false).isn;

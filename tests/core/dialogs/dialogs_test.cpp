@@ -272,6 +272,7 @@ TEST_F(SmallDialogsTest, FilePromptWantsANameAndTakesTheSaveDialogsChoice)
     recorder->fileNames = {escolhido};
     dlg.spbCaminhoArqDestino->click();
     EXPECT_EQ(recorder->filePrompts.size(), 2u);
+    EXPECT_EQ(recorder->fileFilters.back(), QStringLiteral("Arquivo texto (*.txt);;Todos os arquivos (*)"));
     EXPECT_EQ(dlg.edNomeARquivo->text(), escolhido);
     dlg.BitBtn1->click();
     EXPECT_EQ(dlg.result(), QDialog::Accepted);

@@ -103,8 +103,29 @@ TEST_F(BanksDbTest, RequiredFieldsAreNamedByTheirLabels)
     dlg.edtNome->setText(QStringLiteral("BRASIL"));
     dlg.bbtOk->click();
     ASSERT_FALSE(recorder->empty());
-    EXPECT_EQ(recorder->last().text, QStringLiteral("Campo 'Val. Título' é obrigatório!"));
+    EXPECT_EQ(recorder->last().text, QStringLiteral("Campo 'TX. Cobrança' é obrigatório!"));
     EXPECT_EQ(count("TAB_BCO"), QStringLiteral("0"));
+
+    // Each fee left empty is named as its label reads on the window.
+    struct Caso
+    {
+        QLineEdit *vazio;
+        const char *mensagem;
+    };
+    const Caso casos[] = {
+        {dlg.edtTxCobranca, "Campo 'TX. Cobrança' é obrigatório!"},
+        {dlg.edtTxDoc, "Campo 'Tx de DOC' é obrigatório!"},
+        {dlg.edtTxDeposito, "Campo 'Tx p/Depósito' é obrigatório!"},
+    };
+    for (const Caso &c : casos) {
+        for (QLineEdit *e : {dlg.edtTxCobranca, dlg.edtTxDoc, dlg.edtTxDeposito})
+            e->setText(e == c.vazio ? QString() : QStringLiteral("1,00"));
+        recorder->clear();
+        dlg.bbtOk->click();
+        ASSERT_FALSE(recorder->empty()) << c.mensagem;
+        EXPECT_EQ(recorder->last().text, QString::fromUtf8(c.mensagem));
+        EXPECT_EQ(count("TAB_BCO"), QStringLiteral("0"));
+    }
 }
 
 TEST_F(BanksDbTest, DifferentiatedDocColumnsFollowTheBox)

@@ -2,7 +2,10 @@
 
 #include "core/forms/base_forms.h"
 
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QScreen>
+#include <QTabBar>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -212,6 +215,56 @@ TEST_F(BaseFormsDbTest, AModalPickReturnsItsRecordsInSendingOrderAndEscNone)
     });
     EXPECT_TRUE(picker.Escolhe().empty());
     EXPECT_EQ(picker.ModalResult(), mrCancel);
+}
+
+TEST(PickerPlacement, CentredOverTheOwnerAndKeptInsideTheScreen)
+{
+    const QRect tela(0, 0, 1280, 770);
+    struct Caso
+    {
+        const char *caso;
+        QSize moldura;
+        QRect dono;
+        QPoint posicao;
+    };
+    const Caso casos[] = {
+        {"over its owner", {600, 400}, {100, 100, 800, 600}, {200, 200}},
+        {"without an owner, over the screen", {600, 400}, {}, {340, 185}},
+        {"an owner near the right edge", {600, 400}, {1000, 100, 400, 300}, {680, 50}},
+        {"an owner near the top left", {600, 400}, {-50, -20, 200, 100}, {0, 0}},
+        {"taller than the screen: from the top", {600, 900}, {100, 100, 800, 600}, {200, 0}},
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(fgPosicaoSeletor(c.moldura, c.dono, tela), c.posicao) << c.caso;
+}
+
+TEST_F(BaseFormsDbTest, APickerFocusesItsFirstFilterAndOpensOverItsOwnerWithRoomForTenRows)
+{
+    QWidget dono;
+    dono.setGeometry(40, 40, 700, 500);
+    dono.show();
+    TFR_LOCPAI picker(&dono);
+    // A second editor on the page: the first in tab order takes the focus.
+    auto *outro = new QLineEdit(picker.TS_NOM);
+    outro->move(0, 30);
+    QWidget::setTabOrder(picker.edtNome, outro);
+    QTimer::singleShot(0, &picker, [&] {
+        EXPECT_EQ(picker.focusWidget(), picker.edtNome);
+        const QRect tela = picker.screen()->availableGeometry();
+        EXPECT_TRUE(tela.contains(picker.geometry())) << "inside the screen";
+        // Over its owner when the screen has the room.
+        const QPoint esperado = fgPosicaoSeletor(picker.frameGeometry().size(), dono.frameGeometry(), tela);
+        EXPECT_LE((picker.frameGeometry().topLeft() - esperado).manhattanLength(), 40);
+        // Every criteria tab without scroll arrows.
+        EXPECT_GE(picker.PG_PAR->tabBar()->width(), picker.PG_PAR->tabBar()->sizeHint().width());
+        // After a search, ten rows of the result show.
+        picker.BT_ATU->click();
+        QApplication::processEvents();
+        const int linha = picker.GD_LOC->verticalHeader()->defaultSectionSize();
+        EXPECT_GE(picker.GD_LOC->viewport()->height(), 10 * linha);
+        picker.SetModalResult(mrCancel);
+    });
+    EXPECT_EQ(picker.ShowModal(), mrCancel);
 }
 
 TEST_F(BaseFormsDbTest, ItemsSentLinesOfEachRecordKind)

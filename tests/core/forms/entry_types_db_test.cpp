@@ -112,6 +112,31 @@ TEST_F(EntryTypesDbTest, UserTypesTakeKeysFromOneHundred)
     }
 }
 
+TEST_F(EntryTypesDbTest, PermissionsLeftUntickedAreStoredAsNo)
+{
+    exec(QStringLiteral("DELETE FROM TAB_TPL"));
+    TfrmCadastroTiposLancamento dlg;
+    dlg.Grava = true;
+    dlg.IniciaOperacao(opInclusao);
+    dlg.edtDescricao->setText(QStringLiteral("ALUGUEL"));
+    choose(dlg.cbxCategoria, 0);
+    dlg.chkLancamento->setChecked(true);
+    dlg.btnGravar->click();
+    struct Caso
+    {
+        const char *coluna;
+        const char *valor;
+    };
+    const Caso casos[] = {{"TPL_TIP_PODE_INC", "0"}, {"TPL_TIP_PODE_ALT", "0"}, {"TPL_TIP_PODE_EXC", "0"},
+                          {"TPL_TIP_PODE_LANC", "1"}};
+    for (const Caso &c : casos) {
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_TPL WHERE %1 IS NULL").arg(QLatin1String(c.coluna))),
+                  QStringLiteral("0"))
+            << c.coluna;
+        EXPECT_EQ(column(100, c.coluna), QLatin1String(c.valor)) << c.coluna;
+    }
+}
+
 TEST_F(EntryTypesDbTest, AMissingRequiredFieldIsNamedAndNothingIsSaved)
 {
     TfrmCadastroTiposLancamento dlg;
@@ -181,7 +206,7 @@ TEST_F(EntryTypesDbTest, GridShowsTheAllowedOperationsAsYesOrNo)
     }
     EXPECT_EQ(titulos, (QStringList{QStringLiteral(" Descrição"), QStringLiteral("Sequencial para PC"),
                                     QStringLiteral("Permite Incluir"), QStringLiteral("Permite Alterar"),
-                                    QStringLiteral("Permite Excluir"), QStringLiteral("PodeLancar")}));
+                                    QStringLiteral("Permite Excluir"), QStringLiteral("Permite Lançar")}));
     EXPECT_EQ(valores, (QStringList{QStringLiteral("ACORDO"), QStringLiteral("7"), QStringLiteral("Não"),
                                     QStringLiteral("Não"), QStringLiteral("Sim"), QStringLiteral("Sim")}));
 }

@@ -1,6 +1,7 @@
 #include "support/db_fixture.h"
 
 #include "core/forms/registries.h"
+#include "core/services/key_usage.h"
 #include "core/services/server_date.h"
 #include "core/services/session.h"
 #include "core/services/system_log.h"
@@ -239,6 +240,65 @@ TEST_F(RegistriesDbTest, ADeleteRefusedByARowThatUsesItLeavesBothRows)
     EXPECT_EQ(linhasGrade(w), 2);
 }
 
+TEST_F(RegistriesDbTest, AProfessionThatPeopleHaveIsRefusedAndOneNobodyHasIsDeleted)
+{
+    execAll({"INSERT INTO TAB_PRF (PRF_ISN, PRF_NOM) VALUES (1, 'ADVOGADO')",
+             "INSERT INTO TAB_PRF (PRF_ISN, PRF_NOM) VALUES (2, 'PEDREIRO')",
+             "INSERT INTO TAB_PEF (PEF_ISN, PES_ISN, PRF_ISN) VALUES (10, 100, 1)",
+             "INSERT INTO TAB_PEF (PEF_ISN, PES_ISN, PRF_ISN) VALUES (11, 101, 1)"});
+    struct Caso
+    {
+        int chave;
+        const char *mensagem;       // "" when the delete goes through
+        const char *profissoes;     // rows of TAB_PRF afterwards
+    };
+    const Caso casos[] = {
+        {1, "Exclusão não efetuada.\rO registro é usado por 2 registro(s) da tabela TAB_PEF.", "2"},
+        {2, "", "1"},
+    };
+    fgCadastraProfissoes(false, QString());
+    TFR_CADMDI *w = janelaAberta();
+    ASSERT_NE(w, nullptr);
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.chave);
+        recorder->clear();
+        ASSERT_TRUE(w->QR_CAD.locate(QStringLiteral("PRF_ISN"), c.chave));
+        noProximoDialogo([&](QDialog *d) {
+            clica(d, "BT_OK");
+            if (d->isVisible())
+                clica(d, "BT_CAN");
+        });
+        w->BT_EXC->click();
+        if (*c.mensagem) {
+            ASSERT_EQ(recorder->messages.size(), 1u);
+            EXPECT_EQ(recorder->messages.front().text, QString::fromUtf8(c.mensagem));
+            EXPECT_EQ(recorder->messages.front().caption, QStringLiteral("Erro"));
+            EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_PRF WHERE PRF_ISN = %1").arg(c.chave)),
+                      QStringLiteral("1"));
+        } else {
+            EXPECT_TRUE(recorder->empty());
+            EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_PRF WHERE PRF_ISN = %1").arg(c.chave)),
+                      QStringLiteral("0"));
+        }
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_PRF")), QLatin1String(c.profissoes));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_PEF WHERE PRF_ISN = 1")), QStringLiteral("2"));
+    }
+}
+
+TEST_F(RegistriesDbTest, TheTablesThatUseAKeyComeFromTheCatalogue)
+{
+    const QStringList tabelas = fgTabelasComCampo(QStringLiteral("TAB_PRF"), QStringLiteral("prf_isn"));
+    EXPECT_TRUE(tabelas.contains(QStringLiteral("TAB_PEF"))) << tabelas.join(u' ').toStdString();
+    EXPECT_FALSE(tabelas.contains(QStringLiteral("TAB_PRF")));
+    EXPECT_TRUE(fgTabelasComCampo(QStringLiteral("TAB_PRF"), QStringLiteral("NO_SUCH_COLUMN")).isEmpty());
+    exec(QStringLiteral("INSERT INTO TAB_PEF (PEF_ISN, PES_ISN, PRF_ISN) VALUES (10, 100, 3)"));
+    const std::vector<UsoChave> usos = fgUsosDaChave(QStringLiteral("TAB_PRF"), QStringLiteral("PRF_ISN"), 3);
+    ASSERT_EQ(usos.size(), 1u);
+    EXPECT_EQ(usos[0].tabela, QStringLiteral("TAB_PEF"));
+    EXPECT_EQ(usos[0].quantidade, 1);
+    EXPECT_TRUE(fgUsosDaChave(QStringLiteral("TAB_PRF"), QStringLiteral("PRF_ISN"), 4).empty());
+}
+
 TEST_F(RegistriesDbTest, StatesListTheSelectedCountryAndInsertUnderIt)
 {
     paisesEEstados();
@@ -250,7 +310,10 @@ TEST_F(RegistriesDbTest, StatesListTheSelectedCountryAndInsertUnderIt)
     EXPECT_EQ(pais->itemText(0), QStringLiteral("ARGENTINA"));
     EXPECT_EQ(pais->toolTip(), QStringLiteral("Seleciona País"));
     EXPECT_EQ(filho<QToolButton>(w, QStringLiteral("btnCombo0"))->toolTip(), QStringLiteral("Cadastra País"));
-    EXPECT_FALSE(w->GD_CAD->isVisible());
+    // The grid shows at once under the combos, empty until a country is chosen.
+    EXPECT_EQ(linhasGrade(w), 0);
+    EXPECT_EQ(w->GD_CAD->y(), w->PN_TOL->geometry().bottom() + 1);
+    EXPECT_EQ(w->PN_TOL->y(), 0);
     EXPECT_FALSE(w->BT_ATU->isEnabled());
 
     pais->setCurrentIndex(pais->findText(QStringLiteral("BRASIL")));
@@ -286,7 +349,7 @@ TEST_F(RegistriesDbTest, LocalitiesCascadeFromCountryToStateAndOneRowSelectsItse
     pais->setCurrentIndex(pais->findText(QStringLiteral("BRASIL")));
     EXPECT_EQ(estado->count(), 2);
     EXPECT_EQ(estado->currentIndex(), -1);
-    EXPECT_EQ(linhasGrade(w), -1);
+    EXPECT_EQ(linhasGrade(w), 0);
     estado->setCurrentIndex(estado->findText(QStringLiteral("SAO PAULO")));
     EXPECT_EQ(linhasGrade(w), 2);
 

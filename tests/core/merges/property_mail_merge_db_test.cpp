@@ -193,7 +193,29 @@ TEST_F(PropertyMailMergeDbTest, TheWindowMergesTheChosenKindIntoTheLetter)
     j->findChild<QToolButton *>("spbCaminhoArqDestino")->click();
     j->findChild<QRadioButton *>("rdgDestinatario2")->setChecked(true);   // "Fiador"
     EXPECT_EQ(j->Destinatario(), DestinatarioMala::Fiador);
-    j->findChild<QPushButton *>("BitBtn1")->click();
+    {
+        // The loading panel is gone by the time the merged document is announced.
+        struct OlhaPainel : ui::Sink
+        {
+            RecorderSink &r;
+            QWidget *painel;
+            std::vector<bool> mostrado;
+            OlhaPainel(RecorderSink &r, QWidget *painel) : r(r), painel(painel) { ui::setSink(this); }
+            ~OlhaPainel() override { ui::setSink(&r); }
+            void message(const QString &t, const QString &c, ui::Icon i) override
+            {
+                mostrado.push_back(!painel->isHidden());
+                r.message(t, c, i);
+            }
+            ui::Answer ask(const QString &t, const QString &c, ui::Icon i, ui::Buttons b, ui::Answer d) override
+            {
+                return r.ask(t, c, i, b, d);
+            }
+        } olho(*recorder, j->findChild<QWidget *>("pnProg"));
+        j->findChild<QPushButton *>("BitBtn1")->click();
+        ASSERT_FALSE(olho.mostrado.empty());
+        EXPECT_FALSE(olho.mostrado.back());
+    }
     EXPECT_EQ(recorder->last().text, "O documento foi salvo em: " + destino);
     // Three guarantors of the first property, one empty record for the second.
     EXPECT_EQ(docx_fixture::paragraphs(destino),

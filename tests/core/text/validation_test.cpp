@@ -104,3 +104,33 @@ TEST(DocumentFormatsTest, CepAndCpfCnpj)
     EXPECT_EQ(fgFormataCpfCnpj(QStringLiteral("1122233300018")), QString());   // 13 digits
     EXPECT_EQ(fgFormataCpfCnpj(QString()), QString());
 }
+
+TEST(DocumentFormatsTest, AStoredDocumentIsShownFromItsDigits)
+{
+    struct Caso
+    {
+        const char *armazenado;
+        const char *exibido;
+    };
+    const Caso casos[] = {
+        {"84519273609", "845.192.736-09"},
+        {"845.192.736-09", "845.192.736-09"},
+        {" 845.192.736-09 ", "845.192.736-09"},
+        {"845 192 736 09", "845.192.736-09"},
+        {"845192736-09", "845.192.736-09"},
+        {"11222333000181", "11.222.333/0001-81"},
+        {"11.222.333/0001-81", "11.222.333/0001-81"},
+        {"11222333/0001-81", "11.222.333/0001-81"},
+        {"8451927360", "8451927360"},           // neither CPF nor CNPJ: as stored
+        {" 123.456 ", "123.456"},
+        {"", ""},
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(fgExibeDocumento(QString::fromUtf8(c.armazenado)), QString::fromUtf8(c.exibido)) << c.armazenado;
+    // With the person's kind, only that kind's number is punctuated.
+    EXPECT_EQ(fgExibeDocumento(QStringLiteral("845.192.736-09"), 0), QStringLiteral("845.192.736-09"));
+    EXPECT_EQ(fgExibeDocumento(QStringLiteral("845.192.736-09"), 1), QStringLiteral("845.192.736-09"));
+    EXPECT_EQ(fgExibeDocumento(QStringLiteral("84519273609"), 1), QStringLiteral("84519273609"));
+    EXPECT_EQ(fgExibeDocumento(QStringLiteral("11222333000181"), 0), QStringLiteral("11222333000181"));
+    EXPECT_EQ(fgExibeDocumento(QStringLiteral("11.222.333/0001-81"), 1), QStringLiteral("11.222.333/0001-81"));
+}

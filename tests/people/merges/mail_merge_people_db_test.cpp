@@ -115,6 +115,23 @@ protected:
     std::vector<std::unique_ptr<clPessoa>> pessoas;
 };
 
+TEST_F(PeopleMailMergeDbTest, TheSavePromptOffersTheFileTypeOfTheModelChosen)
+{
+    struct Caso
+    {
+        int modelo;
+        const char *filtro;
+    };
+    const Caso casos[] = {{0, "Documento do Word (*.docx);;Todos os arquivos (*)"},
+                          {1, "Arquivo texto (*.txt);;Todos os arquivos (*)"}};
+    for (const Caso &c : casos) {
+        recorder->fileFilters.clear();
+        auto j = janela(c.modelo, tempPath("mala"));
+        ASSERT_EQ(recorder->fileFilters.size(), 1u);
+        EXPECT_EQ(recorder->fileFilters.front(), QLatin1String(c.filtro)) << c.modelo;
+    }
+}
+
 TEST_F(PeopleMailMergeDbTest, TheTextFormMatchesItsReferenceFileByteForByte)
 {
     const QString destino = tempPath("mala.txt");

@@ -333,6 +333,8 @@ TEST_F(PeopleReportsDbTest, TheChooserPreviewsTheChosenReportWithItsOptions)
     };
     escolha.show();
     EXPECT_EQ(escolha.windowTitle(), QStringLiteral("Consulta de Pessoas [Opções de Impressão]"));
+    // Wide enough for the whole caption beside the title bar's buttons.
+    EXPECT_GT(escolha.width(), QFontMetrics(escolha.font()).horizontalAdvance(escolha.windowTitle()) + 100);
     EXPECT_EQ(escolha.ItemEscolhido(), TFrmParametrosimpressaopessoa::Completo);
     EXPECT_TRUE(escolha.CkbQuebraPagina->isChecked());
     EXPECT_TRUE(escolha.CkbPessoa->isEnabled());

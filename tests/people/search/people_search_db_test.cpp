@@ -87,6 +87,36 @@ TEST_F(PeopleSearchDbTest, ANamePartFindsTheNamesThatBeginWithItInOrder)
     EXPECT_EQ(window->stxNumRegistros->text(), QStringLiteral("000000"));
 }
 
+TEST_F(PeopleSearchDbTest, ADocumentStoredWithOrWithoutPunctuationShowsFormattedOnce)
+{
+    struct Caso
+    {
+        int isn;
+        const char *nome;
+        int tipo;
+        const char *armazenado;
+        const char *no;
+    };
+    const Caso casos[] = {
+        {7, "ANA", 0, "84519273609", "ANA / CPF Nº 845.192.736-09"},
+        {8, "BRUNO", 0, "845.192.736-09", "BRUNO / CPF Nº 845.192.736-09"},
+        {9, "CARLA", 0, " 845.192.736-09 ", "CARLA / CPF Nº 845.192.736-09"},
+        {10, "DELTA LTDA", 1, "11.222.333/0001-81", "DELTA LTDA / CNPJ Nº 11.222.333/0001-81"},
+        {11, "ECO LTDA", 1, "11222333000181", "ECO LTDA / CNPJ Nº 11.222.333/0001-81"},
+        {12, "FABIO", 0, "8451927360", "FABIO / CPF Nº 8451927360"},
+    };
+    for (const Caso &c : casos)
+        rows().person(c.isn).name(QString::fromUtf8(c.nome)).cpf(QString::fromUtf8(c.armazenado))
+            .set("PES_TIP_COD", c.tipo);
+    open();
+    search(QString());
+    for (const Caso &c : casos) {
+        QTreeWidgetItem *no = person(QString::fromUtf8(c.nome) + QStringLiteral(" /"));
+        ASSERT_NE(no, nullptr) << c.nome;
+        EXPECT_EQ(no->text(0), QString::fromUtf8(c.no)) << c.armazenado;
+    }
+}
+
 TEST_F(PeopleSearchDbTest, CancellingTheProgressKeepsThePersonsAddedAndCountsThem)
 {
     for (int i = 0; i < 5; ++i)

@@ -7,6 +7,7 @@
 #include "people/visitors/visitor_record.h"
 #include "platform/ui/mask_edit.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -338,6 +339,18 @@ TEST_F(VisitorRecordDbTest, WithoutACameraTheUserIsToldAndTheFileStaysTheWay)
     EXPECT_EQ(recorder->last().caption, QStringLiteral("Atenção !!"));
     EXPECT_FALSE(window->spbTirarFoto->isEnabled());
     EXPECT_TRUE(window->spbIncluirFoto->isEnabled());
+}
+
+TEST_F(VisitorRecordDbTest, TheCpfFieldShowsTheWholeNumber)
+{
+    open(0);
+    window->show();
+    QApplication::processEvents();
+    typeCpf(QStringLiteral("84519273609"));
+    EXPECT_EQ(window->dbedCpf->displayText(), QStringLiteral("845.192.736-09"));
+    // The edit's text area holds every character, so nothing scrolls out on the left.
+    const QFontMetrics fm(window->dbedCpf->font());
+    EXPECT_GE(window->dbedCpf->width(), fm.horizontalAdvance(window->dbedCpf->displayText()) + 8);
 }
 
 } // namespace

@@ -5,11 +5,14 @@
 #include "core/services/session.h"
 #include "people/visitors/visitor_report.h"
 #include "people/visitors/visitor_search.h"
+#include "platform/db/dataset_model.h"
 #include "platform/ui/mask_edit.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -111,6 +114,23 @@ TEST_F(VisitorSearchDbTest, EachCriterionNarrowsTheVisitorsFound)
         EXPECT_EQ(window->BT_EXC->isEnabled(), !c.found.isEmpty()) << c.label;
         EXPECT_TRUE(window->PN_BOT->isHidden()) << c.label;   // a browser, not a picker
     }
+}
+
+TEST_F(VisitorSearchDbTest, TheNameTakesTheGridsRoomOnOneLine)
+{
+    open();
+    window->resize(720, 460);
+    search();
+    QApplication::processEvents();
+    auto *cabecalho = window->GD_LOC->horizontalHeader();
+    const int nome = window->DS_LOC->columnOf(QStringLiteral("CLP_NOM"));
+    const int data = window->DS_LOC->columnOf(QStringLiteral("CLP_DAT"));
+    ASSERT_GE(nome, 0);
+    ASSERT_GE(data, 0);
+    EXPECT_FALSE(window->GD_LOC->wordWrap());
+    EXPECT_GT(cabecalho->sectionSize(nome), cabecalho->sectionSize(data));
+    const QFontMetrics fm(window->GD_LOC->font());
+    EXPECT_GE(cabecalho->sectionSize(data), fm.horizontalAdvance(QStringLiteral("99/99/9999 99:99:99")));
 }
 
 TEST_F(VisitorSearchDbTest, ThePickerSendsEachVisitorOnceWithHisStoredTexts)

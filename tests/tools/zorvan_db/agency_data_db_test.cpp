@@ -290,6 +290,10 @@ TEST_F(AgencyDataDbTest, AGeneratedAgencyOnAnEmptySchemaIsCoherentAndOfTheSizeAs
     EXPECT_GT(count(QStringLiteral("TAB_PPG")), 0);
     EXPECT_GT(count(QStringLiteral("TAB_SRS")), 0);
     EXPECT_TRUE(tables.contains(QStringLiteral("TAB_TPL"))) << "the registries are written on an empty schema";
+    // A director and a supervisor, so the rights checks of the windows have someone to pass.
+    EXPECT_EQ(count(QStringLiteral("TAB_USU WHERE USU_TIP_USU_DIR = 1")), 1);
+    EXPECT_EQ(count(QStringLiteral("TAB_USU WHERE USU_TIP_USU_SUP = 1")), 1);
+    EXPECT_EQ(count(QStringLiteral("TAB_USU WHERE USU_TIP_USU_DIR IS NULL OR USU_TIP_USU_SUP IS NULL")), 0);
     expectAdministratorCompany();
     expectSettingsRow();
     // Every extract finds rows in the settings' windows.
