@@ -24,6 +24,7 @@ struct PrivateSettings
     QString workDir;                                  // ZORVAN_WORK_DIR
     bool keepMergeData = false;                       // ZORVAN_KEEP_MERGE_DATA: keep the mail-merge data file after the merge
     QString webDatabase;                              // ZORVAN_WEB_DATABASE: the agency web-site database file
+    QString webMysqlDatabase = QStringLiteral("vespran_locacao"); // ZORVAN_WEB_MYSQL_DATABASE: the web-site database on the MySQL server
     int userPasswordKey = 47213;                      // ZORVAN_USER_PASSWORD_KEY: key of stored user passwords
     // The service-invoice (NFS-e) web service: its namespace and address, by default those
     // of its test environment.
