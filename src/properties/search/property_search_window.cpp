@@ -388,6 +388,7 @@ void TFR_LOCIMO::criaPaginas()
         hp->addWidget(medDataInicial);
         hp->addWidget(rotulo(QStringLiteral("a"), grbPeriodo));
         hp->addWidget(medDataFinal);
+        hp->addStretch();
         grbPeriodo->setEnabled(false);
         rdgOcorrencias = nomeado(new RadioGroup(QStringLiteral("Eventos"), p), "rdgOcorrencias");
         rdgOcorrencias->setItems({QStringLiteral("Alugados"), QStringLiteral("Vistoriados"), QStringLiteral("Devolvidos"),
@@ -408,6 +409,7 @@ void TFR_LOCIMO::criaPaginas()
         hr->addWidget(medDatIniOcorImo);
         hr->addWidget(rotulo(QStringLiteral("a"), grbReg));
         hr->addWidget(medDatFimOcorImo);
+        hr->addStretch();
         v->addWidget(grbReg);
         v->addStretch();
     }
@@ -453,6 +455,7 @@ void TFR_LOCIMO::criaPaginas()
         ckbSemInscIPTU = caixa(p, "ckbSemInscIPTU", QStringLiteral("Sem inscrição IPTU"));
         g->addWidget(ckbOrdenarInsc, 3, 0);
         g->addWidget(ckbSemInscIPTU, 3, 1);
+        g->setRowStretch(4, 1);
     }
     // Condominio
     {
@@ -489,6 +492,7 @@ void TFR_LOCIMO::criaPaginas()
         g->addWidget(entre(p, medDatVerCond1, QStringLiteral("e"), medDatVerCond2), 4, 1);
         g->addWidget(rotulo(QStringLiteral("Condominino lançado entre"), p), 5, 0);
         g->addWidget(entre(p, medDatLancCond1, QStringLiteral("e"), medDatLancCond2), 5, 1);
+        g->setRowStretch(6, 1);
     }
     // Datas
     {
@@ -608,6 +612,7 @@ void TFR_LOCIMO::criaPaginas()
         portal("tsImovelweb", QStringLiteral("Imovelweb"),
                {{&ckbPublicaImovelWeb, {"ckbPublicaImovelWeb", QStringLiteral("Publica ImovelWeb")}}});
         g->addWidget(portais, 0, 1, 4, 1);
+        g->setRowStretch(7, 1);
     }
 
     // Keys each edit accepts (backspace always).

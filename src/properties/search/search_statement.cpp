@@ -4,6 +4,7 @@
 #include "core/services/sql_helpers.h"
 #include "core/services/system_log.h"
 #include "core/text/text_helpers.h"
+#include "people/search/people_search.h"
 #include "platform/db/dataset.h"
 #include "platform/money/currency.h"
 
@@ -619,20 +620,6 @@ bool fgMontaConsultaImoveis(const FiltrosImoveis &f, ConsultaImoveis &c)
     return true;
 }
 
-QString fgTextoStatusImovel(int status)
-{
-    switch (status) {
-    case 0: return QStringLiteral("Cadastro em elaboração");
-    case 1: return QStringLiteral("Não contratado");
-    case 2: return QStringLiteral("Contratado a vistoriar");
-    case 3: return QStringLiteral("Devolvido não vistoriado");
-    case 4: return QStringLiteral("Vistoriado");
-    case 5: return QStringLiteral("Alugado");
-    case 6: return QStringLiteral("Vendido");
-    default: return {};
-    }
-}
-
 void fgDeclaraCamposCalculadosImoveis(DataSet &consulta)
 {
     consulta.clearFields();
@@ -665,5 +652,5 @@ void fgCalculaCamposImovel(DataSet &q)
     q.fieldByName(QStringLiteral("Endereco")).value = QString(
         txt("LOG_DES_TIP") + QStringLiteral(". ") + txt("IMO_DES_LOG") + QStringLiteral(", ") + txt("IMO_NUM_END") +
         u' ' + txt("IMO_DES_COM") + QStringLiteral(" -  ") + txt("IMO_DES_BAI") + QStringLiteral(" Cod:") + codigo);
-    q.fieldByName(QStringLiteral("Status")).value = fgTextoStatusImovel(num("IMO_STA"));
+    q.fieldByName(QStringLiteral("Status")).value = fgDescricaoStatusImovel(num("IMO_STA"));
 }

@@ -184,5 +184,3 @@ bool fgMontaConsultaImoveis(const FiltrosImoveis &filtros, ConsultaImoveis &cons
 // the data set by fgDeclaraCamposCalculadosImoveis and filled by its onCalcFields.
 void fgDeclaraCamposCalculadosImoveis(DataSet &consulta);
 void fgCalculaCamposImovel(DataSet &consulta);
-// The text of a property status (IMO_STA); empty for an unknown one.
-QString fgTextoStatusImovel(int status);
