@@ -1,6 +1,12 @@
 #include "contracts/wizard/contract_wizard.h"
 
+#include "core/services/query_pool.h"
+#include "core/services/server_date.h"
+#include "core/services/system_log.h"
+#include "platform/format/number_format.h"
+
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -22,6 +28,8 @@ TFRASSCONLV::TFRASSCONLV(QWidget *parent) : MdiChildWindow(parent)
         auto *p = new QWidget(NB_ASS);
         NB_ASS->addTab(p, QString::fromUtf8(pagina));
     }
+    stxValorTotalImo = new QLabel(NB_ASS->widget(2));
+    stxValorTotalImo->setObjectName(QStringLiteral("stxValorTotalImo"));
     layout->addWidget(NB_ASS, 1);
     auto *botoes = new QHBoxLayout;
     const auto botao = [&](QPushButton *&b, const char *nome, const char *texto) {
@@ -111,4 +119,39 @@ void TFRASSCONLV::FormActivate()
 {
     CarregaPagina();
     AtualizaBotoes();
+}
+
+void TFRASSCONLV::CalculaValorTotalImoveis()
+{
+    Currency total;
+    Currency liquido;
+    for (const TRegImoEx &i : Imoveis) {
+        total = total + i.Valor;
+        liquido = liquido + i.Valor - i.Desconto - i.DescontoPontualidade;
+    }
+    gValorTotalImoveis = total;
+    stxValorTotalImo->setText(QStringLiteral("R$ ") + formatCurr(QStringLiteral("#,###,##0.00"), liquido));
+}
+
+bool TFRASSCONLV::VerificaGarantiaImovel(const TRegImoEx &imovel)
+{
+    PoolQuery q;
+    q->sql(QStringLiteral("SELECT CTA.CTA_TIP_ALU FROM TAB_IMO IMO INNER JOIN TAB_CTA CTA ON CTA.CTA_ISN = IMO.CTA_ISN"
+                          " WHERE IMO.IMO_ISN = :pImoIsn"));
+    q->param(QStringLiteral("pImoIsn")) = imovel.ImoIsn;
+    q->open();
+    if (q->eof()) {
+        fgGravaLog(fgCarimbo() + QStringLiteral(" Não existe contrato de adm para o imóvel .. ")
+                   + QString::number(imovel.ImoIsn));
+        return false;
+    }
+    return q->field(QStringLiteral("CTA_TIP_ALU")).asInteger() == 1;
+}
+
+void TFRASSCONLV::ExcluiFiadores()
+{
+    PoolQuery q;
+    q->sql(QStringLiteral("Delete From TAB_FIA Where CON_ISN = :pConIsn "));
+    q->param(QStringLiteral("pConIsn")) = IsnContrato;
+    q->execSql();
 }

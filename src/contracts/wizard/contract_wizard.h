@@ -4,10 +4,29 @@
 // saves, moves, loads and updates. Saving and loading a page belong to the contract data
 // module; until it is there a page saves nothing and loads nothing.
 
+#include "platform/money/currency.h"
 #include "platform/ui/mdi_child.h"
 
+#include <QString>
+#include <vector>
+
+class QLabel;
 class QPushButton;
 class QTabWidget;
+
+// A property of the contract on the properties page (a TAB_UNC row, key 0 until stored).
+struct TRegImoEx
+{
+    int UncIsn = 0;
+    int ImoIsn = 0;
+    QString Descricao;
+    QString Administracao;            // the administration contract, or "< Imóvel Avulso >"
+    Currency Valor;
+    Currency Desconto;
+    Currency DescontoPontualidade;
+    bool Garantido = false;           // "Gar."
+    int Atividade = 0;                // ATV_ISN, the main commercial activity
+};
 
 class TFRASSCONLV : public MdiChildWindow
 {
@@ -23,6 +42,8 @@ public:
     bool ModoDocumento = false;
 
     QTabWidget *NB_ASS = nullptr;
+    QLabel *stxValorTotalImo = nullptr;  // the properties page's total
+    std::vector<TRegImoEx> Imoveis;     // the properties page's items
     QPushButton *BT_ANT = nullptr;      // "< &Anterior"
     QPushButton *BT_PRO = nullptr;      // "&Gravar >"
     QPushButton *BT_GRV = nullptr;      // "G&ravar e Sair"
@@ -40,6 +61,16 @@ public:
     // "< &Anterior" off on the first page, "&Gravar >" off on the last.
     virtual void AtualizaBotoes();
 
+    // gValorTotalImoveis becomes the sum of the items' values; the total shown is the values
+    // less both discounts.
+    void CalculaValorTotalImoveis();
+    // Whether the property's administration contract guarantees its rent (CTA_TIP_ALU 1);
+    // false without one (logged). A database error reaches the caller.
+    bool VerificaGarantiaImovel(const TRegImoEx &imovel);
+    // Deletes the contract's guarantors (TAB_FIA of IsnContrato). A database error reaches
+    // the caller.
+    void ExcluiFiadores();
+
 public Q_SLOTS:
     void BT_PROClick();
     void BT_ANTClick();
@@ -52,3 +83,9 @@ public Q_SLOTS:
 inline TFRASSCONLV *FRASSCONLV = nullptr;
 // Whether this window has already counted a rent-contract number.
 inline bool gNumeracaoIncrementada = false;
+// The sum of the values of the contract's properties.
+inline Currency gValorTotalImoveis;
+// Which value of a property the property search brings: 0 the rent, 1 the sale value.
+inline int gTipoValorImovel = 0;
+// Set while the commercial-activity picker is open, so the properties page is not reloaded.
+inline bool gSelecionandoAtividade = false;
