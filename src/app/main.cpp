@@ -21,8 +21,10 @@
 #include "platform/format/formats.h"
 #include "platform/net/service_invoice.h"
 #include "platform/settings/private_settings.h"
+#include "contracts/contracts_registration.h"
 #include "people/people_tools_registration.h"
 #include "platform/ui/application_look.h"
+#include "properties/properties_registration.h"
 #include "platform/ui/messages.h"
 #include "sync/about_window.h"
 #include "sync/extract_accounts.h"
@@ -62,6 +64,8 @@ void registraJanelas()
     fgRegistraJanelaHistorico();
     fgRegistraJanelaSobre();
     fgRegistraFerramentasPessoas();
+    fgRegistraFerramentasImoveis();
+    fgRegistraModuloContratos();
 }
 
 // The extracts of the update register here (fgRegistraExtrato) as their units arrive; a

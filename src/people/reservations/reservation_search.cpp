@@ -271,10 +271,13 @@ void TfrmConsultaReservas::DefineAtendente(int pesIsn, const QString &nome)
     edtAtendente->setProperty("Tag", pesIsn);
 }
 
-void TfrmConsultaReservas::DefineImovel(int imoIsn, const QString &descricao)
+void TfrmConsultaReservas::DefineImovel(int imoIsn, const QString &descricao, bool fixo)
 {
     edtImovel->setText(descricao);
     edtImovel->setProperty("Tag", imoIsn);
+    if (fixo)
+        for (QWidget *w : std::initializer_list<QWidget *>{edtImovel, spbPesquisaImovel, spbLimpaImovel})
+            w->setEnabled(false);
 }
 
 clReserva *TfrmConsultaReservas::Reserva(const QTreeWidgetItem *item) const

@@ -66,7 +66,9 @@ public:
     QAction *pmniImprimir = nullptr;
 
     void DefineAtendente(int pesIsn, const QString &nome);
-    void DefineImovel(int imoIsn, const QString &descricao);
+    // The property filter. `fixo`: set by the window that opened the search for that
+    // property; the edit and its two buttons are disabled.
+    void DefineImovel(int imoIsn, const QString &descricao, bool fixo = false);
     // The reservation of a list entry (the window owns it).
     clReserva *Reserva(const QTreeWidgetItem *item) const;
     clReserva *ReservaSelecionada() const;

@@ -177,6 +177,7 @@ PrivateSettings loadPrivateSettings()
     const QString guardaMala = value("paths/keep_merge_data", "ZORVAN_KEEP_MERGE_DATA", QString()).trimmed();
     s.keepMergeData = !guardaMala.isEmpty() && guardaMala != u"0";
     s.webDatabase = value("paths/web_database", "ZORVAN_WEB_DATABASE", QString());
+    s.webMysqlDatabase = value("web/mysql_database", "ZORVAN_WEB_MYSQL_DATABASE", QStringLiteral("vespran_locacao"));
     s.nfseNamespace = value("nfse/namespace", "ZORVAN_NFSE_NAMESPACE", s.nfseNamespace);
     s.nfseUrl = value("nfse/url", "ZORVAN_NFSE_URL", s.nfseUrl);
     s.mailPassword = value("mail/password", "ZORVAN_MAIL_PASSWORD", QString());

@@ -24,6 +24,7 @@ struct PrivateSettings
     QString workDir;                                  // ZORVAN_WORK_DIR
     bool keepMergeData = false;                       // ZORVAN_KEEP_MERGE_DATA: keep the mail-merge data file after the merge
     QString webDatabase;                              // ZORVAN_WEB_DATABASE: the agency web-site database file
+    QString webMysqlDatabase = QStringLiteral("vespran_locacao"); // ZORVAN_WEB_MYSQL_DATABASE: the web-site database on the MySQL server
     // The service-invoice (NFS-e) web service: its namespace and address, by default those
     // of its test environment.
     QString nfseNamespace = QStringLiteral("http://homologacao.ginfes.com.br");                  // ZORVAN_NFSE_NAMESPACE

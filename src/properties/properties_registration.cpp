@@ -1,0 +1,50 @@
+#include "properties/properties_registration.h"
+
+#include "core/nodes/node_classes.h"
+#include "core/nodes/property_search.h"
+#include "people/reservations/reservation_pickers.h"
+#include "platform/ui/mask_edit.h"
+#include "properties/search/property_search_window.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+
+#include <utility>
+
+
+void fgRegistraFerramentasImoveis()
+{
+    fgRegistraConsultaImoveis([](const PedidoConsultaImoveis &p) {
+        TFR_LOCIMO janela(p.dono);
+        janela.RestricaoConsulta = p.restricao;
+        janela.DefineTitulo(p.titulo);
+        janela.ckbSuspenso->setEnabled(p.suspensoHabilitado);
+        if (p.areaInicial)
+            janela.medAreaInicial->setText(*p.areaInicial);
+        if (p.areaFinal)
+            janela.medAreaFinal->setText(*p.areaFinal);
+        if (p.aluguelInicial)
+            janela.medAluguelInicial->setText(*p.aluguelInicial);
+        if (p.aluguelFinal)
+            janela.medAluguelFinal->setText(*p.aluguelFinal);
+        if (p.disponivelAluguel)
+            janela.ckbDisponivelAluguel->setChecked(true);
+        janela.ShowModal();
+    });
+    fgRegistraEscolhaImoveis([](const PedidoEscolhaImoveis &p) -> std::vector<std::shared_ptr<clImovel>> {
+        TFR_LOCIMO picker(p.dono);
+        picker.ModoSelecao = true;
+        picker.MostraPainelSelecao(true);
+        if (p.somenteDisponiveis) {
+            for (QCheckBox *c : {picker.ckbAlugado, picker.ckbVistoriaInicial, picker.ckbAvulso, picker.ckbDevolvido,
+                                 picker.ckbSuspenso})
+                c->setChecked(false);
+            picker.ckbDisponivelAluguel->setChecked(true);
+            picker.grbSituacao->setEnabled(false);
+            picker.ckbSuspenso->setEnabled(false);
+        }
+        if (picker.ShowModal() != mrOk)
+            return {};
+        return std::exchange(picker.ListaEnviados, {});
+    });
+}

@@ -1,0 +1,210 @@
+#pragma once
+// The property search "Consulta de imóveis": twelve pages of filters on TAB_IMO, a search
+// that builds one statement from them (search_statement.h) and the result tree. Opened
+// without an owner it is an MDI browser; opened by another window it is a modal picker
+// whose "Enviar" sends the selected property back.
+//
+//   TFR_LOCIMO picker(this);
+//   picker.ModoSelecao = true;
+//   picker.MostraPainelSelecao(true);
+//   if (picker.ShowModal() == mrOk)
+//       for (const auto &imovel : picker.ListaEnviados) ...
+
+#include "core/forms/base_forms.h"
+#include "properties/search/search_statement.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QTabWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+class MaskEdit;
+class RadioGroup;
+class clImovel;
+
+class TFR_LOCIMO : public TFR_LOC
+{
+    Q_OBJECT
+
+public:
+    explicit TFR_LOCIMO(QWidget *owner = nullptr);
+    ~TFR_LOCIMO() override;
+
+    bool ModoSelecao = false;          // set before ShowModal: the window serves as picker
+    QString RestricaoConsulta;         // the caller's condition, applied to every search
+    QString TituloRestricao;           // the text given to DefineTitulo
+    // The properties sent with "Enviar", in sending order.
+    std::vector<std::shared_ptr<clImovel>> ListaEnviados;
+
+    // Result.
+    QTreeWidget *trvImoveis = nullptr;
+    QLabel *stxNumRegistros = nullptr;
+    QPushButton *BT_ENV = nullptr;
+    QToolButton *spbMalaDireta = nullptr;   // the mail merge of the properties listed
+
+    // "por Localização"
+    QComboBox *cbbPais = nullptr;
+    QComboBox *cbbEstado = nullptr;
+    QComboBox *cbbLocal = nullptr;
+    QComboBox *cbbBairro = nullptr;
+    QComboBox *cbbTipoLogradouro = nullptr;
+    QLineEdit *edNomeLog = nullptr;
+    MaskEdit *medCep = nullptr;
+    MaskEdit *medNumero = nullptr;
+    // "Empreendimento"
+    QComboBox *cbbEmpresa = nullptr;
+    QComboBox *cbbEmpreendimento = nullptr;
+    // "por Pessoa"
+    QLineEdit *edProprietario = nullptr;
+    QLineEdit *edInquilino = nullptr;
+    QLineEdit *edFiador = nullptr;
+    QComboBox *cbbFilial = nullptr;
+    QComboBox *cbbGerente = nullptr;
+    QLineEdit *edCaptador = nullptr;
+    // "por Contratos"
+    QLineEdit *edContratoLocacao = nullptr;
+    QLineEdit *edContratoAdministracao = nullptr;
+    // "por Situação"
+    QGroupBox *grbSituacao = nullptr;
+    QCheckBox *ckbAlugado = nullptr;
+    QCheckBox *ckbVistoriaInicial = nullptr;
+    QCheckBox *ckbAvulso = nullptr;
+    QCheckBox *ckbDevolvido = nullptr;
+    QCheckBox *ckbDisponivelAluguel = nullptr;
+    QCheckBox *ckbParticipacao = nullptr;
+    QMenu *pmnSituacao = nullptr;
+    QAction *pmniMarcarTodos = nullptr;
+    QAction *pmniDesmarcarTodos = nullptr;
+    QAction *pmniInverterMarcacoes = nullptr;
+    // "por Valores"
+    MaskEdit *medAreaInicial = nullptr;
+    MaskEdit *medAreaFinal = nullptr;
+    MaskEdit *medAluguelInicial = nullptr;
+    MaskEdit *medAluguelFinal = nullptr;
+    // "Ocorrências"
+    QCheckBox *ckbConsiderarOcorrencias = nullptr;
+    QGroupBox *grbPeriodo = nullptr;
+    MaskEdit *medDataInicial = nullptr;
+    MaskEdit *medDataFinal = nullptr;
+    RadioGroup *rdgOcorrencias = nullptr;
+    QComboBox *cbbTipOcor = nullptr;
+    MaskEdit *medDatIniOcorImo = nullptr;
+    MaskEdit *medDatFimOcorImo = nullptr;
+    // "IPTU"
+    QCheckBox *ckbDebProp = nullptr;
+    RadioGroup *rgrTipoDebProp = nullptr;
+    QCheckBox *ckbDebInq = nullptr;
+    RadioGroup *rgrTipoDebInq = nullptr;
+    QCheckBox *ckbPgtoAdm = nullptr;
+    QCheckBox *ckbGarantido = nullptr;
+    QCheckBox *ckbRepasse = nullptr;
+    QCheckBox *ckbNaoPagosNaAdm = nullptr;
+    MaskEdit *medInsc = nullptr;
+    MaskEdit *medDatIni = nullptr;
+    MaskEdit *medDatFim = nullptr;
+    QCheckBox *ckbOrdenarInsc = nullptr;
+    QCheckBox *ckbSemInscIPTU = nullptr;
+    // "Condominio"
+    QComboBox *cbbCondominio = nullptr;
+    RadioGroup *rdgControladoPelaAdm = nullptr;
+    RadioGroup *rdgpagopelaAdm = nullptr;
+    RadioGroup *rdgPcProp = nullptr;
+    MaskEdit *medDiaVencCond1 = nullptr;
+    MaskEdit *medDiaVencCond2 = nullptr;
+    MaskEdit *medValcond1 = nullptr;
+    MaskEdit *medValCond2 = nullptr;
+    MaskEdit *medDatVerCond1 = nullptr;
+    MaskEdit *medDatVerCond2 = nullptr;
+    MaskEdit *medDatLancCond1 = nullptr;
+    MaskEdit *medDatLancCond2 = nullptr;
+    // "Datas"
+    MaskEdit *medDataIniReaj = nullptr;
+    MaskEdit *medDataFimReaj = nullptr;
+    QCheckBox *ckbImoRenovar = nullptr;
+    MaskEdit *medDataFimCtr1 = nullptr;
+    MaskEdit *medDataFimCtr2 = nullptr;
+    MaskEdit *medDataIniVenAlu = nullptr;
+    MaskEdit *medDataFimVenAlu = nullptr;
+    // "Diversos"
+    QComboBox *cbbFinalidade = nullptr;
+    QComboBox *cbbTipo = nullptr;
+    QLineEdit *edCondominio = nullptr;
+    MaskEdit *medCodigoImovel = nullptr;
+    QCheckBox *ckbReservados = nullptr;
+    MaskEdit *medNumReserva = nullptr;
+    MaskEdit *medCodigoEsp = nullptr;
+    MaskEdit *medQtdDiasDesocup = nullptr;
+    QComboBox *cbbFilialAdm = nullptr;
+    // "Diversos 2"
+    QCheckBox *ckbDestaquePrimPag = nullptr;
+    QCheckBox *ckbSuspenso = nullptr;
+    MaskEdit *medTxAdm1 = nullptr;
+    MaskEdit *medTxAdm2 = nullptr;
+    QCheckBox *ckbDestaque = nullptr;
+    QCheckBox *ckbAnuncios = nullptr;
+    QCheckBox *ckbSemFotosDestaque = nullptr;
+    QLineEdit *edLetraIni = nullptr;
+    QLineEdit *edLetraFim = nullptr;
+    QCheckBox *ckbPublicaVivaReal = nullptr;
+    QCheckBox *ckbDestaqueVivaReal = nullptr;
+    QCheckBox *ckbPublicaZap = nullptr;
+    QCheckBox *ckbDestaqueZap = nullptr;
+    QCheckBox *ckbPublicaPovo = nullptr;
+    QCheckBox *ckbDestaquePovo = nullptr;
+    QCheckBox *ckbPublicaImovelWeb = nullptr;
+
+    // The name of the web-site database connection (host, user and password from the
+    // parameters; never opened here).
+    QString ConexaoMysql;
+
+    // The filters as the pages hold them now.
+    FiltrosImoveis Filtros() const;
+    void CarregaCombos() override;
+    void HabilitaBotoes() override;
+    void MostraPainelSelecao(bool mostra);
+    void DefineTitulo(const QString &texto);
+    // One node per row of QR_LOC.
+    void MontaArvoreImoveis();
+    // The property of a node (nullptr for none).
+    std::shared_ptr<clImovel> ObjetoNo(const QTreeWidgetItem *no) const;
+
+public Q_SLOTS:
+    void BT_ATUClick() override;
+    void BT_ENVClick();
+    void BT_CANClick();
+    void spbMalaDiretaClick();
+
+protected:
+    bool FormKeyDown(QKeyEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *e) override;
+
+private:
+    void criaPaginas();
+    void ligaEventos();
+    void escolhePessoa(QLineEdit *edit);
+    void escolheContrato(QLineEdit *edit, bool locacao);
+    void escolheGrupo();
+    void limpaFiltro(QLineEdit *edit);
+    void situacaoRenovar(bool marcado);
+    QList<MaskEdit *> editoresData() const;
+
+    QHash<QLineEdit *, QPair<QToolButton *, QToolButton *>> m_botoesFiltro;   // search, clear
+    QHash<QObject *, QString> m_teclasAceitas;
+    std::vector<std::shared_ptr<clImovel>> m_imoveis;
+    bool m_validandoData = false;
+};
+
+// The property search open now, if any.
+inline TFR_LOCIMO *FR_LOCIMO = nullptr;
+
+// The text of a person, contract or group filter with no choice.
+inline const QString kTodosFiltro = QStringLiteral("< TODOS >");

@@ -1,0 +1,405 @@
+// The property search window offscreen: its combos and cascades, the keys its edits take,
+// the couplings of its boxes, the person, contract and group filters, the dates it checks,
+// the search, and the two ways other windows open it.
+
+#include "support/builders.h"
+#include "support/window_fixture.h"
+
+#include "core/forms/combo_helpers.h"
+#include "core/nodes/node_classes.h"
+#include "core/nodes/property_search.h"
+#include "core/services/session.h"
+#include "people/handover/property_group_picker.h"
+#include "people/reservations/reservation_pickers.h"
+#include "people/reservations/reservation_search.h"
+#include "people/search/criteria_pages.h"
+#include "people/search/people_search.h"
+#include "platform/ui/mask_edit.h"
+#include "platform/ui/radio_group.h"
+#include "properties/handover/contract_pickers.h"
+#include "properties/properties_registration.h"
+#include "properties/search/property_search_window.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+
+QStringList itens(const QComboBox *c)
+{
+    QStringList out;
+    for (int i = 0; i < c->count(); ++i)
+        out << c->itemText(i);
+    return out;
+}
+
+// Runs `acao` once the modal window `janela` gives is on screen (its set-up may run the event
+// loop before it shows itself).
+void quandoAberta(std::function<QWidget *()> janela, std::function<void()> acao)
+{
+    QTimer::singleShot(10, [janela, acao] {
+        QWidget *w = janela();
+        if (w && w->isVisible())
+            acao();
+        else
+            quandoAberta(janela, acao);
+    });
+}
+
+QWidget *pessoas() { return FR_LOCPES; }
+QWidget *imoveis() { return FR_LOCIMO; }
+
+class PropertySearchWindowDbTest : public WindowDbTest<TFR_LOCIMO>
+{
+protected:
+    void SetUp() override
+    {
+        WindowDbTest::SetUp();
+        rows().person(1).name("DIRETOR");
+        rows().person(2).name("OLGA PROPRIETARIA");
+        execAll({
+            "INSERT INTO TAB_USU (USU_ISN, PES_ISN, USU_TIP_USU_DIR, USU_TIP_USU_SUP, USU_TIP_USU_GER)"
+            " VALUES (1, 1, 1, 0, 1)",
+            "INSERT INTO TAB_PAI (PAI_ISN, PAI_NOM) VALUES (1, 'BRASIL')",
+            "INSERT INTO TAB_EST (EST_ISN, EST_NOM, PAI_ISN) VALUES (1, 'SÃO PAULO', 1)",
+            "INSERT INTO TAB_LOC (LOC_ISN, LOC_NOM, EST_ISN) VALUES (1, 'SÃO JOSÉ DOS CAMPOS', 1)",
+            "INSERT INTO TAB_BAI (BAI_ISN, BAI_NOM_ABR, LOC_ISN) VALUES (1, 'CENTRO', 1)",
+            "INSERT INTO TAB_LOG (LOG_ISN, LOG_DES_TIP) VALUES (1, 'RUA'), (2, 'AVENIDA'), (3, 'RUA')",
+            "INSERT INTO TAB_FIL (FIL_ISN, FIL_NOM) VALUES (1, 'Filial Norte')",
+            "INSERT INTO TAB_TOI (TOI_ISN, TOI_DES) VALUES (1, 'VAZAMENTO')",
+        });
+        rows().property(10).status(5).street("RUA A").set("LOG_ISN", 1);
+        rows().property(11).status(1).street("RUA B").set("LOG_ISN", 2);
+        rows().adminContract(20).owner(2).property(10);
+        exec(QStringLiteral("UPDATE TAB_IMO SET CTA_ISN = 20 WHERE IMO_ISN = 10"));
+        gPesIsnUsuario = 1;
+    }
+
+    void TearDown() override
+    {
+        fgRegistraConsultaImoveis({});
+        fgRegistraEscolhaImoveis({});
+        fgRegistraEscolhaContrato(PickerContrato::Locacao, {});
+        fgRegistraEscolhaContrato(PickerContrato::Administracao, {});
+        fgRegistraEscolhaGrupoImovel({});
+        WindowDbTest::TearDown();
+    }
+};
+
+TEST_F(PropertySearchWindowDbTest, CombosAndTheirCascades)
+{
+    open();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Consulta de imóveis"));
+    EXPECT_EQ(window->PG_PAR->count(), 12);
+    EXPECT_FALSE(window->PG_PAR->isTabVisible(1));   // "&Empreendimento"
+    EXPECT_EQ(window->PG_PAR->tabText(0), QStringLiteral("por &Localização"));
+    EXPECT_EQ(window->PG_PAR->tabText(11), QStringLiteral("Diversos &2"));
+    EXPECT_EQ(itens(window->cbbPais), (QStringList{QStringLiteral("< Todos >"), QStringLiteral("BRASIL")}));
+    EXPECT_EQ(itens(window->cbbTipoLogradouro),
+              (QStringList{QStringLiteral("< Todos >"), QStringLiteral("AVENIDA"), QStringLiteral("RUA")}));
+    EXPECT_EQ(window->cbbTipoLogradouro->currentIndex(), 0);
+    EXPECT_EQ(itens(window->cbbFilialAdm),
+              (QStringList{QStringLiteral("< Todos >"), QStringLiteral("MATRIZ"), QStringLiteral("FILIAL NORTE")}));
+    EXPECT_EQ(itens(window->cbbFilial), (QStringList{QStringLiteral(" "), QStringLiteral("Filial Norte")}));
+    EXPECT_EQ(itens(window->cbbGerente), (QStringList{QStringLiteral(" "), QStringLiteral("DIRETOR")}));
+    EXPECT_EQ(itens(window->cbbTipOcor), (QStringList{QStringLiteral("< Todos >"), QStringLiteral("VAZAMENTO")}));
+    EXPECT_EQ(window->cbbEmpresa->itemText(0), QStringLiteral("< Todas >"));
+
+    fgSelecionaItemCombo(window->cbbPais, 1);
+    EXPECT_EQ(itens(window->cbbEstado), (QStringList{QStringLiteral("< Todos >"), QStringLiteral("SÃO PAULO")}));
+    fgSelecionaItemCombo(window->cbbEstado, 1);
+    EXPECT_EQ(itens(window->cbbLocal),
+              (QStringList{QStringLiteral("< Todas >"), QStringLiteral("SÃO JOSÉ DOS CAMPOS")}));
+    fgSelecionaItemCombo(window->cbbLocal, 1);
+    EXPECT_EQ(itens(window->cbbBairro), (QStringList{QStringLiteral("< Todos >"), QStringLiteral("CENTRO")}));
+    const FiltrosImoveis f = window->Filtros();
+    EXPECT_EQ(f.paisIsn, 1);
+    EXPECT_EQ(f.estadoIsn, 1);
+    EXPECT_EQ(f.localIsn, 1);
+    EXPECT_EQ(f.bairroIsn, -1);
+}
+
+TEST_F(PropertySearchWindowDbTest, EachEditRefusesTheKeysItDoesNotTake)
+{
+    open();
+    struct Caso { QLineEdit *edit; const char *digitado; const char *fica; };
+    const Caso casos[] = {
+        {window->medAreaInicial, "12a,5-", "12,5"},
+        {window->medAluguelFinal, "1.250,00", "1250,00"},
+        {window->medTxAdm1, "x7,5", "7,5"},
+        {window->medNumero, "1a2;", "12"},
+        {window->medQtdDiasDesocup, "3,0", "30"},
+        {window->medDiaVencCond1, "1-0", "10"},
+        {window->medCodigoImovel, "1-5;8 OR x", "1-5;8"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.edit->objectName().toStdString());
+        c.edit->setFocus();
+        QTest::keyClicks(c.edit, QString::fromLatin1(c.digitado));
+        EXPECT_EQ(static_cast<MaskEdit *>(c.edit)->text(), QString::fromLatin1(c.fica));
+    }
+    window->ckbReservados->setChecked(true);
+    QTest::keyClicks(window->medNumReserva, QStringLiteral("12ab3"));
+    EXPECT_EQ(window->medNumReserva->text().trimmed(), QStringLiteral("123"));
+    window->cbbTipoLogradouro->setFocus();
+    QTest::keyClicks(window->cbbTipoLogradouro, QStringLiteral("r"));
+    EXPECT_EQ(window->cbbTipoLogradouro->currentText(), QStringLiteral("RUA"));
+}
+
+TEST_F(PropertySearchWindowDbTest, TheBoxesAreCoupled)
+{
+    open();
+    window->ckbImoRenovar->setChecked(true);
+    EXPECT_TRUE(window->ckbAlugado->isChecked());
+    EXPECT_FALSE(window->ckbAvulso->isChecked());
+    EXPECT_FALSE(window->ckbSuspenso->isChecked());
+    window->ckbImoRenovar->setChecked(false);
+    for (QCheckBox *c : {window->ckbAlugado, window->ckbVistoriaInicial, window->ckbAvulso, window->ckbDevolvido,
+                         window->ckbDisponivelAluguel, window->ckbParticipacao, window->ckbSuspenso})
+        EXPECT_TRUE(c->isChecked()) << c->objectName().toStdString();
+
+    window->ckbGarantido->setChecked(true);
+    EXPECT_TRUE(window->ckbRepasse->isChecked());
+    window->ckbRepasse->setChecked(false);
+    EXPECT_FALSE(window->ckbGarantido->isChecked());
+
+    EXPECT_FALSE(window->rgrTipoDebProp->isEnabled());
+    window->ckbDebProp->setChecked(true);
+    EXPECT_TRUE(window->rgrTipoDebProp->isEnabled());
+    EXPECT_EQ(window->rgrTipoDebProp->itemIndex(), 0);
+
+    window->ckbConsiderarOcorrencias->setChecked(true);
+    EXPECT_TRUE(window->rdgOcorrencias->isEnabled());
+    window->rdgOcorrencias->setItemIndex(2);
+    window->medDataInicial->setText(QStringLiteral("01/05/2024"));
+    window->ckbConsiderarOcorrencias->setChecked(false);
+    EXPECT_FALSE(window->rdgOcorrencias->isEnabled());
+    EXPECT_FALSE(window->grbPeriodo->isEnabled());
+    EXPECT_EQ(window->rdgOcorrencias->itemIndex(), -1);
+    EXPECT_TRUE(window->medDataInicial->isBlank());
+
+    EXPECT_FALSE(window->medNumReserva->isEnabled());
+    window->ckbReservados->setChecked(true);
+    EXPECT_TRUE(window->medNumReserva->isEnabled());
+
+    window->pmniDesmarcarTodos->trigger();
+    EXPECT_FALSE(window->ckbAlugado->isChecked() || window->ckbParticipacao->isChecked());
+    window->pmniInverterMarcacoes->trigger();
+    EXPECT_TRUE(window->ckbAlugado->isChecked() && window->ckbParticipacao->isChecked());
+}
+
+TEST_F(PropertySearchWindowDbTest, AnOwnerPickedThenCtrlDClearsTheFilter)
+{
+    open();
+    quandoAberta(pessoas, [] {
+        ASSERT_NE(FR_LOCPES, nullptr);
+        const TCriteriosPessoas *c = FR_LOCPES->Criterios;
+        EXPECT_TRUE(c->ckbProprietario->isChecked());
+        EXPECT_FALSE(c->ckbInquilino->isChecked() || c->ckbFiador->isChecked() || c->ckbFuncionario->isChecked());
+        EXPECT_FALSE(c->grbFuncaoSistema->isEnabled());
+        EXPECT_TRUE(FR_LOCPES->PN_BOT->isVisible());
+        FR_LOCPES->ED_NOM->setText(QStringLiteral("OLGA"));
+        FR_LOCPES->BT_ATU->click();
+        FR_LOCPES->trvPessoas->setCurrentItem(FR_LOCPES->trvPessoas->topLevelItem(0));
+        FR_LOCPES->BT_ENV->click();
+        FR_LOCPES->BT_OK->click();
+    });
+    window->findChild<QToolButton *>(QStringLiteral("btPesProprietario"))->click();
+    EXPECT_EQ(window->edProprietario->text(), QStringLiteral("OLGA PROPRIETARIA"));
+    EXPECT_EQ(window->edProprietario->property("Tag").toInt(), 2);
+    EXPECT_EQ(window->Filtros().proprietarioIsn, 2);
+
+    QApplication::setActiveWindow(window);
+    window->edProprietario->setFocus();
+    QTest::keyClick(window->edProprietario, Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(window->edProprietario->text(), QStringLiteral("< TODOS >"));
+    EXPECT_EQ(window->edProprietario->property("Tag").toInt(), 0);
+}
+
+TEST_F(PropertySearchWindowDbTest, TheGroupEditLeftEmptyIsDisabledUntilAGroupIsChosen)
+{
+    open();
+    fgRegistraEscolhaGrupoImovel([](QWidget *) { return std::optional<TRegCondominio>(TRegCondominio{4, "GRUPO 4"}); });
+    window->edCondominio->setText(QString());
+    Q_EMIT window->edCondominio->editingFinished();
+    EXPECT_FALSE(window->edCondominio->isEnabled());
+    EXPECT_EQ(window->edCondominio->text(), QStringLiteral("< TODOS >"));
+    EXPECT_EQ(window->edCondominio->property("Tag").toInt(), 0);
+    window->findChild<QToolButton *>(QStringLiteral("btPesCondominio"))->click();
+    EXPECT_TRUE(window->edCondominio->isEnabled());
+    EXPECT_EQ(window->edCondominio->text(), QStringLiteral("GRUPO 4"));
+    EXPECT_EQ(window->Filtros().grupoIsn, 4);
+}
+
+TEST_F(PropertySearchWindowDbTest, TheContractFiltersUseThePickersOfTheContractModules)
+{
+    open();
+    window->findChild<QToolButton *>(QStringLiteral("btPesContratoLocacao"))->click();
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_EQ(recorder->messages.front().text,
+              QStringLiteral("O módulo de Contratos de Locação/Venda não está disponível neste programa."));
+    EXPECT_EQ(window->edContratoLocacao->text(), QStringLiteral("< TODOS >"));
+
+    PedidoEscolhaContrato recebido;
+    fgRegistraEscolhaContrato(PickerContrato::Locacao, [&](const PedidoEscolhaContrato &p) {
+        recebido = p;
+        return std::optional<ContratoEscolhido>(ContratoEscolhido{33, QStringLiteral("CTR-0033")});
+    });
+    window->findChild<QToolButton *>(QStringLiteral("btPesContratoLocacao"))->click();
+    EXPECT_EQ(recebido.dono, window.data());
+    EXPECT_EQ(recebido.titulo, QStringLiteral(" - somente Contratos de Locação"));
+    EXPECT_EQ(recebido.restricao, QStringLiteral(" And TCN_ISN = 3"));
+    EXPECT_EQ(window->edContratoLocacao->text(), QStringLiteral("CTR-0033"));
+    EXPECT_EQ(window->Filtros().contratoLocacaoIsn, 33);
+    window->findChild<QToolButton *>(QStringLiteral("btLimpaContratoLocacao"))->click();
+    EXPECT_EQ(window->Filtros().contratoLocacaoIsn, 0);
+}
+
+TEST_F(PropertySearchWindowDbTest, AnImpossibleDateIsRefusedOnExitAndABlankOneAccepted)
+{
+    open();
+    QApplication::setActiveWindow(window);
+    window->ckbConsiderarOcorrencias->setChecked(true);
+    window->PG_PAR->setCurrentWidget(window->findChild<QWidget *>(QStringLiteral("tsOcorrencias")));
+    window->medDataInicial->setFocus();
+    QTest::keyClicks(window->medDataInicial, QStringLiteral("31022024"));
+    window->medDataFinal->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_EQ(recorder->messages.front().text, QStringLiteral("Data inválida"));
+    EXPECT_TRUE(window->medDataInicial->hasFocus());
+
+    recorder->messages.clear();
+    window->medDataInicial->setText(QString());
+    window->medDataFinal->setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(recorder->messages.empty());
+    EXPECT_TRUE(window->medDataFinal->hasFocus());
+}
+
+TEST_F(PropertySearchWindowDbTest, TheSearchFillsTheTreeOrShowsNothing)
+{
+    open();
+    EXPECT_FALSE(window->PN_BOT->isVisible());   // an MDI browser
+    window->BT_ATU->click();
+    EXPECT_EQ(window->trvImoveis->topLevelItemCount(), 2);
+    EXPECT_EQ(window->stxNumRegistros->text(), QStringLiteral("000002"));
+    EXPECT_EQ(window->ObjetoNo(window->trvImoveis->topLevelItem(0))->Isn, 10);   // by street
+
+    window->pmniDesmarcarTodos->trigger();
+    window->BT_ATU->click();
+    EXPECT_EQ(window->trvImoveis->topLevelItemCount(), 0);
+    EXPECT_EQ(window->stxNumRegistros->text(), QStringLiteral("000000"));
+    EXPECT_FALSE(window->BT_OK->isEnabled());
+    EXPECT_TRUE(window->BT_ATU->isEnabled());
+}
+
+TEST_F(PropertySearchWindowDbTest, AFailedSearchIsShownAndTheButtonComesBack)
+{
+    open();
+    window->RestricaoConsulta = QStringLiteral("NO_SUCH_COLUMN = 1");
+    window->BT_ATU->click();
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_TRUE(window->BT_ATU->isEnabled());
+    EXPECT_FALSE(window->QR_LOC.active());
+}
+
+TEST_F(PropertySearchWindowDbTest, ThePickerSendsThePropertiesChosen)
+{
+    fgRegistraFerramentasImoveis();
+    QWidget dono;
+    quandoAberta(imoveis, [] {
+        ASSERT_NE(FR_LOCIMO, nullptr);
+        EXPECT_TRUE(FR_LOCIMO->ModoSelecao);
+        EXPECT_FALSE(FR_LOCIMO->PertenceAplicacao());
+        EXPECT_FALSE(FR_LOCIMO->grbSituacao->isEnabled());
+        EXPECT_FALSE(FR_LOCIMO->ckbAlugado->isChecked());
+        EXPECT_TRUE(FR_LOCIMO->ckbDisponivelAluguel->isChecked());
+        FR_LOCIMO->ckbAvulso->setChecked(true);   // not contracted: property 11
+        FR_LOCIMO->BT_ATU->click();
+        EXPECT_TRUE(FR_LOCIMO->PN_BOT->isVisible());
+        FR_LOCIMO->trvImoveis->setCurrentItem(FR_LOCIMO->trvImoveis->topLevelItem(0));
+        FR_LOCIMO->BT_ENV->click();
+        FR_LOCIMO->BT_OK->click();
+    });
+    const auto imoveis = fgEscolheImoveis({&dono, true});
+    ASSERT_EQ(imoveis.size(), 1u);
+    EXPECT_EQ(imoveis.front()->Isn, 11);
+    EXPECT_EQ(imoveis.front()->Logradouro, QStringLiteral("RUA B"));
+}
+
+TEST_F(PropertySearchWindowDbTest, TheVisitorSearchOpensItWithItsRestrictionAndPresetFilters)
+{
+    fgRegistraFerramentasImoveis();
+    QWidget dono;
+    PedidoConsultaImoveis pedido;
+    pedido.dono = &dono;
+    pedido.restricao = QStringLiteral(" IMO.IMO_TIP_SUS = 0");
+    pedido.titulo = QStringLiteral("Baseados na preferência do visitante");
+    pedido.suspensoHabilitado = false;
+    pedido.areaInicial = QStringLiteral("80,00");
+    pedido.aluguelFinal = QStringLiteral("1.500,00");
+    pedido.disponivelAluguel = true;
+    QString titulo, area, aluguel;
+    bool suspenso = true, disponivel = false;
+    quandoAberta(imoveis, [&] {
+        ASSERT_NE(FR_LOCIMO, nullptr);
+        titulo = FR_LOCIMO->windowTitle();
+        area = FR_LOCIMO->medAreaInicial->text();
+        aluguel = FR_LOCIMO->medAluguelFinal->text();
+        suspenso = FR_LOCIMO->ckbSuspenso->isEnabled();
+        disponivel = FR_LOCIMO->ckbDisponivelAluguel->isChecked();
+        EXPECT_EQ(FR_LOCIMO->Filtros().restricao, QStringLiteral(" IMO.IMO_TIP_SUS = 0"));
+        FR_LOCIMO->BT_CAN->click();
+    });
+    EXPECT_TRUE(fgAbreConsultaImoveis(pedido));
+    EXPECT_EQ(titulo, QStringLiteral("Consulta de imóveis - Baseados na preferência do visitante"));
+    EXPECT_EQ(area, QStringLiteral("80,00"));
+    EXPECT_EQ(aluguel, QStringLiteral("1.500,00"));
+    EXPECT_FALSE(suspenso);
+    EXPECT_TRUE(disponivel);
+    EXPECT_EQ(FR_LOCIMO, nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PropertySearchWindowDbTest, TheReservationSearchsPropertyButtonOpensThisWindowAsPicker)
+{
+    fgRegistraFerramentasImoveis();
+    TfrmConsultaReservas reservas;
+    quandoAberta(imoveis, [] {
+        ASSERT_NE(FR_LOCIMO, nullptr);
+        EXPECT_TRUE(FR_LOCIMO->ModoSelecao);
+        FR_LOCIMO->ckbAlugado->setChecked(true);
+        FR_LOCIMO->BT_ATU->click();
+        FR_LOCIMO->trvImoveis->setCurrentItem(FR_LOCIMO->trvImoveis->topLevelItem(0));
+        FR_LOCIMO->BT_ENV->click();
+        FR_LOCIMO->BT_OK->click();
+    });
+    reservas.spbPesquisaImovel->click();
+    EXPECT_EQ(reservas.edtImovel->property("Tag").toInt(), 10);
+    EXPECT_TRUE(reservas.edtImovel->isEnabled());
+
+    // Opened for one property: its filter is fixed.
+    reservas.DefineImovel(11, QStringLiteral("RUA B"), true);
+    EXPECT_EQ(reservas.edtImovel->text(), QStringLiteral("RUA B"));
+    EXPECT_EQ(reservas.edtImovel->property("Tag").toInt(), 11);
+    EXPECT_FALSE(reservas.edtImovel->isEnabled());
+    EXPECT_FALSE(reservas.spbPesquisaImovel->isEnabled());
+    EXPECT_FALSE(reservas.spbLimpaImovel->isEnabled());
+}
+
+} // namespace
