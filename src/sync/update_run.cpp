@@ -292,8 +292,11 @@ bool UpdateRun::executa()
         }
         bool erro = false;
         if (!VerificaModuloAtivo(n, &erro)) {
-            if (erro)
+            if (erro) {
                 tudoEnviado = false;
+                registra(QStringLiteral("--- Erro atualizando ") + fgNomeModulo(n)
+                         + QStringLiteral(": não foi possível ler se o módulo está ligado -----"));
+            }
             continue;
         }
         // The modules are independent: a failure leaves the next one to run.
@@ -319,8 +322,11 @@ bool UpdateRun::podeIniciar()
             bool erro = false;
             if (VerificaModuloAtivo(n, &erro))
                 ligados.append({n, PegaNomeArquivoModulo(n)});
-            else if (erro)
+            else if (erro) {
+                registra(QStringLiteral("--- Erro atualizando ") + fgNomeModulo(n)
+                         + QStringLiteral(": não foi possível ler se o módulo está ligado; a atualização não foi iniciada -----"));
                 return false;
+            }
         }
         const QString repetidos = fgVerificaArquivosRepetidos(ligados);
         if (!repetidos.isEmpty())
@@ -413,6 +419,7 @@ bool UpdateRun::runExtract(int n, const ExtractDefinition &d)
     m_caminhoConstruido.clear();
     m_notaFinal.clear();
     bool resultado = false;
+    const AgrupaRepeticoesLog repeticoes(fgNomeModulo(n));   // one row's error, logged once with its count
     PoolQuery pool;
     Query &q = *pool;
     QString nome;
@@ -498,6 +505,9 @@ bool UpdateRun::runExtract(int n, const ExtractDefinition &d)
         // Every failed module leaves its line in the system log, whatever its own report did.
         if (fgLinhasGravadasLog() == linhasAntes)
             fgGravaLog(fgCarimbo() + u' ' + erro);
+        // ... and its line in the run log, which a scheduled run leaves as its only report.
+        registra(QStringLiteral("--- Erro atualizando ") + fgNomeModulo(n) + QStringLiteral(": ") + erro
+                 + QStringLiteral(" -----"));
     }
     m_arquivo.closeQuietly();
     return resultado;

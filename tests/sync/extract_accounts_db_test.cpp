@@ -316,7 +316,8 @@ TEST_F(AccountsExtractDbTest, AReceivableThatCannotBeLoadedFailsTheWholeFileWhic
     EXPECT_FALSE(run.executa());
 
     EXPECT_EQ(reporter.log, (QStringList{QStringLiteral("********* Atualizando contas a receber ************"),
-                                         QStringLiteral(" conta 00000060 inserida")}));
+                                         QStringLiteral(" conta 00000060 inserida"),
+                                         QStringLiteral("--- Erro atualizando contas a receber: Operação abortada -----")}));
     EXPECT_EQ(reporter.done, 1);
     // The file keeps what was written before the failure.
     EXPECT_EQ(keys(Kind::Receivable), QList<int>{60});
@@ -363,7 +364,8 @@ TEST_F(AccountsExtractDbTest, AnErrorInTheMiddleOfThePayablesNamesTheAccountBein
     UpdateRun run(r);
     EXPECT_FALSE(run.AtualizaContasPagar());
 
-    EXPECT_EQ(r.log.size(), 2);
+    ASSERT_EQ(r.log.size(), 3);
+    EXPECT_TRUE(r.log.last().startsWith(QStringLiteral("--- Erro atualizando contas a pagar: "))) << r.log.last().toStdString();
     EXPECT_EQ(keys(Kind::Payable), QList<int>{70});
     ASSERT_EQ(recorder->messages.size(), 1u);
     EXPECT_TRUE(recorder->last().text.startsWith(QStringLiteral("Erro gravando dados de contas a pagar 00000071")))

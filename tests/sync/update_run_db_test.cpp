@@ -249,8 +249,13 @@ TEST_F(UpdateRunDbTest, AFailedExtractIsNotSentAndTheNextModuleRuns)
         ASSERT_EQ(failures[mdPessoas].size(), 1);
         EXPECT_FALSE(failures[mdPessoas].first().isEmpty());
         EXPECT_FALSE(log().contains(QStringLiteral("--- pessoas atualizadas com sucesso -----")));
-        EXPECT_EQ(steps(), (QStringList{QStringLiteral("--- Imóveis atualizados com sucesso !! -----"),
-                                        QStringLiteral("Arquivo imoveis.csv enviado")}));
+        // The failure has its line in the run log, then the next module runs.
+        const QStringList passos = steps();
+        ASSERT_EQ(passos.size(), 3) << passos.join(u'\n').toStdString();
+        EXPECT_TRUE(passos[0].startsWith(QStringLiteral("--- Erro atualizando pessoas: "))) << passos[0].toStdString();
+        EXPECT_TRUE(passos[0].endsWith(QStringLiteral(" -----"))) << passos[0].toStdString();
+        EXPECT_EQ(passos.mid(1), (QStringList{QStringLiteral("--- Imóveis atualizados com sucesso !! -----"),
+                                              QStringLiteral("Arquivo imoveis.csv enviado")}));
         EXPECT_EQ(uploaded(), QStringList{QStringLiteral("imoveis.csv")});
         // The failure has its line in the system log even though the extract's own report
         // wrote none.

@@ -471,8 +471,8 @@ void TfrmTipoLancamento::BT_ATUClick()
     QR_LOC.clearParams();
     QString sql = SqlBase;
     if (!edtDescricao->text().isEmpty()) {
-        sql += QStringLiteral("\nAnd TPL.TPL_DES Like :Nomepesquisa");
-        QR_LOC.param(QStringLiteral("Nomepesquisa")) = edtDescricao->text() + u'%';
+        sql += QStringLiteral("\nAnd TPL.TPL_DES Like :Nomepesquisa") + kEscapeLike;
+        QR_LOC.param(QStringLiteral("Nomepesquisa")) = literalLike(edtDescricao->text()) + u'%';
     }
     static const char *const categorias[] = {nullptr, "And TPL.TPL_TIP = 0", "And TPL.TPL_TIP = 1",
                                               "And TPL.TPL_TIP = 2"};

@@ -72,17 +72,53 @@ void fgAbreBancoWeb()
     ConnectionParams p;
     p.backend = Backend::Sqlite;
     p.database = arquivo;
+    p.statementTimeoutSeconds = privateSettings().dbStatementTimeoutSeconds;
     db->setParams(p);
     try {
         db->open();
-        if (novo)
+        if (novo) {
             criaTabelaPessoas();
+        } else {
+            // The engine reads nothing of the file until the first statement: a file that is
+            // no database, or that another program holds, is found here.
+            Query q(kConexaoBancoWeb);
+            q.sql(QStringLiteral("SELECT COUNT(*) AS N FROM sqlite_master"));
+            q.open();
+        }
     } catch (...) {
         db.reset();
         if (novo)
             QFile::remove(arquivo);
         throw;
     }
+}
+
+QString fgMotivoBancoWeb(const std::exception &e)
+{
+    const QString arquivo = fgArquivoBancoWeb();
+    if (const auto *db = dynamic_cast<const DbError *>(&e)) {
+        for (const DbErrorItem &item : db->items()) {
+            // The engine's result codes (the low byte; the rest says more of the same).
+            switch (item.nativeCode & 0xff) {
+            case 26:
+                return QStringLiteral("O arquivo %1 não é um banco de dados SQLite.").arg(arquivo);
+            case 5:
+            case 6:
+                return QStringLiteral("O arquivo %1 está em uso por outro programa; tente de novo quando ele for liberado.")
+                    .arg(arquivo);
+            case 14:
+                return QStringLiteral("O arquivo %1 não pode ser aberto.").arg(arquivo);
+            case 8:
+                return QStringLiteral("O arquivo %1 não pode ser alterado (somente leitura).").arg(arquivo);
+            case 11:
+                return QStringLiteral("O arquivo %1 está danificado.").arg(arquivo);
+            default:
+                break;
+            }
+        }
+        return db->message();
+    }
+    return QString::fromUtf8(e.what());
 }
 
 void fgFechaBancoWeb()

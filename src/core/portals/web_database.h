@@ -15,6 +15,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <exception>
+
 inline const QString kConexaoBancoWeb = QStringLiteral("VELMAROWEB");
 
 // The columns of the site's people table, in the order a new file creates them; PES_ISN
@@ -26,7 +28,13 @@ QString fgArquivoBancoWeb();
 bool fgBancoWebExiste();
 
 // Opens the file on the connection kConexaoBancoWeb (an open one stays as it is). A missing
-// file is created with the people table, in a folder that must exist. Throws DbError.
+// file is created with the people table, in a folder that must exist. A file that is no
+// database, or that another program holds for longer than the database wait
+// (db/statement_timeout), is refused here. Throws DbError.
 void fgAbreBancoWeb();
+// Why the web file could not be used, in one sentence for the user: a file that is no
+// database, one that another program holds, one that cannot be opened or written; the
+// engine's own text otherwise.
+QString fgMotivoBancoWeb(const std::exception &e);
 // Closes the connection (nothing when it is not open).
 void fgFechaBancoWeb();

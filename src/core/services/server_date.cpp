@@ -13,6 +13,7 @@ QDate g_cache = kDataInicial;
 int g_offsetSeconds = 0;
 int g_reads = 0;
 bool g_reading = false;
+bool g_known = false;      // the server's date has been read once
 std::function<QDateTime()> g_clock;
 
 } // namespace
@@ -33,6 +34,7 @@ void fgReiniciaDataServidor()
     g_offsetSeconds = 0;
     g_reads = 0;
     g_reading = false;
+    g_known = false;
 }
 
 int fgLeiturasDataServidor()
@@ -60,7 +62,16 @@ QString fgCarimbo()
 
 QString fgCarimboCache()
 {
+    if (!g_known)
+        return fgRelogioLocal().toString(QStringLiteral("dd/MM/yyyy hh:mm"));
     return QDateTime(g_cache, fgHoraLocal()).toString(QStringLiteral("dd/MM/yyyy hh:mm"));
+}
+
+QDate fgDataDoLog()
+{
+    if (g_reading)
+        return g_known ? g_cache : fgRelogioLocal().date();
+    return fgPegaDataServidor();
 }
 
 QDate fgPegaDataServidor()
@@ -83,6 +94,7 @@ QDate fgPegaDataServidor()
             throw DbError(QStringLiteral("data do servidor inválida"));
         const QTime serverTime = QTime(server.time().hour(), server.time().minute(), server.time().second());
         g_cache = server.date();
+        g_known = true;
         g_offsetSeconds = serverTime.msecsSinceStartOfDay() / 1000 - local.time().msecsSinceStartOfDay() / 1000;
         g_reading = false;
         return g_cache;

@@ -21,8 +21,12 @@ QDateTime fgDataHoraServidor();
 // "dd/mm/yyyy hh:mm" of the server date and local time: the stamp of log lines.
 QString fgCarimbo();
 // The same stamp from the date already known, without asking the server (for the lines
-// written while the server or the pool has failed).
+// written while the server or the pool has failed); the machine's date and time while the
+// server's date has never been read.
 QString fgCarimboCache();
+// The date of the daily log: the server's, or the machine's while the server's is unknown
+// (never read, or being read when the line is written).
+QDate fgDataDoLog();
 
 // Back to the state at program start: 01/01/1990 cached, no offset.
 void fgReiniciaDataServidor();

@@ -294,6 +294,8 @@ QString literalLike(const QString &texto)
     QString out;
     out.reserve(texto.size() + 4);
     for (QChar c : texto) {
+        if (c == u'\0')
+            continue;   // no engine stores it, and PostgreSQL refuses a text that holds one
         if (c == u'!' || c == u'%' || c == u'_' || c == u'[')
             out += u'!';
         out += c;

@@ -57,7 +57,8 @@ void fgInsereAntesWhere(QStringList &sql, const QString &linha);
 void fgInsereLinhaSecao(QStringList &linhas, const QString &secao, const QString &linha);
 
 // The text as a LIKE pattern that matches it literally: '%', '_', '[' and the escape
-// character '!' itself are preceded by '!'. The statement names the escape character
+// character '!' itself are preceded by '!', and a NUL character (which no text column
+// holds) is left out. The statement names the escape character
 // after the pattern (" LIKE :pNome" + kEscapeLike), so every engine reads the pattern the
 // same way: PostgreSQL's default escape (the backslash) is then an ordinary character.
 //

@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -20,6 +21,24 @@ namespace {
 
 QFile g_log;
 quint64 g_linhasGravadas = 0;
+AgrupaRepeticoesLog *g_agrupamento = nullptr;
+
+// The text of a log line after its stamp ("dd/mm/yyyy hh:mm"), trimmed.
+QString semCarimbo(const QString &text)
+{
+    static const QRegularExpression carimbo(QStringLiteral("^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d"));
+    QString t = text;
+    t.remove(carimbo);
+    return t.trimmed();
+}
+
+// The same error for another row reads the same but for its numbers.
+QString formaDoErro(const QString &mensagem)
+{
+    static const QRegularExpression numeros(QStringLiteral("\\d+"));
+    QString forma = mensagem;
+    return forma.replace(numeros, QStringLiteral("#"));
+}
 
 QString logPath(const QDate &date)
 {
@@ -46,6 +65,40 @@ QString nomeUsuario()
 
 } // namespace
 
+// Whether the line repeats an error already written while the grouping lives (then it is
+// only counted).
+bool repeticaoAgrupada(const QString &text)
+{
+    AgrupaRepeticoesLog *a = g_agrupamento;
+    if (!a)
+        return false;
+    const QString mensagem = semCarimbo(text);
+    if (!foldAccents(mensagem).startsWith(QStringLiteral("erro"), Qt::CaseInsensitive))
+        return false;
+    const QString forma = formaDoErro(mensagem);
+    for (AgrupaRepeticoesLog::Grupo &g : a->m_grupos)
+        if (formaDoErro(g.mensagem) == forma) {
+            ++g.repeticoes;
+            return true;
+        }
+    a->m_grupos.append({mensagem, 0});
+    return false;
+}
+
+AgrupaRepeticoesLog::AgrupaRepeticoesLog(const QString &onde) : m_anterior(g_agrupamento), m_onde(onde)
+{
+    g_agrupamento = this;
+}
+
+AgrupaRepeticoesLog::~AgrupaRepeticoesLog()
+{
+    g_agrupamento = m_anterior;
+    for (const Grupo &g : m_grupos)
+        if (g.repeticoes > 0)
+            fgGravaLog(fgCarimboCache() + QStringLiteral(" O erro a seguir se repetiu mais %1 vez(es) em ").arg(g.repeticoes)
+                       + m_onde + QStringLiteral(" (linhas iguais omitidas): ") + g.mensagem);
+}
+
 QString fgNomeArquivoLog(const QDate &date)
 {
     return QStringLiteral("LOGVELMARO") + date.toString(QStringLiteral("ddMMyyyy")) + QStringLiteral(".TXT");
@@ -64,7 +117,7 @@ QString fgRemoveAcentos(const QString &text)
 void fgAbreLog()
 {
     try {
-        const QDate hoje = fgPegaDataServidor();
+        const QDate hoje = fgDataDoLog();
         const QString path = logPath(hoje);
         g_log.close();
         // Never through a link someone left in the work folder in place of the day's file.
@@ -109,6 +162,10 @@ void fgFechaLog()
 
 void fgGravaLog(const QString &text)
 {
+    if (repeticaoAgrupada(text)) {
+        ++g_linhasGravadas;
+        return;
+    }
     fgAbreLog();
     try {
         if (!g_log.isOpen())

@@ -3,6 +3,7 @@
 // report to the user.
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <exception>
 
@@ -19,6 +20,32 @@ void fgFechaLog();
 // How many lines the process has written to the log so far: a routine compares it before
 // and after a failure was reported to know whether the report reached the log.
 quint64 fgLinhasGravadasLog();
+
+// While one lives, an error line (its text after the stamp begins with "Erro") that repeats
+// one already written in its time, the same but for its numbers (keys, dates, amounts), is
+// not written again; when it ends, one line per repeated error says how many more times it
+// came, stamped with the date already known. The update run holds one for each module, so
+// an error met on every row of a module is logged once with its count.
+class AgrupaRepeticoesLog
+{
+public:
+    // `onde` names the work in the count line ("imóveis").
+    explicit AgrupaRepeticoesLog(const QString &onde);
+    ~AgrupaRepeticoesLog();
+    AgrupaRepeticoesLog(const AgrupaRepeticoesLog &) = delete;
+    AgrupaRepeticoesLog &operator=(const AgrupaRepeticoesLog &) = delete;
+
+private:
+    AgrupaRepeticoesLog *m_anterior;
+    QString m_onde;
+    struct Grupo
+    {
+        QString mensagem;   // the first line's text after its stamp
+        int repeticoes = 0;
+    };
+    QList<Grupo> m_grupos;
+    friend bool repeticaoAgrupada(const QString &text);
+};
 
 // A modal box with one OK button. Types: 1 information, 2 question, 3 and 4 error,
 // 5 warning; any other type shows nothing.

@@ -130,8 +130,9 @@ QSet<QString> colunasPessoasWeb()
     return colunas;
 }
 
-// Steps 3 to 5 of the copy: false when it ends as not done.
-bool copiaPessoas(const QTreeWidget *arvore, int quantidade)
+// Steps 3 to 5 of the copy: false when it ends as not done, with `motivo` saying why when
+// no message has said it yet.
+bool copiaPessoas(const QTreeWidget *arvore, int quantidade, QString &motivo)
 {
     try {
         OwnedTransaction tx(*Database::find(kConexaoBancoWeb));
@@ -172,6 +173,7 @@ bool copiaPessoas(const QTreeWidget *arvore, int quantidade)
         return false;
     } catch (const std::exception &e) {
         fgGravaLog(fgCarimbo() + QStringLiteral(" Erro atualizando inquilinos dos recibos .. ") + QString::fromUtf8(e.what()));
+        motivo = fgMotivoBancoWeb(e);
         return false;
     }
 }
@@ -217,12 +219,14 @@ bool fgAtualizaPessoasWeb(const QTreeWidget *arvore, int quantidade)
         return false;
     }
     bool feito = false;
+    QString motivo;   // why the copy was not done, when no message said it
     try {
         fgAbreBancoWeb();
-        feito = copiaPessoas(arvore, quantidade);
+        feito = copiaPessoas(arvore, quantidade, motivo);
     } catch (const std::exception &e) {
         fgGravaLog(fgCarimbo() + QStringLiteral(" Erro conectando com base de dados !! ") + QString::fromUtf8(e.what()));
-        fgMostraMensagem(QStringLiteral("Erro conectando com base de dados !!"), QStringLiteral("Erro !!"), 3);
+        motivo = fgMotivoBancoWeb(e);
+        fgMostraMensagem(QStringLiteral("Erro conectando com base de dados !!\n") + motivo, QStringLiteral("Erro !!"), 3);
     }
     fgFechaBarraProgresso();
     fgFechaBancoWeb();
@@ -232,7 +236,8 @@ bool fgAtualizaPessoasWeb(const QTreeWidget *arvore, int quantidade)
         fgMostraMensagem(QStringLiteral("Base de Dados da web foi atualiza com êxito !!"),
                          QStringLiteral("Processamento OK !!"), 1);
     else
-        fgMostraMensagem(QStringLiteral("Processamento não executado !!"), QStringLiteral("Atenção !!"), 3);
+        fgMostraMensagem(QStringLiteral("Processamento não executado !!") + (motivo.isEmpty() ? QString() : u'\n' + motivo),
+                         QStringLiteral("Atenção !!"), 3);
     return feito;
 }
 

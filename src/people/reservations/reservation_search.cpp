@@ -8,6 +8,7 @@
 #include "core/services/query_pool.h"
 #include "core/services/server_date.h"
 #include "core/services/session.h"
+#include "core/services/sql_helpers.h"
 #include "core/services/system_log.h"
 #include "core/text/question_box.h"
 #include "people/reservations/reservation_pickers.h"
@@ -354,9 +355,11 @@ void TfrmConsultaReservas::BT_ATUClick()
         const QString nome = edtNomeInteressado->text().trimmed();
         const bool porNome = !nome.isEmpty() && tipo > 0;
         if (porNome && tipo == 1)
-            sql += QStringLiteral(" And RES.PES_ISN In (Select PES_ISN From TAB_PES Where PES_NOM Like :pNome) ");
+            sql += QStringLiteral(" And RES.PES_ISN In (Select PES_ISN From TAB_PES Where PES_NOM Like :pNome") + kEscapeLike
+                   + QStringLiteral(") ");
         else if (porNome)
-            sql += QStringLiteral(" And RES.CLP_ISN In (Select CLP_ISN From TAB_CLP Where CLP_NOM Like :pNome) ");
+            sql += QStringLiteral(" And RES.CLP_ISN In (Select CLP_ISN From TAB_CLP Where CLP_NOM Like :pNome") + kEscapeLike
+                   + QStringLiteral(") ");
         const Periodo registro(medRegistroInicial, medRegistroFinal);
         sql += registro.condicao(QStringLiteral("RES_DAT_REG"), QStringLiteral("pDatReg1"), QStringLiteral("pDatReg2"));
         const bool vencidas = ckbMostrarVencidas->isChecked();
@@ -379,7 +382,7 @@ void TfrmConsultaReservas::BT_ATUClick()
         PoolQuery q;
         q->sql(sql);
         if (porNome)
-            q->param(QStringLiteral("pNome")) = nome + u'%';
+            q->param(QStringLiteral("pNome")) = literalLike(nome) + u'%';
         registro.atribui(*q, QStringLiteral("pDatReg1"), QStringLiteral("pDatReg2"));
         if (vencidas)
             validade.atribui(*q, QStringLiteral("pDatVal1"), QStringLiteral("pDatVal2"));

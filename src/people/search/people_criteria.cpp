@@ -68,8 +68,8 @@ void nome(Montagem &m, const CriteriosPessoas &c)
 {
     if (c.nome.trimmed().isEmpty())
         return;
-    m.condicao(QStringLiteral("AND PES.PES_NOM LIKE :pNome"));
-    m.parametro(QStringLiteral("pNome"), QString(c.nome + u'%'));
+    m.condicao(QStringLiteral("AND PES.PES_NOM LIKE :pNome") + kEscapeLike);
+    m.parametro(QStringLiteral("pNome"), QString(literalLike(c.nome) + u'%'));
 }
 
 void tipoPessoa(Montagem &m, const CriteriosPessoas &c)
@@ -423,8 +423,8 @@ std::optional<FiltroSql> fgMontaConsultaPessoas(const QString &sqlBase, const QS
     localizacao(m, c);
     chave(m, c.bairro, QStringLiteral("PES.PES_COD_BAI"), QStringLiteral("BAI_ISN"));
     if (!c.logradouro.trimmed().isEmpty()) {
-        m.condicao(QStringLiteral("AND PES.PES_DES_LOG LIKE :pDesLog"));
-        m.parametro(QStringLiteral("pDesLog"), QString(c.logradouro + u'%'));
+        m.condicao(QStringLiteral("AND PES.PES_DES_LOG LIKE :pDesLog") + kEscapeLike);
+        m.parametro(QStringLiteral("pDesLog"), QString(literalLike(c.logradouro) + u'%'));
     }
     situacaoCadastro(m, c);
     if (c.somenteEspolios) {

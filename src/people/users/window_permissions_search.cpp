@@ -3,6 +3,7 @@
 #include "core/forms/record_dialog.h"
 #include "core/forms/rights.h"
 #include "core/lookups/lookups_people.h"
+#include "core/services/sql_helpers.h"
 #include "people/search/person_choice.h"
 
 #include <QGridLayout>
@@ -123,7 +124,7 @@ void TfrmConsultaJanelasPermissoes::BT_ATUClick()
     const QString descricao = edtDescricao->text();
     const int pesIsn = edtUsuario->property("tag").toInt();
     if (!descricao.isEmpty())
-        sql += QStringLiteral(" And FUN_OBS Like :pFunObs ");
+        sql += QStringLiteral(" And FUN_OBS Like :pFunObs") + kEscapeLike + u' ';
     int usuIsn = 0;
     if (pesIsn > 0) {
         usuIsn = fgPegaUsuarioPessoa(pesIsn);
@@ -134,7 +135,7 @@ void TfrmConsultaJanelasPermissoes::BT_ATUClick()
     sql += QStringLiteral(" Order by FUN_OBS ");
     QR_LOC.sql(sql);
     if (!descricao.isEmpty())
-        QR_LOC.param(QStringLiteral("pFunObs")) = descricao + u'%';
+        QR_LOC.param(QStringLiteral("pFunObs")) = literalLike(descricao) + u'%';
     if (pesIsn > 0)
         QR_LOC.param(QStringLiteral("pUsuIsn")) = usuIsn;
     if (GrupoExcluido > 0)

@@ -8,6 +8,7 @@
 #include "core/nodes/property_search.h"
 #include "core/services/query_pool.h"
 #include "core/services/server_date.h"
+#include "core/services/sql_helpers.h"
 #include "core/services/system_log.h"
 #include "core/text/phone_formats.h"
 #include "core/text/text_helpers.h"
@@ -319,8 +320,8 @@ void TFR_LOCCLP::BT_ATUClick()
     QR_LOC.clearParams();
     QString sql = SqlBase;
     if (const QString nome = ED_NOM->text(); !nome.trimmed().isEmpty()) {
-        sql += QStringLiteral("\nAnd CLP_NOM Like :CLP_NOM");
-        QR_LOC.param(QStringLiteral("CLP_NOM")) = QStringLiteral("%") + nome + QStringLiteral("%");
+        sql += QStringLiteral("\nAnd CLP_NOM Like :CLP_NOM") + kEscapeLike;
+        QR_LOC.param(QStringLiteral("CLP_NOM")) = QStringLiteral("%") + literalLike(nome) + QStringLiteral("%");
     }
     if (m_corretor > 0) {
         sql += QStringLiteral("\nAnd CLP.PES_ISN = :pPesIsn");

@@ -10,10 +10,20 @@
 #include <QSqlError>
 #include <QTimeZone>
 #include <QUuid>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <utility>
 
 namespace {
 
@@ -101,13 +111,138 @@ sqlite3 *sqliteHandle(const QSqlDatabase &db)
     return nullptr;
 }
 
+PGconn *postgresHandle(const QSqlDatabase &db)
+{
+    if (!db.isValid() || !db.driver())
+        return nullptr;
+    // The PostgreSQL driver hands out its connection as an opaque pointer.
+    const QVariant v = db.driver()->handle();
+    if (v.isValid() && (v.metaType().flags() & QMetaType::IsPointer))
+        return *static_cast<PGconn *const *>(v.constData());
+    return nullptr;
+}
+
+// The client-side bound of statements: one thread that cuts the socket of a connection
+// whose statement has outlived its deadline. Cutting the socket (rather than asking the
+// server to cancel) also frees a statement whose server, or the network to it, has gone
+// silent: the driver's wait for the answer ends at once with an error.
+class StatementWatchdog
+{
+public:
+    using Clock = std::chrono::steady_clock;
+
+    static StatementWatchdog &instance()
+    {
+        static StatementWatchdog w;
+        return w;
+    }
+
+    quint64 arm(int socket, Clock::time_point deadline, QString note)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_thread.joinable())
+            m_thread = std::thread([this] { loop(); });
+        const quint64 token = m_next++;
+        m_entries.emplace(token, Entry{socket, deadline, std::move(note), false});
+        // The thread sleeps until the earliest deadline it knows; only an earlier one wakes it.
+        if (deadline < m_waitingUntil)
+            m_wake.notify_all();
+        return token;
+    }
+
+    // Whether the connection was cut while the entry was armed. Once this returns, the
+    // entry's socket is never touched again.
+    bool disarm(quint64 token)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto it = m_entries.find(token);
+        if (it == m_entries.end())
+            return false;
+        const bool cut = it->second.cut;
+        m_entries.erase(it);
+        return cut;
+    }
+
+    // Why the last connection was cut, once; "" when none was since the last call.
+    QString takeNote()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return std::exchange(m_note, QString());
+    }
+
+    ~StatementWatchdog()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+            m_wake.notify_all();
+        }
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+private:
+    struct Entry
+    {
+        int socket;
+        Clock::time_point deadline;
+        QString note;
+        bool cut;
+    };
+
+    void loop()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        while (!m_stop) {
+            auto earliest = Clock::time_point::max();
+            for (const auto &[token, e] : m_entries)
+                if (!e.cut && e.deadline < earliest)
+                    earliest = e.deadline;
+            m_waitingUntil = earliest;
+            if (earliest == Clock::time_point::max())
+                m_wake.wait(lock);
+            else
+                m_wake.wait_until(lock, earliest);
+            m_waitingUntil = Clock::time_point::min();
+            const auto now = Clock::now();
+            for (auto &[token, e] : m_entries)
+                if (!e.cut && e.deadline <= now) {
+                    ::shutdown(e.socket, SHUT_RDWR);
+                    e.cut = true;
+                    m_note = e.note;
+                }
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::map<quint64, Entry> m_entries;
+    quint64 m_next = 1;
+    Clock::time_point m_waitingUntil = Clock::time_point::min();   // min: awake
+    QString m_note;
+    bool m_stop = false;
+    std::thread m_thread;
+};
+
+// What the client waits beyond the statement time-out: the grace, but never more than the
+// time-out itself.
+int graceFor(int statementTimeoutSeconds)
+{
+    return std::min(kStatementGraceSeconds, std::max(1, statementTimeoutSeconds));
+}
+
 } // namespace
 
 DbError dbErrorFrom(const QSqlError &e, const QString &what)
 {
     // The drivers' texts never carry the password (it goes to them alone), so nothing is
     // cut out of them: a replacement would only spoil words that happen to hold it.
-    const QString text = e.text().trimmed();
+    QString text = e.text().trimmed();
+    // A statement whose connection the program cut: the driver only knows that the
+    // connection ended, the program knows why.
+    const QString cut = StatementWatchdog::instance().takeNote();
+    if (!cut.isEmpty())
+        text = cut + QStringLiteral(" (") + text + u')';
     const QString engineText = e.databaseText().trimmed().isEmpty() ? text : e.databaseText().trimmed();
     bool ok = false;
     const int code = e.nativeErrorCode().toInt(&ok);
@@ -212,6 +347,8 @@ void Database::open()
     switch (m_params.backend) {
     case Backend::Sqlite:
         db.setDatabaseName(m_params.database);
+        // A file another program holds is waited for as long as a statement may take.
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(qint64(m_params.statementTimeoutSeconds) * 1000));
         break;
     case Backend::Postgres:
         db.setHostName(m_params.host());
@@ -220,7 +357,12 @@ void Database::open()
         db.setDatabaseName(m_params.database);
         db.setUserName(m_params.user);
         db.setPassword(m_params.password);
-        db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(m_params.connectTimeoutSeconds));
+        // TCP keepalives notice a server that went away while the connection was idle, and
+        // the user time-out one that stopped acknowledging what was sent to it.
+        db.setConnectOptions(QStringLiteral("connect_timeout=%1;keepalives=1;keepalives_idle=30;keepalives_interval=10;"
+                                            "keepalives_count=3;tcp_user_timeout=%2")
+                                 .arg(m_params.connectTimeoutSeconds)
+                                 .arg(qint64(m_params.statementTimeoutSeconds + graceFor(m_params.statementTimeoutSeconds)) * 1000));
         break;
     case Backend::SqlServer: {
         QString cs = QStringLiteral("DRIVER={FreeTDS};SERVER=%1;PORT=%2;DATABASE=%3;UID=%4;PWD=%5;"
@@ -246,14 +388,87 @@ void Database::open()
     m_closedReason.clear();
     if (m_params.backend == Backend::Sqlite)
         registerSqliteFunctions();
-    if (m_params.backend == Backend::Postgres)
+    if (m_params.backend == Backend::Postgres) {
+        boundWaits();
         useLocalTimeZone();
+    }
     if (m_params.backend == Backend::SqlServer) {
         // The statements compare with "= Null" in places and quote some literals with
         // double quotes; the connection reads them as the system always did.
         Query q(m_name);
         q.sql(QStringLiteral("SET ANSI_NULLS OFF; SET QUOTED_IDENTIFIER OFF; SET DATEFORMAT ymd"));
         q.execSql();
+    }
+}
+
+void Database::boundWaits()
+{
+    // The server ends a statement, or a wait for a lock another session holds, that lasts
+    // longer than the time-out, with its own message; the statement watch cuts the
+    // connection when even that answer does not come.
+    const QString ms = QString::number(qint64(m_params.statementTimeoutSeconds) * 1000);
+    Query q(m_name);
+    q.sql(QStringLiteral("SELECT set_config('statement_timeout', :pEspera, false) AS ESPERA, "
+                         "set_config('lock_timeout', :pTrava, false) AS TRAVA"));
+    q.param(QStringLiteral("pEspera")) = ms;
+    q.param(QStringLiteral("pTrava")) = ms;
+    q.open();
+}
+
+int Database::socketOfConnection() const
+{
+    if (m_params.backend != Backend::Postgres)
+        return -1;
+    PGconn *c = postgresHandle(handle());
+    return c ? PQsocket(c) : -1;
+}
+
+bool Database::connectionBroken() const
+{
+    if (m_params.backend != Backend::Postgres || !QSqlDatabase::contains(m_name))
+        return false;
+    const QSqlDatabase db = handle();
+    if (!db.isOpen())
+        return true;   // the driver closes a connection it found lost
+    PGconn *c = postgresHandle(db);
+    return c && PQstatus(c) == CONNECTION_BAD;
+}
+
+void Database::dropLostConnection(const QString &reason)
+{
+    m_closedReason = reason;
+    m_trackedTransaction = false;
+    // The driver goes first: the prepared statements then know no connection and are
+    // freed without a word to the server (each would otherwise warn that it could not).
+    if (QSqlDatabase::contains(m_name))
+        QSqlDatabase::removeDatabase(m_name);
+    m_statements.clear();
+    ErrorWatch::note(ErrorWatch::Database, reason);
+}
+
+Database::StatementWatch::StatementWatch(Database &db) : m_db(db)
+{
+    const int socket = db.socketOfConnection();
+    if (socket < 0)
+        return;
+    const int bound = db.m_params.statementTimeoutSeconds;
+    const auto deadline = StatementWatchdog::Clock::now() + std::chrono::seconds(bound + graceFor(bound));
+    m_token = StatementWatchdog::instance().arm(
+        socket, deadline,
+        QStringLiteral("O banco de dados não respondeu em %1 segundos; a conexão foi encerrada").arg(bound + graceFor(bound)));
+}
+
+Database::StatementWatch::~StatementWatch()
+{
+    if (m_token == 0)
+        return;
+    const bool cut = StatementWatchdog::instance().disarm(m_token);
+    StatementWatchdog::instance().takeNote();
+    if (cut || m_db.connectionBroken()) {
+        const int bound = m_db.m_params.statementTimeoutSeconds;
+        m_db.dropLostConnection(cut ? QStringLiteral("O banco de dados não respondeu em %1 segundos; a conexão foi encerrada")
+                                          .arg(bound + graceFor(bound))
+                                    : QStringLiteral("A conexão com o banco de dados foi perdida"));
     }
 }
 
@@ -335,6 +550,7 @@ void Database::startTransaction()
     if (!isOpen())
         throw DbError(m_closedReason.isEmpty() ? QStringLiteral("Banco de dados '%1' não está aberto").arg(m_name)
                                                : m_closedReason);
+    const StatementWatch watch(*this);
     QSqlDatabase db = handle();
     if (!db.transaction())
         throw dbErrorFrom(db.lastError(), QStringLiteral("Erro iniciando transação:"));
@@ -343,6 +559,7 @@ void Database::startTransaction()
 
 void Database::commit()
 {
+    const StatementWatch watch(*this);
     QSqlDatabase db = handle();
     if (!db.commit())
         throw dbErrorFrom(db.lastError(), QStringLiteral("Erro confirmando transação:"));
@@ -351,6 +568,7 @@ void Database::commit()
 
 void Database::rollback()
 {
+    const StatementWatch watch(*this);
     QSqlDatabase db = handle();
     m_trackedTransaction = false;
     if (!db.rollback())

@@ -30,11 +30,20 @@ struct ConnectionParams
     QString tdsVersion = QStringLiteral("7.4");   // SQL Server through FreeTDS
     QString clientCharset = QStringLiteral("UTF-8");
     int connectTimeoutSeconds = 15;
+    // The longest wait for one statement or one lock (PostgreSQL's statement_timeout and
+    // lock_timeout of the session; SQLite's wait for a busy file). A server that says nothing
+    // for this long and kStatementGraceSeconds more is taken for dead: the connection is cut,
+    // the statement fails and so does every later one.
+    int statementTimeoutSeconds = 300;
 
     // The host and port of `server`; port 0 when none is given.
     QString host() const;
     int port() const;
 };
+
+// What the program waits beyond the statement time-out for the server's own answer (its
+// cancel of the statement) before it cuts a silent connection itself.
+inline constexpr int kStatementGraceSeconds = 5;
 
 struct ColumnInfo
 {
@@ -82,6 +91,24 @@ public:
     // the same text. Throws DbError when the engine refuses it.
     QSqlQuery &preparedStatement(const QString &sql);
 
+    // Bounds one statement (or transaction command) on the client side for as long as it
+    // lives: should the server not answer within the statement time-out and the grace, the
+    // connection is cut, so the statement ends with an error instead of waiting for a peer
+    // gone silent. On its end a connection found lost is closed at once, with the reason
+    // kept for the statements after it (no reconnection: the run fails its module).
+    class StatementWatch
+    {
+    public:
+        explicit StatementWatch(Database &db);
+        ~StatementWatch();
+        StatementWatch(const StatementWatch &) = delete;
+        StatementWatch &operator=(const StatementWatch &) = delete;
+
+    private:
+        Database &m_db;
+        quint64 m_token = 0;
+    };
+
     // Why the connection is not open (no configuration file, a failed open), for the
     // message of the first statement that needs it.
     void setClosedReason(const QString &reason) { m_closedReason = reason; }
@@ -90,6 +117,12 @@ public:
 private:
     void registerSqliteFunctions();
     void useLocalTimeZone();
+    void boundWaits();
+    // Drops a connection that can no longer be used: the driver goes before the prepared
+    // statements, so they are freed without asking a server that cannot answer.
+    void dropLostConnection(const QString &reason);
+    int socketOfConnection() const;
+    bool connectionBroken() const;
 
     QString m_name;
     ConnectionParams m_params;

@@ -430,6 +430,7 @@ qint64 Query::run(bool fetch)
     }
     const PositionalSql &ps = m_positional;
     const Backend backend = db->backend();
+    const Database::StatementWatch vigia(*db);   // a server gone silent cannot hold the run
 
     // Statements with parameters are prepared once per connection and reused; a statement
     // without parameters runs as it is (some engines cannot prepare DDL).

@@ -40,6 +40,8 @@ void createTemplate(const QString &path)
             "driver=sqlserver\n"
             "user=velmaroi\n"
             "password=\n"
+            "\n[db]\n"
+            "statement_timeout=300\n"
             "\n[ftp]\n"
             "host=\n"
             "port=21\n"
@@ -163,6 +165,8 @@ PrivateSettings loadPrivateSettings()
     s.dbDriver = value("database/driver", "ZORVAN_DB_DRIVER", s.dbDriver);
     s.dbUser = value("database/user", "ZORVAN_DB_USER", s.dbUser);
     s.dbPassword = value("database/password", "ZORVAN_DB_PASSWORD", QString());
+    whole("db/statement_timeout", "ZORVAN_DB_STATEMENT_TIMEOUT", "o tempo limite de espera pelo banco de dados", 1,
+          86400, s.dbStatementTimeoutSeconds);
     s.ftpHost = value("ftp/host", "ZORVAN_FTP_HOST", QString());
     s.ftpUser = value("ftp/user", "ZORVAN_FTP_USER", s.ftpUser);
     s.ftpPassword = value("ftp/password", "ZORVAN_FTP_PASSWORD", QString());

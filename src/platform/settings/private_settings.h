@@ -14,6 +14,9 @@ struct PrivateSettings
     QString dbDriver = QStringLiteral("sqlserver");   // ZORVAN_DB_DRIVER: sqlite, postgres, sqlserver
     QString dbUser = QStringLiteral("velmaroi");      // ZORVAN_DB_USER
     QString dbPassword;                               // ZORVAN_DB_PASSWORD
+    // The longest wait for the database, in seconds (db/statement_timeout): one statement,
+    // one lock, SQLite's wait for a busy file; a server that stays silent longer is given up.
+    int dbStatementTimeoutSeconds = 300;              // ZORVAN_DB_STATEMENT_TIMEOUT
     QString ftpHost;                                  // ZORVAN_FTP_HOST
     int ftpPort = 21;                                 // ZORVAN_FTP_PORT
     QString ftpUser = QStringLiteral("ftpzorvan");    // ZORVAN_FTP_USER

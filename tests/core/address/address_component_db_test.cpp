@@ -290,4 +290,36 @@ TEST_F(AddressComponentDbTest, NoStreetBeforeALocalityAndNoNumberBeforeAStreet)
     EXPECT_EQ(numero->text(), QString());   // still no street
 }
 
+TEST_F(AddressComponentDbTest, WildcardsAndANulTypedInTheLocalityAreDataOnEveryEngine)
+{
+    struct Case
+    {
+        QString typed;
+        int found;   // 0: the not-found message; 1: the locality taken; 2: the list
+    };
+    const Case cases[] = {
+        {QStringLiteral("%"), 0},
+        {QStringLiteral("SAO_JOSE"), 0},
+        {QStringLiteral("FORT%"), 0},
+        {QStringLiteral("FORT"), 1},
+        {QStringLiteral("SAO J") + QChar(0) + QStringLiteral("OSE"), 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        abre(1);
+        recorder->messages.clear();
+        parte<QLineEdit>("edtLocalidade")->setText(c.typed);
+        digita("edtLocalidade", QString());
+        if (c.found == 0) {
+            ASSERT_FALSE(recorder->empty());
+            EXPECT_EQ(recorder->last().text, QStringLiteral("Localidade Não Encontrada. Tente Novamente."));
+        } else {
+            EXPECT_TRUE(recorder->empty()) << recorder->last().text.toStdString();
+            EXPECT_EQ(parte<QListWidget>("lbxLocalidades")->isVisible(), c.found == 2);
+        }
+        delete janela;
+        janela = nullptr;
+    }
+}
+
 } // namespace

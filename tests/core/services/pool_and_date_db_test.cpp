@@ -159,8 +159,25 @@ TEST_F(ServerDateDbTest, AnUnreadableServerDateEndsTheProgramWithCode200)
     EXPECT_TRUE(m.text.startsWith(QStringLiteral("Problemas Na Sincronização de Datas !!!\rSistema não pode Continuar")));
     EXPECT_EQ(m.caption, QStringLiteral("Atenção"));
     EXPECT_EQ(m.icon, ui::Icon::Error);
-    // Stamped with the date known before (none yet: 01/01/1990), never a second read.
+    // Never a second read. No server date is known yet, so the line goes to the day's log of
+    // the machine's date with the machine's stamp, never to a log of 01/01/1990.
     EXPECT_EQ(fgLeiturasDataServidor(), 1);
-    const QString log = readLog(workDir(), QDate(1990, 1, 1));
-    EXPECT_TRUE(log.contains(QStringLiteral("01/01/1990 09:00Problemas Na Sincronizacao de Datas !!! ")));
+    const QString log = readLog(workDir(), QDate(2026, 3, 10));
+    EXPECT_TRUE(log.contains(QStringLiteral("10/03/2026 09:00Problemas Na Sincronizacao de Datas !!! "))) << log.toStdString();
+    EXPECT_FALSE(QFile::exists(workDir() + fgNomeArquivoLog(QDate(1990, 1, 1))));
+}
+
+TEST_F(ServerDateDbTest, OnceTheServerDateIsKnownALaterFailureStampsWithIt)
+{
+    if (backend() != Backend::Sqlite)
+        GTEST_SKIP() << "the server clock is played by the embedded engine";
+    local = QDateTime(QDate(2026, 3, 9), QTime(23, 59, 0));
+    server = QDateTime(QDate(2026, 3, 9), QTime(23, 59, 30));
+    EXPECT_EQ(fgPegaDataServidor(), QDate(2026, 3, 9));
+    // The next local day the server cannot be read: the stamp keeps the date known before.
+    local = QDateTime(QDate(2026, 3, 10), QTime(9, 0, 0));
+    db().close();
+    EXPECT_THROW(fgPegaDataServidor(), ui::ProgramEnded);
+    const QString log = readLog(workDir(), QDate(2026, 3, 9));
+    EXPECT_TRUE(log.contains(QStringLiteral("09/03/2026 09:00Problemas Na Sincronizacao de Datas !!! "))) << log.toStdString();
 }

@@ -21,10 +21,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -230,6 +232,55 @@ TEST_F(WebPeopleDbTest, CancellingHalfWayLeavesTheWebFileAsItWas)
     EXPECT_EQ(recorder->last().icon, ui::Icon::Error);
     EXPECT_FALSE(frmBarraDeProgresso);
     EXPECT_EQ(linhasWeb(), antes);
+}
+
+TEST_F(WebPeopleDbTest, AnUnusableWebFileSaysWhyTheCopyWasNotDone)
+{
+    qputenv("ZORVAN_DB_STATEMENT_TIMEOUT", "1");
+    reloadPrivateSettings();
+    const auto restaura = qScopeGuard([] { qunsetenv("ZORVAN_DB_STATEMENT_TIMEOUT"); });
+    const QString arquivo = fgArquivoBancoWeb();
+    const QString naoFeito = QStringLiteral("Processamento não executado !!\n");
+
+    // A file that is no database: told, and left as it was.
+    const QByteArray texto(200, 'x');
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(texto);
+    }
+    pesquisaTodos();
+    window->spbInternet->click();
+    EXPECT_EQ(recorder->last().text, naoFeito + QStringLiteral("O arquivo %1 não é um banco de dados SQLite.").arg(arquivo));
+    EXPECT_EQ(recorder->last().caption, QStringLiteral("Atenção !!"));
+    {
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), texto);
+    }
+
+    // A file another program holds: told within the database wait.
+    QFile::remove(arquivo);
+    criaBancoWeb();
+    Database outro(QStringLiteral("WEB_OUTRO_PROGRAMA"));
+    ConnectionParams p;
+    p.backend = Backend::Sqlite;
+    p.database = arquivo;
+    outro.setParams(p);
+    outro.open();
+    Query trava(QStringLiteral("WEB_OUTRO_PROGRAMA"));
+    trava.sql(QStringLiteral("BEGIN EXCLUSIVE"));
+    trava.execSql();
+    QElapsedTimer t;
+    t.start();
+    window->spbInternet->click();
+    EXPECT_LT(t.elapsed(), 5000);
+    EXPECT_EQ(recorder->last().text,
+              naoFeito + QStringLiteral("O arquivo %1 está em uso por outro programa; tente de novo quando ele for liberado.")
+                             .arg(arquivo));
+    trava.sql(QStringLiteral("ROLLBACK"));
+    trava.execSql();
+    outro.close();
 }
 
 TEST_F(WebPeopleDbTest, AWebFileOfAnOlderLayoutNamesTheMissingColumnAndIsLeftAsItWas)

@@ -64,7 +64,7 @@ QString esperado(const QStringList &juncoes, const QStringList &linhas)
 const Caso kCasos[] = {
     {"nada", [](CriteriosPessoas &) {}, {}, {}, {}},
     {"nome", [](CriteriosPessoas &c) { c.nome = QStringLiteral("SILVA "); }, {},
-     {QStringLiteral("AND PES.PES_NOM LIKE :pNome")}, {{QStringLiteral("pNome"), QStringLiteral("SILVA %")}}},
+     {QStringLiteral("AND PES.PES_NOM LIKE :pNome ESCAPE '!'")}, {{QStringLiteral("pNome"), QStringLiteral("SILVA %")}}},
     {"nome de brancos", [](CriteriosPessoas &c) { c.nome = QStringLiteral("   "); }, {}, {}, {}},
     {"física sem CPF", [](CriteriosPessoas &c) { c.tipoPessoa = kTipoPessoaFisica; }, {},
      {QStringLiteral("AND PES.PES_TIP_COD = 0")}, {}},
@@ -116,7 +116,7 @@ const Caso kCasos[] = {
      {{QStringLiteral("LOC_ISN"), 10}, {QStringLiteral("pEstIsn"), 20}, {QStringLiteral("pPaiIsn"), 30},
       {QStringLiteral("BAI_ISN"), 40}}},
     {"logradouro", [](CriteriosPessoas &c) { c.logradouro = QStringLiteral("RUA"); }, {},
-     {QStringLiteral("AND PES.PES_DES_LOG LIKE :pDesLog")}, {{QStringLiteral("pDesLog"), QStringLiteral("RUA%")}}},
+     {QStringLiteral("AND PES.PES_DES_LOG LIKE :pDesLog ESCAPE '!'")}, {{QStringLiteral("pDesLog"), QStringLiteral("RUA%")}}},
     {"situação: em elaboração", [](CriteriosPessoas &c) { c.emElaboracao = true; }, {},
      {QStringLiteral("AND (1 = 0 OR PES.PES_STA = 0)")}, {}},
     {"situação: ambas",
@@ -293,7 +293,7 @@ const Caso kCasos[] = {
          c.email = kEmailPreenchido;
      },
      {QStringLiteral("INNER JOIN TAB_LOC LOC ON (LOC.LOC_ISN = PES.PES_COD_LOC)"), kJuncaoFia, kJuncaoConFia, kJuncaoUsu},
-     {QStringLiteral("AND PES.PES_NOM LIKE :pNome"), QStringLiteral("AND PES.PES_COD_LOC = :LOC_ISN"),
+     {QStringLiteral("AND PES.PES_NOM LIKE :pNome ESCAPE '!'"), QStringLiteral("AND PES.PES_COD_LOC = :LOC_ISN"),
       QStringLiteral("AND (1 = 0 OR (PES.PES_ISN = FIA.PES_ISN AND CON.CON_STA = 2) OR USU.USU_TIP_USU_COB = 1)"),
       kClientes + QStringLiteral("CON.TCN_ISN = :pCtrLocacao AND CON.CON_ISN_PAI IS NULL AND CON.CON_DAT_APR <= :pDatAprCon2)"),
       kClientes + QStringLiteral("CON.CON_STA = :pCtrAtivo AND CON.CON_QTD_DIA_CAR > 0)"),
@@ -343,7 +343,7 @@ TEST(CriteriaStatement, TheCallersJoinAndConditionComeFirst)
     ASSERT_TRUE(consulta);
     EXPECT_EQ(consulta->texto, esperado({QStringLiteral("INNER JOIN TAB_PEC PEC ON (PEC.PES_ISN = PES.PES_ISN) ")},
                                         {QStringLiteral(" AND PES.PES_ISN not in (Select PES_ISN From TAB_PEC) "),
-                                         QStringLiteral("AND PES.PES_NOM LIKE :pNome")}));
+                                         QStringLiteral("AND PES.PES_NOM LIKE :pNome ESCAPE '!'")}));
 }
 
 TEST(CriteriaStatement, AnAmountWithoutBothDatesOfItsPeriodBuildsNoSearch)

@@ -174,7 +174,7 @@ TEST(PeopleCriteria, OnlyFragmentsWithoutTextAreSafe)
     ASSERT_TRUE(cmd);
     EXPECT_EQ(cmd->texto, QStringLiteral("SELECT PES.* FROM TAB_PES PES\n"
                                          "INNER JOIN TAB_PEF PEF ON (PEF.PES_ISN = PES.PES_ISN) \n"
-                                         "WHERE\n1 = 1\n AND PEF.PEF_TIP_ESP = 1 \nAND PES.PES_NOM LIKE :pNome"));
+                                         "WHERE\n1 = 1\n AND PEF.PEF_TIP_ESP = 1 \nAND PES.PES_NOM LIKE :pNome ESCAPE '!'"));
     ASSERT_EQ(cmd->valores.size(), 1);
     EXPECT_EQ(cmd->valores[0].second.toString(), QStringLiteral("SIL%"));
 }
