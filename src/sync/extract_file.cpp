@@ -189,7 +189,7 @@ void ExtractFile::FechaArquivo()
         throw;
     }
     if (!m_file.commit())
-        throw ExtractFileError(QStringLiteral("Erro fechando o arquivo ") + m_file.errorString());
+        throw ExtractFileError(QStringLiteral("Erro gravando o arquivo ") + m_file.errorString());
 }
 
 void ExtractFile::closeQuietly() noexcept

@@ -385,8 +385,8 @@ TEST_F(PeopleFilesDbTest, AnOwnersFileOnAFullDiskIsAnErrorAndTheOlderFileStays)
     ASSERT_EQ(recorder->messages.size(), 1u);
     EXPECT_EQ(recorder->last().text, QStringLiteral("Erro gerando arquivo !!"));
     const QByteArray log = conteudo(workDir() + fgNomeArquivoLog(fgPegaDataServidor()));
-    EXPECT_TRUE(log.contains(QByteArray(carimbo() + "Erro gerando arquivo !! Erro gravando o arquivo ")
-                             + caminho.toUtf8() + ": "))
+    EXPECT_TRUE(log.contains(QByteArray(carimbo() + "Erro gerando arquivo !! Erro gravando o arquivo " + caminho.toUtf8()
+                                        + ": ")))
         << log.toStdString();
 }
 
