@@ -37,9 +37,13 @@ DocxPackage DocxPackage::read(const QString &path)
         throw WordError(QStringLiteral("O arquivo não é um documento .docx: ") + path + QStringLiteral(" (")
                         + zipMessage(code) + u')');
     const std::unique_ptr<zip_t, void (*)(zip_t *)> archive(zip, zip_discard);
-    const auto grandeDemais = [&path](const QString &oque, qint64 limite) {
-        return WordError(QStringLiteral("O documento ") + path + QStringLiteral(" é grande demais: ") + oque
-                         + QStringLiteral(" passa de %1 MB descompactado.").arg(limite / (1024 * 1024)));
+    const auto grandeDemais = [&path](const QString &parte, qint64 limite) {
+        const QString mb = QString::number(limite / (1024 * 1024));
+        const QString oque = parte.isEmpty()
+                                 ? QString(QStringLiteral("passa de ") + mb + QStringLiteral(" MB descompactado."))
+                                 : QString(QStringLiteral("a parte ") + parte + QStringLiteral(" passa de ") + mb
+                                           + QStringLiteral(" MB descompactada."));
+        return WordError(QStringLiteral("O documento ") + path + QStringLiteral(" é grande demais: ") + oque);
     };
     DocxPackage package;
     qint64 total = 0;
@@ -67,9 +71,9 @@ DocxPackage DocxPackage::read(const QString &path)
             if (got == 0)
                 break;
             if (data.size() + got > gLimiteParteDocx)
-                throw grandeDemais(QStringLiteral("a parte ") + name, gLimiteParteDocx);
+                throw grandeDemais(name, gLimiteParteDocx);
             if (total + got > gLimitePacoteDocx)
-                throw grandeDemais(QStringLiteral("o documento"), gLimitePacoteDocx);
+                throw grandeDemais(QString(), gLimitePacoteDocx);
             data.append(buffer, qsizetype(got));
             total += got;
         }
@@ -156,9 +160,15 @@ void DocxPackage::write(const QString &path) const
     if (zip_source_stat(memory, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) || zip_source_open(memory) != 0)
         throw falha(QString::fromUtf8(zip_error_strerror(zip_source_error(memory))));
     QByteArray bytes(qsizetype(st.size), Qt::Uninitialized);
-    const zip_int64_t got = zip_source_read(memory, bytes.data(), st.size);
+    zip_uint64_t done = 0;
+    while (done < st.size) {
+        const zip_int64_t got = zip_source_read(memory, bytes.data() + done, st.size - done);
+        if (got <= 0)
+            break;
+        done += zip_uint64_t(got);
+    }
     zip_source_close(memory);
-    if (got != zip_int64_t(st.size))
+    if (done != st.size)
         throw falha(QString::fromUtf8(zip_error_strerror(zip_source_error(memory))));
 
     QString why;

@@ -199,7 +199,7 @@ TEST_F(HostileDocumentsTest, AModelThatInflatesPastTheLimitStopsWithAMessageWhat
         } catch (const word::WordError &e) {
             EXPECT_EQ(e.text(), QStringLiteral("O documento ") + model
                                     + QStringLiteral(" é grande demais: a parte word/document.xml passa de 200 MB "
-                                                     "descompactado."));
+                                                     "descompactada."));
         }
     }
 }
@@ -218,7 +218,7 @@ TEST_F(HostileDocumentsTest, ThePackageAsAWholeIsLimitedTooAndSmallerModelsStill
         ADD_FAILURE();
     } catch (const word::WordError &e) {
         EXPECT_EQ(e.text(), QStringLiteral("O documento ") + many
-                                + QStringLiteral(" é grande demais: o documento passa de 2 MB descompactado."));
+                                + QStringLiteral(" é grande demais: passa de 2 MB descompactado."));
     }
     const QString liar = tempPath(QStringLiteral("mentira.docx"));
     writeZeros(liar, tempPath(QString()), {{QStringLiteral("word/media/a.bin"), 1024 * 1024 + 1}});
