@@ -335,15 +335,18 @@ TEST_F(HostileDocumentsTest, AWorkFileOnAFullDiskIsAnErrorAndTheOldOneStays)
     word::writeWorkFile(word::parameterFilePath(), {"[ParametrosGerais]", "DocSaida=AB11.docx"});
     const QByteArray before = fileBytes(word::parameterFilePath());
     disk.fill();
-    QStringList lines{"[ParametrosGerais]", "DocSaida=AB12.docx", "[Clausulas]"};
-    for (int i = 0; i < 2000; ++i)
-        lines << QStringLiteral("Clausula %1=texto da cláusula %1").arg(i);
-    try {
-        word::writeWorkFile(word::parameterFilePath(), lines);
-        ADD_FAILURE();
-    } catch (const word::WordError &e) {
-        EXPECT_TRUE(e.text().startsWith(QStringLiteral("Não foi possível gravar ") + word::parameterFilePath() + ": "))
-            << e.text().toStdString();
+    // A few lines, which only leave the buffer when the file is closed, and many.
+    for (const int clausulas : {2, 2000}) {
+        QStringList lines{"[ParametrosGerais]", "DocSaida=AB12.docx", "[Clausulas]"};
+        for (int i = 0; i < clausulas; ++i)
+            lines << QStringLiteral("Clausula %1=texto da cláusula %1").arg(i);
+        try {
+            word::writeWorkFile(word::parameterFilePath(), lines);
+            ADD_FAILURE() << clausulas;
+        } catch (const word::WordError &e) {
+            EXPECT_TRUE(e.text().startsWith(QStringLiteral("Não foi possível gravar ") + word::parameterFilePath() + ": "))
+                << e.text().toStdString();
+        }
     }
     disk.release();
     EXPECT_EQ(fileBytes(word::parameterFilePath()), before);
