@@ -5,6 +5,7 @@
 #include "platform/text/accents.h"
 #include "platform/text/cp1252.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <cstdint>
@@ -115,19 +116,17 @@ void ExtractFile::CriaArquivo(const QString &nome)
         throw ExtractFileError(QStringLiteral("Nome de arquivo inválido: \"") + nome + u'"');
 
     // The system deletes "C:\TEMP\" + name and then creates "C:\temp\" + name, one file on a
-    // case-blind disk: both are the work folder here.
+    // case-blind disk: both are the work folder here. The file of the last run is replaced
+    // only when this one is whole; a link in its place is deleted first, never followed.
     const QString caminho = workFolder() + nome;
-    m_file.setFileName(caminho);
     const QFileInfo anterior(caminho);
-    if ((anterior.exists() || anterior.isSymLink()) && !m_file.remove())
-        throw ExtractFileError(QStringLiteral("Não foi possível excluir o arquivo ") + caminho + QStringLiteral(": ")
-                               + m_file.errorString());
-    // Created new (never through a link left in its place), and readable by the program's
-    // user only: the extracts carry people's personal data.
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered,
-                     QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        throw ExtractFileError(QStringLiteral("Não foi possível criar o arquivo ") + caminho + QStringLiteral(": ")
-                               + m_file.errorString());
+    if (anterior.isSymLink() && !QFile::remove(caminho))
+        throw ExtractFileError(QStringLiteral("Não foi possível excluir o arquivo ") + caminho);
+    // Readable by the program's user only: the extracts carry people's personal data.
+    m_file.setPermissions(0600);
+    if (!m_file.open(caminho))
+        throw ExtractFileError(QStringLiteral("Não foi possível criar o arquivo ") + m_file.errorString());
+    m_aberto = true;
 }
 
 QString ExtractFile::CodificaIdentificacao(const QString &digitos)
@@ -145,7 +144,7 @@ QString ExtractFile::CodificaIdentificacao(const QString &digitos)
 
 void ExtractFile::GravaLinha(QStringView linha)
 {
-    if (!m_file.isOpen())
+    if (!m_aberto)
         throw ExtractFileError(QStringLiteral("O arquivo do extrato não está aberto"));
     // A unit never gives more than one byte.
     const std::size_t maximo = std::size_t(linha.size()) + 2;
@@ -174,26 +173,23 @@ void ExtractFile::descarrega()
     const qint64 pedido = qint64(m_used);
     // Whatever happens, these lines are not offered to the disk a second time.
     m_used = 0;
-    if (m_file.write(m_buffer.data(), pedido) != pedido)
-        throw ExtractFileError(QStringLiteral("Erro gravando o arquivo ") + m_file.fileName() + QStringLiteral(": ")
-                               + m_file.errorString());
+    if (!m_file.write(m_buffer.data(), pedido))
+        throw ExtractFileError(QStringLiteral("Erro gravando o arquivo ") + m_file.errorString());
 }
 
 void ExtractFile::FechaArquivo()
 {
-    if (!m_file.isOpen())
+    if (!m_aberto)
         return;
+    m_aberto = false;
     try {
         descarrega();
     } catch (const std::exception &) {
-        m_file.close();
+        m_file.discard();
         throw;
     }
-    m_file.unsetError();
-    m_file.close();
-    if (m_file.error() != QFileDevice::NoError)
-        throw ExtractFileError(QStringLiteral("Erro fechando o arquivo ") + m_file.fileName() + QStringLiteral(": ")
-                               + m_file.errorString());
+    if (!m_file.commit())
+        throw ExtractFileError(QStringLiteral("Erro gravando o arquivo ") + m_file.errorString());
 }
 
 void ExtractFile::closeQuietly() noexcept
@@ -202,6 +198,7 @@ void ExtractFile::closeQuietly() noexcept
         FechaArquivo();
     } catch (const std::exception &) {
     }
+    m_file.discard();
     m_used = 0;
 }
 

@@ -8,12 +8,15 @@
 // their values separated by ";" (no quoting, no escape). An empty result leaves the file
 // with no byte at all. Lines are gathered in memory and written in large blocks: an
 // extract has hundreds of thousands of lines and the per-record cost must stay small.
+// The file is written through the safe writer: the name shows the file of the last run
+// until the new one is in place, and a disk that refuses the lines never leaves a short
+// file looking finished.
 
+#include "platform/files/safe_writer.h"
 #include "platform/money/currency.h"
 
 #include <QDate>
 #include <QDateTime>
-#include <QFile>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -51,9 +54,11 @@ public:
     // ("PESSOAS" gives "pessoas.csv"); an empty name stays empty, so creating it fails.
     static QString nomeArquivo(const QString &nomeModulo);
 
-    // Deletes the work folder's file of that name when it exists, then creates it empty and
-    // keeps it open for the lines that follow (closing first a file still open). Throws
-    // ExtractFileError for an empty or invalid name, or a file that cannot be replaced.
+    // Starts the work folder's file of that name, empty, and keeps it open for the lines
+    // that follow (closing first a file still open); the file of the last run stays under
+    // the name until this one is closed. A link left under the name is deleted, never
+    // followed. Throws ExtractFileError for an empty or invalid name, or a file that cannot
+    // be replaced (a folder under the name, a folder that refuses new files).
     void CriaArquivo(const QString &nome);
 
     // The customer-code line of a CPF/CNPJ given as digits: two letters per digit, "" for
@@ -69,23 +74,26 @@ public:
     // as stored (reduced to its digits; an empty one gives an empty line) and the header.
     void GravaCabecalho(const QString &cpfCnpjAdministradora, QStringView cabecalho);
 
-    // Writes out the lines still held and closes the file; nothing when no file is open.
-    // Throws ExtractFileError when the last lines cannot be written (the file is closed
-    // all the same). An extract calls it as the last step of its work, inside its error
-    // handling: a file whose last lines did not reach the disk is not a finished extract.
+    // Writes out the lines still held, flushes them to the disk and puts the file under its
+    // name; nothing when no file is open. Throws ExtractFileError with the path and the
+    // reason when any line, the flush or the rename failed: the file of the last run then
+    // stays as it was. An extract calls it as the last step of its work, inside its error
+    // handling: a file whose lines did not all reach the disk is not a finished extract.
     void FechaArquivo();
-    // The same without raising, for the way out of an extract that already failed: the
-    // file keeps the lines written so far.
+    // The same without raising, for the way out of an extract that already failed or was
+    // cancelled: the file keeps the lines written so far. After a write the disk refused,
+    // nothing is put in place.
     void closeQuietly() noexcept;
 
-    bool isOpen() const { return m_file.isOpen(); }
+    bool isOpen() const { return m_aberto; }
     // The full path of the file created last.
-    QString caminho() const { return m_file.fileName(); }
+    QString caminho() const { return m_file.path(); }
 
 private:
     void descarrega();
 
-    QFile m_file;
+    files::SafeWriter m_file;
+    bool m_aberto = false;
     std::vector<char> m_buffer;
     std::size_t m_used = 0;
 };

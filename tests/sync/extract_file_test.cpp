@@ -1,7 +1,9 @@
 #include "support/db_fixture.h"
+#include "support/full_disk.h"
 
 #include "core/text/text_helpers.h"
 #include "platform/text/accents.h"
+#include "platform/settings/private_settings.h"
 #include "platform/text/cp1252.h"
 #include "sync/extract_file.h"
 
@@ -239,28 +241,69 @@ TEST_F(ExtractFileTest, LinesWrittenBeforeAFailureStayInTheFile)
 TEST_F(ExtractFileTest, ADiskThatRefusesTheLinesFailsTheExtract)
 {
     // A file-size limit makes the disk refuse the lines past its first kilobyte.
+    QFile old(workDir() + QStringLiteral("grande.csv"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("da última execução\r\n");
+    old.close();
     ExtractFile file;
     file.CriaArquivo(QStringLiteral("grande.csv"));
     for (int i = 0; i < 100; ++i)
         file.GravaLinha(QString(98, u'a'));
-    rlimit old{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit oldLimit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &oldLimit), 0);
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = old;
+    rlimit small = oldLimit;
     small.rlim_cur = 1000;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    bool failed = false;
+    QString error;
     try {
         file.FechaArquivo();
-    } catch (const ExtractFileError &) {
-        failed = true;
+    } catch (const ExtractFileError &e) {
+        error = QString::fromUtf8(e.what());
     }
-    ::setrlimit(RLIMIT_FSIZE, &old);
+    ::setrlimit(RLIMIT_FSIZE, &oldLimit);
     std::signal(SIGXFSZ, oldHandler);
-    EXPECT_TRUE(failed);
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Erro gravando o arquivo ") + workDir() + QStringLiteral("grande.csv: ")))
+        << error.toStdString();
     EXPECT_FALSE(file.isOpen());
-    QByteArray all;
-    for (int i = 0; i < 100; ++i)
-        all += QByteArray(98, 'a') + "\r\n";
-    EXPECT_EQ(bytes(QStringLiteral("grande.csv")), all.left(1000));   // what the disk took stays
+    // The short file never takes the name: the file of the last run stays, and nothing is
+    // left beside it.
+    EXPECT_EQ(bytes(QStringLiteral("grande.csv")), QByteArray("da última execução\r\n"));
+    EXPECT_EQ(QDir(workDir()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("grande")),
+              QStringList{QStringLiteral("grande.csv")});
+}
+
+TEST_F(ExtractFileTest, AFullDiskFailsTheExtractAndLeavesTheFileOfTheLastRun)
+{
+    FullDisk disk(tempPath(QStringLiteral("disco")));
+    qputenv("ZORVAN_WORK_DIR", QFile::encodeName(disk.path()));
+    reloadPrivateSettings();
+    {
+        ExtractFile file;
+        file.CriaArquivo(QStringLiteral("pessoas.csv"));
+        file.GravaLinha(QStringLiteral("da última execução"));
+        file.FechaArquivo();
+    }
+    disk.fill();
+    // A small extract, whose lines only go to the disk when the file is closed, and a large
+    // one that meets the full disk while its lines are written.
+    for (const int lines : {3, 20000}) {
+        ExtractFile file;
+        file.CriaArquivo(QStringLiteral("pessoas.csv"));
+        QString error;
+        try {
+            for (int i = 0; i < lines; ++i)
+                file.GravaLinha(QStringLiteral("00000001;ANA;SOUZA;dd/mm/aaaa;") + QString::number(i));
+            file.FechaArquivo();
+        } catch (const ExtractFileError &e) {
+            error = QString::fromUtf8(e.what());
+        }
+        EXPECT_TRUE(error.contains(disk.file(QStringLiteral("pessoas.csv: ")))) << lines << error.toStdString();
+        file.closeQuietly();                               // the way out of a failed extract
+        EXPECT_FALSE(file.isOpen());
+    }
+    disk.release();
+    EXPECT_EQ(bytes(QStringLiteral("pessoas.csv")), QByteArray("da ultima execucao\r\n"));
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("pessoas")),
+              QStringList{QStringLiteral("pessoas.csv")});
 }

@@ -4,12 +4,11 @@
 #include "core/services/parameters.h"
 #include "core/services/query_pool.h"
 #include "core/services/sql_helpers.h"
+#include "platform/files/safe_writer.h"
 #include "platform/ui/messages.h"
 #include "platform/word/word_application.h"
+#include "platform/word/word_error.h"
 #include "platform/word/work_files.h"
-
-#include <QFile>
-#include <QFileInfo>
 
 namespace {
 
@@ -77,6 +76,29 @@ void adicionaParametro(QStringList &lista, Contrato contrato, int tipo, const QS
     }
 }
 
+// Whether a model name stays inside the models folder, as the e-mail merge checks its
+// models: not empty, not absolute, no ".." among its parts (either separator).
+bool modeloNaPasta(const QString &modelo)
+{
+    QString nome = modelo.trimmed();
+    nome.replace(u'\\', u'/');
+    return !nome.isEmpty() && !nome.startsWith(u'/') && !nome.split(u'/').contains(QStringLiteral(".."));
+}
+
+// The builder names the result as the system always did (".DOC"); "DocSaida=" of the
+// general section names the file that is actually written.
+void corrigeDocSaida(QStringList &lista, const QString &nomeResultado)
+{
+    static const QString chave = QStringLiteral("DocSaida=");
+    QString secao;
+    for (QString &linha : lista) {
+        if (linha.startsWith(u'[') && linha.endsWith(u']'))
+            secao = linha;
+        else if (secao == kGerais && linha.startsWith(chave))
+            linha = chave + nomeResultado;
+    }
+}
+
 void geraDocumento(Contrato contrato, Query &parametrosModelo, const QString &modelo, int copias, int chave,
                    const QString &dirResultado, const ConstrutorDocumento &construtor, QWidget *janela)
 {
@@ -84,6 +106,10 @@ void geraDocumento(Contrato contrato, Query &parametrosModelo, const QString &mo
     const QString dirModelos = diretorioParametro("PRM_DES_DIR_MOD");
     QStringList lista;
     const QString nomeResultado = fgNomeResultadoDocx(construtor(janela, lista));
+    corrigeDocSaida(lista, nomeResultado);
+    if (!modeloNaPasta(modelo))
+        throw word::WordError(QStringLiteral("O modelo \"") + modelo + QStringLiteral("\" não está na pasta dos modelos: ")
+                              + dirModelos);
 
     if (!parametrosModelo.active())
         parametrosModelo.open();
@@ -106,7 +132,9 @@ void geraDocumento(Contrato contrato, Query &parametrosModelo, const QString &mo
 
     word::writeWorkFile(word::parameterFilePath(), lista);
     const QString resultado = dirResultado + nomeResultado;
-    QFile::remove(resultado);
+    // An older result stays until the new one is written whole: an unreadable model or a
+    // failed save leaves it as it was.
+    const auto anterior = files::fileStamp(resultado);
 
     std::unique_ptr<word::Application> app = word::createApplication();
     try {
@@ -116,7 +144,8 @@ void geraDocumento(Contrato contrato, Query &parametrosModelo, const QString &mo
         app->addVariable(QStringLiteral("Resultado"), resultado);
         app->addVariable(QStringLiteral("Senha"), gPrmDesSenCtr);
         app->run(QStringLiteral("ProcessaModeloDoc"));
-        if (!QFileInfo::exists(resultado)) {
+        const auto atual = files::fileStamp(resultado);
+        if (!atual || atual == anterior) {
             ui::showMessage(QStringLiteral("O documento não foi gerado em: ") + resultado, QStringLiteral("Atenção"),
                             ui::Icon::Error);
         } else {

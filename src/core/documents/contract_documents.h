@@ -1,7 +1,10 @@
 #pragma once
 // Contract documents: the contract's values are written to the parameter file and the
 // document macro fills the chosen model with them, leaving the result in the directory of
-// its kind of contract.
+// its kind of contract. An older result of the same name stays until the new one is
+// written whole; "DocSaida=" of the general section names the file written (".docx"). A
+// model name that would leave the models folder (absolute, or through "..") is refused
+// with a WordError before anything is written.
 
 #include "platform/db/query.h"
 

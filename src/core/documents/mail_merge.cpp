@@ -1,6 +1,7 @@
 #include "core/documents/mail_merge.h"
 
 #include "core/lookups/lookups_accounts.h"
+#include "platform/files/safe_writer.h"
 #include "platform/settings/private_settings.h"
 #include "platform/ui/messages.h"
 #include "platform/word/word_application.h"
@@ -44,6 +45,8 @@ bool fgExecutaMalaDireta(const QString &destino)
         }
     } apagaDados;
 
+    // A document already under the name stays until the new one is written whole.
+    const auto anterior = files::fileStamp(destino);
     std::unique_ptr<word::Application> app = word::createApplication();
     try {
         app->open(saida + QStringLiteral("MalaDireta.docx"));
@@ -56,7 +59,8 @@ bool fgExecutaMalaDireta(const QString &destino)
         throw;
     }
     app->quit();
-    if (!QFileInfo::exists(destino)) {
+    const auto atual = files::fileStamp(destino);
+    if (!atual || atual == anterior) {
         ui::showMessage(QStringLiteral("O documento não foi gerado em: ") + destino, QStringLiteral("Atenção"),
                         ui::Icon::Error);
         return false;

@@ -10,6 +10,7 @@
 #include "core/text/phone_formats.h"
 #include "core/text/text_helpers.h"
 #include "platform/db/query.h"
+#include "platform/files/safe_writer.h"
 #include "platform/ui/messages.h"
 
 #include <QCheckBox>
@@ -20,7 +21,6 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -229,12 +229,10 @@ bool TfrmAtualizacaoDealerNet::GeraXmlClientes()
     QDomDocument doc;
     bool ok = true;
     try {
-        if (chkLimparArquivo->isChecked() || !QFile::exists(clientes)) {
-            QFile::remove(clientes);
-            if (!QFile::copy(modelo, clientes))
-                throw std::runtime_error("Não foi possível criar arquivo XML que será enviado com os dados ");
-        }
-        QFile entrada(clientes);
+        // A cleared or missing file starts again from the model; the file in place is
+        // only replaced once the new one is written whole.
+        const bool doModelo = chkLimparArquivo->isChecked() || !QFile::exists(clientes);
+        QFile entrada(doModelo ? modelo : clientes);
         if (!entrada.open(QIODevice::ReadOnly))
             throw std::runtime_error(entrada.errorString().toStdString());
         QString erroXml;
@@ -276,14 +274,11 @@ bool TfrmAtualizacaoDealerNet::GeraXmlClientes()
         ok = false;
     }
     if (!doc.isNull() && !doc.documentElement().isNull()) {
-        QSaveFile saida(clientes);
-        if (saida.open(QIODevice::WriteOnly)) {
-            saida.write(doc.toByteArray(2));
-            if (!saida.commit() && ok) {
-                fgMostraMensagem(QStringLiteral("Erro atualizando serviço dealernet ") + saida.errorString(),
-                                 QStringLiteral("Erro !!"), 3);
-                ok = false;
-            }
+        QString erro;
+        if (!files::writeFileSafely(clientes, doc.toByteArray(2), &erro) && ok) {
+            fgGravaLog(fgCarimbo() + QStringLiteral(" Erro atualizando XML de Integração com o DealerNet .. ") + erro);
+            fgMostraMensagem(QStringLiteral("Erro atualizando serviço dealernet ") + erro, QStringLiteral("Erro !!"), 3);
+            ok = false;
         }
     }
     return ok;

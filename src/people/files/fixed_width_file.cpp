@@ -37,8 +37,8 @@ ArquivoFixo::ArquivoFixo(const QString &caminho) : m_arquivo(caminho)
 {
     if (caminho.trimmed().isEmpty())
         throw ArquivoFixoErro(QStringLiteral("Nome de arquivo vazio"));
-    if (!m_arquivo.open(QIODevice::WriteOnly))
-        throw ArquivoFixoErro(QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(caminho, m_arquivo.errorString()));
+    if (!m_arquivo.open())
+        throw ArquivoFixoErro(QStringLiteral("Não foi possível criar o arquivo ") + m_arquivo.errorString());
 }
 
 ArquivoFixo::~ArquivoFixo()
@@ -54,8 +54,8 @@ void ArquivoFixo::grava(const QString &registro, int tamanho)
                                   .arg(registro.size())
                                   .arg(tamanho));
     const QByteArray bytes = toCp1252(semControles(registro)) + "\r\n";
-    if (m_arquivo.write(bytes) != bytes.size())
-        throw ArquivoFixoErro(QStringLiteral("Erro gravando o arquivo %1: %2").arg(m_arquivo.fileName(), m_arquivo.errorString()));
+    if (!m_arquivo.write(bytes))
+        throw ArquivoFixoErro(QStringLiteral("Erro gravando o arquivo ") + m_arquivo.errorString());
     ++m_registros;
 }
 
@@ -65,7 +65,7 @@ void ArquivoFixo::conclui()
         return;
     m_fechado = true;
     if (!m_arquivo.commit())
-        throw ArquivoFixoErro(QStringLiteral("Erro gravando o arquivo %1: %2").arg(m_arquivo.fileName(), m_arquivo.errorString()));
+        throw ArquivoFixoErro(QStringLiteral("Erro gravando o arquivo ") + m_arquivo.errorString());
 }
 
 void ArquivoFixo::concluiParcial() noexcept
@@ -81,6 +81,5 @@ void ArquivoFixo::descarta() noexcept
     if (m_fechado)
         return;
     m_fechado = true;
-    m_arquivo.cancelWriting();
-    m_arquivo.commit();   // after cancelWriting: removes the temporary file, leaves the path alone
+    m_arquivo.discard();
 }

@@ -13,7 +13,8 @@
 // in the file. A line break or any other control character inside a value becomes a blank:
 // it would otherwise split the record.
 
-#include <QSaveFile>
+#include "platform/files/safe_writer.h"
+
 #include <QString>
 #include <stdexcept>
 
@@ -61,7 +62,8 @@ public:
     // Puts the file in place with every record written. Throws ArquivoFixoErro.
     void conclui();
     // Puts in place what was written so far, for a run that failed but keeps its part;
-    // never throws.
+    // never throws. After a write that failed nothing is put in place: the path keeps
+    // what it had.
     void concluiParcial() noexcept;
     // Gives the file up: the path keeps what it had before (nothing when it was new).
     void descarta() noexcept;
@@ -69,7 +71,7 @@ public:
     int registros() const { return m_registros; }
 
 private:
-    QSaveFile m_arquivo;
+    files::SafeWriter m_arquivo;
     int m_registros = 0;
     bool m_fechado = false;
 };

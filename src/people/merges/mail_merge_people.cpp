@@ -11,13 +11,13 @@
 #include "core/text/text_helpers.h"
 #include "people/handover/people_tools.h"
 #include "people/files/web_people.h"
+#include "platform/files/safe_writer.h"
 #include "platform/format/edit_mask.h"
 #include "platform/text/control_chars.h"
 #include "platform/text/cp1252.h"
 #include "platform/ui/radio_group.h"
 #include "platform/ui/wait_cursor.h"
 
-#include <QFile>
 #include <QScopeGuard>
 #include <QTreeWidget>
 
@@ -214,18 +214,24 @@ void TfrmParametrosMalaDiretaPessoas::GeraArquivoTexto()
     const QString destino = Destino();
     if (!fgDestinoMalaDiretaValido(destino))
         return;
-    QFile arquivo(destino);
-    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // The destination is replaced only when the file is whole (or, after a cancel, with
+    // the lines written so far); a full disk, a link or a pipe in its place is an error
+    // and leaves it as it was.
+    files::SafeWriter arquivo(destino);
+    if (!arquivo.open())
         throw std::runtime_error(
-            QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(destino, arquivo.errorString()).toStdString());
+            QString(QStringLiteral("Não foi possível criar o arquivo ") + arquivo.errorString()).toStdString());
     MostraProgresso(true);
     const auto esconde = qScopeGuard([this] { MostraProgresso(false); });
     gCancelado = false;
     IniciaContagem(NumRegistros);
     PercorreNos(trvPessoasConsulta, [&](const QTreeWidgetItem *no) {
         const clPessoa *pessoa = pessoaDoNo(no);
-        if (pessoa && arquivo.write(fgLinhaMalaTextoPessoa(fgDadosMalaTextoPessoa(*pessoa))) < 0)
+        if (pessoa && !arquivo.write(fgLinhaMalaTextoPessoa(fgDadosMalaTextoPessoa(*pessoa))))
             throw std::runtime_error(
-                QStringLiteral("Erro ao gravar o arquivo %1: %2").arg(destino, arquivo.errorString()).toStdString());
+                QString(QStringLiteral("Erro ao gravar o arquivo ") + arquivo.errorString()).toStdString());
     });
+    if (!arquivo.commit())
+        throw std::runtime_error(
+            QString(QStringLiteral("Erro ao gravar o arquivo ") + arquivo.errorString()).toStdString());
 }

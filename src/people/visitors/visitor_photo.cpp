@@ -1,9 +1,11 @@
 #include "people/visitors/visitor_photo.h"
 
+#include "platform/files/safe_writer.h"
+
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QSaveFile>
 
 QString fgNomeFotoVisitante(int clpIsn)
 {
@@ -29,18 +31,16 @@ bool fgGravaFotoVisitante(const QImage &imagem, const QString &caminho, QString 
         *erro = QStringLiteral("Imagem vazia");
         return false;
     }
-    QSaveFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::WriteOnly)) {
-        *erro = arquivo.errorString();
-        return false;
-    }
-    if (!imagem.save(&arquivo, "JPG")) {
-        arquivo.cancelWriting();
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    buffer.open(QIODevice::WriteOnly);
+    if (!imagem.save(&buffer, "JPG")) {
         *erro = QStringLiteral("Não foi possível gravar a imagem em ") + caminho;
         return false;
     }
-    if (!arquivo.commit()) {
-        *erro = arquivo.errorString();
+    QString motivo;
+    if (!files::writeFileSafely(caminho, jpeg, &motivo)) {
+        *erro = QStringLiteral("Não foi possível gravar a foto ") + motivo;
         return false;
     }
     return true;

@@ -18,8 +18,9 @@ QString fgNomeFotoVisitante(int clpIsn);
 // name is empty, or the name is not a plain file name (after its leading separators).
 QString fgCaminhoFotoVisitante(const QString &diretorio, const QString &nomeArquivo);
 
-// Writes the picture as a JPEG file at the path, replacing a file of that name (a link
-// planted there is replaced, never followed). False with the reason in *erro.
+// Writes the picture as a JPEG file at the path through the safe writer, replacing a file
+// of that name only once the new one is whole (a link, folder or pipe planted there is
+// refused, never followed). False with the path and the reason in *erro.
 bool fgGravaFotoVisitante(const QImage &imagem, const QString &caminho, QString *erro);
 
 // Reads a picture file; a null image with the reason in *erro when it is not a picture.

@@ -1,5 +1,7 @@
 #include "platform/shell/mail_client.h"
 
+#include "platform/shell/child_environment.h"
+
 #include <QObject>
 #include <QProcess>
 
@@ -50,6 +52,7 @@ int sendMail(const MailMessage &message)
     auto *process = new QProcess;
     process->setProcessChannelMode(QProcess::ForwardedChannels);
     process->setStandardInputFile(QProcess::nullDevice());
+    prepareChildProcess(*process);
     process->start(kClient, mailClientArguments(message));
     if (!process->waitForStarted()) {
         delete process;

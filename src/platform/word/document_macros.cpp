@@ -1,5 +1,6 @@
 #include "platform/word/document_macros.h"
 
+#include "platform/shell/child_environment.h"
 #include "platform/ui/messages.h"
 #include "platform/word/docx_package.h"
 #include "platform/word/docx_text.h"
@@ -281,6 +282,7 @@ void imprimeResultado(const QString &document)
         throw WordError(QStringLiteral("Não foi possível criar a pasta de trabalho do LibreOffice."));
     QProcess office;
     office.setProgram(soffice);
+    shell::prepareChildProcess(office);
     office.setArguments({QStringLiteral("--headless"),
                          QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile.path()).toString(),
                          QStringLiteral("-p"), document});

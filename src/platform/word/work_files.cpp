@@ -1,12 +1,11 @@
 #include "platform/word/work_files.h"
 
+#include "platform/files/safe_writer.h"
 #include "platform/settings/private_settings.h"
 #include "platform/text/cp1252.h"
 #include "platform/word/word_error.h"
 
-#include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 namespace word {
 
@@ -28,21 +27,20 @@ void writeWorkFile(const QString &path, const QStringList &lines)
         bytes += toCp1252(QString(line).replace(lineBreak, QStringLiteral(" ")));
         bytes += "\r\n";
     }
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        throw WordError(QStringLiteral("Não foi possível gravar ") + path + QStringLiteral(": ") + f.errorString());
-    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    f.write(bytes);
-    if (!f.commit())
-        throw WordError(QStringLiteral("Não foi possível gravar ") + path + QStringLiteral(": ") + f.errorString());
+    // Through the safe writer: a link or a pipe planted under the name is refused, and a
+    // full disk never leaves a short file that the macros would read as whole.
+    QString error;
+    if (!files::writeFileSafely(path, bytes, &error, mode_t(0600)))
+        throw WordError(QStringLiteral("Não foi possível gravar ") + error);
 }
 
 QStringList readWorkFile(const QString &path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw WordError(QStringLiteral("Não foi possível ler ") + path + QStringLiteral(": ") + f.errorString());
-    QString text = fromCp1252(f.readAll());
+    QString error;
+    const std::optional<QByteArray> bytes = files::readOwnFile(path, &error);
+    if (!bytes)
+        throw WordError(QStringLiteral("Não foi possível ler ") + error);
+    QString text = fromCp1252(*bytes);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     if (text.endsWith(u'\n'))
         text.chop(1);

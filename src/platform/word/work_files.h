@@ -12,9 +12,12 @@ namespace word {
 QString parameterFilePath();   // PARAMETROS.PAR
 QString mergeDataFilePath();   // MALA.PAR
 
-// Writes the lines (replacing the file; mode 0600); throws WordError when it cannot.
+// Writes the lines through the safe writer (the file replaced only when whole; mode 0600;
+// a link, pipe or folder in its place refused); throws WordError with the path and the
+// reason when it cannot.
 void writeWorkFile(const QString &path, const QStringList &lines);
-// The lines of a work file (CR LF or LF); throws WordError when it cannot be read.
+// The lines of a work file (CR LF or LF), never read through a link nor from anything but a
+// regular file; throws WordError when it cannot be read.
 QStringList readWorkFile(const QString &path);
 
 } // namespace word

@@ -10,11 +10,13 @@
 #include "core/services/query_pool.h"
 #include "platform/settings/private_settings.h"
 #include "platform/word/word_application.h"
+#include "platform/word/word_error.h"
 #include "platform/word/work_files.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QXmlStreamReader>
 
 namespace {
 
@@ -111,7 +113,7 @@ TEST_F(ContractDocumentsDbTest, ARentContractWritesTheParameterFileAndItsDocumen
     fgGeraDocumentoContratoLV(modelo, segunda, "contrato.docx", 2, 7, 3, construtor, nullptr);
 
     EXPECT_EQ(fileBytes(word::parameterFilePath()),
-              QByteArray("[ParametrosGerais]\r\nDocSaida=AB12.DOC\r\n[Clausulas]\r\nMulta=Multa de tr\xEAs alugu\xE9is\r\n"
+              QByteArray("[ParametrosGerais]\r\nDocSaida=AB12.docx\r\n[Clausulas]\r\nMulta=Multa de tr\xEAs alugu\xE9is\r\n"
                          "[ParametrosEspecificos]\r\nsis_CodigoContrato=AB-12\r\nForo=\r\nValor=\r\n"
                          "[Listas]\r\nFiadores-INICIODELISTA\r\nANA\r\n \r\nCAIO\r\nFiadores-FIMDELISTA\r\n"));
     EXPECT_EQ(QFileInfo(word::parameterFilePath()).permissions() & 0x0077, 0);
@@ -133,7 +135,7 @@ TEST_F(ContractDocumentsDbTest, AnAdministrationContractFillsWhatTheContractNeve
     recorder->answers.push_back(ui::Answer::Yes);
     fgGeraDocumentoContratoAd(modelo, segunda, "contrato.docx", 3, 4, construtor, nullptr);
     const QByteArray primeira = fileBytes(word::parameterFilePath());
-    EXPECT_EQ(primeira, QByteArray("[ParametrosGerais]\r\nDocSaida=AB12.DOC\r\n[Clausulas]\r\nMulta= \r\n"
+    EXPECT_EQ(primeira, QByteArray("[ParametrosGerais]\r\nDocSaida=AB12.docx\r\n[Clausulas]\r\nMulta= \r\n"
                                    "[ParametrosEspecificos]\r\nsis_CodigoContrato=AB-12\r\nForo=  \r\nValor=1250,5\r\n"
                                    "[Listas]\r\nFiadores-INICIODELISTA\r\n\r\nFiadores-FIMDELISTA\r\n"));
     EXPECT_EQ(calls.log.count("run ImprimeResultado"), 3);
@@ -144,7 +146,7 @@ TEST_F(ContractDocumentsDbTest, AnAdministrationContractFillsWhatTheContractNeve
     recorder->answers.push_back(ui::Answer::No);
     fgGeraDocumentoContratoAd(modelo, segunda, "contrato.docx", 1, 5, construtor, nullptr);
     EXPECT_EQ(fileBytes(word::parameterFilePath()),
-              QByteArray("[ParametrosGerais]\r\nDocSaida=AB12.DOC\r\n[Clausulas]\r\nMulta= \r\n"
+              QByteArray("[ParametrosGerais]\r\nDocSaida=AB12.docx\r\n[Clausulas]\r\nMulta= \r\n"
                          "[ParametrosEspecificos]\r\nsis_CodigoContrato=AB-12\r\nForo= \r\nValor=\r\n"
                          "[Listas]\r\nFiadores-INICIODELISTA\r\n\r\nFiadores-FIMDELISTA\r\n"));
     EXPECT_EQ(calls.log.count("run ImprimeResultado"), 0);
@@ -212,4 +214,88 @@ TEST_F(ContractDocumentsDbTest, AMergeWithoutDestinationOrResultSaysSoAndASettin
     qunsetenv("ZORVAN_KEEP_MERGE_DATA");
     reloadPrivateSettings();
     EXPECT_TRUE(QFileInfo::exists(word::mergeDataFilePath()));
+}
+
+TEST_F(ContractDocumentsDbTest, AnOlderResultStaysUntilTheNewOneIsWritten)
+{
+    const QString resultado = tempPath("aluguel") + "/AB12.docx";
+    docx_fixture::write(resultado, {docx_fixture::paragraph({"documento anterior"})});
+    const QByteArray anterior = fileBytes(resultado);
+    QFile danificado(tempPath("modelos/danificado.docx"));
+    ASSERT_TRUE(danificado.open(QIODevice::WriteOnly));
+    danificado.write("PK\x03\x04 não é um documento");
+    danificado.close();
+
+    // An unreadable model: the error reaches the wizard, the older document is still there.
+    EXPECT_THROW(fgGeraDocumentoContratoLV(modelo, segunda, "danificado.docx", 1, 7, 3, construtor, nullptr),
+                 word::WordError);
+    EXPECT_EQ(fileBytes(resultado), anterior);
+    EXPECT_TRUE(recorder->empty());
+
+    // A macro that writes nothing does not pass the older document off as the new one.
+    word::setApplicationFactory([this] {
+        struct Nada : WatchedWord
+        {
+            using WatchedWord::WatchedWord;
+            void run(const QString &) override {}
+        };
+        return std::make_unique<Nada>(calls);
+    });
+    fgGeraDocumentoContratoLV(modelo, segunda, "contrato.docx", 1, 7, 3, construtor, nullptr);
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_EQ(recorder->last().text, "O documento não foi gerado em: " + resultado);
+    EXPECT_EQ(fileBytes(resultado), anterior);
+
+    // A good run replaces it.
+    word::setApplicationFactory([this] { return std::make_unique<WatchedWord>(calls); });
+    recorder->clear();
+    recorder->answers.push_back(ui::Answer::No);
+    fgGeraDocumentoContratoLV(modelo, segunda, "contrato.docx", 1, 7, 3, construtor, nullptr);
+    EXPECT_EQ(recorder->messages[0].text, "O documento foi salvo em: " + resultado);
+    EXPECT_EQ(docx_fixture::paragraphs(resultado), (QStringList{"AB-12 " + QString(" ") + "  ", "-  "}));
+}
+
+TEST_F(ContractDocumentsDbTest, AModelNameOutsideTheModelsFolderIsRefusedBeforeAnythingIsWritten)
+{
+    QDir().mkpath(tempPath("fora"));
+    docx_fixture::write(tempPath("fora/x.docx"), {docx_fixture::paragraph({"{{sis_CodigoContrato}}"})});
+    const QString foraAbsoluto = tempPath("fora/x.docx");
+    for (const QString &nome : {QStringLiteral("../fora/x.docx"), QStringLiteral("..\\fora\\x.docx"),
+                                QStringLiteral("sub/../../fora/x.docx"), foraAbsoluto, QStringLiteral("  ")}) {
+        calls.log.clear();
+        try {
+            fgGeraDocumentoContratoAd(modelo, segunda, nome, 1, 4, construtor, nullptr);
+            ADD_FAILURE() << nome.toStdString();
+        } catch (const word::WordError &e) {
+            EXPECT_EQ(e.text(), "O modelo \"" + nome + "\" não está na pasta dos modelos: " + tempPath("modelos") + "/");
+        }
+        EXPECT_TRUE(calls.log.isEmpty()) << nome.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(word::parameterFilePath()));
+        EXPECT_FALSE(QFileInfo::exists(tempPath("adm") + "/AB12.docx"));
+        EXPECT_EQ(fgQueriesEmUso(), 0);
+    }
+    // A model in a folder inside the models folder is fine.
+    QDir().mkpath(tempPath("modelos/locacao"));
+    QFile::copy(tempPath("modelos/contrato.docx"), tempPath("modelos/locacao/contrato.docx"));
+    recorder->answers.push_back(ui::Answer::No);
+    fgGeraDocumentoContratoAd(modelo, segunda, "locacao/contrato.docx", 1, 4, construtor, nullptr);
+    EXPECT_TRUE(QFileInfo::exists(tempPath("adm") + "/AB12.docx"));
+}
+
+TEST_F(ContractDocumentsDbTest, AClauseWithControlCharactersGivesADocumentWordCanOpen)
+{
+    rows().row("TAB_PCL").set("PCL_ISN", 1).set("CON_ISN", 7).set("PAR_ISN", 1).set("PCL_NUM_SEQ", 1)
+        .set("PCL_DES_TEX", QString::fromUtf8("Primeira\vSegunda\x01\x0c\x1f\tfim"));
+    recorder->answers.push_back(ui::Answer::No);
+    fgGeraDocumentoContratoLV(modelo, segunda, "contrato.docx", 1, 7, 3, construtor, nullptr);
+    const QString resultado = tempPath("aluguel") + "/AB12.docx";
+    const QByteArray xml = word::DocxPackage::read(resultado).part("word/document.xml");
+    QXmlStreamReader leitor(xml);
+    while (!leitor.atEnd())
+        leitor.readNext();
+    EXPECT_FALSE(leitor.hasError()) << leitor.errorString().toStdString();
+    EXPECT_TRUE(xml.contains("Primeira</w:t><w:br/><w:t xml:space=\"preserve\">Segunda</w:t><w:tab/>"
+                             "<w:t xml:space=\"preserve\">fim "))
+        << xml.constData();
+    EXPECT_EQ(recorder->messages[0].text, "O documento foi salvo em: " + resultado);
 }

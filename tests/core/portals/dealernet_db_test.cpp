@@ -1,4 +1,5 @@
 #include "support/db_fixture.h"
+#include "support/full_disk.h"
 
 #include "core/nodes/node_classes.h"
 #include "core/portals/dealernet.h"
@@ -148,6 +149,35 @@ TEST_F(DealerNetDbTest, WithoutTheModelNothingIsWritten)
     EXPECT_FALSE(janela->GeraXmlClientes());
     EXPECT_EQ(recorder->last().text, QStringLiteral("Arquivo modelo XML não existe no local parametrizado pelo sistema !!"));
     EXPECT_FALSE(QFile::exists(tempPath(QStringLiteral("saida/ClientesDealerNet.xml"))));
+}
+
+TEST_F(DealerNetDbTest, AFileThatCannotBeWrittenIsReportedAndTheOlderFileStays)
+{
+    FullDisk disco(tempPath(QStringLiteral("saida")));
+    modelo(QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Clientes/>\n"));
+    atualiza();
+    ASSERT_EQ(clientes().size(), 3);
+    const QString arquivo = tempPath(QStringLiteral("saida/ClientesDealerNet.xml"));
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray anterior = f.readAll();
+    f.close();
+
+    for (const bool limpa : {false, true}) {
+        recorder->clear();
+        janela->findChild<QCheckBox *>(QStringLiteral("chkLimparArquivo"))->setChecked(limpa);
+        disco.fill();
+        atualiza();
+        disco.release();
+        ASSERT_EQ(recorder->messages.size(), 1u) << limpa;
+        EXPECT_TRUE(recorder->last().text.startsWith(QStringLiteral("Erro atualizando serviço dealernet ") + arquivo
+                                                     + QStringLiteral(": ")))
+            << recorder->last().text.toStdString();
+        EXPECT_FALSE(janela->findChild<QPushButton *>(QStringLiteral("btnTransmitir"))->isEnabled());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), anterior) << limpa;
+        f.close();
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // the golden files of one small agency, and what the user sees on each way out.
 
 #include "support/builders.h"
+#include "support/full_disk.h"
 #include "support/window_fixture.h"
 #include "support/people_window_fixture.h"
 
@@ -340,6 +341,76 @@ TEST_F(PeopleFilesDbTest, ACreditBureauFileThatCannotBeWrittenIsReportedAndNotLe
     // A folder that does not exist.
     EXPECT_FALSE(fgGeraArquivoSerasa(window->trvPessoas, tempPath(QStringLiteral("sem-pasta/SERASA.TXT"))));
     EXPECT_EQ(recorder->last().caption, QStringLiteral("Erro !!"));
+}
+
+// --- a full disk or a link in the file's place ------------------------------------------
+
+TEST_F(PeopleFilesDbTest, ACreditBureauFileOnAFullDiskIsAnErrorAndTheOlderFileStays)
+{
+    empresas();
+    pesquisaTodos();
+    FullDisk disco(tempPath(QStringLiteral("disco")));
+    const QString caminho = disco.file(QStringLiteral("SERASA.TXT"));
+    QFile antigo(caminho);
+    ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
+    antigo.write("ANTERIOR\r\n");
+    antigo.close();
+    disco.fill();
+    EXPECT_FALSE(fgGeraArquivoSerasa(window->trvPessoas, caminho));
+    disco.release();
+    EXPECT_EQ(conteudo(caminho), QByteArray("ANTERIOR\r\n"));
+    EXPECT_EQ(QDir(disco.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("SERASA")),
+              QStringList{QStringLiteral("SERASA.TXT")});
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_TRUE(recorder->last().text.startsWith(QStringLiteral("Erro gerando arquivo !! Nenhum arquivo foi gravado.\n")
+                                                 + QStringLiteral("Erro gravando o arquivo ") + caminho + ": "))
+        << recorder->last().text.toStdString();
+    EXPECT_EQ(recorder->last().caption, QStringLiteral("Erro !!"));
+    EXPECT_FALSE(frmBarraDeProgresso);
+}
+
+TEST_F(PeopleFilesDbTest, AnOwnersFileOnAFullDiskIsAnErrorAndTheOlderFileStays)
+{
+    proprietarios();
+    FullDisk disco(tempPath(QStringLiteral("disco")));
+    const QString caminho = disco.file(QStringLiteral("STL.TXT"));
+    QFile antigo(caminho);
+    ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
+    antigo.write("ANTERIOR\r\n");
+    antigo.close();
+    disco.fill();
+    EXPECT_FALSE(fgGeraArquivoProprietariosStl(caminho));
+    disco.release();
+    EXPECT_EQ(conteudo(caminho), QByteArray("ANTERIOR\r\n"));
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_EQ(recorder->last().text, QStringLiteral("Erro gerando arquivo !!"));
+    const QByteArray log = conteudo(workDir() + fgNomeArquivoLog(fgPegaDataServidor()));
+    EXPECT_TRUE(log.contains(QByteArray(carimbo() + "Erro gerando arquivo !! Erro gravando o arquivo " + caminho.toUtf8()
+                                        + ": ")))
+        << log.toStdString();
+}
+
+TEST_F(PeopleFilesDbTest, ALinkInTheFilesPlaceIsRefusedAndWhatItPointsToIsUntouched)
+{
+    empresas();
+    proprietarios();
+    pesquisaTodos();
+    const QString alvo = tempPath(QStringLiteral("de-outro.txt"));
+    QFile outro(alvo);
+    ASSERT_TRUE(outro.open(QIODevice::WriteOnly));
+    outro.write("de outro");
+    outro.close();
+    const QString serasa = tempPath(QStringLiteral("SERASA.TXT"));
+    const QString stl = tempPath(QStringLiteral("STL.TXT"));
+    ASSERT_TRUE(QFile::link(alvo, serasa));
+    ASSERT_TRUE(QFile::link(alvo, stl));
+    EXPECT_FALSE(fgGeraArquivoSerasa(window->trvPessoas, serasa));
+    EXPECT_TRUE(recorder->last().text.endsWith(serasa + QStringLiteral(": é um link simbólico; o arquivo não foi gravado")))
+        << recorder->last().text.toStdString();
+    EXPECT_FALSE(fgGeraArquivoProprietariosStl(stl));
+    EXPECT_EQ(recorder->last().text, QStringLiteral("Erro gerando arquivo !!"));
+    EXPECT_EQ(conteudo(alvo), QByteArray("de outro"));
+    EXPECT_TRUE(QFileInfo(serasa).isSymLink());
 }
 
 } // namespace

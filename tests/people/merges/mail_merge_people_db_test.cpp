@@ -5,6 +5,7 @@
 #include "support/person_tree.h"
 #include "support/docx_fixture.h"
 #include "support/scoped_env.h"
+#include "support/full_disk.h"
 
 #include "core/nodes/node_classes.h"
 #include "core/services/query_pool.h"
@@ -24,6 +25,8 @@
 #include <QScopeGuard>
 #include <QTreeWidget>
 #include <QToolButton>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -295,4 +298,52 @@ TEST(PeopleMailMergeTextLine, FoldsCutsAndPads)
         EXPECT_EQ(linha.size(), 190);
         EXPECT_EQ(linha, c.esperado);
     }
+}
+
+TEST_F(PeopleMailMergeDbTest, TheTextFormOnAFullDiskIsAnErrorAndTheOlderFileStays)
+{
+    FullDisk disco(tempPath("disco"));
+    const QString destino = disco.file("mala.txt");
+    QFile antigo(destino);
+    ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
+    antigo.write("ANTERIOR\r\n");
+    antigo.close();
+    auto j = janela(1, destino);
+    disco.fill();
+    gera(*j);
+    disco.release();
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_TRUE(recorder->last().text.startsWith("Erro ao gravar o arquivo " + destino + ": "))
+        << recorder->last().text.toStdString();
+    EXPECT_EQ(recorder->last().icon, ui::Icon::Error);
+    EXPECT_EQ(fileBytes(destino), QByteArray("ANTERIOR\r\n"));
+    EXPECT_EQ(QDir(disco.path()).entryList(QDir::Files | QDir::Hidden).filter("mala"), QStringList{"mala.txt"});
+    EXPECT_TRUE(j->findChild<QWidget *>("pnProg")->isHidden());
+}
+
+TEST_F(PeopleMailMergeDbTest, TheTextFormRefusesALinkOrAPipeInItsPlace)
+{
+    const QString alvo = tempPath("de-outro.txt");
+    QFile outro(alvo);
+    ASSERT_TRUE(outro.open(QIODevice::WriteOnly));
+    outro.write("de outro");
+    outro.close();
+    const QString link = tempPath("link.txt");
+    ASSERT_TRUE(QFile::link(alvo, link));
+    const QString cano = tempPath("cano.txt");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(cano).constData(), 0600), 0);
+
+    const struct { QString destino; const char *motivo; } casos[] = {
+        {link, "é um link simbólico; o arquivo não foi gravado"},
+        {cano, "não é um arquivo comum"},   // the window never waits for a reader
+    };
+    for (const auto &c : casos) {
+        recorder->clear();
+        auto j = janela(1, c.destino);
+        gera(*j);
+        ASSERT_EQ(recorder->messages.size(), 1u);
+        EXPECT_EQ(recorder->last().text, "Não foi possível criar o arquivo " + c.destino + ": " + QString::fromUtf8(c.motivo));
+    }
+    EXPECT_EQ(fileBytes(alvo), QByteArray("de outro"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
 }

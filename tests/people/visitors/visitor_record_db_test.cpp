@@ -1,5 +1,6 @@
 #include "support/builders.h"
 #include "support/db_fixture.h"
+#include "support/full_disk.h"
 
 #include "core/services/session.h"
 #include "people/record/people_data_module.h"
@@ -354,3 +355,46 @@ TEST_F(VisitorRecordDbTest, TheCpfFieldShowsTheWholeNumber)
 }
 
 } // namespace
+
+class VisitorPhotoFileTest : public ZorvanTest
+{
+};
+
+TEST_F(VisitorPhotoFileTest, APhotoThatDoesNotFitOrMeetsALinkLeavesTheOlderPhotoAndSaysWhy)
+{
+    QImage foto(64, 48, QImage::Format_RGB32);
+    foto.fill(Qt::darkCyan);
+    FullDisk disco(tempPath(QStringLiteral("fotos")));
+    const QString caminho = disco.file(QStringLiteral("vi7.jpg"));
+    QFile antiga(caminho);
+    ASSERT_TRUE(antiga.open(QIODevice::WriteOnly));
+    antiga.write("foto anterior");
+    antiga.close();
+    disco.fill();
+    QString erro;
+    EXPECT_FALSE(fgGravaFotoVisitante(foto, caminho, &erro));
+    disco.release();
+    EXPECT_TRUE(erro.startsWith(QStringLiteral("Não foi possível gravar a foto ") + caminho + QStringLiteral(": ")))
+        << erro.toStdString();
+    QFile lida(caminho);
+    ASSERT_TRUE(lida.open(QIODevice::ReadOnly));
+    EXPECT_EQ(lida.readAll(), QByteArray("foto anterior"));
+
+    // A link planted under the photo's name: refused, what it points to untouched.
+    const QString alvo = tempPath(QStringLiteral("de-outro.txt"));
+    QFile outro(alvo);
+    ASSERT_TRUE(outro.open(QIODevice::WriteOnly));
+    outro.write("de outro");
+    outro.close();
+    const QString link = tempPath(QStringLiteral("vi8.jpg"));
+    ASSERT_TRUE(QFile::link(alvo, link));
+    EXPECT_FALSE(fgGravaFotoVisitante(foto, link, &erro));
+    EXPECT_EQ(erro, QStringLiteral("Não foi possível gravar a foto ") + link
+                        + QStringLiteral(": é um link simbólico; o arquivo não foi gravado"));
+    ASSERT_TRUE(outro.open(QIODevice::ReadOnly));
+    EXPECT_EQ(outro.readAll(), QByteArray("de outro"));
+
+    // With room, the photo is written whole and reads back.
+    EXPECT_TRUE(fgGravaFotoVisitante(foto, caminho, &erro)) << erro.toStdString();
+    EXPECT_EQ(fgLeFotoVisitante(caminho, &erro).size(), QSize(64, 48));
+}
