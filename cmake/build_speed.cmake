@@ -1,0 +1,82 @@
+# What keeps a cold build short on a machine of two cores: the most used headers parsed
+# once, a fast linker, a compiler cache where one is installed, and no more debug
+# information than a failure report needs. None of it changes what the program does.
+# Included before project(), so the default flags below are the ones project() takes.
+
+# Debug information: -g1 (functions and lines: enough for a backtrace with file and line)
+# in the RelWithDebInfo build the test script makes. A Debug build keeps full information
+# for the debugger (README). Both are only defaults: a -DCMAKE_CXX_FLAGS_RELWITHDEBINFO=...
+# on the command line wins.
+set(CMAKE_C_FLAGS_RELWITHDEBINFO_INIT "-O2 -g1 -DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELWITHDEBINFO_INIT "-O2 -g1 -DNDEBUG")
+
+option(ZORVAN_PRECOMPILED_HEADERS "Parse the most used headers once per group of targets" ON)
+
+# The compiler cache and the linker, once the compilers are known.
+macro(zorvan_build_tools)
+  find_program(CCACHE_PROGRAM ccache)
+  if(CCACHE_PROGRAM)
+    # ccache caches units built on a precompiled header only when told that the header's
+    # macros and time stamps may be trusted, and when the compiler names the header it read.
+    set(CMAKE_C_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env
+        CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime ${CCACHE_PROGRAM})
+    if(ZORVAN_PRECOMPILED_HEADERS)
+      add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-fpch-preprocess>)
+    endif()
+  endif()
+  # mold links a test program in a fraction of the time of the default linker; lld where
+  # mold is missing.
+  find_program(MOLD_PROGRAM mold)
+  find_program(LLD_PROGRAM ld.lld)
+  if(MOLD_PROGRAM)
+    add_link_options(-fuse-ld=mold)
+  elseif(LLD_PROGRAM)
+    add_link_options(-fuse-ld=lld)
+  endif()
+endmacro()
+
+# Headers parsed once: Qt's, the standard library's and, for the tests, GoogleTest's that
+# most units include. A target reuses the precompiled header of its group only when its
+# compile flags match the group's; the test programs form their own group.
+set(ZORVAN_PCH_HEADERS
+  <QApplication> <QByteArray> <QCheckBox> <QComboBox> <QCoreApplication> <QDate> <QDateTime>
+  <QDialog> <QDir> <QFile> <QFileInfo> <QGridLayout> <QGroupBox> <QHBoxLayout> <QHash>
+  <QHeaderView> <QLabel> <QLineEdit> <QList> <QMenu> <QPointer> <QPushButton> <QRadioButton>
+  <QRegularExpression> <QSet> <QSqlDatabase> <QSqlQuery> <QString> <QStringList> <QStyle>
+  <QTabWidget> <QTableView> <QTimer> <QToolButton> <QTreeWidget> <QVBoxLayout> <QVariant>
+  <QVector> <QWidget>
+  <algorithm> <functional> <map> <memory> <optional> <stdexcept> <vector>)
+set(ZORVAN_TEST_PCH_HEADERS ${ZORVAN_PCH_HEADERS} <QTest> <QSignalSpy> <gtest/gtest.h> <gmock/gmock.h>)
+
+# zorvan_pch_group(zorvan_pch "Qt6::Widgets;..." headers...): an object library that only
+# holds a precompiled header made with the flags the given libraries give.
+function(zorvan_pch_group name libraries)
+  if(NOT ZORVAN_PRECOMPILED_HEADERS)
+    return()
+  endif()
+  set(_src ${CMAKE_CURRENT_BINARY_DIR}/${name}.cpp)
+  if(NOT EXISTS ${_src})
+    file(WRITE ${_src} "// The precompiled header's own unit.\n")
+  endif()
+  add_library(${name} OBJECT ${_src})
+  set_target_properties(${name} PROPERTIES AUTOMOC OFF)
+  target_link_libraries(${name} PRIVATE ${libraries})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src)
+  target_precompile_headers(${name} PRIVATE ${ARGN})
+endfunction()
+
+# Every library and program of this directory with C++ sources reuses the group's header.
+function(zorvan_use_pch_group name)
+  if(NOT ZORVAN_PRECOMPILED_HEADERS)
+    return()
+  endif()
+  get_property(_targets DIRECTORY PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(_t ${_targets})
+    get_target_property(_type ${_t} TYPE)
+    if(_t STREQUAL name OR NOT _type MATCHES "^(STATIC_LIBRARY|EXECUTABLE)$")
+      continue()
+    endif()
+    target_precompile_headers(${_t} REUSE_FROM ${name})
+  endforeach()
+endfunction()
