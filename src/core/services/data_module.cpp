@@ -22,6 +22,7 @@ ConnectionParams fgParametrosConexao(const QString &iniPath)
     p.database = fgLeStringIni(iniPath, QStringLiteral("banco de dados"), QStringLiteral("database name"));
     p.user = s.dbUser;
     p.password = s.dbPassword;
+    p.sqliteCacheMb = s.sqliteCacheMb;
     if (p.backend == Backend::Sqlite && !p.database.isEmpty() && QFileInfo(p.database).isRelative())
         p.database = QFileInfo(iniPath).absoluteDir().filePath(p.database);
     return p;

@@ -30,6 +30,7 @@ struct ConnectionParams
     QString tdsVersion = QStringLiteral("7.4");   // SQL Server through FreeTDS
     QString clientCharset = QStringLiteral("UTF-8");
     int connectTimeoutSeconds = 15;
+    int sqliteCacheMb = 64;   // the SQLite page cache of the connection
 
     // The host and port of `server`; port 0 when none is given.
     QString host() const;

@@ -181,6 +181,10 @@ PrivateSettings loadPrivateSettings()
     s.mailCaFile = value("mail/ca_file", "ZORVAN_MAIL_CA_FILE", QString());
     whole("mail/connect_timeout", "ZORVAN_MAIL_CONNECT_TIMEOUT", "o tempo limite de conexão com o servidor de e-mail", 1,
           3600, s.mailConnectTimeoutSeconds);
+
+    whole("database/sqlite_cache_mb", "ZORVAN_SQLITE_CACHE_MB", "o cache de páginas do banco SQLite em MB", 1, 4096,
+          s.sqliteCacheMb);
+
     bool keyOk = false;
     const int key = value("security/user_password_key", "ZORVAN_USER_PASSWORD_KEY", QString()).toInt(&keyOk);
     if (keyOk && key > 0 && key <= 65535)
