@@ -255,7 +255,7 @@ void UpdateRun::cancela()
 
 bool UpdateRun::executa()
 {
-    // The message pump runs after every record, so "Atualizar" can be pressed again in this
+    // The message pump runs during the records, so "Atualizar" can be pressed again in this
     // window or in another one while a run goes on; both would rewrite the same files.
     static const QString kEmAndamento =
         QStringLiteral("--- Já existe uma atualização em andamento; aguarde o fim dela -----");
