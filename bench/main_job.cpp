@@ -10,12 +10,13 @@
 // best of three), with its ratio to the job on SQLite.
 //
 //   bench_main_job [--scales 1,10] [--scale N] [--date yyyy-mm-dd] [--keep FOLDER]
-//                  [--postgres HOST:PORT] [--statements]
+//                  [--postgres HOST:PORT] [--statements] [--runs 3]
 //
 // --scale N runs that one scale; --date makes the server date (and the local clock) that
 // day at 10:00, so two runs write the same bytes; --keep copies the five files of each
 // scale's last SQLite run into FOLDER/scale-N; --statements lists the statements each
-// module ran most often on SQLite. The PostgreSQL user and password come from
+// module ran most often on SQLite and those the engine spent most time in; --runs changes
+// the number of runs whose best is kept (3). The PostgreSQL user and password come from
 // ZORVAN_DB_USER (default postgres) and ZORVAN_DB_PASSWORD; the benchmark's databases are
 // dropped at the end. Aims: the job at most 2 times the plain export (first run and best
 // of three), scale 10 at most 11 times scale 1 with at most 1.5 times its peak memory,
@@ -220,20 +221,33 @@ qint64 statements()
     return Query::statementCount();
 }
 
-// With --statements: how many times each statement text ran in the module under way.
+// With --statements: how many times each statement text ran in the module under way, and
+// the engine's time in it.
 QHash<QByteArray, int> g_textos;
+QHash<QByteArray, qint64> g_tempos;
 bool g_contaTextos = false;
 
 void mostraTextos(const char *modulo)
 {
-    QList<QPair<int, QByteArray>> lista;
-    for (auto it = g_textos.cbegin(); it != g_textos.cend(); ++it)
-        lista << qMakePair(it.value(), it.key());
-    std::sort(lista.begin(), lista.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    const auto lista = [](const auto &mapa) {
+        QList<QPair<qint64, QByteArray>> l;
+        for (auto it = mapa.cbegin(); it != mapa.cend(); ++it)
+            l << qMakePair(qint64(it.value()), it.key());
+        std::sort(l.begin(), l.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+        return l;
+    };
+    const auto vezes = lista(g_textos);
     std::printf("statements of %s, most frequent first:\n", modulo);
-    for (qsizetype i = 0; i < std::min<qsizetype>(lista.size(), 12); ++i)
-        std::printf("%8d  %.150s\n", lista.at(i).first, lista.at(i).second.simplified().constData());
+    for (qsizetype i = 0; i < std::min<qsizetype>(vezes.size(), 12); ++i)
+        std::printf("%8lld  %.150s\n", static_cast<long long>(vezes.at(i).first),
+                    vezes.at(i).second.simplified().constData());
+    const auto tempos = lista(g_tempos);
+    std::printf("statements of %s, most engine time first (seconds, runs):\n", modulo);
+    for (qsizetype i = 0; i < std::min<qsizetype>(tempos.size(), 8); ++i)
+        std::printf("%8.3f %6d  %.150s\n", double(tempos.at(i).first) / 1e9,
+                    g_textos.value(tempos.at(i).second), tempos.at(i).second.simplified().constData());
     g_textos.clear();
+    g_tempos.clear();
 }
 
 // The five modules one after the other on the open database, each module's file written
@@ -243,6 +257,7 @@ QList<Medida> rodaJob(const QList<Modulo> &lista)
     if (g_contaTextos && DM_GER->DB.backend() == Backend::Sqlite) {
         bench::rastreia(DM_GER->DB);
         bench::g_aoStatement = [](const char *texto) { ++g_textos[QByteArray(texto)]; };
+        bench::g_aoTempoStatement = [](const char *texto, qint64 ns) { g_tempos[QByteArray(texto)] += ns; };
     }
     QList<Medida> medidas;
     for (const Modulo &m : lista) {
@@ -263,6 +278,7 @@ QList<Medida> rodaJob(const QList<Modulo> &lista)
             mostraTextos(m.nome);
     }
     bench::g_aoStatement = nullptr;
+    bench::g_aoTempoStatement = nullptr;
     return medidas;
 }
 
@@ -396,13 +412,14 @@ struct Escala
     bool ok = true;
 };
 
-constexpr int kRodadas = 3;
+// Runs of the job (and of the plain export) whose best is kept.
+int g_rodadas = 3;
 
 // The job on one database: the first run, then two more; the first and the best of three.
 void rodaTres(const ConnectionParams &p, const QList<Modulo> &lista, QList<Medida> &primeira, QList<Medida> &best)
 {
     QList<QList<Medida>> runs;
-    for (int i = 0; i < kRodadas; ++i)
+    for (int i = 0; i < g_rodadas; ++i)
         runs << rodaNoBanco(p, lista);
     primeira = runs.first();
     best = melhor(runs);
@@ -433,7 +450,7 @@ Escala medeEscala(int scale, const QList<Modulo> &lista, const QString &pasta, c
 
     rodaTres(sqlite, lista, e.primeira, e.melhor);
     QList<QList<Medida>> planos;
-    for (int i = 0; i < kRodadas; ++i)
+    for (int i = 0; i < g_rodadas; ++i)
         planos << rodaExportacao(lista, sqlite.database, pasta);
     e.plano = melhor(planos);
     e.ok = tudoOk(e.primeira) && tudoOk(e.melhor) && tudoOk(e.plano);
@@ -532,6 +549,8 @@ int main(int argc, char **argv)
     const QString pastaGuardada = opcao("--keep");
     const QString postgres = opcao("--postgres");
     g_contaTextos = args.contains(QStringLiteral("--statements"));
+    if (!opcao("--runs").isEmpty())
+        g_rodadas = std::max(1, opcao("--runs").toInt());
     const QDate data = QDate::fromString(opcao("--date"), QStringLiteral("yyyy-MM-dd"));
     if (data.isValid()) {
         const QDateTime fixa(data, QTime(10, 0));
