@@ -25,8 +25,10 @@ namespace bench {
 inline qint64 g_statements = 0;
 // Told the text of each statement counted, when set.
 inline void (*g_aoStatement)(const char *texto) = nullptr;
+// Told the text of each statement that ended and the engine's nanoseconds in it, when set.
+inline void (*g_aoTempoStatement)(const char *texto, qint64 nanossegundos) = nullptr;
 
-inline int contaStatement(unsigned tipo, void *, void *, void *x)
+inline int contaStatement(unsigned tipo, void *, void *p, void *x)
 {
     // Statements of triggers come as comments; only the program's own count.
     if (tipo == SQLITE_TRACE_STMT && !(x && std::strncmp(static_cast<const char *>(x), "--", 2) == 0)) {
@@ -34,15 +36,20 @@ inline int contaStatement(unsigned tipo, void *, void *, void *x)
         if (g_aoStatement)
             g_aoStatement(static_cast<const char *>(x));
     }
+    if (tipo == SQLITE_TRACE_PROFILE && g_aoTempoStatement) {
+        const char *texto = sqlite3_sql(static_cast<sqlite3_stmt *>(p));
+        g_aoTempoStatement(texto ? texto : "", qint64(*static_cast<sqlite3_int64 *>(x)));
+    }
     return 0;
 }
 
-// Counts from now on the statements run on `db`, which must be SQLite.
+// Counts from now on the statements run on `db`, which must be SQLite, with the time the
+// engine spent in each.
 inline void rastreia(Database &db)
 {
     const QVariant h = db.handle().driver()->handle();
     sqlite3 *handle = *static_cast<sqlite3 *const *>(h.data());
-    sqlite3_trace_v2(handle, SQLITE_TRACE_STMT, contaStatement, nullptr);
+    sqlite3_trace_v2(handle, SQLITE_TRACE_STMT | SQLITE_TRACE_PROFILE, contaStatement, nullptr);
 }
 
 inline double segundos(const QElapsedTimer &t)

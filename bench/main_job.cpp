@@ -1,20 +1,26 @@
-// The whole main job on a generated agency: the update of the five modules to files in the
-// work folder (no upload), module by module, and beside it, in the same run, the plain
-// "sqlite3 -csv -separator ';'" export of the same rows with the same joins. Prints seconds,
-// lines per second and peak memory of each module, the statements it ran, and the ratio of
-// the whole job to the plain export. With --postgres the same agency is also built on that
-// server and the job run there, with its ratio to the SQLite run.
+// The whole main job on generated agencies: the update of the five modules to files in the
+// work folder (no upload), module by module, and beside it the plain
+// "sqlite3 -csv -separator ';'" export of the same rows with the joins the extracts need.
+// For each scale (1 and 10 unless told) it builds a new agency and reports the job's first
+// run on it (which writes the owners' entries of the IRRF accounts and reads a cold page
+// cache) and the best of three runs: each module's seconds, lines per second, statements
+// and peak memory, and the ratio to the plain export (best of three as well); then the
+// ratio of each scale's time and peak memory to those of the first scale. With --postgres
+// the same agencies are also built on that server and the job run there (first run and
+// best of three), with its ratio to the job on SQLite.
 //
-//   bench_main_job [--scale N] [--date yyyy-mm-dd] [--keep FOLDER] [--postgres HOST:PORT]
-//                  [--statements]
+//   bench_main_job [--scales 1,10] [--scale N] [--date yyyy-mm-dd] [--keep FOLDER]
+//                  [--postgres HOST:PORT] [--statements] [--runs 3]
 //
-// --date makes the server date (and the local clock) that day at 10:00, so two runs write
-// the same bytes; --keep copies the five files of the SQLite run into FOLDER;
-// --statements lists the statements each module ran most often on SQLite. The
-// PostgreSQL user and password come from ZORVAN_DB_USER (default postgres) and
-// ZORVAN_DB_PASSWORD; the benchmark's database is dropped at the end. Aims: the job at most
-// 2 times the plain export at scale 1, scale 10 at most 11 times scale 1 with the same peak
-// memory, PostgreSQL at most 3 times SQLite. Build in Release mode.
+// --scale N runs that one scale; --date makes the server date (and the local clock) that
+// day at 10:00, so two runs write the same bytes; --keep copies the five files of each
+// scale's last SQLite run into FOLDER/scale-N; --statements lists the statements each
+// module ran most often on SQLite and those the engine spent most time in; --runs changes
+// the number of runs whose best is kept (3). The PostgreSQL user and password come from
+// ZORVAN_DB_USER (default postgres) and ZORVAN_DB_PASSWORD; the benchmark's databases are
+// dropped at the end. Aims: the job at most 2 times the plain export (first run and best
+// of three), scale 10 at most 11 times scale 1 with at most 1.5 times its peak memory,
+// PostgreSQL at most 3 times SQLite. Build in Release mode.
 
 #include "bench_support.h"
 
@@ -215,20 +221,33 @@ qint64 statements()
     return Query::statementCount();
 }
 
-// With --statements: how many times each statement text ran in the module under way.
+// With --statements: how many times each statement text ran in the module under way, and
+// the engine's time in it.
 QHash<QByteArray, int> g_textos;
+QHash<QByteArray, qint64> g_tempos;
 bool g_contaTextos = false;
 
 void mostraTextos(const char *modulo)
 {
-    QList<QPair<int, QByteArray>> lista;
-    for (auto it = g_textos.cbegin(); it != g_textos.cend(); ++it)
-        lista << qMakePair(it.value(), it.key());
-    std::sort(lista.begin(), lista.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    const auto lista = [](const auto &mapa) {
+        QList<QPair<qint64, QByteArray>> l;
+        for (auto it = mapa.cbegin(); it != mapa.cend(); ++it)
+            l << qMakePair(qint64(it.value()), it.key());
+        std::sort(l.begin(), l.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+        return l;
+    };
+    const auto vezes = lista(g_textos);
     std::printf("statements of %s, most frequent first:\n", modulo);
-    for (qsizetype i = 0; i < std::min<qsizetype>(lista.size(), 12); ++i)
-        std::printf("%8d  %.150s\n", lista.at(i).first, lista.at(i).second.simplified().constData());
+    for (qsizetype i = 0; i < std::min<qsizetype>(vezes.size(), 12); ++i)
+        std::printf("%8lld  %.150s\n", static_cast<long long>(vezes.at(i).first),
+                    vezes.at(i).second.simplified().constData());
+    const auto tempos = lista(g_tempos);
+    std::printf("statements of %s, most engine time first (seconds, runs):\n", modulo);
+    for (qsizetype i = 0; i < std::min<qsizetype>(tempos.size(), 8); ++i)
+        std::printf("%8.3f %6d  %.150s\n", double(tempos.at(i).first) / 1e9,
+                    g_textos.value(tempos.at(i).second), tempos.at(i).second.simplified().constData());
     g_textos.clear();
+    g_tempos.clear();
 }
 
 // The five modules one after the other on the open database, each module's file written
@@ -238,6 +257,7 @@ QList<Medida> rodaJob(const QList<Modulo> &lista)
     if (g_contaTextos && DM_GER->DB.backend() == Backend::Sqlite) {
         bench::rastreia(DM_GER->DB);
         bench::g_aoStatement = [](const char *texto) { ++g_textos[QByteArray(texto)]; };
+        bench::g_aoTempoStatement = [](const char *texto, qint64 ns) { g_tempos[QByteArray(texto)] += ns; };
     }
     QList<Medida> medidas;
     for (const Modulo &m : lista) {
@@ -258,6 +278,7 @@ QList<Medida> rodaJob(const QList<Modulo> &lista)
             mostraTextos(m.nome);
     }
     bench::g_aoStatement = nullptr;
+    bench::g_aoTempoStatement = nullptr;
     return medidas;
 }
 
@@ -361,6 +382,149 @@ void executaAdmin(const ConnectionParams &p, const QString &sql)
 
 } // namespace
 
+namespace {
+
+// The best run of several: the one with the least total time.
+QList<Medida> melhor(const QList<QList<Medida>> &runs)
+{
+    QList<Medida> best = runs.first();
+    for (const QList<Medida> &r : runs)
+        if (total(r) < total(best))
+            best = r;
+    return best;
+}
+
+qint64 picoKb(const QList<Medida> &medidas)
+{
+    qint64 pico = 0;
+    for (const Medida &m : medidas)
+        pico = std::max(pico, m.picoKb);
+    return pico;
+}
+
+struct Escala
+{
+    int scale = 1;
+    QList<Medida> plano;        // best of three
+    QList<Medida> primeira;     // the job's first run on the new database
+    QList<Medida> melhor;       // the job's best of three runs
+    QList<Medida> pgPrimeira, pgMelhor;
+    bool ok = true;
+};
+
+// Runs of the job (and of the plain export) whose best is kept.
+int g_rodadas = 3;
+
+// The job on one database: the first run, then two more; the first and the best of three.
+void rodaTres(const ConnectionParams &p, const QList<Modulo> &lista, QList<Medida> &primeira, QList<Medida> &best)
+{
+    QList<QList<Medida>> runs;
+    for (int i = 0; i < g_rodadas; ++i)
+        runs << rodaNoBanco(p, lista);
+    primeira = runs.first();
+    best = melhor(runs);
+}
+
+Escala medeEscala(int scale, const QList<Modulo> &lista, const QString &pasta, const QString &pastaGuardada,
+                  const QString &postgres)
+{
+    Escala e;
+    e.scale = scale;
+    ConnectionParams sqlite;
+    sqlite.backend = Backend::Sqlite;
+    sqlite.database = pasta + QStringLiteral("/agencia-%1.db").arg(scale);
+    {
+        QFile vazio(sqlite.database);   // the connection opens an existing file only
+        if (!vazio.open(QIODevice::WriteOnly)) {
+            e.ok = false;
+            return e;
+        }
+    }
+    {
+        Database db(QStringLiteral("bench_builder"));
+        db.setParams(sqlite);
+        db.open();
+        cria(db, scale);
+        db.close();
+    }
+
+    rodaTres(sqlite, lista, e.primeira, e.melhor);
+    QList<QList<Medida>> planos;
+    for (int i = 0; i < g_rodadas; ++i)
+        planos << rodaExportacao(lista, sqlite.database, pasta);
+    e.plano = melhor(planos);
+    e.ok = tudoOk(e.primeira) && tudoOk(e.melhor) && tudoOk(e.plano);
+
+    std::printf("\nscale %d, server date %s\n", scale,
+                qPrintable(fgPegaDataServidor().toString(QStringLiteral("dd/MM/yyyy"))));
+    mostraJob("SQLite, first run on the new database, against the plain sqlite3 -csv export (best of three)",
+              lista, e.primeira, e.plano);
+    mostraJob("SQLite, best of three runs, against the plain sqlite3 -csv export (best of three)", lista, e.melhor,
+              e.plano);
+    std::printf("aim: at most 2 x the plain export, first run and best of three\n");
+    std::fflush(stdout);
+
+    if (!pastaGuardada.isEmpty()) {
+        const QString destinoPasta = pastaGuardada + QStringLiteral("/scale-%1").arg(scale);
+        QDir().mkpath(destinoPasta);
+        for (const Modulo &m : lista) {
+            const QString destino = destinoPasta + u'/' + QLatin1String(m.arquivo);
+            QFile::remove(destino);
+            QFile::copy(workFolder() + QLatin1String(m.arquivo), destino);
+        }
+        std::printf("files kept in %s\n", qPrintable(destinoPasta));
+    }
+    QFile::remove(sqlite.database);
+
+    if (!postgres.isEmpty()) {
+        ConnectionParams pg;
+        pg.backend = Backend::Postgres;
+        pg.server = postgres;
+        pg.database = QStringLiteral("zorvan_bench_%1_%2").arg(QCoreApplication::applicationPid()).arg(scale);
+        pg.user = qEnvironmentVariable("ZORVAN_DB_USER", QStringLiteral("postgres"));
+        pg.password = qEnvironmentVariable("ZORVAN_DB_PASSWORD");
+        executaAdmin(pg, QStringLiteral("CREATE DATABASE ") + pg.database);
+        {
+            Database db(QStringLiteral("bench_builder"));
+            db.setParams(pg);
+            db.open();
+            cria(db, scale);
+            db.close();
+        }
+        rodaTres(pg, lista, e.pgPrimeira, e.pgMelhor);
+        executaAdmin(pg, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(pg.database));
+        mostraJob("PostgreSQL, first run on the new database, against the first run on SQLite", lista, e.pgPrimeira,
+                  e.primeira, "SQLite");
+        mostraJob("PostgreSQL, best of three runs, against the best of three on SQLite", lista, e.pgMelhor, e.melhor,
+                  "SQLite");
+        std::printf("aim: at most 3 x SQLite\n");
+        std::fflush(stdout);
+        e.ok = e.ok && tudoOk(e.pgPrimeira) && tudoOk(e.pgMelhor);
+    }
+    return e;
+}
+
+// Each scale's time and peak memory against the first scale's.
+void mostraEscalas(const QList<Escala> &escalas)
+{
+    if (escalas.size() < 2)
+        return;
+    const Escala &base = escalas.first();
+    std::printf("\nSQLite, against scale %d%-4s %10s %10s %10s %10s %10s %10s\n", base.scale, "", "first s",
+                "x first", "best s", "x best", "peak MB", "x peak");
+    for (const Escala &e : escalas) {
+        const double pico = double(std::max(picoKb(e.primeira), picoKb(e.melhor)));
+        const double picoBase = double(std::max(picoKb(base.primeira), picoKb(base.melhor)));
+        std::printf("scale %-19d %10.3f %10.2f %10.3f %10.2f %10.1f %10.2f\n", e.scale, total(e.primeira),
+                    total(e.primeira) / std::max(total(base.primeira), 1e-9), total(e.melhor),
+                    total(e.melhor) / std::max(total(base.melhor), 1e-9), pico / 1024.0,
+                    pico / std::max(picoBase, 1.0));
+    }
+    std::printf("aim at scale 10: at most 11 x scale 1 in time, at most 1.5 x in peak memory\n");
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
@@ -374,10 +538,19 @@ int main(int argc, char **argv)
         const qsizetype i = args.indexOf(QLatin1String(nome));
         return i >= 0 && i + 1 < args.size() ? args.at(i + 1) : QString();
     };
-    const int scale = std::max(1, opcao("--scale").toInt());
+    QList<int> scales;
+    if (!opcao("--scale").isEmpty())
+        scales << std::max(1, opcao("--scale").toInt());
+    else
+        for (const QString &t : opcao("--scales").split(u',', Qt::SkipEmptyParts))
+            scales << std::max(1, t.toInt());
+    if (scales.isEmpty())
+        scales = {1, 10};
     const QString pastaGuardada = opcao("--keep");
     const QString postgres = opcao("--postgres");
     g_contaTextos = args.contains(QStringLiteral("--statements"));
+    if (!opcao("--runs").isEmpty())
+        g_rodadas = std::max(1, opcao("--runs").toInt());
     const QDate data = QDate::fromString(opcao("--date"), QStringLiteral("yyyy-MM-dd"));
     if (data.isValid()) {
         const QDateTime fixa(data, QTime(10, 0));
@@ -392,60 +565,12 @@ int main(int argc, char **argv)
     fgRegistraExtratoCentroResultado();
     const QList<Modulo> lista = modulos();
 
-    ConnectionParams sqlite;
-    sqlite.backend = Backend::Sqlite;
-    sqlite.database = dir.filePath(QStringLiteral("agencia.db"));
-    {
-        QFile vazio(sqlite.database);   // the connection opens an existing file only
-        if (!vazio.open(QIODevice::WriteOnly))
-            return 1;
+    QList<Escala> escalas;
+    bool ok = true;
+    for (const int scale : scales) {
+        escalas << medeEscala(scale, lista, dir.path(), pastaGuardada, postgres);
+        ok = ok && escalas.last().ok;
     }
-    {
-        Database db(QStringLiteral("bench_builder"));
-        db.setParams(sqlite);
-        db.open();
-        cria(db, scale);
-        db.close();
-    }
-
-    const QList<Medida> plano = rodaExportacao(lista, sqlite.database, dir.path());
-    const QList<Medida> job = rodaNoBanco(sqlite, lista);
-    std::printf("\nserver date %s, scale %d\n", qPrintable(fgPegaDataServidor().toString(QStringLiteral("dd/MM/yyyy"))),
-                scale);
-    mostraJob("SQLite: the job and the plain sqlite3 -csv export", lista, job, plano);
-    std::printf("aim at scale 1: at most 2 x the plain export\n");
-
-    if (!pastaGuardada.isEmpty()) {
-        QDir().mkpath(pastaGuardada);
-        for (const Modulo &m : lista) {
-            const QString destino = pastaGuardada + u'/' + QLatin1String(m.arquivo);
-            QFile::remove(destino);
-            QFile::copy(workFolder() + QLatin1String(m.arquivo), destino);
-        }
-        std::printf("files kept in %s\n", qPrintable(pastaGuardada));
-    }
-
-    bool ok = tudoOk(job) && tudoOk(plano);
-    if (!postgres.isEmpty()) {
-        ConnectionParams pg;
-        pg.backend = Backend::Postgres;
-        pg.server = postgres;
-        pg.database = QStringLiteral("zorvan_bench_%1").arg(QCoreApplication::applicationPid());
-        pg.user = qEnvironmentVariable("ZORVAN_DB_USER", QStringLiteral("postgres"));
-        pg.password = qEnvironmentVariable("ZORVAN_DB_PASSWORD");
-        executaAdmin(pg, QStringLiteral("CREATE DATABASE ") + pg.database);
-        {
-            Database db(QStringLiteral("bench_builder"));
-            db.setParams(pg);
-            db.open();
-            cria(db, scale);
-            db.close();
-        }
-        const QList<Medida> jobPg = rodaNoBanco(pg, lista);
-        executaAdmin(pg, QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(pg.database));
-        mostraJob("PostgreSQL: the job, and its ratio to the job on SQLite", lista, jobPg, job, "SQLite");
-        std::printf("aim at scale 1: at most 3 x SQLite\n");
-        ok = ok && tudoOk(jobPg);
-    }
+    mostraEscalas(escalas);
     return ok ? 0 : 2;
 }

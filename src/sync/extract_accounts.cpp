@@ -3,6 +3,7 @@
 #include "core/accounts/account.h"
 #include "core/accounts/account_batch.h"
 #include "core/accounts/account_values.h"
+#include "core/accounts/income_tax.h"
 #include "core/accounts/receivable_queries.h"
 #include "core/lookups/lookups_people.h"
 #include "core/services/codes.h"
@@ -22,21 +23,14 @@
 
 namespace {
 
-// Every live account of one kind due within the window, with what the other programs of
-// the agency read beside it. Only the key is used here: the line comes from the account
-// as the engine loads it. The key at the end of the order only keeps accounts of the same
-// day, kind, entry type and holder in the same order on every server.
+// The key of every live account of one kind due within the window: the line comes from
+// the account as the engine loads it. The key at the end of the order only keeps accounts
+// of the same day, kind, entry type and holder in the same order on every server.
 const QString kConsulta = QStringLiteral(
-    "SELECT CCO.*, PES.PES_NOM, PES.PES_TIP_COD, PES.PES_NUM_CPF_CGC, "
-    "TPL.TPL_DES, TPL.TPL_DES_CTA_CTB, TPL.TPL_DES_CTA_CTB_CTP, CTA.CTA_DES, CTA.CTA_STA, "
-    "CON.CON_NOM, CON.CON_DAT_PRO, CON.CON_DAT_APR, CON.CON_STA, FIN.FIN_ISN "
+    "SELECT CCO.CCO_ISN "
     "FROM TAB_CCO CCO "
     "LEFT JOIN TAB_PES PES ON PES.PES_ISN = CCO.PES_ISN "
     "LEFT JOIN TAB_TPL TPL ON TPL.TPL_ISN = CCO.TPL_ISN "
-    "LEFT JOIN TAB_CTA CTA ON CTA.CTA_ISN = CCO.CTA_ISN "
-    "LEFT JOIN TAB_CON CON ON CON.CON_ISN = CCO.CON_ISN "
-    "LEFT JOIN TAB_IMO IMO ON IMO.IMO_ISN = CCO.IMO_ISN "
-    "LEFT JOIN TAB_FIN FIN ON FIN.FIN_ISN = IMO.FIN_ISN "
     "WHERE CCO.CCO_DAT_REN IS NULL "
     "AND CCO.CCO_DAT_VEN BETWEEN :pDataIni AND :pDataFim "
     "AND CCO.CCO_TIP_LAN = :pTipoLancamento "
@@ -95,6 +89,10 @@ struct Execucao
     explicit Execucao(const Variante &v) : variante(v) {}
 
     const Variante &variante;
+    // The owners' entries that the IRRF accounts of the window write, held for one
+    // transaction at the end of the extract: written once the file is whole, dropped
+    // when it fails.
+    std::unique_ptr<LancamentosIrrfAdiados> irrf;
     // The accounts of the window, read a block at a time; closed after the last row, or
     // when the extract fails, so no other load of the program reads from it afterwards.
     std::unique_ptr<LoteContas> lote;
@@ -208,6 +206,8 @@ QStringList linhaConta(const clRegConta &c, Execucao &e)
 void abreConsulta(Query &q, Execucao &e)
 {
     const JanelaDatas janela = fgLeJanelaDatas(q, e.variante.modulo);
+    // The keys are read whole: the batch takes them all before the first line.
+    q.setForwardOnly(false);
     q.sql(kConsulta);
     q.param(QStringLiteral("pDataIni")) = janela.inicio;
     q.param(QStringLiteral("pDataFim")) = janela.fim;
@@ -218,12 +218,14 @@ void abreConsulta(Query &q, Execucao &e)
     QVector<int> chaves;
     chaves.reserve(q.recordCount());
     for (q.first(); !q.eof(); q.next())
-        chaves << q.field(kChave).asInteger();
+        chaves << q.field(0).asInteger();
     q.first();
     e.linhasRestantes = int(chaves.size());
     e.chaveAtual = 0;
     e.deixadasDeFora = 0;
     e.lote.reset();
+    e.irrf.reset();
+    e.irrf = std::make_unique<LancamentosIrrfAdiados>();
     e.ultimosPagamentos.clear();
     e.grupos.clear();
     e.cpfCnpj.clear();
@@ -254,7 +256,7 @@ void abreConsulta(Query &q, Execucao &e)
 
 ExtractLine montaLinha(const Query &q, Execucao &e)
 {
-    e.chaveAtual = q.field(kChave).asInteger();
+    e.chaveAtual = q.field(0).asInteger();
     clRegConta conta;
     const bool carregou = conta.CarregaConta(e.chaveAtual, false, fgPegaDataServidor());
     if (--e.linhasRestantes <= 0)
@@ -278,6 +280,7 @@ ExtractLine montaLinha(const Query &q, Execucao &e)
 void informaFalha(const QString &erro, Execucao &e)
 {
     e.lote.reset();
+    e.irrf.reset();   // the owners' entries of a failed extract are not written
     if (e.variante.modulo == mdContasReceber) {
         fgGravaLog(fgCarimbo() + QStringLiteral(" Erro gravando dados de contas a receber .. ") + erro);
         fgMostraMensagem(QStringLiteral("Erro gravando dados de contas a receber ") + erro, QStringLiteral("Erro !!"),
@@ -308,6 +311,11 @@ ExtractDefinition definicao(const Variante &v)
         };
     }
     d.openQuery = [e](Query &q) { abreConsulta(q, *e); };
+    d.finish = [e] {
+        if (e->irrf)
+            e->irrf->grava();
+        e->irrf.reset();
+    };
     d.buildLine = [e](const Query &q) { return montaLinha(q, *e); };
     d.reportFailure = [e](const QString &erro, const Query &) { informaFalha(erro, *e); };
     return d;

@@ -246,20 +246,57 @@ QString line(const QStringList &values)
     return joined;
 }
 
+namespace {
+
+// The digits of n written from `out` backwards, `width` of them.
+inline void digits(char16_t *out, int n, int width)
+{
+    for (int i = width - 1; i >= 0; --i, n /= 10)
+        out[i] = char16_t(u'0' + n % 10);
+}
+
+} // namespace
+
+// The three date forms are written digit by digit: a date format goes through the text
+// machinery of QDate for every value of every line.
 QString date(const QDate &value)
 {
-    return checkedDate(value).toString(QStringLiteral("dd/MM/yyyy"));
+    if (!checkedDate(value).isValid())
+        return {};
+    int y = 0, m = 0, d = 0;
+    value.getDate(&y, &m, &d);
+    QString s(10, Qt::Uninitialized);
+    char16_t *p = reinterpret_cast<char16_t *>(s.data());
+    digits(p, d, 2);
+    p[2] = u'/';
+    digits(p + 3, m, 2);
+    p[5] = u'/';
+    digits(p + 6, y, 4);
+    return s;
 }
 
 QString year(const QDate &value)
 {
-    return checkedDate(value).toString(QStringLiteral("yyyy"));
+    if (!checkedDate(value).isValid())
+        return {};
+    QString s(4, Qt::Uninitialized);
+    digits(reinterpret_cast<char16_t *>(s.data()), value.year(), 4);
+    return s;
 }
 
 // "yyyy/mm" in the date notation of the system, whose "mm" after a year is the month.
 QString monthYear(const QDate &value)
 {
-    return checkedDate(value).toString(QStringLiteral("yyyy/MM"));
+    if (!checkedDate(value).isValid())
+        return {};
+    int y = 0, m = 0, d = 0;
+    value.getDate(&y, &m, &d);
+    QString s(7, Qt::Uninitialized);
+    char16_t *p = reinterpret_cast<char16_t *>(s.data());
+    digits(p, y, 4);
+    p[4] = u'/';
+    digits(p + 5, m, 2);
+    return s;
 }
 
 QString amount(Currency value)

@@ -51,23 +51,51 @@ struct TRegExtrato
     QString ccoDesHis;
 };
 
-TRegExtrato leRegistro(const Query &q)
+// The positions of the columns a line reads, found on the first row of a run.
+struct Colunas
+{
+    bool achadas = false;
+    int mrsIsn = 0, crsIsn = 0, crsDes = 0, pesNom = 0, tplIsn = 0, tplDes = 0, chqNum = 0, ccoIsn = 0, mrsDat = 0,
+        mrsVal = 0, mrsTip = 0, ccoDesHis = 0;
+
+    void acha(const Query &q)
+    {
+        if (achadas)
+            return;
+        // The movement's own columns come first: CRS_ISN, TPL_ISN and CCO_ISN are MRS's.
+        mrsIsn = q.fieldIndex(QStringLiteral("MRS_ISN"));
+        crsIsn = q.fieldIndex(QStringLiteral("CRS_ISN"));
+        crsDes = q.fieldIndex(QStringLiteral("CRS_DES"));
+        pesNom = q.fieldIndex(QStringLiteral("PES_NOM"));
+        tplIsn = q.fieldIndex(QStringLiteral("TPL_ISN"));
+        tplDes = q.fieldIndex(QStringLiteral("TPL_DES"));
+        chqNum = q.fieldIndex(QStringLiteral("CHQ_NUM"));
+        ccoIsn = q.fieldIndex(QStringLiteral("CCO_ISN"));
+        mrsDat = q.fieldIndex(QStringLiteral("MRS_DAT"));
+        mrsVal = q.fieldIndex(QStringLiteral("MRS_VAL"));
+        mrsTip = q.fieldIndex(QStringLiteral("MRS_TIP"));
+        ccoDesHis = q.fieldIndex(QStringLiteral("CCO_DES_HIS"));
+        achadas = true;
+    }
+};
+
+TRegExtrato leRegistro(const Query &q, const Colunas &c)
 {
     TRegExtrato r;
-    r.mrsIsn = q.field(QStringLiteral("MRS_ISN")).asInteger();
-    r.crsIsn = q.field(QStringLiteral("CRS_ISN")).asInteger();
-    r.crsDes = q.field(QStringLiteral("CRS_DES")).asString();
-    r.pesNom = q.field(QStringLiteral("PES_NOM")).asString();
-    r.tplIsn = q.field(QStringLiteral("TPL_ISN")).asInteger();
-    r.tplDes = q.field(QStringLiteral("TPL_DES")).asString();
-    const QString cheque = q.field(QStringLiteral("CHQ_NUM")).asString();
+    r.mrsIsn = q.field(c.mrsIsn).asInteger();
+    r.crsIsn = q.field(c.crsIsn).asInteger();
+    r.crsDes = q.field(c.crsDes).asString();
+    r.pesNom = q.field(c.pesNom).asString();
+    r.tplIsn = q.field(c.tplIsn).asInteger();
+    r.tplDes = q.field(c.tplDes).asString();
+    const QString cheque = q.field(c.chqNum).asString();
     if (!cheque.isEmpty())
         r.tplDes += QStringLiteral(" (Chq.Nº ") + cheque + u')';
-    r.ccoIsn = q.field(QStringLiteral("CCO_ISN")).asInteger();
-    r.mrsDat = q.field(QStringLiteral("MRS_DAT")).asDateTime();
-    r.mrsVal = q.field(QStringLiteral("MRS_VAL")).asCurrency();
-    r.mrsTip = q.field(QStringLiteral("MRS_TIP")).asInteger();
-    r.ccoDesHis = q.field(QStringLiteral("CCO_DES_HIS")).asString();
+    r.ccoIsn = q.field(c.ccoIsn).asInteger();
+    r.mrsDat = q.field(c.mrsDat).asDateTime();
+    r.mrsVal = q.field(c.mrsVal).asCurrency();
+    r.mrsTip = q.field(c.mrsTip).asInteger();
+    r.ccoDesHis = q.field(c.ccoDesHis).asString();
     return r;
 }
 
@@ -89,13 +117,14 @@ private:
     std::map<std::pair<int, int>, QString> m_grupos;
 };
 
-ExtractLine montaLinha(const Query &q, GruposTipoLancamento &grupos)
+ExtractLine montaLinha(const Query &q, GruposTipoLancamento &grupos, Colunas &posicoes)
 {
+    posicoes.acha(q);
     // Movements of no value are left out of the file and out of the counters.
-    if (q.field(QStringLiteral("MRS_VAL")).asCurrency() <= Currency())
+    if (q.field(posicoes.mrsVal).asCurrency() <= Currency())
         return ExtractLine::skip(false);
 
-    const TRegExtrato r = leRegistro(q);
+    const TRegExtrato r = leRegistro(q, posicoes);
     const bool debito = r.mrsTip == kDebito;
     const QString valor = extract::amount(r.mrsVal);
     const QString descricao = gPr2TipIncHistExtCrs ? r.ccoDesHis : r.pesNom;
@@ -137,7 +166,8 @@ ExtractDefinition fgExtratoCentroResultado()
         q.open();
     };
     auto grupos = std::make_shared<GruposTipoLancamento>();   // lives as long as this run's definition
-    d.buildLine = [grupos](const Query &q) { return montaLinha(q, *grupos); };
+    auto posicoes = std::make_shared<Colunas>();
+    d.buildLine = [grupos, posicoes](const Query &q) { return montaLinha(q, *grupos, *posicoes); };
     d.reportFailure = [](const QString &erro, const Query &) {
         fgGravaLog(fgCarimbo() + QStringLiteral(" Erro gravando dados de centro de resultado .. ") + erro);
         fgMostraMensagem(QStringLiteral("Erro gravando dados de centro de resultado ") + erro, QStringLiteral("Erro !!"),

@@ -5,12 +5,14 @@
 #include "core/lookups/lookups_properties.h"
 #include "core/nodes/node_operations.h"
 #include "core/services/codes.h"
+#include "core/services/query_pool.h"
 #include "core/services/server_date.h"
 #include "core/services/system_log.h"
 #include "platform/db/query.h"
 #include "sync/registry_names.h"
 
 #include <QHash>
+#include <QScopeGuard>
 #include <QSet>
 #include <QStringList>
 
@@ -93,13 +95,14 @@ struct DadosImoveis
     QSet<int> reservados;
     NomesCadastro nomes;
 
+    // `q`: the extract's statement, set and open on a query of its own, read here for the
+    // keys only.
     void carrega(Query &q)
     {
         QVector<int> chaves;
-        chaves.reserve(q.recordCount());
+        const int chave = q.fieldIndex(QStringLiteral("IMO_ISN"));
         for (q.first(); !q.eof(); q.next())
-            chaves << q.field(QStringLiteral("IMO_ISN")).asInteger();
-        q.first();
+            chaves << q.field(chave).asInteger();
         const QDate hoje = fgPegaDataServidor();
         alugueis = fgCalculaAlugueisAtuais(chaves, true, hoje);
         reajustes = fgCalculaProximosReajustesImoveis(hoje.startOfDay(), &reajustesSemData);
@@ -166,7 +169,7 @@ ExtractDefinition fgDefinicaoExtratoImoveis()
     d.logBeforeLine = true;
     d.keyColumn = QStringLiteral("IMO_ISN");
     auto dados = std::make_shared<DadosImoveis>();   // lives as long as this run's definition
-    d.openQuery = [dados](Query &q) {
+    const auto prepara = [](Query &q) {
         q.sql(kConsulta);
         q.param(QStringLiteral("pInteiro")) = tipo_imovel::Inteiro;
         q.param(QStringLiteral("pNaoSuspenso")) = imovel_suspenso::NaoSuspenso;
@@ -179,8 +182,23 @@ ExtractDefinition fgDefinicaoExtratoImoveis()
         q.param(QStringLiteral("pTipoCta1")) = kContratoAdmDisponibilidade1;
         q.param(QStringLiteral("pTipoCta2")) = kContratoAdmDisponibilidade2;
         q.param(QStringLiteral("pParticipacaoAtiva")) = participacao_sta::Ativa;
+    };
+    d.openQuery = [dados, prepara](Query &q) {
+        // The keys first, read forward on a statement of their own: the lines then come
+        // from the extract's query as it reads its rows.
+        {
+            PoolQuery chaves;
+            chaves->setForwardOnly(true);
+            const auto devolve = qScopeGuard([&chaves] {
+                chaves->close();
+                chaves->setForwardOnly(false);
+            });
+            prepara(*chaves);
+            chaves->open();
+            dados->carrega(*chaves);
+        }
+        prepara(q);
         q.open();
-        dados->carrega(q);
     };
     d.buildLine = [dados](const Query &q) { return linhaImovel(q, *dados); };
     d.reportFailure = [](const QString &erro, const Query &) {

@@ -11,11 +11,14 @@
 #include "platform/ui/messages.h"
 #include "sync/ftp_upload.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <cstdio>
 #include <map>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -64,6 +67,11 @@ constexpr char kArquivoTrava[] = ".atualizacao.lock";
 
 // The run under way in the program, if any.
 UpdateRun *g_emAndamento = nullptr;
+
+// How often the rows of an extract let the message pump run: after this many rows, or
+// after this many milliseconds, whichever comes first.
+constexpr int kLinhasPorBomba = 256;
+constexpr qint64 kMsPorBomba = 100;
 
 QString textoErro(const std::exception &e)
 {
@@ -192,6 +200,16 @@ void ConsoleUpdateReporter::RegistraLog(const QString &linha)
     std::fflush(stdout);
 }
 
+void ConsoleUpdateReporter::RegistraLinhas(const QStringList &linhas)
+{
+    for (const QString &linha : linhas) {
+        const QByteArray bytes = linha.toUtf8();
+        std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout);
+        std::fputc('\n', stdout);
+    }
+    std::fflush(stdout);
+}
+
 // --- the registry of extracts ------------------------------------------------------------
 
 void fgRegistraExtrato(int n, ExtractFactory fabrica)
@@ -237,7 +255,7 @@ void UpdateRun::cancela()
 
 bool UpdateRun::executa()
 {
-    // The message pump runs after every record, so "Atualizar" can be pressed again in this
+    // The message pump runs during the records, so "Atualizar" can be pressed again in this
     // window or in another one while a run goes on; both would rewrite the same files.
     static const QString kEmAndamento =
         QStringLiteral("--- Já existe uma atualização em andamento; aguarde o fim dela -----");
@@ -342,8 +360,22 @@ bool UpdateRun::podeIniciar()
 
 void UpdateRun::registra(const QString &linha)
 {
+    descarregaLog();
     // The data in a line (a person's name, a file name) cannot start a line of its own.
     m_reporter.RegistraLog(semControles(linha));
+}
+
+void UpdateRun::registraRegistro(const QString &linha)
+{
+    m_logPendente << semControles(linha);
+}
+
+void UpdateRun::descarregaLog()
+{
+    if (m_logPendente.isEmpty())
+        return;
+    const QStringList linhas = std::exchange(m_logPendente, {});
+    m_reporter.RegistraLinhas(linhas);
 }
 
 bool UpdateRun::interrompida()
@@ -422,6 +454,13 @@ bool UpdateRun::runExtract(int n, const ExtractDefinition &d)
     const AgrupaRepeticoesLog repeticoes(fgNomeModulo(n));   // one row's error, logged once with its count
     PoolQuery pool;
     Query &q = *pool;
+    // The rows are read as they come (an extract that needs its whole result first says
+    // so in its openQuery); the borrowed query goes back closed and reading as before.
+    q.setForwardOnly(true);
+    const auto devolve = qScopeGuard([&q] {
+        q.close();
+        q.setForwardOnly(false);
+    });
     QString nome;
     QString registro;   // names the row whose line is being built, for a failure
     try {
@@ -446,7 +485,7 @@ bool UpdateRun::runExtract(int n, const ExtractDefinition &d)
         d.openQuery(q);
         falhaSeHouveErro(antesDaConsulta);
 
-        const int total = q.recordCount();
+        const int total = q.forwardOnly() ? q.countRows() : q.recordCount();
         m_reporter.IniciaProgresso(total);
         ui::pump();
 
@@ -456,6 +495,11 @@ bool UpdateRun::runExtract(int n, const ExtractDefinition &d)
         // A cancel comes in through the message pump; it is honoured between two records.
         bool cancelada = false;
         int feitos = 0;
+        // The message pump (and with it the run log) is served every few hundred rows or
+        // a tenth of a second, whichever comes first.
+        QElapsedTimer desdeBomba;
+        desdeBomba.start();
+        int linhasDesdeBomba = 0;
         for (q.first(); !q.eof(); q.next()) {
             if (m_cancelada) {
                 cancelada = true;
@@ -471,15 +515,21 @@ bool UpdateRun::runExtract(int n, const ExtractDefinition &d)
                 continue;
             if (linha.kind == ExtractLine::Kind::Write) {
                 if (d.logBeforeLine && !linha.log.isEmpty())
-                    registra(linha.log);
+                    registraRegistro(linha.log);
                 m_arquivo.GravaLinha(extract::line(linha.columns));
                 if (!d.logBeforeLine && !linha.log.isEmpty())
-                    registra(linha.log);
+                    registraRegistro(linha.log);
             }
             ++feitos;
             m_reporter.AvancaProgresso(feitos);
-            ui::pump();
+            if (++linhasDesdeBomba >= kLinhasPorBomba || desdeBomba.elapsed() >= kMsPorBomba) {
+                descarregaLog();
+                ui::pump();
+                linhasDesdeBomba = 0;
+                desdeBomba.restart();
+            }
         }
+        descarregaLog();
         if (cancelada || m_cancelada) {
             // The file keeps the lines written so far; it is not sent and the next run
             // replaces it.
@@ -491,6 +541,8 @@ bool UpdateRun::runExtract(int n, const ExtractDefinition &d)
             }
         } else {
             m_arquivo.FechaArquivo();
+            if (d.finish)
+                d.finish();
             m_caminhoConstruido = m_arquivo.caminho();
             if (d.endNote)
                 m_notaFinal = d.endNote();
@@ -498,6 +550,7 @@ bool UpdateRun::runExtract(int n, const ExtractDefinition &d)
         }
     } catch (const std::exception &e) {
         m_arquivo.closeQuietly();
+        descarregaLog();
         const QString erro = textoErro(e) + registro;
         const quint64 linhasAntes = fgLinhasGravadasLog();
         if (d.reportFailure)

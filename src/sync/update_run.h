@@ -91,6 +91,14 @@ public:
     virtual ~UpdateReporter() = default;
     // One line of the run log (the window's memo lets the message pump run once after it).
     virtual void RegistraLog(const QString &linha) = 0;
+    // Several lines of the run log, in order: the run hands its per-record lines over in
+    // batches (at every turn of the message pump, at the end of each module and on a
+    // failure). By default one RegistraLog each.
+    virtual void RegistraLinhas(const QStringList &linhas)
+    {
+        for (const QString &linha : linhas)
+            RegistraLog(linha);
+    }
     // The status text above the progress ("lbMsg").
     virtual void MostraStatus(const QString &texto) = 0;
     // A new extract: the bar at 0 of `total` rows, the second counter showing `total`.
@@ -105,6 +113,7 @@ class ConsoleUpdateReporter : public UpdateReporter
 {
 public:
     void RegistraLog(const QString &linha) override;
+    void RegistraLinhas(const QStringList &linhas) override;
     void MostraStatus(const QString &) override {}
     void IniciaProgresso(int) override {}
     void AvancaProgresso(int) override {}
@@ -146,7 +155,9 @@ struct ExtractDefinition
     // true: the per-record log line before the line is written; false: after it.
     bool logBeforeLine = true;
     // Sets and opens the extract's query on the borrowed pool query (reading its date
-    // window first where it has one, fgLeJanelaDatas).
+    // window first where it has one, fgLeJanelaDatas). The query comes reading forward
+    // only (Query::setForwardOnly) and the row count is then read by its own statement;
+    // an extract that goes over its rows before the lines are written turns that off.
     std::function<void(Query &q)> openQuery;
     // The line of the query's current row. An exception ends the extract as failed.
     std::function<ExtractLine(const Query &q)> buildLine;
@@ -164,6 +175,10 @@ struct ExtractDefinition
     unsigned failOn = ErrorWatch::Any;
     // Added to the module's success line once the file is complete; "" adds nothing.
     std::function<QString()> endNote;
+    // Run once every line is written and the file is whole, before the module counts as
+    // built: the extract finishes its own work (the account extracts commit the owners'
+    // entries their IRRF accounts wrote). An exception fails the module.
+    std::function<void()> finish;
 };
 
 // Builds a fresh definition for each run, so state kept in its functions lives one run.
@@ -221,6 +236,9 @@ private:
     bool podeIniciar();
     // One line of the run log, each control character of its data made a blank.
     void registra(const QString &linha);
+    // The same for the per-record lines, held until descarregaLog() hands them over.
+    void registraRegistro(const QString &linha);
+    void descarregaLog();
     bool executaModulo(int modulo);
     bool atualizaModulo(int modulo);
     bool interrompida();
@@ -229,6 +247,7 @@ private:
     ExtractFile m_arquivo;          // the extract file open now (one at a time)
     QString m_caminhoConstruido;    // the file the last extract built
     QString m_notaFinal;            // what the last extract adds to its success line
+    QStringList m_logPendente;      // per-record log lines not yet handed to the reporter
     bool m_emAndamento = false;
     bool m_cancelada = false;
     bool m_canceladaLogada = false;

@@ -98,6 +98,16 @@ void TfrmAtualizacao::RegistraLog(const QString &linha)
     ui::pump();
 }
 
+void TfrmAtualizacao::RegistraLinhas(const QStringList &linhas)
+{
+    // A batch of records' lines goes into the memo at once, with one turn of the pump.
+    if (linhas.isEmpty())
+        return;
+    memLog->appendPlainText(linhas.join(u'\n'));
+    memLog->verticalScrollBar()->setValue(memLog->verticalScrollBar()->maximum());
+    ui::pump();
+}
+
 void TfrmAtualizacao::MostraStatus(const QString &texto)
 {
     lbMsg->setText(texto);

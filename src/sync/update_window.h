@@ -27,6 +27,7 @@ public:
 
     // What the run reports.
     void RegistraLog(const QString &linha) override;
+    void RegistraLinhas(const QStringList &linhas) override;
     void MostraStatus(const QString &texto) override;
     void IniciaProgresso(int total) override;
     void AvancaProgresso(int feitos) override;

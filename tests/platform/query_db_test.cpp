@@ -264,3 +264,126 @@ TEST_F(QueryDbTest, ColumnsComeFromTheCatalogue)
     EXPECT_EQ(cols[1].name, QStringLiteral("PES_NOM"));
     EXPECT_EQ(cols[1].size, 60);
 }
+
+// Read forward only, a result gives the rows of a whole read, one at a time, while other
+// statements run on the connection; what needs the whole result refuses clearly.
+TEST_F(QueryDbTest, AForwardOnlyReadGivesTheRowsOfAWholeReadWhileOtherStatementsRun)
+{
+    for (int isn = 1; isn <= 5; ++isn)
+        insertPerson(isn, isn == 3 ? QVariant() : QVariant(QStringLiteral("P%1").arg(isn)));
+    const QString sql = QStringLiteral("SELECT PES_ISN, PES_NOM FROM TAB_PES WHERE PES_ISN >= :pDe ORDER BY PES_ISN");
+
+    Query inteira;
+    inteira.sql(sql);
+    inteira.param(QStringLiteral("pDe")) = 2;
+    inteira.open();
+    QStringList esperadas;
+    for (; !inteira.eof(); inteira.next())
+        esperadas << inteira.field(0).asString() + u'=' + inteira.field(QStringLiteral("PES_NOM")).asString();
+
+    Query q;
+    q.setForwardOnly(true);
+    q.sql(sql);
+    q.param(QStringLiteral("pDe")) = 2;
+    q.open();
+    EXPECT_EQ(q.countRows(), 4);
+    EXPECT_THROW(q.recordCount(), DbError);
+    EXPECT_FALSE(q.isEmpty());
+    q.first();   // still on the first row: allowed
+    QStringList lidas;
+    for (; !q.eof(); q.next()) {
+        lidas << q.field(0).asString() + u'=' + q.field(QStringLiteral("PES_NOM")).asString();
+        // Other statements, the same text among them, between two rows.
+        Query outra;
+        outra.sql(sql);
+        outra.param(QStringLiteral("pDe")) = 1;
+        outra.open();
+        EXPECT_EQ(outra.recordCount(), 5);
+        exec(QStringLiteral("UPDATE TAB_CJG SET CJG_NOM = 'X'"));
+    }
+    EXPECT_EQ(lidas, esperadas);
+    EXPECT_TRUE(q.eof());
+    EXPECT_TRUE(q.field(1).isNull());   // past the last row: nulls
+    EXPECT_THROW(q.first(), DbError);
+    EXPECT_THROW(q.prior(), DbError);
+    EXPECT_THROW(q.last(), DbError);
+
+    // No row at all, and the query read whole again once the switch is off.
+    q.param(QStringLiteral("pDe")) = 99;
+    q.open();
+    EXPECT_TRUE(q.eof());
+    EXPECT_TRUE(q.isEmpty());
+    q.setForwardOnly(false);
+    q.param(QStringLiteral("pDe")) = 4;
+    q.open();
+    EXPECT_EQ(q.recordCount(), 2);
+    q.last();
+    EXPECT_EQ(q.field(0).asInteger(), 5);
+}
+
+TEST_F(QueryDbTest, AnErrorWhileReadingForwardFailsTheRead)
+{
+    for (int isn = 1; isn <= 3; ++isn)
+        insertPerson(isn, QStringLiteral("P%1").arg(isn));
+    // Overflows on the third row (see AnErrorAfterTheFirstRowsFailsTheStatement).
+    Query q;
+    q.setForwardOnly(true);
+    q.sql(QStringLiteral("SELECT PES_ISN, ABS(2 - PES_ISN - 9223372036854775807) AS X FROM TAB_PES "
+                         "WHERE PES_ISN >= :pDe ORDER BY PES_ISN"));
+    q.param(QStringLiteral("pDe")) = 1;
+    EXPECT_THROW(
+        {
+            q.open();
+            while (!q.eof())
+                q.next();
+        },
+        DbError);
+    EXPECT_FALSE(q.active());
+}
+
+// The count of a statement's rows comes from a statement of its own, whatever its joins,
+// order, parameters and texts.
+TEST_F(QueryDbTest, TheCountOfAStatementIsReadByAStatementOfItsOwn)
+{
+    for (int isn = 1; isn <= 4; ++isn)
+        insertPerson(isn, QStringLiteral("P%1").arg(isn));
+    exec(QStringLiteral("INSERT INTO TAB_CJG (CJG_ISN, PEF_ISN) VALUES (1, 1)"));
+    exec(QStringLiteral("INSERT INTO TAB_CJG (CJG_ISN, PEF_ISN) VALUES (2, 1)"));
+    const struct
+    {
+        const char *nome;
+        const char *sql;
+        int linhas;
+    } casos[] = {
+        {"a join that repeats a row, columns of the same name, an order",
+         "SELECT P.*, C.* FROM TAB_PES P LEFT JOIN TAB_CJG C ON C.PEF_ISN = P.PES_ISN "
+         "WHERE P.PES_ISN <= :pAte ORDER BY P.PES_NOM, C.CJG_ISN", 4},
+        {"a parameter used twice, a sub-query",
+         "SELECT PES_ISN FROM TAB_PES WHERE PES_ISN = :pAte OR PES_ISN IN "
+         "(SELECT PES_ISN FROM TAB_PES WHERE PES_ISN < :pAte - 1) ORDER BY PES_ISN", 2},
+        {"the words of an order in a text", "SELECT PES_ISN FROM TAB_PES WHERE PES_NOM <> 'ORDER BY X' "
+                                            "AND PES_ISN <= :pAte", 3},
+        {"distinct rows", "SELECT DISTINCT C.PEF_ISN FROM TAB_CJG C WHERE C.CJG_ISN <= :pAte ORDER BY C.PEF_ISN", 1},
+        {"a descending order", "SELECT PES_ISN FROM TAB_PES WHERE PES_ISN > :pAte ORDER BY PES_ISN DESC", 1},
+        {"no row", "SELECT PES_ISN FROM TAB_PES WHERE PES_ISN > :pAte + 10", 0},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        Query q;
+        q.sql(QString::fromUtf8(caso.sql));
+        q.param(QStringLiteral("pAte")) = 3;
+        q.open();
+        EXPECT_EQ(q.countRows(), q.recordCount());
+        EXPECT_EQ(q.countRows(), caso.linhas);
+    }
+}
+
+TEST_F(QueryDbTest, AnSqliteConnectionKeepsThePageCacheOfItsSettings)
+{
+    if (backend() != Backend::Sqlite)
+        GTEST_SKIP() << "SQLite's own cache";
+    Query q;
+    q.sql(QStringLiteral("PRAGMA cache_size"));
+    q.open();
+    EXPECT_EQ(q.field(0).asInteger(), -64 * 1024);
+}

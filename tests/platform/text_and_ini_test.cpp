@@ -214,6 +214,40 @@ TEST_F(PrivateSettingsTest, TheMailAccountHasItsPasswordAndACappedConnectWait)
     reloadPrivateSettings();
 }
 
+TEST_F(PrivateSettingsTest, TheSqlitePageCacheHasADefaultAFileValueAndAVariable)
+{
+    qunsetenv("ZORVAN_SQLITE_CACHE_MB");
+    const struct
+    {
+        const char *arquivo;
+        const char *variavel;   // nullptr: not set
+        int megabytes;
+        bool problema;
+    } casos[] = {
+        {"", nullptr, 64, false},
+        {"[database]\nsqlite_cache_mb=256\n", nullptr, 256, false},
+        {"[database]\nsqlite_cache_mb=256\n", "16", 16, false},
+        {"", "4096", 4096, false},
+        {"", "0", 64, true},
+        {"", "4097", 64, true},
+        {"[database]\nsqlite_cache_mb=muito\n", nullptr, 64, true},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(std::string(c.arquivo) + " / " + (c.variavel ? c.variavel : "-"));
+        writePrivate(c.arquivo);
+        if (c.variavel)
+            qputenv("ZORVAN_SQLITE_CACHE_MB", c.variavel);
+        else
+            qunsetenv("ZORVAN_SQLITE_CACHE_MB");
+        reloadPrivateSettings();
+        EXPECT_EQ(privateSettings().sqliteCacheMb, c.megabytes);
+        EXPECT_EQ(privateSettings().problems.join(u' ').contains(QStringLiteral("ZORVAN_SQLITE_CACHE_MB")), c.problema)
+            << privateSettings().problems.join(u'|').toStdString();
+    }
+    qunsetenv("ZORVAN_SQLITE_CACHE_MB");
+    reloadPrivateSettings();
+}
+
 // A number that is not one is an error, never a quiet default.
 TEST_F(PrivateSettingsTest, AnInvalidPortOrWaitIsAProblem)
 {

@@ -192,6 +192,16 @@ TEST_F(ExtractFileTest, ValueRules)
     EXPECT_EQ(extract::date(QDateTime(d, QTime(13, 45))), QStringLiteral("05/03/2024"));
     EXPECT_EQ(extract::year(d), QStringLiteral("2024"));
     EXPECT_EQ(extract::monthYear(d), QStringLiteral("2024/03"));
+    // The three forms are written digit by digit: the same text as the date formats, at the
+    // ends of the years a file takes and for no date.
+    for (const QDate &dia : {QDate(1, 1, 1), QDate(999, 12, 31), QDate(1899, 12, 30), QDate(2026, 10, 9),
+                             QDate(9999, 12, 31), QDate()}) {
+        SCOPED_TRACE(dia.toString(Qt::ISODate).toStdString());
+        EXPECT_EQ(extract::date(dia), dia.toString(QStringLiteral("dd/MM/yyyy")));
+        EXPECT_EQ(extract::year(dia), dia.toString(QStringLiteral("yyyy")));
+        EXPECT_EQ(extract::monthYear(dia), dia.toString(QStringLiteral("yyyy/MM")));
+    }
+    EXPECT_THROW(extract::date(QDate(10000, 1, 1)), ExtractFileError);
 
     EXPECT_EQ(extract::zeroPadded(42, 8), QStringLiteral("00000042"));
     EXPECT_EQ(extract::zeroPadded(0, 9), QStringLiteral("000000000"));

@@ -25,6 +25,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 
@@ -169,7 +170,8 @@ TEST_F(UpdateEndToEndDbTest, ClosingTheProgramDuringAnUpdateStopsTheRunAtTheNext
         const int loginsBefore = ftp.logins();
 
         // The properties extract: the user closes the program while its third record is
-        // being built; the close reaches the program at the next turn of the message pump.
+        // being built; the close reaches the program at the next turn of the message pump
+        // (every few hundred records or a tenth of a second: the record takes that long).
         int built = 0;
         fgRegistraExtrato(mdImoveis, [this, &built, closeBox] {
             ExtractDefinition d;
@@ -180,13 +182,15 @@ TEST_F(UpdateEndToEndDbTest, ClosingTheProgramDuringAnUpdateStopsTheRunAtTheNext
                 q.open();
             };
             d.buildLine = [this, &built, closeBox](const Query &q) {
-                if (++built == 3)
+                if (++built == 3) {
                     QTimer::singleShot(0, principal.get(), [this, closeBox] {
                         if (closeBox)
                             principal->close();
                         else
                             principal->findChild<QToolButton *>(QStringLiteral("imgFechar"))->click();
                     });
+                    QThread::msleep(120);
+                }
                 const QString key = q.field(QStringLiteral("IMO_ISN")).asString();
                 return ExtractLine::write({key}, u' ' + key);
             };

@@ -21,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QThread>
 
 #include <map>
 
@@ -121,9 +122,12 @@ protected:
         child<QPushButton>("xpbtSalvar")->click();
     }
     // A click that the window receives while the run lets the message pump work.
+    // The click reaches the run at the next turn of the message pump, which comes every few
+    // hundred records or a tenth of a second: the wait makes that turn come after this record.
     void clickLater(const char *name)
     {
         QMetaObject::invokeMethod(child<QPushButton>(name), "click", Qt::QueuedConnection);
+        QThread::msleep(120);
     }
     QStringList log() const
     {

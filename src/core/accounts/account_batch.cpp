@@ -11,6 +11,8 @@
 
 #include <QPair>
 
+#include <algorithm>
+
 #include <functional>
 
 namespace {
@@ -328,7 +330,95 @@ void LoteContas::leBloco(int bloco)
         for (ContaLida &c : m_contas)
             c.dados.referenciaAntecipada = antecipadas.contains({c.registro.CON_ISN, c.registro.TPL_ISN});
     }
+    leBasesIrrf();
     m_bloco = bloco;
+}
+
+namespace {
+
+QString chaveBaseIrrf(int conIsn, int imoIsn, int pesIsn, const QDate &vencimento)
+{
+    return QStringLiteral("%1|%2|%3|%4").arg(conIsn).arg(imoIsn).arg(pesIsn).arg(vencimento.toJulianDay());
+}
+
+} // namespace
+
+void LoteContas::leBasesIrrf()
+{
+    namespace tpl = codes::tipo_lancamento_fixo;
+
+    m_contratosIrrf.clear();
+    m_basesIrrf.clear();
+    QVector<int> contratos;
+    for (const ContaLida &c : std::as_const(m_contas)) {
+        const RegistroConta &r = c.registro;
+        if (r.CCO_TIP_FIX == codes::tipo_valor_conta::Derivado && r.TPL_ISN == tpl::Irrf && r.CON_ISN != 0
+            && !m_contratosIrrf.contains(r.CON_ISN)) {
+            m_contratosIrrf.insert(r.CON_ISN);
+            contratos << r.CON_ISN;
+        }
+    }
+    if (contratos.isEmpty())
+        return;
+
+    // Every live account of the contracts, filtered here: the contract key is the only
+    // condition an index can serve, and the entry types are joined from the accounts, so
+    // every engine reads the accounts through the contract index rather than through the
+    // due date or the entry type (which would read the whole agency's accounts of that day
+    // or of that type for each block).
+    PoolQuery q;
+    q->sql(QStringLiteral("SELECT CCO.*, CCO.CCO_DAT_VEN AS VENCIMENTO_BASE, TPL.TPL_TIP AS TIPO_BASE, "
+                          "REP.REP_DAT_REPR FROM TAB_CCO CCO "
+                          "LEFT JOIN TAB_TPL TPL ON TPL.TPL_ISN = CCO.TPL_ISN "
+                          "LEFT JOIN TAB_REP REP ON REP.REP_ISN = CCO.REP_ISN "
+                          "WHERE CCO.CCO_DAT_REN IS NULL AND CCO.CON_ISN IN (")
+           + fgParametrosListaChaves(kParametroContrato, kTamanhoBloco) + QStringLiteral(")"));
+    fgAtribuiListaChaves(*q, kParametroContrato, contratos, kTamanhoBloco);
+    q->open();
+    if (q->eof())
+        return;
+    const LeitorRegistroConta leitor(*q);
+    const int cVencimento = coluna(*q, QStringLiteral("VENCIMENTO_BASE"));
+    const int cTipo = coluna(*q, QStringLiteral("TIPO_BASE"));
+    const int cReapresentacao = coluna(*q, QStringLiteral("REP_DAT_REPR"));
+    const int cContrato = coluna(*q, QStringLiteral("CON_ISN"));
+    for (; !q->eof(); q->next()) {
+        const Field tipo = q->field(cTipo);
+        if (tipo.isNull() || tipo.asInteger() != codes::categoria_lancamento::Parcela)
+            continue;
+        ContaBaseIrrf base;
+        QDateTime vencimento;
+        try {
+            vencimento = q->field(cVencimento).asDateTime();
+            base.registro = leitor.le();
+            base.reapresentacao = q->field(cReapresentacao).asDate();
+        } catch (const std::exception &) {
+            // A row that cannot be read is left to the single statement of each IRRF
+            // account of its contract, which meets the error as it always did.
+            m_contratosIrrf.remove(q->field(cContrato).asInteger());
+            continue;
+        }
+        // The single statement compares the due date with a day at midnight.
+        if (base.registro.TPL_ISN == tpl::Irrf || vencimento.time() != QTime(0, 0))
+            continue;
+        m_basesIrrf[chaveBaseIrrf(base.registro.CON_ISN, base.registro.IMO_ISN, base.registro.PES_ISN,
+                                  vencimento.date())]
+            .append(base);
+    }
+    for (QVector<ContaBaseIrrf> &contas : m_basesIrrf)
+        std::sort(contas.begin(), contas.end(), [](const ContaBaseIrrf &a, const ContaBaseIrrf &b) {
+            return a.registro.CCO_ISN < b.registro.CCO_ISN;
+        });
+}
+
+const QVector<LoteContas::ContaBaseIrrf> *LoteContas::baseIrrf(const RegistroConta &irrf) const
+{
+    // A key read as 0 may stand for a null, which the single statement never matches.
+    if (irrf.CON_ISN == 0 || irrf.IMO_ISN == 0 || irrf.PES_ISN == 0 || !m_contratosIrrf.contains(irrf.CON_ISN))
+        return nullptr;
+    static const QVector<ContaBaseIrrf> nenhuma;
+    const auto it = m_basesIrrf.constFind(chaveBaseIrrf(irrf.CON_ISN, irrf.IMO_ISN, irrf.PES_ISN, irrf.CCO_DAT_VEN));
+    return it == m_basesIrrf.cend() ? &nenhuma : &*it;
 }
 
 QDate LoteContas::proximoDiaUtil(const QDate &data)

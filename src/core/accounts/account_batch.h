@@ -10,7 +10,9 @@
 //    condominium discounts the accounts point to are read once each;
 //  - the agency's holidays are read once;
 //  - an index factor computed for an account is kept for the next account with the same
-//    index, periodicity, correction start, due date and contract.
+//    index, periodicity, correction start, due date and contract;
+//  - the rent bases of the block's IRRF accounts are read in one statement per block, by
+//    the accounts' contracts.
 //
 // The values are the ones the account-by-account path gives: the same rows, the same
 // choices among them, only fewer statements. Therefore the batch is for runs that do not
@@ -85,9 +87,23 @@ public:
     bool fatorCorrecao(int indIsn, int periodicidade, const QDate &inicio, const QDate &vencimento, int conIsn,
                        double &fator);
 
+    // An account of an IRRF account's rent base (income_tax.cpp), with the re-presentation
+    // date of its receipt.
+    struct ContaBaseIrrf
+    {
+        RegistroConta registro;
+        QDate reapresentacao;   // REP_DAT_REPR
+    };
+    // The rent base rows of the IRRF account `irrf` (its contract, property, person and due
+    // date; instalment-kind entries other than IRRF, not renegotiated; by key), when its
+    // contract's accounts were read with the block that holds an IRRF account of that
+    // contract; nullptr when they were not (the caller then reads them itself).
+    const QVector<ContaBaseIrrf> *baseIrrf(const RegistroConta &irrf) const;
+
 private:
     void leBloco(int bloco);
     void completaCadastros(const QVector<RegistroConta> &registros);
+    void leBasesIrrf();
 
     struct Contrato
     {
@@ -123,6 +139,10 @@ private:
     bool m_feriadosLidos = false;
     QSet<QDate> m_feriados;
     QHash<QString, double> m_fatores;
+    // The rent bases of the block's IRRF accounts: the contracts whose accounts were read,
+    // and the base rows by contract, property, person and due date.
+    QSet<int> m_contratosIrrf;
+    QHash<QString, QVector<ContaBaseIrrf>> m_basesIrrf;
     bool m_emVigor = false;              // false for a batch opened inside another
 };
 

@@ -43,7 +43,8 @@ bool fgCalculaValorPrestacaoContas(int ccoIsn, clRegConta *conta, Currency &valo
 // shares (PCT_PCT) and each share taxed by fIRPF; the IRRF is the sum of the natural
 // persons' taxes. gIrrfProprietarios receives the owners' taxes and each natural person's
 // owner entry of the account (TAB_PTC) its PTC_VAL_ORI, in a transaction of its own unless
-// the caller has one open. An owner share that is 0 or less, a bracket missing or doubled,
+// the caller has one open (or held for the run's one transaction while a
+// LancamentosIrrfAdiados lives, income_tax.h). An owner share that is 0 or less, a bracket missing or doubled,
 // or no owner at all (event 50001 "Erro ao Carregar Proporções de Cada Proprietário do
 // Contrato") fails it: the log line "Erro Calculando IRRF (fgCalculaIRRF) " + message, event
 // 50003 "Erro Calculando IRRF (fgCalculaIRRF)" unless a deeper one was written, false.

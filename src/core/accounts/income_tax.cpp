@@ -1,5 +1,6 @@
 #include "core/accounts/income_tax.h"
 
+#include "core/accounts/account_batch.h"
 #include "core/accounts/account_row.h"
 #include "core/accounts/account_values.h"
 #include "core/accounts/derived_accounts.h"
@@ -27,7 +28,11 @@ const Currency kLimiteRetencao = Currency::fromUnits(10);
 Currency baseAluguel(const RegistroConta &a, int tcnIsn)
 {
     QVector<QPair<RegistroConta, QDate>> contas;
-    {
+    const LoteContas *lote = LoteContas::ativo();
+    if (const QVector<LoteContas::ContaBaseIrrf> *lidas = lote ? lote->baseIrrf(a) : nullptr) {
+        for (const LoteContas::ContaBaseIrrf &c : *lidas)
+            contas.append({c.registro, c.reapresentacao});
+    } else {
         PoolQuery q;
         q->sql(QStringLiteral(
             "SELECT CCO.*, REP.REP_DAT_REPR FROM TAB_CCO CCO "
@@ -78,12 +83,19 @@ Currency comissaoAdministracao(int ctaIsn)
 // Each natural person's owner entry of the IRRF account takes his tax. An entry that already
 // holds it is not written again, so valuing an unchanged account (as every extract run does)
 // writes nothing.
+const QString kGravaLancamentoProprietario =
+    QStringLiteral("UPDATE TAB_PTC SET PTC_VAL_ORI = :ValorIrrf WHERE PES_ISN = :Proprietario "
+                   "AND CCO_ISN_ORI = :IsnCCO AND (PTC_VAL_ORI IS NULL OR PTC_VAL_ORI <> :ValorIrrf)");
+
 void gravaLancamentosProprietarios(int ccoIsn, const std::vector<IrrfProprietario> &irrf)
 {
+    if (LancamentosIrrfAdiados *adiados = LancamentosIrrfAdiados::ativo()) {
+        adiados->guarda(ccoIsn, irrf);
+        return;
+    }
     OwnedTransaction tx(DM_GER->DB);
     PoolQuery q;
-    q->sql(QStringLiteral("UPDATE TAB_PTC SET PTC_VAL_ORI = :ValorIrrf WHERE PES_ISN = :Proprietario "
-                          "AND CCO_ISN_ORI = :IsnCCO AND (PTC_VAL_ORI IS NULL OR PTC_VAL_ORI <> :ValorIrrf)"));
+    q->sql(kGravaLancamentoProprietario);
     for (const IrrfProprietario &p : irrf) {
         if (p.IsnProprietario == 0)
             continue;
@@ -94,6 +106,8 @@ void gravaLancamentosProprietarios(int ccoIsn, const std::vector<IrrfProprietari
     }
     tx.commit();
 }
+
+LancamentosIrrfAdiados *g_irrfAdiados = nullptr;
 
 } // namespace
 
@@ -175,4 +189,47 @@ bool fgCalculaIRRF(const RegistroConta &a, int tcnIsn, Currency &irrf)
                       QStringLiteral("Erro Calculando IRRF (fgCalculaIRRF)"), e);
         return false;
     }
+}
+
+LancamentosIrrfAdiados::LancamentosIrrfAdiados()
+{
+    if (!g_irrfAdiados) {
+        g_irrfAdiados = this;
+        m_emVigor = true;
+    }
+}
+
+LancamentosIrrfAdiados::~LancamentosIrrfAdiados()
+{
+    if (m_emVigor)
+        g_irrfAdiados = nullptr;
+}
+
+LancamentosIrrfAdiados *LancamentosIrrfAdiados::ativo()
+{
+    return g_irrfAdiados;
+}
+
+void LancamentosIrrfAdiados::guarda(int ccoIsn, const std::vector<IrrfProprietario> &irrf)
+{
+    for (const IrrfProprietario &p : irrf)
+        if (p.IsnProprietario != 0)
+            m_valores[{ccoIsn, p.IsnProprietario}] = p.ValorIrrf;
+}
+
+void LancamentosIrrfAdiados::grava()
+{
+    if (m_valores.empty())
+        return;
+    OwnedTransaction tx(DM_GER->DB);
+    PoolQuery q;
+    q->sql(kGravaLancamentoProprietario);
+    for (const auto &[chave, valor] : m_valores) {
+        q->param(QStringLiteral("ValorIrrf")) = valor;
+        q->param(QStringLiteral("Proprietario")) = chave.second;
+        q->param(QStringLiteral("IsnCCO")) = chave.first;
+        q->execSql();
+    }
+    tx.commit();
+    m_valores.clear();
 }

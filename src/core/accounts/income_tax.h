@@ -7,6 +7,8 @@
 #include "platform/money/currency.h"
 
 #include <QDate>
+#include <map>
+#include <utility>
 #include <vector>
 
 // The IRRF of one owner in the last computation.
@@ -33,3 +35,31 @@ inline std::vector<IrrfProprietario> gIrrfProprietarios;
 // "Erro No Cálculo da Alíquota do IR (fIRPF)" unless an event was written since the caller
 // cleared the memory.
 bool fIRPF(Currency &base, const QDate &vencimento, int imoIsn);
+
+// The owners' entries (TAB_PTC) that fgCalculaIRRF writes, held for one long run (an
+// extract) and written in one transaction by grava() instead of one transaction per IRRF
+// account. While one lives, each computation keeps its owners' taxes here (the later
+// computation of the same account and owner wins) and the run's own values come from
+// gIrrfProprietarios as always. Dropped without grava() (a failed run), it writes nothing.
+// They do not nest: only the outermost holds the entries.
+class LancamentosIrrfAdiados
+{
+public:
+    LancamentosIrrfAdiados();
+    ~LancamentosIrrfAdiados();
+    LancamentosIrrfAdiados(const LancamentosIrrfAdiados &) = delete;
+    LancamentosIrrfAdiados &operator=(const LancamentosIrrfAdiados &) = delete;
+
+    // The one in force, or nullptr.
+    static LancamentosIrrfAdiados *ativo();
+
+    void guarda(int ccoIsn, const std::vector<IrrfProprietario> &irrf);
+    // Writes every entry held, in one transaction (or in the caller's), each only where
+    // it holds another value; then holds none. A database error reaches the caller with
+    // nothing of them written (when the transaction is this routine's own).
+    void grava();
+
+private:
+    std::map<std::pair<int, int>, Currency> m_valores;   // (CCO_ISN_ORI, PES_ISN) -> tax
+    bool m_emVigor = false;
+};

@@ -98,10 +98,13 @@ const QString kUltimosVencimentos = QStringLiteral(
     "SELECT IMO_ISN, MAX(CCO_DAT_VEN) AS DATA FROM TAB_CCO WHERE CCO_DAT_REN IS NULL AND TPL_ISN = :pTplIsn "
     "AND CCO_DAT_VEN <= :pData AND IMO_ISN IN (%1) GROUP BY IMO_ISN");
 
-// The first rent instalment of each contract.
+// The first rent instalment of each contract. The entry type is chosen inside the
+// aggregate, so the contract key is the statement's only condition and every engine reads
+// the contracts' accounts through the contract index (a condition on the entry type would
+// let it read every rent account of the agency for each block).
 const QString kMenoresParcelas = QStringLiteral(
-    "SELECT CON_ISN, MIN(CCO_NUM) AS MENOR_PARCELA FROM TAB_CCO WHERE TPL_ISN = 2 AND CON_ISN IN (%1) "
-    "GROUP BY CON_ISN");
+    "SELECT CON_ISN, MIN(CASE WHEN TPL_ISN = 2 THEN CCO_NUM END) AS MENOR_PARCELA FROM TAB_CCO "
+    "WHERE CON_ISN IN (%1) GROUP BY CON_ISN");
 
 // The open rents of the properties due up to the latest date any of them asks for; each
 // property keeps those of its contract above its unit value, up to its own date.

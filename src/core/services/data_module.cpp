@@ -23,6 +23,7 @@ ConnectionParams fgParametrosConexao(const QString &iniPath)
     p.user = s.dbUser;
     p.password = s.dbPassword;
     p.statementTimeoutSeconds = s.dbStatementTimeoutSeconds;
+    p.sqliteCacheMb = s.sqliteCacheMb;
     if (p.backend == Backend::Sqlite && !p.database.isEmpty() && QFileInfo(p.database).isRelative())
         p.database = QFileInfo(iniPath).absoluteDir().filePath(p.database);
     return p;

@@ -386,8 +386,14 @@ void Database::open()
     }
     m_trackedTransaction = false;
     m_closedReason.clear();
-    if (m_params.backend == Backend::Sqlite)
+    if (m_params.backend == Backend::Sqlite) {
         registerSqliteFunctions();
+        // The cache in KiB as a negative number; a pragma takes no bound value, and this
+        // one is a whole number the program formats itself.
+        Query cache(m_name);
+        cache.sql(QStringLiteral("PRAGMA cache_size = -") + QString::number(qBound(1, m_params.sqliteCacheMb, 4096) * 1024));
+        cache.execSql();
+    }
     if (m_params.backend == Backend::Postgres) {
         boundWaits();
         useLocalTimeZone();

@@ -376,6 +376,9 @@ void Query::clearParams()
 void Query::close()
 {
     m_active = false;
+    m_cursor.reset();
+    m_current.clear();
+    m_cursorEof = true;
     m_rows.clear();
     m_columns.clear();
     m_types.clear();
@@ -431,6 +434,10 @@ qint64 Query::run(bool fetch)
     const PositionalSql &ps = m_positional;
     const Backend backend = db->backend();
     const Database::StatementWatch vigia(*db);   // a server gone silent cannot hold the run
+    if (fetch && m_forwardOnly && backend != Backend::SqlServer) {
+        openCursor(*db);
+        return 0;
+    }
 
     // Statements with parameters are prepared once per connection and reused; a statement
     // without parameters runs as it is (some engines cannot prepare DDL).
@@ -486,18 +493,207 @@ qint64 Query::run(bool fetch)
     return affected;
 }
 
-Field Query::field(const QString &name) const
+bool Query::openCursor(Database &db)
 {
-    const auto it = m_index.constFind(name.toUpper());
+    const Backend backend = db.backend();
+    // A statement of its own, not the connection's shared one: it stays open while other
+    // queries run the same text. PostgreSQL reads the whole result into the driver (its
+    // row-at-a-time mode would be lost to the next statement on the connection).
+    auto q = std::make_unique<QSqlQuery>(db.handle());
+    q->setForwardOnly(backend == Backend::Sqlite);
+    q->setNumericalPrecisionPolicy(backend == Backend::Sqlite ? QSql::LowPrecisionDouble : QSql::HighPrecision);
+    if (!q->prepare(m_positional.sql))
+        throw dbErrorFrom(q->lastError());
+    for (int i = 0; i < m_positional.names.size(); ++i) {
+        auto it = m_params.constFind(m_positional.names[i]);
+        if (it == m_params.cend() || !it->isSet())
+            throw DbError(QStringLiteral("Parâmetro sem valor: ") + m_positional.names[i]);
+        q->bindValue(i, bindable(*it, backend));
+    }
+    g_statementCount.fetch_add(1, std::memory_order_relaxed);
+    if (!q->exec()) {
+        const DbError err = dbErrorFrom(q->lastError());
+        q->finish();
+        throw err;
+    }
+    const QSqlRecord rec = q->record();
+    for (int i = 0; i < rec.count(); ++i) {
+        const QString nm = rec.fieldName(i).toUpper();
+        m_columns << nm;
+        m_types << QMetaType::Type(rec.field(i).metaType().id());
+        if (!m_index.contains(nm))
+            m_index.insert(nm, i);
+    }
+    m_cursor = std::move(q);
+    m_active = true;
+    m_row = 0;
+    fetchCursorRow();
+    return true;
+}
+
+void Query::fetchCursorRow()
+{
+    if (m_cursor->next()) {
+        const int cols = int(m_columns.size());
+        m_current.resize(cols);
+        for (int i = 0; i < cols; ++i)
+            m_current[i] = m_cursor->value(i);
+        m_cursorEof = false;
+        return;
+    }
+    // As in a whole read, an error after some rows ends next() like the last row does.
+    if (m_cursor->lastError().isValid()) {
+        const DbError err = dbErrorFrom(m_cursor->lastError());
+        close();
+        throw err;
+    }
+    m_cursorEof = true;
+    m_current.clear();
+    m_cursor->finish();   // the engine lets go of the result at once
+}
+
+int Query::recordCount() const
+{
+    if (m_cursor)
+        throw DbError(QStringLiteral("Consulta lida só para frente: o total de registros vem de uma contagem própria"));
+    return int(m_rows.size());
+}
+
+void Query::first()
+{
+    if (m_cursor) {
+        if (m_row != 0)
+            throw DbError(QStringLiteral("Consulta lida só para frente: não volta ao primeiro registro"));
+        return;
+    }
+    m_row = 0;
+}
+
+void Query::next()
+{
+    if (m_cursor) {
+        if (!m_cursorEof) {
+            ++m_row;
+            fetchCursorRow();
+        }
+        return;
+    }
+    if (m_row < m_rows.size())
+        ++m_row;
+}
+
+void Query::prior()
+{
+    if (m_cursor)
+        throw DbError(QStringLiteral("Consulta lida só para frente: não volta ao registro anterior"));
+    if (m_row > 0)
+        --m_row;
+}
+
+void Query::last()
+{
+    if (m_cursor)
+        throw DbError(QStringLiteral("Consulta lida só para frente: não salta ao último registro"));
+    m_row = m_rows.isEmpty() ? 0 : int(m_rows.size()) - 1;
+}
+
+namespace {
+
+bool isWordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_';
+}
+
+// The positions of the keyword in the statement where it stands outside quotes, comments
+// and parentheses, as a whole word (case ignored).
+QList<qsizetype> topLevelKeyword(const QString &sql, QLatin1StringView keyword)
+{
+    QList<qsizetype> found;
+    int depth = 0;
+    const qsizetype n = sql.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = sql.at(i);
+        if (c == u'\'' || c == u'"' || c == u'[') {
+            const QChar close = c == u'[' ? QChar(u']') : c;
+            qsizetype j = i + 1;
+            while (j < n && sql.at(j) != close)
+                ++j;
+            i = j;
+            continue;
+        }
+        if (c == u'-' && i + 1 < n && sql.at(i + 1) == u'-') {
+            const qsizetype j = sql.indexOf(u'\n', i);
+            i = j < 0 ? n : j;
+            continue;
+        }
+        if (c == u'(') {
+            ++depth;
+            continue;
+        }
+        if (c == u')') {
+            --depth;
+            continue;
+        }
+        if (depth == 0 && (i == 0 || !isWordChar(sql.at(i - 1)))
+            && QStringView(sql).mid(i, keyword.size()).compare(keyword, Qt::CaseInsensitive) == 0
+            && (i + keyword.size() >= n || !isWordChar(sql.at(i + keyword.size()))))
+            found << i;
+    }
+    return found;
+}
+
+// The statement that counts the rows of `sql`: its select list becomes a constant (a
+// derived table may not repeat a column name on every engine) unless it is DISTINCT, and
+// its final ORDER BY goes.
+QString countStatement(const QString &sql)
+{
+    QString body = sql.trimmed();
+    const QList<qsizetype> orders = topLevelKeyword(body, QLatin1StringView("ORDER"));
+    if (!orders.isEmpty())
+        body.truncate(orders.last());
+    const QList<qsizetype> selects = topLevelKeyword(body, QLatin1StringView("SELECT"));
+    const QList<qsizetype> froms = topLevelKeyword(body, QLatin1StringView("FROM"));
+    if (selects.size() == 1 && !froms.isEmpty() && froms.first() > selects.first()) {
+        const qsizetype inicio = selects.first() + 6;
+        const QString lista = body.mid(inicio, froms.first() - inicio).trimmed();
+        if (!lista.startsWith(QLatin1StringView("DISTINCT"), Qt::CaseInsensitive))
+            body = body.left(inicio) + QStringLiteral(" 1 AS UM ") + body.mid(froms.first());
+    }
+    return QStringLiteral("SELECT COUNT(*) AS QTD FROM (") + body + QStringLiteral(") CONTAGEM");
+}
+
+} // namespace
+
+int Query::countRows() const
+{
+    Query contagem(m_databaseName);
+    contagem.sql(countStatement(m_sql));
+    contagem.m_params = m_params;
+    contagem.open();
+    return contagem.field(0).asInteger();
+}
+
+int Query::fieldIndex(const QString &name) const
+{
+    // Names are nearly always written in upper case: only the others pay for a copy.
+    auto it = m_index.constFind(name);
+    if (it == m_index.cend())
+        it = m_index.constFind(name.toUpper());
     if (it == m_index.cend())
         throw DbError(QStringLiteral("Campo '%1' não encontrado").arg(name));
-    return field(*it);
+    return *it;
+}
+
+Field Query::field(const QString &name) const
+{
+    return field(fieldIndex(name));
 }
 
 Field Query::field(int index) const
 {
     if (index < 0 || index >= m_columns.size())
         throw DbError(QStringLiteral("Campo %1 não encontrado").arg(index));
-    const QVariant v = m_row < m_rows.size() ? m_rows[m_row][index] : QVariant();
+    const QVariant v = m_cursor ? (m_cursorEof ? QVariant() : m_current[index])
+                                : (m_row < m_rows.size() ? m_rows[m_row][index] : QVariant());
     return Field(m_columns[index], v, m_types[index]);
 }

@@ -122,6 +122,22 @@ public:
     Param &param(const QString &name);
     void clearParams();
 
+    // Forward-only reading, set before open(): the rows come from the engine one next()
+    // at a time and only the current one is held, so a result of any size takes the memory
+    // of one row. first() is allowed only on the first row; prior(), last() and
+    // recordCount() throw (countRows() reads the count by a statement of its own). Other
+    // queries may run on the connection while the result is read. On SQLite the engine
+    // makes the rows as they are read; PostgreSQL hands the whole result to the driver,
+    // which keeps it in its compact form; SQL Server (one open result per connection) reads
+    // it whole as before. An error met while reading throws from next().
+    void setForwardOnly(bool on) { m_forwardOnly = on; }
+    bool forwardOnly() const { return m_forwardOnly; }
+
+    // The number of rows the statement gives with the current parameters, read by its own
+    // statement (SELECT COUNT(*) over the statement without its final ORDER BY), whatever
+    // the query's state.
+    int countRows() const;
+
     void open();            // runs a statement that returns rows
     qint64 execSql();       // runs any statement; returns the rows it affected
     void close();
@@ -136,15 +152,15 @@ public:
     // Busy flag of the auxiliary pool (0 free, 1 lent).
     int tag = 0;
 
-    bool eof() const { return m_row >= m_rows.size(); }
+    bool eof() const { return m_cursor ? m_cursorEof : m_row >= m_rows.size(); }
     bool bof() const { return m_row <= 0; }
-    bool isEmpty() const { return m_rows.isEmpty(); }
-    int recordCount() const { return int(m_rows.size()); }
+    bool isEmpty() const { return m_cursor ? m_cursorEof && m_row == 0 : m_rows.isEmpty(); }
+    int recordCount() const;
     int recNo() const { return m_row + 1; }
-    void first() { m_row = 0; }
-    void next() { if (m_row < m_rows.size()) ++m_row; }
-    void prior() { if (m_row > 0) --m_row; }
-    void last() { m_row = m_rows.isEmpty() ? 0 : int(m_rows.size()) - 1; }
+    void first();
+    void next();
+    void prior();
+    void last();
 
     int fieldCount() const { return int(m_columns.size()); }
     QString fieldName(int i) const { return m_columns.value(i); }
@@ -153,9 +169,14 @@ public:
     // FieldByName did. Reading past the last row reads nulls.
     Field field(const QString &name) const;
     Field field(int index) const;
+    // The position of a column, for loops that read many rows by position; throws DbError
+    // for an unknown name. The first column of that name when several share it.
+    int fieldIndex(const QString &name) const;
 
 private:
     qint64 run(bool fetch);
+    bool openCursor(Database &db);
+    void fetchCursorRow();
 
     QString m_databaseName;
     QString m_sql;
@@ -168,5 +189,10 @@ private:
     QHash<QString, int> m_index;
     QVector<QVector<QVariant>> m_rows;
     int m_row = 0;
+    bool m_forwardOnly = false;
+    // The open result of a forward-only read, and its current row.
+    std::unique_ptr<QSqlQuery> m_cursor;
+    QVector<QVariant> m_current;
+    bool m_cursorEof = true;
 };
 

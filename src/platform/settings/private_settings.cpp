@@ -203,6 +203,9 @@ PrivateSettings loadPrivateSettings()
     const QString textoPlano = value("mail/allow_plain_login", "ZORVAN_MAIL_ALLOW_PLAIN_LOGIN", QString()).trimmed();
     s.mailAllowPlainLogin = !textoPlano.isEmpty() && textoPlano != u"0";
 
+    whole("database/sqlite_cache_mb", "ZORVAN_SQLITE_CACHE_MB", "o cache de páginas do banco SQLite em MB", 1, 4096,
+          s.sqliteCacheMb);
+
     // A line break in one of these would reach the FTP server as a command of its own.
     const std::pair<const char *, const QString *> ftpTexts[] = {
         {"no servidor (ftp/host ou ZORVAN_FTP_HOST)", &s.ftpHost},

@@ -43,6 +43,11 @@ struct PrivateSettings
     QString webPasswordSecret;                        // ZORVAN_WEB_PASSWORD_SECRET: the secret the web passwords are made with
     bool mailAllowPlainLogin = false;                 // ZORVAN_MAIL_ALLOW_PLAIN_LOGIN: a password may go in clear to a server without STARTTLS
 
+    // The page cache of an SQLite customer database, in MB (database/sqlite_cache_mb, 1 to
+    // 4096): the extracts read the same pages again and again, and a page the cache does
+    // not hold is read from the system again. The cache grows up to this as pages are read.
+    int sqliteCacheMb = 64;                           // ZORVAN_SQLITE_CACHE_MB
+
     // What makes the settings unusable, one clear sentence each (never a secret's value):
     // a file that is not a regular file or that others may read (its values are then not
     // used), a number that is not one, a control character in the FTP host, user or

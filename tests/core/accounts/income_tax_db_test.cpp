@@ -6,6 +6,7 @@
 
 #include "support/account_fixture.h"
 
+#include "core/accounts/account_batch.h"
 #include "core/accounts/account_row.h"
 #include "core/accounts/derived_accounts.h"
 #include "core/accounts/income_tax.h"
@@ -198,8 +199,60 @@ TEST_F(IncomeTaxDbTest, TheBaseIsTheMonthsRentOfTheTenant)
         caso.contas();
         EXPECT_EQ(irrf(), QString::fromLatin1(caso.irrf));
         EXPECT_EQ(lancamentos(), QStringList{QStringLiteral("41=") + QString::fromLatin1(caso.irrf)});
+        // The same base when a batch reads it with the accounts of its block.
+        exec(QStringLiteral("UPDATE TAB_PTC SET PTC_VAL_ORI = 0"));
+        {
+            LoteContas lote(QVector<int>{60});
+            EXPECT_EQ(irrf(), QString::fromLatin1(caso.irrf)) << "in a batch";
+        }
+        EXPECT_EQ(lancamentos(), QStringList{QStringLiteral("41=") + QString::fromLatin1(caso.irrf)});
     }
     EXPECT_TRUE(eventos().isEmpty());
+}
+
+TEST_F(IncomeTaxDbTest, TheOwnersEntriesOfALongRunAreWrittenTogetherOrNotAtAll)
+{
+    donos({{41, 50}, {42, 50}});
+    contaIrrf({41, 42});
+    conta(50, 2, "6000");
+    const QStringList zerados{QStringLiteral("41=0.00"), QStringLiteral("42=0.00")};
+    const QStringList calculados{QStringLiteral("41=68.56"), QStringLiteral("42=68.56")};
+
+    // A run that fails drops them: the entries stay as they were.
+    {
+        LancamentosIrrfAdiados adiados;
+        EXPECT_EQ(irrf(), QStringLiteral("137.12"));
+        EXPECT_EQ(ultimoCalculo(), calculados);
+        EXPECT_EQ(lancamentos(), zerados);
+    }
+    EXPECT_EQ(lancamentos(), zerados);
+
+    // A run that ends well writes them once, the last computation of each owner's entry
+    // winning; an inner holder neither holds nor writes anything of its own.
+    {
+        LancamentosIrrfAdiados adiados;
+        EXPECT_EQ(LancamentosIrrfAdiados::ativo(), &adiados);
+        {
+            LancamentosIrrfAdiados interno;
+            EXPECT_EQ(LancamentosIrrfAdiados::ativo(), &adiados);
+        }
+        EXPECT_EQ(LancamentosIrrfAdiados::ativo(), &adiados);
+        exec(QStringLiteral("UPDATE TAB_CCO SET CCO_VAL_ORI = 3000 WHERE CCO_ISN = 50"));
+        EXPECT_EQ(irrf(), QStringLiteral("0.00"));
+        exec(QStringLiteral("UPDATE TAB_CCO SET CCO_VAL_ORI = 6000 WHERE CCO_ISN = 50"));
+        EXPECT_EQ(irrf(), QStringLiteral("137.12"));
+        EXPECT_EQ(lancamentos(), zerados);
+        adiados.grava();
+        EXPECT_EQ(lancamentos(), calculados);
+        adiados.grava();   // nothing held any more
+        EXPECT_EQ(lancamentos(), calculados);
+    }
+    EXPECT_EQ(LancamentosIrrfAdiados::ativo(), nullptr);
+
+    // Without a holder each computation writes at once, as always.
+    exec(QStringLiteral("UPDATE TAB_PTC SET PTC_VAL_ORI = 0"));
+    EXPECT_EQ(irrf(), QStringLiteral("137.12"));
+    EXPECT_EQ(lancamentos(), calculados);
 }
 
 TEST_F(IncomeTaxDbTest, TheCommissionIsDeductedWhenTheParameterSaysSo)

@@ -1,9 +1,12 @@
 // What the extracts read for a whole run at once is, key by key, what the routines of one
 // key answer: every person's relations to the contracts, the current rents of many
-// properties and every property's next adjustment, on a generated agency at a fixed date.
+// properties, every property's next adjustment and the income tax of every IRRF account
+// loaded in a batch, on a generated agency at a fixed date.
 
 #include "support/lookup_db_test.h"
 
+#include "core/accounts/account.h"
+#include "core/accounts/account_batch.h"
 #include "core/contracts/contract_dates.h"
 #include "core/contracts/current_rent.h"
 #include "core/contracts/lookups_contracts.h"
@@ -99,4 +102,32 @@ TEST_F(GroupedReadsDbTest, EveryPropertysNextAdjustmentIsTheOneOfTheRoutineOfOne
     EXPECT_FALSE(reajustes.isEmpty());
     for (const int i : keys(QStringLiteral("SELECT IMO_ISN FROM TAB_IMO ORDER BY IMO_ISN")))
         ASSERT_EQ(reajustes.value(i, zeroDateTime()), fgCalculaProximoReajusteImovel(i, data)) << i;
+}
+
+TEST_F(GroupedReadsDbTest, TheIncomeTaxOfEveryIrrfAccountInABatchIsThatOfTheAccountAlone)
+{
+    // The IRRF accounts among the other accounts of their due dates, in due-date order as
+    // the payables extract asks for them.
+    const QVector<int> chaves = keys(QStringLiteral(
+        "SELECT CCO_ISN FROM TAB_CCO WHERE CCO_DAT_VEN IN (SELECT CCO_DAT_VEN FROM TAB_CCO WHERE TPL_ISN = 15 "
+        "AND CCO_TIP_FIX = 2) ORDER BY CCO_DAT_VEN, CCO_ISN"));
+    const QDate data = fgPegaDataServidor();
+    QHash<int, QString> sozinhas;
+    int irrf = 0, comImposto = 0;
+    for (const int k : chaves) {
+        clRegConta c;
+        sozinhas.insert(k, c.CarregaConta(k, false, data) ? c.ValorCorrigido.toPlain() : QStringLiteral("fails"));
+        if (c.IsnTipoLancamento == 15) {
+            ++irrf;
+            comImposto += c.ValorCorrigido > Currency();
+        }
+    }
+    EXPECT_GT(irrf, 10);
+    EXPECT_GT(comImposto, 0);
+    LoteContas lote(chaves);
+    for (const int k : chaves) {
+        clRegConta c;
+        const QString valor = c.CarregaConta(k, false, data) ? c.ValorCorrigido.toPlain() : QStringLiteral("fails");
+        ASSERT_EQ(valor, sozinhas.value(k)) << k;
+    }
 }
