@@ -290,3 +290,26 @@ TEST_F(ContractDocumentsPathMapDbTest, WithoutTheMapTheClearErrorIsShownAndLogge
     EXPECT_EQ(QDir(tempPath("velmaro/Aluguel")).entryList(QDir::Files), QStringList());
     EXPECT_EQ(fgQueriesEmUso(), 0);
 }
+
+TEST_F(ContractDocumentsPathMapDbTest, TheMergeFindsItsMainDocumentInTheMappedOutputFolderOrSaysWhyNot)
+{
+    Query q;
+    q.sql("UPDATE TAB_PRM SET PRM_DES_DIR_OUT = :pOut");
+    q.param("pOut") = QStringLiteral("C:\\VELMARO\\SAIDA\\");
+    q.execSql();
+    QDir().mkpath(tempPath("velmaro/Saida"));
+    docx_fixture::write(tempPath("velmaro/Saida/MalaDireta.docx"), {docx_fixture::paragraph({"{{NOME}}"})});
+    const QString destino = tempPath("carta.docx");
+
+    fgGravaArquivoMalaDireta({"NOME"}, {{"ANA"}});
+    EXPECT_FALSE(fgExecutaMalaDireta(destino));
+    EXPECT_EQ(recorder->last().text, QStringLiteral("A pasta C:\\VELMARO\\SAIDA\\ do parâmetro PRM_DES_DIR_OUT não tem "
+                                                    "correspondente nesta máquina; configure paths/map"));
+    EXPECT_TRUE(calls.log.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(destino));
+
+    qputenv("ZORVAN_PATH_MAP", QFile::encodeName("C:\\VELMARO=" + tempPath("velmaro")));
+    reloadPrivateSettings();
+    EXPECT_TRUE(fgExecutaMalaDireta(destino));
+    EXPECT_EQ(docx_fixture::paragraphs(destino), QStringList{"ANA"});
+}
