@@ -4,6 +4,9 @@
 #include "core/services/parameters.h"
 #include "core/services/query_pool.h"
 #include "core/services/sql_helpers.h"
+#include "core/services/server_date.h"
+#include "core/services/system_log.h"
+#include "platform/files/path_map.h"
 #include "platform/files/safe_writer.h"
 #include "platform/ui/messages.h"
 #include "platform/word/word_application.h"
@@ -26,12 +29,20 @@ QString comBarra(QString dir)
     return dir;
 }
 
+// The folder of the parameter on this machine, with its final '/'; empty, after the message
+// (logged and shown as an unknown kind of contract is), when the folder has no local path.
 QString diretorioParametro(const char *coluna)
 {
     Query &prm = DM_GER->QR_PRM;
     if (!prm.active())
         prm.open();
-    return comBarra(prm.field(QLatin1String(coluna)).asString());
+    const files::LocalPath dir = files::localFolder(QLatin1String(coluna), prm.field(QLatin1String(coluna)).asString());
+    if (!dir.ok()) {
+        fgGravaLog(fgCarimbo() + u' ' + dir.error);
+        ui::showMessage(dir.error, QStringLiteral("Atenção"), ui::Icon::Error);
+        return {};
+    }
+    return comBarra(dir.path);
 }
 
 // The lines of one model parameter, from the contract's rows on the pool query.
@@ -102,8 +113,12 @@ void corrigeDocSaida(QStringList &lista, const QString &nomeResultado)
 void geraDocumento(Contrato contrato, Query &parametrosModelo, const QString &modelo, int copias, int chave,
                    const QString &dirResultado, const ConstrutorDocumento &construtor, QWidget *janela)
 {
+    if (dirResultado.isEmpty())
+        return;
     PoolQuery q;
     const QString dirModelos = diretorioParametro("PRM_DES_DIR_MOD");
+    if (dirModelos.isEmpty())
+        return;
     QStringList lista;
     const QString nomeResultado = fgNomeResultadoDocx(construtor(janela, lista));
     corrigeDocSaida(lista, nomeResultado);

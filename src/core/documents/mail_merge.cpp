@@ -1,6 +1,9 @@
 #include "core/documents/mail_merge.h"
 
 #include "core/lookups/lookups_accounts.h"
+#include "core/services/server_date.h"
+#include "core/services/system_log.h"
+#include "platform/files/path_map.h"
 #include "platform/files/safe_writer.h"
 #include "platform/settings/private_settings.h"
 #include "platform/ui/messages.h"
@@ -33,7 +36,13 @@ bool fgExecutaMalaDireta(const QString &destino)
 {
     if (!fgDestinoMalaDiretaValido(destino))
         return false;
-    QString saida = fgPegaDiretorioSaida();
+    const files::LocalPath pasta = files::localFolder(QStringLiteral("PRM_DES_DIR_OUT"), fgPegaDiretorioSaida());
+    if (!pasta.ok()) {
+        fgGravaLog(fgCarimbo() + u' ' + pasta.error);
+        ui::showMessage(pasta.error, QStringLiteral("Atenção"), ui::Icon::Error);
+        return false;
+    }
+    QString saida = pasta.path;
     if (!saida.endsWith(u'/'))
         saida += u'/';
     struct ApagaDados

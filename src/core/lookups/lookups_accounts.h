@@ -60,6 +60,7 @@ void fgAtualizaNossoNumeroBanco(int digitos, qint64 numero, int bcoIsn);
 // CIF_VAL of the index's latest quote, to four decimals; 0 when none.
 Currency fgPegaUltimoValorIndice(int indIsn);
 // PRM_DES_DIR_OUT, PRM_DES_DIR_REM and PRM_DES_DIR_IMG of the parameters; empty when none.
+// The texts as written (Windows paths): callers reach the folder through files::localFolder.
 QString fgPegaDiretorioSaida();
 QString fgPegaDiretorioRemessa();
 QString fgPegaDiretorioImagens();

@@ -4,8 +4,12 @@
 #include "core/lookups/lookups_addresses.h"
 #include "core/nodes/node_classes.h"
 #include "core/services/query_pool.h"
+#include "core/services/server_date.h"
+#include "core/services/system_log.h"
 #include "core/text/address_lines.h"
+#include "platform/files/path_map.h"
 #include "platform/format/edit_mask.h"
+#include "platform/ui/messages.h"
 #include "platform/ui/radio_group.h"
 #include "platform/ui/wait_cursor.h"
 
@@ -173,7 +177,13 @@ TfrmParametrosMalaDireta::TfrmParametrosMalaDireta(QWidget *owner)
     PoolQuery q;
     q->sql(QStringLiteral("Select PRM.PRM_DES_DIR_MOD from TAB_PRM PRM"));
     q->open();
-    DefineDestino(q->eof() ? QString() : texto(*q, "PRM_DES_DIR_MOD"));
+    const files::LocalPath modelos =
+        files::localFolder(QStringLiteral("PRM_DES_DIR_MOD"), q->eof() ? QString() : texto(*q, "PRM_DES_DIR_MOD"));
+    if (!modelos.ok()) {
+        fgGravaLog(fgCarimbo() + u' ' + modelos.error);
+        ui::showMessage(modelos.error, QStringLiteral("Atenção"), ui::Icon::Error);
+    }
+    DefineDestino(modelos.path);
 }
 
 DestinatarioMala TfrmParametrosMalaDireta::Destinatario() const

@@ -10,6 +10,7 @@
 #include "core/text/phone_formats.h"
 #include "core/text/text_helpers.h"
 #include "platform/db/query.h"
+#include "platform/files/path_map.h"
 #include "platform/files/safe_writer.h"
 #include "platform/ui/messages.h"
 
@@ -32,12 +33,22 @@ TransmiteClientesDealerNetFn &transmissao()
     return f;
 }
 
+// The output folder on this machine; empty when it is not set or has no local path.
 QString pastaSaida()
 {
-    QString pasta = fgPegaDiretorioSaida();
-    if (!pasta.isEmpty() && !pasta.endsWith(u'/'))
-        pasta += u'/';
-    return pasta;
+    return files::localFolder(QStringLiteral("PRM_DES_DIR_OUT"), fgPegaDiretorioSaida()).path;
+}
+
+// Whether the output folder has a local path; when not, the log has the line and the user
+// has been told.
+bool pastaSaidaLocal()
+{
+    const files::LocalPath pasta = files::localFolder(QStringLiteral("PRM_DES_DIR_OUT"), fgPegaDiretorioSaida());
+    if (pasta.ok())
+        return true;
+    fgGravaLog(fgCarimbo() + u' ' + pasta.error);
+    fgMostraMensagem(pasta.error, QStringLiteral("Erro !!"), 3);
+    return false;
 }
 
 // A person whose data could not be read: the generation stops there.
@@ -108,12 +119,12 @@ void fgRegistraTransmissaoDealerNet(TransmiteClientesDealerNetFn transmite)
 
 QString TfrmAtualizacaoDealerNet::ArquivoModelo()
 {
-    return pastaSaida() + QStringLiteral("xmlModeloClientes.xml");
+    return files::fileInFolder(pastaSaida(), QStringLiteral("xmlModeloClientes.xml"));
 }
 
 QString TfrmAtualizacaoDealerNet::ArquivoClientes()
 {
-    return pastaSaida() + QStringLiteral("ClientesDealerNet.xml");
+    return files::fileInFolder(pastaSaida(), QStringLiteral("ClientesDealerNet.xml"));
 }
 
 TfrmAtualizacaoDealerNet::TfrmAtualizacaoDealerNet(QWidget *owner) : QDialog(owner)
@@ -198,6 +209,10 @@ void TfrmAtualizacaoDealerNet::TransmitirClick()
     ggeProgresso->hide();
     lblInclusoes->hide();
     stxQtdInc->hide();
+    if (!pastaSaidaLocal()) {
+        btnAtualizar->setEnabled(true);
+        return;
+    }
     if (!QFile::exists(ArquivoClientes())) {
         ui::showMessage(QStringLiteral("Arquivo XML de clientes não existe local parametrizado pelo sistema !!"),
                         QStringLiteral("Atenção !!"), ui::Icon::Error);
@@ -219,6 +234,8 @@ bool TfrmAtualizacaoDealerNet::GeraXmlClientes()
     ggeProgresso->setValue(0);
     stxQtdInc->setText(QStringLiteral("000000000"));
 
+    if (!pastaSaidaLocal())
+        return false;
     const QString modelo = ArquivoModelo();
     const QString clientes = ArquivoClientes();
     if (!QFile::exists(modelo)) {

@@ -1,7 +1,10 @@
 #include "core/services/parameters.h"
 
 #include "core/services/query_pool.h"
+#include "core/services/server_date.h"
+#include "core/services/system_log.h"
 #include "platform/db/query.h"
+#include "platform/files/path_map.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -504,16 +507,21 @@ QString onlyDigits(const QString &s)
     return out;
 }
 
-// The folder as the agency typed it (Windows separators allowed) joined with the file name;
-// the full name when the file is there.
-QString logoFileIn(const QString &folder, const char16_t *file)
+// The folder as the agency typed it, on this machine, joined with the file name; the full
+// name when the file is there. A folder without a local path gives no logo and one line in
+// the log (not one per activation of the main window).
+QString logoFileIn(const char *column, const QString &folder, const char16_t *file)
 {
-    if (folder.trimmed().isEmpty())
+    const files::LocalPath dir = files::localFolder(QLatin1String(column), folder);
+    if (!dir.ok()) {
+        static QString logged;
+        if (logged != dir.error)
+            fgGravaLog(fgCarimbo() + u' ' + dir.error);
+        logged = dir.error;
         return {};
-    QString path = folder.trimmed() + QString::fromUtf16(file);
-    path.replace(u'\\', u'/');
-    path = QDir::cleanPath(path);
-    return QFileInfo(path).isFile() ? path : QString();
+    }
+    const QString path = files::fileInFolder(dir.path, QString::fromUtf16(file));
+    return QFileInfo(path).isFile() ? QDir::cleanPath(path) : QString();
 }
 
 void readColumn(const Query &q, const Column &c)
@@ -560,7 +568,7 @@ void readColumn(const Query &q, const Column &c)
         *std::get<QString *>(c.target) = s.isEmpty() ? QString::fromUtf16(c.text) : s;
         break;
     }
-    case Kind::LogoFile: *std::get<QString *>(c.target) = logoFileIn(f.asString(), c.text); break;
+    case Kind::LogoFile: *std::get<QString *>(c.target) = logoFileIn(c.name, f.asString(), c.text); break;
     case Kind::Fixed:
     case Kind::NextStatement: break;
     }

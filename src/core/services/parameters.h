@@ -10,6 +10,9 @@
 // date-time, the start value, counts as the zero date like 30/12/1899: see isZeroDate);
 // _DES_ and _NOM_ texts; _ISN, _NUM_, _QTD_, _DIA_ and _COD_ integers, except the few
 // number-like texts. Values marked "password" are secrets: never log or show them.
+// Folder and file columns (_DES_DIR_, _DES_ARQ_) hold the texts as the agency's Windows
+// workstations wrote them; a reader turns one into a path through files::localFolder or
+// files::localFile (platform/files/path_map.h), never by itself.
 
 #include "platform/money/currency.h"
 

@@ -10,6 +10,7 @@
 #include "core/text/text_helpers.h"
 #include "people/handover/people_tools.h"
 #include "people/files/web_people.h"
+#include "platform/files/path_map.h"
 #include "platform/net/smtp_client.h"
 #include "platform/settings/private_settings.h"
 #include "platform/text/cp1252.h"
@@ -42,19 +43,13 @@ QString textoErro(const std::exception &e)
 }
 
 // The model file inside the output folder. The name as stored may use Windows separators;
-// a name that leaves the folder (absolute, or through "..") gives no file.
-QString caminhoModelo(const QString &nomeArquivo)
+// a name that leaves the folder (absolute, or through "..") gives no file, and an output
+// folder without a local path gives the reason in *erro.
+QString caminhoModelo(const QString &nomeArquivo, QString *erro)
 {
-    QString nome = nomeArquivo.trimmed();
-    nome.replace(u'\\', u'/');
-    if (nome.isEmpty() || nome.startsWith(u'/') || nome.split(u'/').contains(QStringLiteral("..")))
-        return QString();
-    QString pasta = fgPegaDiretorioSaida();
-    if (pasta.isEmpty())
-        return QString();
-    if (!pasta.endsWith(u'/'))
-        pasta += u'/';
-    return pasta + nome;
+    const files::LocalPath pasta = files::localFolder(QStringLiteral("PRM_DES_DIR_OUT"), fgPegaDiretorioSaida());
+    *erro = pasta.error;
+    return files::fileInFolder(pasta.path, nomeArquivo);
 }
 
 // The lines of a model (Windows-1252, CR LF or LF); false with the reason when unreadable.
@@ -290,7 +285,14 @@ void TfrmMalaDiretaEmail::EnviaEmailsPessoas()
     QString assunto;
     int tipo = 0;
     PegaModeloEmail(fgPegaChaveCombo(cbbModeloEmail), arquivo, assunto, tipo);
-    const QString caminho = caminhoModelo(arquivo);
+    QString erroPasta;
+    const QString caminho = caminhoModelo(arquivo, &erroPasta);
+    if (!erroPasta.isEmpty()) {
+        fgGravaLog(fgCarimbo() + u' ' + erroPasta);
+        Historico(erroPasta);
+        resumo();
+        return;
+    }
     if (caminho.isEmpty() || !QFileInfo(caminho).isFile()) {
         fgGravaLog(fgCarimbo() + QStringLiteral(" Arquivo modelo não existe no caminho especificado !!.. ")
                    + (caminho.isEmpty() ? arquivo.trimmed() : caminho));

@@ -23,6 +23,7 @@
 #include "people/visitors/visitor_photo.h"
 #include "platform/db/dataset_binder.h"
 #include "platform/db/transaction.h"
+#include "platform/files/path_map.h"
 #include "platform/ui/mask_edit.h"
 #include "platform/ui/messages.h"
 
@@ -352,7 +353,9 @@ void TFR_CADCLP::CarregaAtendentes()
 void TFR_CADCLP::IniciaCadastro(int modo)
 {
     m_modo = modo == 1 ? 1 : 0;
-    m_diretorio = fgPegaDiretorioImagens();
+    const files::LocalPath imagens = files::localFolder(QStringLiteral("PRM_DES_DIR_IMG"), fgPegaDiretorioImagens());
+    m_diretorio = imagens.path;
+    m_erroDiretorio = imagens.error;
     BT_GRV->setEnabled(false);
     m_fotosNovas.clear();
     MostraFoto(QString());
@@ -578,6 +581,11 @@ void TFR_CADCLP::MostraFoto(const QString &caminho)
 
 QString TFR_CADCLP::DiretorioFotos()
 {
+    if (!m_erroDiretorio.isEmpty()) {
+        fgGravaLog(fgCarimbo() + u' ' + m_erroDiretorio);
+        ui::showMessage(m_erroDiretorio, kAtencao, ui::Icon::Error);
+        return {};
+    }
     if (m_diretorio.trimmed().isEmpty())
         ui::showMessage(QStringLiteral("A pasta de imagens não está definida nos parâmetros do sistema."), kAtencao,
                         ui::Icon::Error);

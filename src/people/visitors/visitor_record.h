@@ -106,7 +106,8 @@ private:
     void MostraFoto(const QString &caminho);
     // The key under which a new photo is named; a new visitor gets his key now.
     int ChaveParaFoto();
-    // The images folder, or a message and "" when the parameters name none.
+    // The images folder, or a message and "" when the parameters name none or it has no
+    // local path.
     QString DiretorioFotos();
     bool GravaFoto(const QImage &imagem);
     bool FotoCompartilhada(const QString &nome);
@@ -115,7 +116,8 @@ private:
     DataSetBinder *m_binder = nullptr;
     int m_modo = 0;
     int m_indicador = 0;
-    QString m_diretorio;
+    QString m_diretorio;           // the images folder on this machine
+    QString m_erroDiretorio;       // why it has no local path
     QString m_arquivoFoto;
     QString m_fotoGravada;         // the photo name the row had when it was opened
     QSet<QString> m_fotosNovas;    // files written since, dropped when the visitor is not saved

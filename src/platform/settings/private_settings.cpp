@@ -1,5 +1,6 @@
 #include "platform/settings/private_settings.h"
 
+#include "platform/files/path_map.h"
 #include "platform/files/safe_files.h"
 #include "platform/text/control_chars.h"
 
@@ -54,6 +55,9 @@ void createTemplate(const QString &path)
             "work_dir=\n"
             "keep_merge_data=0\n"
             "web_database=\n"
+            "; Windows folders of the system parameters and the local folders that stand for them:\n"
+            "; map=C:\\VELMARO=/srv/velmaro;\\\\SERVIDOR\\velmaro=/mnt/velmaro\n"
+            "map=\n"
             "\n[security]\n"
             "user_password_key=\n"
             "\n[web]\n"
@@ -202,6 +206,9 @@ PrivateSettings loadPrivateSettings()
     s.webPasswordSecret = value("web/password_secret", "ZORVAN_WEB_PASSWORD_SECRET", QString());
     const QString textoPlano = value("mail/allow_plain_login", "ZORVAN_MAIL_ALLOW_PLAIN_LOGIN", QString()).trimmed();
     s.mailAllowPlainLogin = !textoPlano.isEmpty() && textoPlano != u"0";
+    // The folders of the system parameters; an entry that cannot be used is a problem.
+    s.pathMap = value("paths/map", "ZORVAN_PATH_MAP", QString());
+    files::parsePathMap(s.pathMap, &s.problems);
 
     whole("database/sqlite_cache_mb", "ZORVAN_SQLITE_CACHE_MB", "o cache de páginas do banco SQLite em MB", 1, 4096,
           s.sqliteCacheMb);

@@ -36,6 +36,9 @@ struct PrivateSettings
     QString mailPassword;                             // ZORVAN_MAIL_PASSWORD: password of the sending account
     QString mailCaFile;                               // ZORVAN_MAIL_CA_FILE: certificates the mail server's is checked against ("" the system's)
     int mailConnectTimeoutSeconds = 30;               // ZORVAN_MAIL_CONNECT_TIMEOUT
+    // The local folders that stand for the Windows folders of the system parameters:
+    // "C:\VELMARO=/srv/velmaro;\\SERVIDOR\velmaro=/mnt/velmaro" (see platform/files/path_map.h).
+    QString pathMap;                                  // ZORVAN_PATH_MAP
 
     // Secrets every workstation sharing the agency's database is given alike, and the
     // mail logon's rule for servers without TLS. None has a built-in value.

@@ -8,6 +8,8 @@
 #include "core/documents/mail_merge.h"
 #include "core/services/parameters.h"
 #include "core/services/query_pool.h"
+#include "core/services/server_date.h"
+#include "core/services/system_log.h"
 #include "platform/settings/private_settings.h"
 #include "platform/word/word_application.h"
 #include "platform/word/word_error.h"
@@ -298,4 +300,102 @@ TEST_F(ContractDocumentsDbTest, AClauseWithControlCharactersGivesADocumentWordCa
                              "<w:t xml:space=\"preserve\">fim "))
         << xml.constData();
     EXPECT_EQ(recorder->messages[0].text, "O documento foi salvo em: " + resultado);
+}
+
+// The agency's workstations wrote the folders as Windows paths, in a case of their own.
+class ContractDocumentsPathMapDbTest : public ContractDocumentsDbTest
+{
+protected:
+    void SetUp() override
+    {
+        ContractDocumentsDbTest::SetUp();
+        for (const char *d : {"velmaro/MODELOS", "velmaro/Aluguel"})
+            QDir().mkpath(tempPath(QLatin1String(d)));
+        docx_fixture::write(tempPath("velmaro/MODELOS/contrato.docx"),
+                            {docx_fixture::paragraph({"{{sis_CodigoContrato}} {{Multa}}"})});
+        Query q;
+        q.sql("UPDATE TAB_PRM SET PRM_DES_DIR_MOD = :pMod, PRM_DES_DIR_ALU = :pAlu");
+        q.param("pMod") = QStringLiteral("c:\\Velmaro\\modelos\\");
+        q.param("pAlu") = QStringLiteral("C:\\VELMARO\\ALUGUEL");
+        q.execSql();
+        DM_GER->QR_PRM.close();
+    }
+    void TearDown() override
+    {
+        qunsetenv("ZORVAN_PATH_MAP");
+        reloadPrivateSettings();
+        ContractDocumentsDbTest::TearDown();
+    }
+
+    QString logText() const
+    {
+        QFile f(workDir() + fgNomeArquivoLog(fgPegaDataServidor()));
+        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+    }
+};
+
+TEST_F(ContractDocumentsPathMapDbTest, WithTheMapTheDocumentIsWrittenInTheMappedFolderFromTheModelFoundThere)
+{
+    qputenv("ZORVAN_PATH_MAP", QFile::encodeName("C:\\VELMARO=" + tempPath("velmaro")));
+    reloadPrivateSettings();
+    recorder->answers.push_back(ui::Answer::No);
+    fgGeraDocumentoContratoLV(modelo, segunda, "contrato.docx", 1, 7, 3, construtor, nullptr);
+
+    const QString resultado = tempPath("velmaro/Aluguel") + "/AB12.docx";
+    EXPECT_EQ(docx_fixture::paragraphs(resultado), QStringList{"AB-12  "});
+    ASSERT_FALSE(recorder->messages.empty());
+    EXPECT_EQ(recorder->messages[0].text, "O documento foi salvo em: " + resultado);
+    EXPECT_EQ(fgQueriesEmUso(), 0);
+}
+
+TEST_F(ContractDocumentsPathMapDbTest, WithoutTheMapTheClearErrorIsShownAndLoggedAndNothingIsWritten)
+{
+    const QString erro = QStringLiteral("A pasta C:\\VELMARO\\ALUGUEL do parâmetro PRM_DES_DIR_ALU não tem correspondente "
+                                        "nesta máquina; configure paths/map");
+    fgGeraDocumentoContratoLV(modelo, segunda, "contrato.docx", 1, 7, 3, construtor, nullptr);
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_EQ(recorder->last().text, erro);
+    EXPECT_EQ(recorder->last().caption, QStringLiteral("Atenção"));
+    EXPECT_EQ(recorder->last().icon, ui::Icon::Error);
+    EXPECT_TRUE(logText().contains(fgRemoveAcentos(erro))) << logText().toStdString();
+    EXPECT_TRUE(calls.log.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(word::parameterFilePath()));
+    EXPECT_EQ(QDir(QDir::currentPath()).entryList({"C:*", "c:*"}), QStringList());
+    EXPECT_EQ(fgQueriesEmUso(), 0);
+
+    // The result folder mapped, the models folder not: the same for the models folder.
+    recorder->clear();
+    qputenv("ZORVAN_PATH_MAP", QFile::encodeName("C:\\VELMARO\\ALUGUEL=" + tempPath("velmaro/Aluguel")));
+    reloadPrivateSettings();
+    fgGeraDocumentoContratoLV(modelo, segunda, "contrato.docx", 1, 7, 3, construtor, nullptr);
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_EQ(recorder->last().text, QStringLiteral("A pasta c:\\Velmaro\\modelos\\ do parâmetro PRM_DES_DIR_MOD não "
+                                                    "tem correspondente nesta máquina; configure paths/map"));
+    EXPECT_TRUE(calls.log.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(word::parameterFilePath()));
+    EXPECT_EQ(QDir(tempPath("velmaro/Aluguel")).entryList(QDir::Files), QStringList());
+    EXPECT_EQ(fgQueriesEmUso(), 0);
+}
+
+TEST_F(ContractDocumentsPathMapDbTest, TheMergeFindsItsMainDocumentInTheMappedOutputFolderOrSaysWhyNot)
+{
+    Query q;
+    q.sql("UPDATE TAB_PRM SET PRM_DES_DIR_OUT = :pOut");
+    q.param("pOut") = QStringLiteral("C:\\VELMARO\\SAIDA\\");
+    q.execSql();
+    QDir().mkpath(tempPath("velmaro/Saida"));
+    docx_fixture::write(tempPath("velmaro/Saida/MalaDireta.docx"), {docx_fixture::paragraph({"{{NOME}}"})});
+    const QString destino = tempPath("carta.docx");
+
+    fgGravaArquivoMalaDireta({"NOME"}, {{"ANA"}});
+    EXPECT_FALSE(fgExecutaMalaDireta(destino));
+    EXPECT_EQ(recorder->last().text, QStringLiteral("A pasta C:\\VELMARO\\SAIDA\\ do parâmetro PRM_DES_DIR_OUT não tem "
+                                                    "correspondente nesta máquina; configure paths/map"));
+    EXPECT_TRUE(calls.log.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(destino));
+
+    qputenv("ZORVAN_PATH_MAP", QFile::encodeName("C:\\VELMARO=" + tempPath("velmaro")));
+    reloadPrivateSettings();
+    EXPECT_TRUE(fgExecutaMalaDireta(destino));
+    EXPECT_EQ(docx_fixture::paragraphs(destino), QStringList{"ANA"});
 }

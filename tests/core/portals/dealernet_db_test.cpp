@@ -3,6 +3,7 @@
 
 #include "core/nodes/node_classes.h"
 #include "core/portals/dealernet.h"
+#include "platform/settings/private_settings.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -178,6 +179,30 @@ TEST_F(DealerNetDbTest, AFileThatCannotBeWrittenIsReportedAndTheOlderFileStays)
         EXPECT_EQ(f.readAll(), anterior) << limpa;
         f.close();
     }
+}
+
+// The output folder as a Windows workstation wrote it: the documents are in the local folder
+// the path map gives, or nothing is read or written and the message names the parameter.
+TEST_F(DealerNetDbTest, TheOutputFolderOfAWindowsWorkstationIsReadThroughThePathMap)
+{
+    Query q;
+    q.sql(QStringLiteral("UPDATE TAB_PRM SET PRM_DES_DIR_OUT = :pDir"));
+    q.param(QStringLiteral("pDir")) = QStringLiteral("C:\\VELMARO\\Saida\\");
+    q.execSql();
+    EXPECT_FALSE(janela->GeraXmlClientes());
+    EXPECT_EQ(recorder->last().text, QStringLiteral("A pasta C:\\VELMARO\\Saida\\ do parâmetro PRM_DES_DIR_OUT não "
+                                                    "tem correspondente nesta máquina; configure paths/map"));
+    EXPECT_EQ(recorder->last().caption, QStringLiteral("Erro !!"));
+    EXPECT_FALSE(QFile::exists(tempPath(QStringLiteral("saida/ClientesDealerNet.xml"))));
+    EXPECT_TRUE(QDir().entryList({QStringLiteral("C:*"), QStringLiteral("*.xml")}).isEmpty());
+
+    qputenv("ZORVAN_PATH_MAP", QFile::encodeName(QStringLiteral("C:\\VELMARO=") + tempPath(QString())));
+    reloadPrivateSettings();
+    const bool gerado = janela->GeraXmlClientes();
+    qunsetenv("ZORVAN_PATH_MAP");
+    reloadPrivateSettings();
+    EXPECT_TRUE(gerado);
+    EXPECT_EQ(clientes().size(), 3);
 }
 
 } // namespace

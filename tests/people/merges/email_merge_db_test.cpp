@@ -406,3 +406,34 @@ TEST(EmailMergeTest, AKeyWrittenInUpperCaseIsReplacedInAnyCase)
 }
 
 } // namespace
+
+// The output folder as a Windows workstation wrote it: read through the path map, or the
+// run ends at once saying which parameter has no local folder.
+TEST_F(EmailMergeDbTest, TheOutputFolderOfAWindowsWorkstationIsReadThroughThePathMap)
+{
+    Query q;
+    q.sql(QStringLiteral("UPDATE TAB_PRM SET PRM_DES_DIR_OUT = :pDir"));
+    q.param(QStringLiteral("pDir")) = QStringLiteral("\\\\SERVIDOR\\velmaro\\SAIDA\\");
+    q.execSql();
+    const QString erro = QStringLiteral("A pasta \\\\SERVIDOR\\velmaro\\SAIDA\\ do parâmetro PRM_DES_DIR_OUT não tem "
+                                        "correspondente nesta máquina; configure paths/map");
+    filho<QPushButton>("bbtConectar")->click();
+    escolheModelo(1);
+    filho<QPushButton>("bbtEnviar")->click();
+    EXPECT_TRUE(servidor.messages().isEmpty());
+    const QStringList memo = historico();
+    ASSERT_EQ(memo.size(), 3);
+    EXPECT_EQ(memo.at(1), erro);
+    EXPECT_TRUE(logText().contains(fgRemoveAcentos(erro))) << logText().toStdString();
+
+    qputenv("ZORVAN_PATH_MAP", QFile::encodeName(QStringLiteral("\\\\servidor\\VELMARO=") + tempPath(QString())));
+    reloadPrivateSettings();
+    abre(4);
+    filho<QPushButton>("bbtConectar")->click();
+    escolheModelo(1);
+    filho<QPushButton>("bbtEnviar")->click();
+    qunsetenv("ZORVAN_PATH_MAP");
+    reloadPrivateSettings();
+    ASSERT_EQ(servidor.messages().size(), 1);
+    EXPECT_EQ(servidor.messages().at(0).to, QStringList{QStringLiteral("ana@exemplo.com.br")});
+}

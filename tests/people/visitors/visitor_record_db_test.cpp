@@ -6,6 +6,7 @@
 #include "people/record/people_data_module.h"
 #include "people/visitors/visitor_photo.h"
 #include "people/visitors/visitor_record.h"
+#include "platform/settings/private_settings.h"
 #include "platform/ui/mask_edit.h"
 
 #include <QApplication>
@@ -397,4 +398,36 @@ TEST_F(VisitorPhotoFileTest, APhotoThatDoesNotFitOrMeetsALinkLeavesTheOlderPhoto
     // With room, the photo is written whole and reads back.
     EXPECT_TRUE(fgGravaFotoVisitante(foto, caminho, &erro)) << erro.toStdString();
     EXPECT_EQ(fgLeFotoVisitante(caminho, &erro).size(), QSize(64, 48));
+}
+
+// The images folder as a Windows workstation wrote it: the photo goes into the local folder
+// the path map gives, or nowhere, with the message naming the parameter.
+TEST_F(VisitorRecordDbTest, ThePhotoFolderOfAWindowsWorkstationIsReadThroughThePathMap)
+{
+    Query q;
+    q.sql(QStringLiteral("UPDATE TAB_PRM SET PRM_DES_DIR_IMG = :pDir"));
+    q.param(QStringLiteral("pDir")) = QStringLiteral("C:\\VELMARO\\IMAGENS\\");
+    q.execSql();
+    const QString foto = picture(QStringLiteral("foto.jpg"), Qt::red);
+
+    open(0);
+    typeName(QStringLiteral("ANA VISITANTE"));
+    includePhoto(foto);
+    EXPECT_EQ(recorder->last().text, QStringLiteral("A pasta C:\\VELMARO\\IMAGENS\\ do parâmetro PRM_DES_DIR_IMG não tem "
+                                                    "correspondente nesta máquina; configure paths/map"));
+    EXPECT_EQ(recorder->last().icon, ui::Icon::Error);
+    EXPECT_TRUE(QDir(imagens).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir().entryList({QStringLiteral("C:*")}).isEmpty());
+    window->BT_CAN->click();
+
+    qputenv("ZORVAN_PATH_MAP", QFile::encodeName(QStringLiteral("c:\\velmaro=") + tempPath(QString())));
+    reloadPrivateSettings();
+    open(0);
+    typeName(QStringLiteral("ANA VISITANTE"));
+    includePhoto(foto);
+    const bool salvo = ok();
+    qunsetenv("ZORVAN_PATH_MAP");
+    reloadPrivateSettings();
+    ASSERT_TRUE(salvo) << (recorder->empty() ? std::string() : recorder->last().text.toStdString());
+    EXPECT_TRUE(near(photoColour(QStringLiteral("vi1.jpg")), Qt::red));
 }
