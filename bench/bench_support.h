@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSqlDriver>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
@@ -50,6 +51,13 @@ inline void rastreia(Database &db)
     const QVariant h = db.handle().driver()->handle();
     sqlite3 *handle = *static_cast<sqlite3 *const *>(h.data());
     sqlite3_trace_v2(handle, SQLITE_TRACE_STMT | SQLITE_TRACE_PROFILE, contaStatement, nullptr);
+}
+
+// The value after a command-line option ("--scale 3" gives "3"); empty when absent.
+inline QString opcao(const QStringList &args, const char *nome)
+{
+    const qsizetype i = args.indexOf(QLatin1String(nome));
+    return i >= 0 && i + 1 < args.size() ? args.at(i + 1) : QString();
 }
 
 inline double segundos(const QElapsedTimer &t)

@@ -534,10 +534,7 @@ int main(int argc, char **argv)
     bench::isolaConfiguracao(dir);
 
     const QStringList args = QCoreApplication::arguments().mid(1);
-    auto opcao = [&args](const char *nome) {
-        const qsizetype i = args.indexOf(QLatin1String(nome));
-        return i >= 0 && i + 1 < args.size() ? args.at(i + 1) : QString();
-    };
+    auto opcao = [&args](const char *nome) { return bench::opcao(args, nome); };
     QList<int> scales;
     if (!opcao("--scale").isEmpty())
         scales << std::max(1, opcao("--scale").toInt());

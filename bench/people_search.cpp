@@ -111,10 +111,7 @@ int main(int argc, char **argv)
     bench::isolaConfiguracao(dir);
 
     const QStringList args = QCoreApplication::arguments().mid(1);
-    auto opcao = [&args](const char *nome) {
-        const qsizetype i = args.indexOf(QLatin1String(nome));
-        return i >= 0 && i + 1 < args.size() ? args.at(i + 1) : QString();
-    };
+    auto opcao = [&args](const char *nome) { return bench::opcao(args, nome); };
     const int scale = std::max(1, opcao("--scale").toInt());
     const int runs = std::max(1, opcao("--runs").isEmpty() ? 3 : opcao("--runs").toInt());
     const bool contaTextos = args.contains(QStringLiteral("--statements"));

@@ -55,16 +55,11 @@ protected:
         loadDemoAgency();
         fgCarregaParametros();
         CarregaCnpjAdministradora();
-        fgRegistraExtratoPessoas();
-        fgRegistraExtratoImoveis();
-        fgRegistraExtratoContasReceber();
-        fgRegistraExtratoContasPagar();
-        fgRegistraExtratoCentroResultado();
+        registerAllExtracts();
     }
     void TearDown() override
     {
-        for (const int n : kOrdemAtualizacao)
-            fgRegistraExtrato(n, {});
+        unregisterAllExtracts();
         if (other) {
             other->close();
             other.reset();

@@ -39,16 +39,11 @@ protected:
     {
         ExtractDbTest::SetUp();
         fixClocks(QDateTime(QDate(2026, 5, 20), QTime(10, 0)));
-        fgRegistraExtratoPessoas();
-        fgRegistraExtratoImoveis();
-        fgRegistraExtratoContasReceber();
-        fgRegistraExtratoContasPagar();
-        fgRegistraExtratoCentroResultado();
+        registerAllExtracts();
     }
     void TearDown() override
     {
-        for (const int m : kOrdemAtualizacao)
-            fgRegistraExtrato(m, {});
+        unregisterAllExtracts();
         ExtractDbTest::TearDown();
     }
 };

@@ -12,6 +12,10 @@
 #include "platform/db/schema_loader.h"
 #include "platform/money/currency.h"
 #include "platform/text/cp1252.h"
+#include "sync/extract_accounts.h"
+#include "sync/extract_movements.h"
+#include "sync/extract_people.h"
+#include "sync/extract_properties.h"
 #include "sync/update_run.h"
 
 #include <QDir>
@@ -83,6 +87,21 @@ protected:
         QDir demo(QStringLiteral(ZORVAN_SOURCE_DIR "/db/demo"));
         for (const QString &f : demo.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
             schema::runFile(db(), demo.filePath(f));
+    }
+
+    // The five extracts registered for the run, and taken back.
+    static void registerAllExtracts()
+    {
+        fgRegistraExtratoPessoas();
+        fgRegistraExtratoImoveis();
+        fgRegistraExtratoContasReceber();
+        fgRegistraExtratoContasPagar();
+        fgRegistraExtratoCentroResultado();
+    }
+    static void unregisterAllExtracts()
+    {
+        for (const int n : kOrdemAtualizacao)
+            fgRegistraExtrato(n, {});
     }
 
     // An entry type with a group of each nature.

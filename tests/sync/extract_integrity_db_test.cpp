@@ -40,16 +40,11 @@ protected:
         loadDemoAgency();
         fgCarregaParametros();
         CarregaCnpjAdministradora();
-        fgRegistraExtratoPessoas();
-        fgRegistraExtratoImoveis();
-        fgRegistraExtratoContasReceber();
-        fgRegistraExtratoContasPagar();
-        fgRegistraExtratoCentroResultado();
+        registerAllExtracts();
     }
     void TearDown() override
     {
-        for (const int n : kOrdemAtualizacao)
-            fgRegistraExtrato(n, {});
+        unregisterAllExtracts();
         ftp.reset();
         for (const QString &t : hidden)
             exec(QStringLiteral("ALTER TABLE ") + t + QStringLiteral("_OCULTA RENAME TO ") + t);

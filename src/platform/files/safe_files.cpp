@@ -20,7 +20,7 @@ QString systemError(int code)
 
 QString notRegular(const QString &path)
 {
-    return QStringLiteral("%1 não é um arquivo comum").arg(path);
+    return path + QStringLiteral(": não é um arquivo comum");
 }
 
 } // namespace
@@ -62,10 +62,19 @@ int openForWriting(const QString &path, int flags, mode_t mode, QString *error, 
 
 std::optional<QByteArray> readRegularFile(const QString &path, QString *error)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    return readRegularFile(path, error, true);
+}
+
+std::optional<QByteArray> readRegularFile(const QString &path, QString *error, bool followLinks)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(),
+                          O_RDONLY | O_CLOEXEC | O_NONBLOCK | (followLinks ? 0 : O_NOFOLLOW));
     if (fd < 0) {
+        const int code = errno;
         if (error)
-            *error = path + QStringLiteral(": ") + systemError(errno);
+            *error = path + QStringLiteral(": ")
+                     + (!followLinks && code == ELOOP ? QStringLiteral("é um link simbólico; o arquivo não foi lido")
+                                                      : systemError(code));
         return std::nullopt;
     }
     struct stat st {};

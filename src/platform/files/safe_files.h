@@ -21,6 +21,9 @@ int openForWriting(const QString &path, int flags, mode_t mode, QString *error, 
 // The whole contents of a regular file (a symbolic link to one is followed). Nothing, with
 // the reason in *error, when it does not exist, is not a regular file or cannot be read.
 std::optional<QByteArray> readRegularFile(const QString &path, QString *error);
+// The same, never through a symbolic link when `followLinks` is false (a link is refused,
+// saying so).
+std::optional<QByteArray> readRegularFile(const QString &path, QString *error, bool followLinks);
 
 // Whether the path names something other than a regular file (after links): a folder, a
 // pipe, a device. False when nothing is there.

@@ -1,5 +1,7 @@
 #include "platform/files/safe_writer.h"
 
+#include "platform/files/safe_files.h"
+
 #include <QFile>
 #include <QRandomGenerator>
 
@@ -259,42 +261,7 @@ std::optional<FileStamp> fileStamp(const QString &path)
 
 std::optional<QByteArray> readOwnFile(const QString &path, QString *error)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        const int code = errno;
-        if (error)
-            *error = path + QStringLiteral(": ")
-                     + (code == ELOOP ? QStringLiteral("é um link simbólico; o arquivo não foi lido") : systemError(code));
-        return std::nullopt;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        if (error)
-            *error = path + QStringLiteral(": não é um arquivo comum");
-        return std::nullopt;
-    }
-    QByteArray contents;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n > 0) {
-            contents.append(buffer, n);
-            continue;
-        }
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            const int code = errno;
-            ::close(fd);
-            if (error)
-                *error = path + QStringLiteral(": ") + systemError(code);
-            return std::nullopt;
-        }
-        break;
-    }
-    ::close(fd);
-    return contents;
+    return readRegularFile(path, error, false);
 }
 
 } // namespace files
