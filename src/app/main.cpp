@@ -165,8 +165,10 @@ int main(int argc, char **argv)
     }
 
     fgIniciaServicosCompartilhados();
+    fgIniciaModuloImoveis();
     fgRegistraServiceGinfesImpl();
     const int codigo = atualizar ? executaAtualizacao() : executaJanelas(app);
+    fgFinalizaModuloImoveis();
     fgFinalizaServicosCompartilhados();
 
     ui::setSink(nullptr);

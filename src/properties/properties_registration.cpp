@@ -4,7 +4,9 @@
 #include "core/nodes/property_search.h"
 #include "people/reservations/reservation_pickers.h"
 #include "platform/ui/mask_edit.h"
+#include "properties/images/shared_images.h"
 #include "properties/search/property_search_window.h"
+#include "properties/tree/sent_property.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -45,6 +47,20 @@ void fgRegistraFerramentasImoveis()
         }
         if (picker.ShowModal() != mrOk)
             return {};
-        return std::exchange(picker.ListaEnviados, {});
+        std::vector<std::shared_ptr<clImovel>> imoveis;
+        for (const auto &registro : picker.TomaResultado())
+            if (const auto *imovel = dynamic_cast<const TRegImo *>(registro.get()))
+                imoveis.push_back(fgImovelDoRegistro(*imovel));
+        return imoveis;
     });
+}
+
+void fgIniciaModuloImoveis()
+{
+    fgIniciaImagensImoveis();
+}
+
+void fgFinalizaModuloImoveis()
+{
+    fgFinalizaImagensImoveis();
 }

@@ -3,3 +3,8 @@
 // once at start: the property search for the visitor search's "&Consulta imóveis" and as
 // the property picker of the reservations.
 void fgRegistraFerramentasImoveis();
+
+// The property module's shared objects, created once at start after the shared services
+// (the image lists of the search trees) and freed before them.
+void fgIniciaModuloImoveis();
+void fgFinalizaModuloImoveis();

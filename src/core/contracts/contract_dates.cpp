@@ -301,6 +301,69 @@ bool fgVerificaUltimasParcelas(int conIsn)
     return aVencer <= 4;
 }
 
+QHash<int, double> fgCalculaDiasDesocupacaoImoveis()
+{
+    namespace sta = codes::imovel_sta;
+    // The administration contract each property counts from: the first in the order the
+    // single-property lookup reads them.
+    QHash<int, QDateTime> contratos;
+    {
+        PoolQuery q;
+        openLookup(*q,
+                   QStringLiteral("SELECT IMO.IMO_ISN, CTA.CTA_DAT "
+                                  "FROM TAB_IMO IMO "
+                                  "INNER JOIN TAB_CTA CTA ON (CTA.CTA_ISN = IMO.CTA_ISN OR CTA.CTA_ISN_NEG = IMO.CTA_ISN) "
+                                  "WHERE IMO.IMO_STA IN (:pAVistoriar, :pDevolvido, :pDisponivel) "
+                                  "ORDER BY IMO.IMO_ISN, CASE WHEN CTA.CTA_DAT IS NULL THEN 0 ELSE 1 END, CTA.CTA_DAT"),
+                   {{QStringLiteral("pAVistoriar"), sta::AVistoriar},
+                    {QStringLiteral("pDevolvido"), sta::DevolvidoAVistoriar},
+                    {QStringLiteral("pDisponivel"), sta::Disponivel}});
+        for (; !q->eof(); q->next()) {
+            const int imoIsn = q->field(QStringLiteral("IMO_ISN")).asInteger();
+            if (!contratos.contains(imoIsn))
+                contratos.insert(imoIsn, q->field(QStringLiteral("CTA_DAT")).asDateTime());
+        }
+    }
+    QHash<int, QDateTime> desocupacoes;
+    {
+        PoolQuery q;
+        openLookup(*q, QStringLiteral("SELECT IMO_ISN, MAX(UNC_DAT_FIM) AS DATA FROM TAB_UNC GROUP BY IMO_ISN"), {});
+        for (; !q->eof(); q->next())
+            desocupacoes.insert(q->field(QStringLiteral("IMO_ISN")).asInteger(), q->field(QStringLiteral("DATA")).asDateTime());
+    }
+    QHash<int, double> dias;
+    for (auto it = contratos.cbegin(); it != contratos.cend(); ++it) {
+        const QDateTime desocupacao = desocupacoes.value(it.key());
+        const QDateTime desde = temData(desocupacao) && desocupacao > it.value() ? desocupacao : it.value();
+        if (temData(desde))
+            dias.insert(it.key(), diasAteHoje(desde));
+    }
+    return dias;
+}
+
+QSet<int> fgContratosAVencer()
+{
+    const QDate hoje = fgPegaDataServidor();
+    PoolQuery q;
+    openLookup(*q,
+               QStringLiteral("SELECT CCO.CON_ISN, MAX(CCO.CCO_DAT_VEN) AS ULTIMO_VENCIMENTO, "
+                              "COUNT(DISTINCT CASE WHEN CCO.CCO_DAT_VEN > :pHoje THEN CCO.CCO_DAT_VEN END) AS A_VENCER "
+                              "FROM TAB_CCO CCO "
+                              "INNER JOIN TAB_CON CON ON (CON.CON_ISN = CCO.CON_ISN) "
+                              "WHERE CCO.CCO_DAT_REN IS NULL AND CON.TCN_ISN = :pLocacao AND CON.CON_STA = :pAtivo "
+                              "GROUP BY CCO.CON_ISN"),
+               {{QStringLiteral("pHoje"), hoje},
+                {QStringLiteral("pLocacao"), codes::natureza_contrato::Locacao},
+                {QStringLiteral("pAtivo"), codes::contrato_sta::Ativo}});
+    QSet<int> aVencer;
+    for (; !q->eof(); q->next()) {
+        const QDateTime ultimo = q->field(QStringLiteral("ULTIMO_VENCIMENTO")).asDateTime();
+        if (contaViradasMes(hoje, ultimo.date().addDays(1)) <= 2 && q->field(QStringLiteral("A_VENCER")).asInteger() <= 1)
+            aVencer.insert(q->field(QStringLiteral("CON_ISN")).asInteger());
+    }
+    return aVencer;
+}
+
 int contaViradasMes(const QDate &de, const QDate &ate)
 {
     return (ate.year() - de.year()) * 12 + ate.month() - de.month();

@@ -8,6 +8,8 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
+#include <QSet>
 
 // --- A property's dates -------------------------------------------------------------------
 
@@ -67,6 +69,12 @@ double fgCalculaDiasDesocupacaoImovel(int imoIsn);
 bool fgVerificaContratoAVencer(int conIsn);
 // Whether the contract has at most four distinct open due dates after the server date.
 bool fgVerificaUltimasParcelas(int conIsn);
+// The batch forms of the two above, for a list of properties at once. The days of every
+// property waiting for a tenant that has a date to count from (the others are left out:
+// their answer is 0), in two statements; the active leases fgVerificaContratoAVencer
+// answers true for, in one. A database error reaches the caller.
+QHash<int, double> fgCalculaDiasDesocupacaoImoveis();
+QSet<int> fgContratosAVencer();
 
 // Month boundaries crossed from one date to another, the way SQL Server's
 // DATEDIFF(month, ...) counts them: 31/01 to 01/02 is 1, 01/01 to 31/01 is 0, and the

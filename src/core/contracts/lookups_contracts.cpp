@@ -285,6 +285,35 @@ QDateTime fgPegaDataFimContratoImovel(int imoIsn)
                       {{kImoIsn, imoIsn}, {kConIsn, *conIsn}}, QStringLiteral("FIM"));
 }
 
+QHash<int, QDateTime> fgPegaDatasFimContratosImoveis()
+{
+    PoolQuery q;
+    if (gFimContratoPelasParcelas) {
+        // The last due date of the accounts of each property and its current contract.
+        openLookup(*q,
+                   QStringLiteral("SELECT CCO.IMO_ISN, MAX(CCO.CCO_DAT_VEN) AS FIM FROM TAB_CCO CCO "
+                                  "INNER JOIN TAB_IMO IMO ON (IMO.IMO_ISN = CCO.IMO_ISN AND IMO.CON_ISN = CCO.CON_ISN) "
+                                  "GROUP BY CCO.IMO_ISN"),
+                   {});
+    } else {
+        // A renewal ends when the contract it renewed says.
+        openLookup(*q,
+                   QStringLiteral("SELECT IMO.IMO_ISN, CASE WHEN CON.CON_ISN_PAI > 0 THEN PAI.CON_DAT_FIM_CTR "
+                                  "ELSE CON.CON_DAT_FIM_CTR END AS FIM "
+                                  "FROM TAB_IMO IMO "
+                                  "INNER JOIN TAB_CON CON ON (CON.CON_ISN = IMO.CON_ISN) "
+                                  "LEFT JOIN TAB_CON PAI ON (PAI.CON_ISN = CON.CON_ISN_PAI)"),
+                   {});
+    }
+    QHash<int, QDateTime> fins;
+    for (; !q->eof(); q->next()) {
+        const Field fim = q->field(QStringLiteral("FIM"));
+        if (!fim.isNull())
+            fins.insert(q->field(QStringLiteral("IMO_ISN")).asInteger(), fim.asDateTime());
+    }
+    return fins;
+}
+
 QString fgPegaPeriodoReajusteContrato(int conIsn)
 {
     return lookupText(QStringLiteral("SELECT PER.PER_NOM FROM TAB_CON CON "

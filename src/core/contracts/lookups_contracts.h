@@ -74,6 +74,10 @@ QDateTime fgPegaDataFimContrato(int conIsn);
 // The end of the property's current contract; by instalments, the last due date of the
 // accounts of that property and contract, of any entry type.
 QDateTime fgPegaDataFimContratoImovel(int imoIsn);
+// fgPegaDataFimContratoImovel of every property with a current contract, in one statement;
+// a property whose answer is the zero date may be left out. A database error reaches the
+// caller.
+QHash<int, QDateTime> fgPegaDatasFimContratosImoveis();
 // PER_NOM of the contract's adjustment period; " " when there is no contract.
 QString fgPegaPeriodoReajusteContrato(int conIsn);
 // PLC_QTD of the contract's plan; 0 when none.

@@ -103,6 +103,33 @@ public:
     QString CodigoEspecial;     // IMO_COD_ESP
     qint32 Filial = 0;          // FIL_ISN
     QString NomeFilial;         // FIL_NOM
+    // What the property search fills besides.
+    qint32 IptuPagoAdm = 0;     // IMO_TIP_IPTU_PGTO: IPTU paid by the agency
+    qint32 IptuRepasse = 0;     // IMO_TIP_IPTU_REP: IPTU passed on
+    QString InscricaoIptu;      // the inscription as the search shows it
+    qint32 BairroIsn = 0;       // BAI_ISN
+    qint32 Localidade = 0;      // LOC_ISN
+    qint32 Condominio = 0;      // CDM_ISN
+    qint32 Destaque = 0;                // IMO_TIP_DEST
+    qint32 DestaquePrimeiraPagina = 0;  // IMO_TIP_DEST_PRIM_PAG
+    qint32 DestaqueZap = 0;             // IMO_TIP_DEST_ZAP
+    qint32 DestaqueVivaReal = 0;        // IMO_TIP_DEST_VREAL
+    qint32 DestaquePovo = 0;            // IMO_TIP_DEST_POVO
+    qint32 DestaquePrimeiraPaginaBfa = 0; // IMO_TIP_DEST_PRIM_PAG_BFA
+    qint32 EstagioObra = 0;             // DTE_ISN: the development's stage
+    QString TextoDestaque;      // IMO_DES_TXT_DEST
+    QString TextoDestaque2;     // IMO_DES_TXT_DEST_2
+    qint32 UsaTextoDetalhe = 0; // IMO_TIP_USAR_TXT_DET
+    QString TextoDetalhe;       // IMO_DES_TXT_DET
+    QString TextoDetalhe2;      // IMO_DES_TXT_DET_2
+    QString LogradouroDireita1; // IMO_DES_LOG_DIR_1: the neighbourhood, right, left, behind
+    QString LogradouroDireita2; // IMO_DES_LOG_DIR_2
+    QString LogradouroEsquerda1; // IMO_DES_LOG_ESQ_1
+    QString LogradouroEsquerda2; // IMO_DES_LOG_ESQ_2
+    QString LogradouroTras;     // IMO_DES_LOG_TRAS
+    QString Referencia1;        // IMO_DES_REF_1
+    QString Referencia2;        // IMO_DES_REF_2
+    QDateTime ProximoReajuste;  // next adjustment of the current contract (zero date: none)
 
     void PegaDescricao(QString &descricao) override;
     void AbreCadastro(int pagina) override;
@@ -121,6 +148,9 @@ public:
     // the agency wants one. False after an error or when the user gives no reason. The
     // property's own flag (IMO_TIP_SUS) is the caller's to change.
     bool RegistraSuspensao(int tipoMovimento);
+    // The same with the reason already obtained (MSI_ISN, 0 or less for none): asks nothing,
+    // so a caller can ask before it opens its transaction. False after an error (logged).
+    bool RegistraSuspensao(int tipoMovimento, int motivo);
 };
 
 // A rent or sale contract (TAB_CON). Descricao is CON_NOM; Tipo is TCN_ISN.

@@ -196,8 +196,8 @@ void clImovel::MontaDescricao(QStringList &linhas)
 
 bool clImovel::RegistraSuspensao(int tipoMovimento)
 {
+    int motivo = 0;
     try {
-        int motivo = 0;
         if (gPr2TipSolMotSusImo && tipoMovimento == 1) {
             TfrmRequisitaMotivoSuspensao dialogo;
             if (dialogo.exec() == QDialog::Accepted)
@@ -208,6 +208,16 @@ bool clImovel::RegistraSuspensao(int tipoMovimento)
                              QStringLiteral("Motivo da suspensão não informado!!"), 3);
             throw OperacaoAbortada();
         }
+    } catch (const std::exception &e) {
+        fgGravaLog(fgCarimbo() + QStringLiteral(" ") + QString::fromUtf8(e.what()));
+        return false;
+    }
+    return RegistraSuspensao(tipoMovimento, motivo);
+}
+
+bool clImovel::RegistraSuspensao(int tipoMovimento, int motivo)
+{
+    try {
         const int usuario = fgPegaUsuarioPessoa(gPesIsnUsuario);
         const QDateTime momento = fgDataHoraServidor();
         fgInsereComNovoIsn(QStringLiteral("SUS"), [&](int isn) {

@@ -1,6 +1,13 @@
 #include "properties/search/property_search_window.h"
 
 #include "core/dates/dates.h"
+#include "core/neighbours/suspension_reason.h"
+#include "core/nodes/editor_registry.h"
+#include "core/services/data_module.h"
+#include "people/handover/people_tools.h"
+#include "platform/db/transaction.h"
+#include "platform/ui/messages.h"
+#include "properties/tree/property_actions.h"
 #include "core/dialogs/progress_dialog.h"
 #include "core/forms/combo_helpers.h"
 #include "core/forms/form_helpers.h"
@@ -86,13 +93,6 @@ void limpaRadio(RadioGroup *r)
         grupo->setExclusive(true);
 }
 
-Currency moeda(const QVariant &v)
-{
-    if (v.metaType() == QMetaType::fromType<Currency>())
-        return v.value<Currency>();
-    return v.isNull() ? Currency() : Currency::fromDouble(v.toDouble());
-}
-
 QString textoDe(const MaskEdit *e)
 {
     return e->isBlank() ? QString() : e->text().trimmed();
@@ -164,16 +164,41 @@ TFR_LOCIMO::TFR_LOCIMO(QWidget *owner) : TFR_LOC(owner)
     if (auto *l = qobject_cast<QHBoxLayout *>(PN_BOT->layout()))
         l->insertWidget(l->indexOf(BT_CAN), BT_ENV);
     connect(BT_ENV, &QPushButton::clicked, this, &TFR_LOCIMO::BT_ENVClick);
-    connect(BT_OK, &QPushButton::clicked, this, [] { fgFechaItensEnviados(); });
+    connect(BT_OK, &QPushButton::clicked, this, &TFR_LOCIMO::BT_OKClick);
     connect(trvImoveis, &QTreeWidget::itemDoubleClicked, this, [this] {
         if (BT_ENV->isVisible() && BT_ENV->isEnabled())
             BT_ENVClick();
+    });
+    connect(trvImoveis, &QTreeWidget::currentItemChanged, this, &TFR_LOCIMO::trvImoveisChange);
+    connect(trvImoveis, &QTreeWidget::itemClicked, this, &TFR_LOCIMO::trvImoveisClick);
+    trvImoveis->installEventFilter(this);
+
+    // The tree's pop-up menu, shown for a node that carries an object.
+    pmnArvore = nomeado(new QMenu(this), "pmnArvore");
+    pmniEditar = nomeado(pmnArvore->addMenu(QStringLiteral("&Editar")), "pmniEditar");
+    pmniEditar->addAction(QString());
+    connect(pmniEditar, &QMenu::aboutToShow, this, &TFR_LOCIMO::pmniEditarClick);
+    pmniSuspenderImovel = nomeado(pmnArvore->addAction(QStringLiteral("Suspender Imóvel")), "pmniSuspenderImovel");
+    pmniReativarImovel = nomeado(pmnArvore->addAction(QStringLiteral("Reativar Imóvel")), "pmniReativarImovel");
+    connect(pmniSuspenderImovel, &QAction::triggered, this, &TFR_LOCIMO::pmniSuspenderImovelClick);
+    connect(pmniReativarImovel, &QAction::triggered, this, &TFR_LOCIMO::pmniReativarImovelClick);
+    trvImoveis->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(trvImoveis, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
+        if (fgObjetoNo(trvImoveis->itemAt(p)))
+            pmnArvore->popup(trvImoveis->viewport()->mapToGlobal(p));
     });
     MostraPainelSelecao(false);
 
     spbMalaDireta = AdicionaBotaoTopo("spbMalaDireta", QStringLiteral("Gerar mala direta para os imóveis da consulta"),
                                       QStyle::SP_FileDialogListView);
     connect(spbMalaDireta, &QToolButton::clicked, this, &TFR_LOCIMO::spbMalaDiretaClick);
+    spbSuspenderImovel = AdicionaBotaoTopo("spbSuspenderImovel", QStringLiteral("Suspender Imóvel"),
+                                           QStyle::SP_MediaPause);
+    spbReativarImovel = AdicionaBotaoTopo("spbReativarImovel", QStringLiteral("Reativar Imóvel"),
+                                          QStyle::SP_MediaPlay);
+    connect(spbSuspenderImovel, &QToolButton::clicked, this, &TFR_LOCIMO::pmniSuspenderImovelClick);
+    connect(spbReativarImovel, &QToolButton::clicked, this, &TFR_LOCIMO::pmniReativarImovelClick);
+    estadosSuspensao(false, false);
 
     PN_PAR->setEnabled(false);
     FR_LOCIMO = this;
@@ -184,7 +209,7 @@ TFR_LOCIMO::TFR_LOCIMO(QWidget *owner) : TFR_LOC(owner)
 
 TFR_LOCIMO::~TFR_LOCIMO()
 {
-    ListaEnviados.clear();
+    LiberaNosArvore();
     fgFechaItensEnviados();
     if (FR_LOCIMO == this)
         FR_LOCIMO = nullptr;
@@ -1002,6 +1027,8 @@ bool TFR_LOCIMO::FormKeyDown(QKeyEvent *e)
 
 bool TFR_LOCIMO::eventFilter(QObject *watched, QEvent *e)
 {
+    if (watched == trvImoveis && e->type() == QEvent::KeyRelease)
+        trvImoveisClick();   // trvImoveisKeyUp: the suspension buttons follow the keyboard too
     if (e->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(e);
         const QString t = k->text();
@@ -1038,6 +1065,7 @@ bool TFR_LOCIMO::eventFilter(QObject *watched, QEvent *e)
 void TFR_LOCIMO::BT_ATUClick()
 {
     TFR_LOC::BT_ATUClick();
+    estadosSuspensao(false, false);
     FechaConsultas();
     QR_LOC.close();
     ConsultaImoveis consulta;
@@ -1056,14 +1084,14 @@ void TFR_LOCIMO::BT_ATUClick()
     MostraPainelSelecao(ModoSelecao);
     HabilitaBotoes();
     if (QR_LOC.isEmpty()) {
-        trvImoveis->clear();
-        m_imoveis.clear();
+        trvImoveis->setUpdatesEnabled(false);
+        LiberaNosArvore();
+        trvImoveis->setUpdatesEnabled(true);
         stxNumRegistros->setText(QStringLiteral("000000"));
         return;
     }
     fgIniciaBarraProgresso(QR_LOC.recordCount(), 0, 0, QStringLiteral("Executando consulta. Aguarde ..."));
     MontaArvoreImoveis();
-    fgFechaBarraProgresso();
 }
 
 void TFR_LOCIMO::HabilitaBotoes()
@@ -1080,69 +1108,351 @@ void TFR_LOCIMO::HabilitaBotoes()
         stxNumRegistros->setText(QStringLiteral("000000"));
 }
 
-void TFR_LOCIMO::MontaArvoreImoveis()
+FiltrosArvoreImoveis TFR_LOCIMO::FiltrosArvore() const
 {
-    trvImoveis->setUpdatesEnabled(false);
-    trvImoveis->clear();
-    m_imoveis.clear();
-    int n = 0;
-    for (QR_LOC.first(); !QR_LOC.eof(); QR_LOC.next()) {
-        auto imovel = std::make_shared<clImovel>();
-        imovel->Isn = QR_LOC.value(QStringLiteral("IMO_ISN")).toInt();
-        imovel->Status = QR_LOC.value(QStringLiteral("IMO_STA")).toInt();
-        imovel->Suspenso = QR_LOC.value(QStringLiteral("IMO_TIP_SUS")).toInt();
-        imovel->Finalidade = QR_LOC.value(QStringLiteral("FIN_ISN")).toInt();
-        imovel->Logradouro = QR_LOC.text(QStringLiteral("IMO_DES_LOG"));
-        imovel->TipoLogradouro = QR_LOC.text(QStringLiteral("LOG_DES_TIP"));
-        imovel->Numero = QR_LOC.text(QStringLiteral("IMO_NUM_END"));
-        imovel->Complemento = QR_LOC.text(QStringLiteral("IMO_DES_COM"));
-        imovel->Bairro = QR_LOC.text(QStringLiteral("IMO_DES_BAI"));
-        imovel->TipoImovel = QR_LOC.text(QStringLiteral("TIM_DES"));
-        imovel->TipoImovelAbreviado = QR_LOC.text(QStringLiteral("TIM_DES_ABR"));
-        imovel->ContratoAdm = QR_LOC.value(QStringLiteral("CTA_ISN")).toInt();
-        imovel->Contrato = QR_LOC.value(QStringLiteral("CON_ISN")).toInt();
-        imovel->CodigoEspecial = QR_LOC.text(QStringLiteral("IMO_COD_ESP"));
-        imovel->Filial = QR_LOC.value(QStringLiteral("FIL_ISN")).toInt();
-        imovel->NomeFilial = QR_LOC.text(QStringLiteral("FIL_NOM"));
-        imovel->ValorAluguel = moeda(QR_LOC.value(QStringLiteral("IMO_VAL_ALU")));
-        imovel->ValorVenda = moeda(QR_LOC.value(QStringLiteral("IMO_VAL_VEN")));
-        imovel->ValorCondominio = moeda(QR_LOC.value(QStringLiteral("IMO_VAL_CDM")));
-        imovel->Area = moeda(QR_LOC.value(QStringLiteral("IMO_VAL_ARE")));
-        imovel->Descricao = QR_LOC.text(QStringLiteral("Endereco"));
-        auto *no = new QTreeWidgetItem(trvImoveis);
-        no->setText(0, imovel->TipoImovelAbreviado.isEmpty() ? imovel->Descricao
-                                                              : imovel->TipoImovelAbreviado + QStringLiteral(" - ")
-                                                                    + imovel->Descricao);
-        no->setData(0, Qt::UserRole, int(m_imoveis.size()));
-        m_imoveis.push_back(std::move(imovel));
-        ++n;
-        if (n % 50 == 0)
-            fgAtualizaBarraProgresso(n, QStringLiteral("Executando consulta. Aguarde ..."));
-    }
-    QR_LOC.first();
-    trvImoveis->setUpdatesEnabled(true);
-    if (trvImoveis->topLevelItemCount() > 0)
-        trvImoveis->setCurrentItem(trvImoveis->topLevelItem(0));
-    stxNumRegistros->setText(QString::number(n).rightJustified(6, u'0'));
+    FiltrosArvoreImoveis f;
+    f.inicioReajuste = dataDe(medDataIniReaj);
+    f.fimReajuste = dataDe(medDataFimReaj);
+    f.fimContrato1 = dataDe(medDataFimCtr1);
+    f.fimContrato2 = dataDe(medDataFimCtr2);
+    f.somenteARenovar = ckbImoRenovar->isChecked();
+    bool ok = false;
+    const int dias = textoDe(medQtdDiasDesocup).toInt(&ok);
+    f.diasDesocupacao = ok && dias >= 0 ? dias : -1;
+    return f;
 }
 
-std::shared_ptr<clImovel> TFR_LOCIMO::ObjetoNo(const QTreeWidgetItem *no) const
+void TFR_LOCIMO::LiberaNosArvore()
 {
-    if (!no)
+    m_limpandoArvore = true;
+    fgLiberaNosArvore(trvImoveis->topLevelItem(0));
+    m_limpandoArvore = false;
+}
+
+void TFR_LOCIMO::MontaArvoreImoveis()
+{
+    const auto zeros = [](int n) { return QString::number(n).rightJustified(6, u'0'); };
+    trvImoveis->setUpdatesEnabled(false);
+    LiberaNosArvore();
+    trvImoveis->setUpdatesEnabled(true);
+    int lidos = 0;
+    int adicionados = 0;
+    try {
+        const FiltroArvoreImoveis filtro(FiltrosArvore());
+        for (QR_LOC.first(); !QR_LOC.eof(); QR_LOC.next()) {
+            auto imovel = std::make_unique<clImovel>();
+            fgPreencheImovel(*imovel, QR_LOC);
+            if (filtro.Mantem(*imovel)) {
+                auto *no = new QTreeWidgetItem(trvImoveis);
+                fgApresentaNoImovel(no, *imovel);
+                fgPenduraObjetoNo(no, std::move(imovel));
+                ++adicionados;
+            }
+            ++lidos;
+            if (frmBarraDeProgresso) {
+                if (!fgAtualizaBarraProgresso(lidos, QString())) {
+                    fgFechaBarraProgresso();   // the user stopped: the nodes so far stay
+                    break;
+                }
+            } else {
+                ui::pump();
+            }
+            stxNumRegistros->setText(zeros(lidos));
+        }
+    } catch (const std::exception &e) {
+        fgGravaLog(fgCarimbo() + u' ' + QString::fromUtf8(e.what()));
+        fgMostraMensagem(QString::fromUtf8(e.what()), QStringLiteral("Erro !!"), 3);
+    }
+    fgFechaBarraProgresso();
+    if (QR_LOC.active())
+        QR_LOC.first();
+    stxNumRegistros->setText(zeros(adicionados));
+}
+
+clImovel *TFR_LOCIMO::ObjetoNo(const QTreeWidgetItem *no) const
+{
+    return fgImovelNo(no);
+}
+
+// ---- the selected node ------------------------------------------------------------------
+
+void TFR_LOCIMO::trvImoveisChange()
+{
+    QTreeWidgetItem *no = trvImoveis->currentItem();
+    if (!no || no->parent() || m_limpandoArvore)
+        return;
+    clImovel *imovel = fgImovelNo(no);
+    if (!imovel || !QR_LOC.active() || !QR_LOC.locate(QStringLiteral("IMO_ISN"), imovel->Isn))
+        return;
+    try {
+        fgAtualizaGruposImovel(no);
+    } catch (const std::exception &e) {
+        fgGravaLog(fgCarimbo() + u' ' + QString::fromUtf8(e.what()));
+        fgMostraMensagem(QString::fromUtf8(e.what()), QStringLiteral("Erro !!"), 3);
+    }
+}
+
+void TFR_LOCIMO::estadosSuspensao(bool suspender, bool reativar)
+{
+    if (!spbSuspenderImovel)
+        return;
+    spbSuspenderImovel->setEnabled(suspender);
+    pmniSuspenderImovel->setEnabled(suspender);
+    spbReativarImovel->setEnabled(reativar);
+    pmniReativarImovel->setEnabled(reativar);
+}
+
+void TFR_LOCIMO::trvImoveisClick()
+{
+    QTreeWidgetItem *no = trvImoveis->currentItem();
+    clImovel *imovel = no && !no->parent() ? fgImovelNo(no) : nullptr;
+    if (!imovel)
+        return;
+    if (imovel->Suspenso == 1)
+        estadosSuspensao(false, true);
+    else
+        estadosSuspensao(imovel->Status >= 1 && imovel->Status <= 4, false);
+}
+
+void TFR_LOCIMO::LimpaMenuEditar()
+{
+    while (pmniEditar->actions().size() > 1) {
+        QAction *ultima = pmniEditar->actions().constLast();
+        pmniEditar->removeAction(ultima);
+        if (ultima->parent() == pmniEditar)
+            delete ultima;
+    }
+    if (pmniEditar->actions().isEmpty())
+        pmniEditar->addAction(QString());
+    QAction *primeira = pmniEditar->actions().constFirst();
+    QObject::disconnect(primeira, &QAction::triggered, nullptr, nullptr);
+    primeira->setText(QString());
+    primeira->setData(0);
+}
+
+void TFR_LOCIMO::pmniEditarClick()
+{
+    try {
+        clPai *objeto = fgObjetoNo(trvImoveis->currentItem());
+        if (objeto)
+            objeto->MontaMenu(pmniEditar);
+        else
+            LimpaMenuEditar();
+    } catch (const std::exception &e) {
+        fgGravaLog(QStringLiteral("Ocorreu um erro interno... Contate o suporte !! ") + QString::fromUtf8(e.what()));
+        fgMostraMensagem(QStringLiteral("Ocorreu um erro interno... Contate o suporte !!"), QStringLiteral("Erro"), 3);
+    }
+}
+
+void TFR_LOCIMO::BT_NOVClick()
+{
+    if (!fgVerificaPermissao(QStringLiteral("TFRMASSCADIMO"), true))
+        return;
+    PedidoCadastro pedido;
+    pedido.chave = -1;
+    pedido.modo = 0;
+    if (fgAbreCadastro(QStringLiteral("TfrmAssCadImo"), QStringLiteral("Imóveis"), pedido) && QR_LOC.active())
+        BT_ATUClick();
+}
+
+void TFR_LOCIMO::BT_EDTClick()
+{
+    try {
+        if (clPai *objeto = fgObjetoNo(trvImoveis->currentItem()))
+            objeto->AbreCadastro(0);
+    } catch (const std::exception &e) {
+        fgGravaLog(QStringLiteral("Erro editando item selecionado ") + QString::fromUtf8(e.what()));
+        fgMostraMensagem(QStringLiteral("Erro editando item selecionado"), QStringLiteral("Erro !!"), 3);
+    }
+}
+
+void TFR_LOCIMO::BT_EXCClick()
+{
+    QTreeWidgetItem *no = trvImoveis->currentItem();
+    clImovel *imovel = no && !no->parent() ? fgImovelNo(no) : nullptr;
+    if (!imovel)
+        return;
+    const int imoIsn = imovel->Isn;
+    try {
+        const RecusaExclusaoImovel recusa = fgVerificaExclusaoImovel(imoIsn);
+        if (recusa != RecusaExclusaoImovel::Nenhuma) {
+            fgMostraMensagem(fgMensagemRecusaExclusao(recusa), QStringLiteral("Atenção"), 1);
+            return;
+        }
+        if (ui::ask(QStringLiteral("Confirma a exclusão do imóvel?"), QStringLiteral("Atenção"), ui::Icon::Question,
+                    ui::Buttons::YesNo, ui::Answer::No)
+            != ui::Answer::Yes)
+            return;
+        fgExcluiImovel(imoIsn);
+    } catch (const std::exception &e) {
+        fgGravaLog(fgCarimbo() + u' ' + QString::fromUtf8(e.what()));
+        fgMostraMensagem(QString::fromUtf8(e.what()), QStringLiteral("Erro"), 3);
+        return;
+    }
+    BT_ATUClick();
+}
+
+// The property of the selected node for a suspension or a reactivation, after the
+// messages of a missing or wrong selection.
+static clImovel *imovelParaSuspensao(QTreeWidget *arvore, const QString &tituloSemSelecao)
+{
+    QTreeWidgetItem *no = arvore->currentItem();
+    if (!no) {
+        fgMostraMensagem(QStringLiteral("Selecione um imóvel para suspensão !!"), tituloSemSelecao, 1);
         return nullptr;
-    const int i = no->data(0, Qt::UserRole).toInt();
-    return i >= 0 && i < int(m_imoveis.size()) ? m_imoveis[size_t(i)] : nullptr;
+    }
+    clImovel *imovel = no->parent() ? nullptr : fgImovelNo(no);
+    if (!imovel)
+        fgMostraMensagem(QStringLiteral("O ítem selecionado não é um imóvel !!"), QStringLiteral("Erro !!"), 3);
+    return imovel;
+}
+
+void TFR_LOCIMO::pmniSuspenderImovelClick()
+{
+    if (!fgVerificaPermissao(QString::fromLatin1(direitos::SuspenderImovel), true))
+        return;
+    clImovel *imovel = imovelParaSuspensao(trvImoveis, QStringLiteral("Atenção !!"));
+    if (!imovel)
+        return;
+    if (ui::ask(QStringLiteral("Confirma suspensão de imóvel ?"), QStringLiteral("Atenção !!"), ui::Icon::Question,
+                ui::Buttons::YesNo, ui::Answer::Yes)
+        != ui::Answer::Yes)
+        return;
+    const int imoIsn = imovel->Isn;
+    try {
+        if (!fgVerificaImovelSuspensivel(imoIsn)) {
+            fgMostraMensagem(QStringLiteral("Esse imóvel não está em condição de ser suspenso ..\rVerifique a sua situação !!"),
+                             QStringLiteral("Erro !!"), 3);
+            return;
+        }
+    } catch (const std::exception &e) {
+        fgGravaLog(fgCarimbo() + QStringLiteral(" erro tela fLocImo linha 6246 .. ") + QString::fromUtf8(e.what()));
+        return;
+    }
+    // The reason is asked before the transaction begins, so no lock waits on the user.
+    int motivo = 0;
+    if (gPr2TipSolMotSusImo) {
+        TfrmRequisitaMotivoSuspensao dialogo(this);
+        if (dialogo.exec() == QDialog::Accepted)
+            motivo = dialogo.MotivoSelecionado();
+        if (motivo <= 0) {
+            fgMostraMensagem(QStringLiteral("Operação será cancelada !!"),
+                             QStringLiteral("Motivo da suspensão não informado!!"), 3);
+            return;
+        }
+    }
+    QString falha;
+    try {
+        OwnedTransaction tx(DM_GER->DB);
+        try {
+            fgSuspendeImovel(imoIsn);
+        } catch (...) {
+            falha = QStringLiteral("Erro atualizando novo status do imóvel .. contate o suporte !!");
+            throw;
+        }
+        clImovel registro;
+        registro.Isn = imoIsn;
+        if (!registro.RegistraSuspensao(1, motivo)) {
+            falha = QStringLiteral("Erro atualizando histórico de suspensões .. contate o suporte !!");
+            throw std::runtime_error("historico de suspensoes nao gravado");
+        }
+        tx.commit();
+    } catch (const std::exception &e) {
+        // Rolled back by now when this operation had started the transaction.
+        fgGravaLog(fgCarimbo() + QStringLiteral(" erro tela fLocImo linha 6246 .. ") + QString::fromUtf8(e.what()));
+        if (!falha.isEmpty())
+            fgMostraMensagem(falha, QStringLiteral("Erro !!"), 4);
+    }
+    BT_ATUClick();
+}
+
+void TFR_LOCIMO::pmniReativarImovelClick()
+{
+    if (!fgVerificaPermissao(QString::fromLatin1(direitos::SuspenderImovel), true))
+        return;
+    clImovel *imovel = imovelParaSuspensao(trvImoveis, QStringLiteral("Anteção !!"));
+    if (!imovel)
+        return;
+    if (ui::ask(QStringLiteral("Confirma reativação de imóvel ?"), QStringLiteral("Atenção !!"), ui::Icon::Question,
+                ui::Buttons::YesNo, ui::Answer::Yes)
+        != ui::Answer::Yes)
+        return;
+    const int imoIsn = imovel->Isn;
+    bool erro = false;
+    try {
+        PoolQuery q;
+        q->sql(QStringLiteral("SELECT IMO_TIP_SUS FROM TAB_IMO WHERE IMO_ISN = :pImoIsn"));
+        q->param(QStringLiteral("pImoIsn")) = imoIsn;
+        q->open();
+        if (q->eof() || q->field(QStringLiteral("IMO_TIP_SUS")).asInteger() != 1) {
+            fgMostraMensagem(QStringLiteral("Imóvel não está suspenso !!"), QStringLiteral("Atenção !!"), 1);
+            return;
+        }
+    } catch (const std::exception &e) {
+        fgGravaLog(QStringLiteral("Erro reativando imóvel .. contate o suporte !! ") + QString::fromUtf8(e.what()));
+        fgMostraMensagem(QStringLiteral("Erro reativando imóvel .. contate o suporte !!"), QStringLiteral("Erro !!"), 4);
+        return;
+    }
+    try {
+        OwnedTransaction tx(DM_GER->DB);
+        fgReativaImovel(imoIsn);
+        clImovel registro;
+        registro.Isn = imoIsn;
+        if (!registro.RegistraSuspensao(2, 0))
+            throw std::runtime_error("historico de suspensoes nao gravado");
+        tx.commit();
+    } catch (const std::exception &e) {
+        fgGravaLog(QStringLiteral("Erro reativando imóvel .. contate o suporte !! ") + QString::fromUtf8(e.what()));
+        erro = true;
+    }
+    if (erro)
+        fgMostraMensagem(QStringLiteral("Erro reativando imóvel .. contate o suporte !!"), QStringLiteral("Erro !!"), 4);
+    BT_ATUClick();
+}
+
+// ---- picker -----------------------------------------------------------------------------
+
+QList<const TRegImo *> TFR_LOCIMO::ListaEnviados() const
+{
+    QList<const TRegImo *> lista;
+    for (const auto &r : Resultado())
+        if (const auto *imo = dynamic_cast<const TRegImo *>(r.get()))
+            lista << imo;
+    return lista;
+}
+
+bool TFR_LOCIMO::VerificaImovelEnviado(int imoIsn)
+{
+    for (const TRegImo *r : ListaEnviados())
+        if (r->IsnImovel == imoIsn) {
+            fgMostraMensagem(QStringLiteral("Imóvel já enviado !!"), QStringLiteral("Atenção !!"), 3);
+            return true;
+        }
+    return false;
 }
 
 void TFR_LOCIMO::BT_ENVClick()
 {
-    auto imovel = ObjetoNo(trvImoveis->currentItem());
+    QTreeWidgetItem *no = trvImoveis->currentItem();
+    if (!no)
+        return;
+    while (no->parent())
+        no = no->parent();
+    if (no != trvImoveis->currentItem())
+        trvImoveis->setCurrentItem(no);
+    clImovel *imovel = fgImovelNo(no);
     if (!imovel)
         return;
-    for (const auto &enviado : ListaEnviados)
-        if (enviado->Isn == imovel->Isn)
-            return;
-    ListaEnviados.push_back(imovel);
+    std::unique_ptr<TRegImo> registro = fgCriaRegImo(*imovel);
+    if (VerificaImovelEnviado(registro->IsnImovel))
+        return;   // the record goes at once
+    if (!EnviaRegistro(std::move(registro)))
+        fgMostraMensagem(QStringLiteral("Imóvel já enviado !!"), QStringLiteral("Atenção !!"), 3);
+}
+
+void TFR_LOCIMO::BT_OKClick()
+{
+    fgFechaItensEnviados();
 }
 
 void TFR_LOCIMO::BT_CANClick()
@@ -1155,7 +1465,7 @@ void TFR_LOCIMO::spbMalaDiretaClick()
     try {
         TfrmParametrosMalaDireta janela(this);
         janela.trvImoveis = trvImoveis;
-        janela.ObjetoNo = [this](const QTreeWidgetItem *no) -> clPai * { return ObjetoNo(no).get(); };
+        janela.ObjetoNo = [this](const QTreeWidgetItem *no) -> clPai * { return ObjetoNo(no); };
         janela.exec();
     } catch (const std::exception &e) {
         fgGravaLog(fgCarimbo() + u' ' + QString::fromUtf8(e.what()));
@@ -1171,6 +1481,5 @@ void TFR_LOCIMO::MostraPainelSelecao(bool mostra)
 void TFR_LOCIMO::DefineTitulo(const QString &texto)
 {
     TituloRestricao = texto;
-    setWindowTitle(texto.isEmpty() ? QStringLiteral("Consulta de imóveis")
-                                   : QStringLiteral("Consulta de imóveis - ") + texto);
+    setWindowTitle(texto.isEmpty() ? QStringLiteral("Imóveis") : QStringLiteral("Imóveis ") + texto);
 }

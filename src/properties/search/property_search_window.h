@@ -8,10 +8,17 @@
 //   picker.ModoSelecao = true;
 //   picker.MostraPainelSelecao(true);
 //   if (picker.ShowModal() == mrOk)
-//       for (const auto &imovel : picker.ListaEnviados) ...
+//       for (auto &reg : picker.TomaResultado())          // TRegImo records, now the caller's
+//           ...static_cast<TRegImo &>(*reg).IsnImovel
+//
+// The result tree (trvImoveis) holds one node per property, each owning its clImovel
+// (fgImovelNo); the groups below the selected property are read when it is selected.
+// The tools read the tree through fgImoveisArvore and never change it.
 
 #include "core/forms/base_forms.h"
 #include "properties/search/search_statement.h"
+#include "properties/tree/result_tree.h"
+#include "properties/tree/sent_property.h"
 
 #include <QString>
 #include <memory>
@@ -42,14 +49,21 @@ public:
     bool ModoSelecao = false;          // set before ShowModal: the window serves as picker
     QString RestricaoConsulta;         // the caller's condition, applied to every search
     QString TituloRestricao;           // the text given to DefineTitulo
-    // The properties sent with "Enviar", in sending order.
-    std::vector<std::shared_ptr<clImovel>> ListaEnviados;
+    // The properties sent with "Enviar", in sending order (the records stay the window's
+    // until the caller takes them with TomaResultado).
+    QList<const TRegImo *> ListaEnviados() const;
 
     // Result.
     QTreeWidget *trvImoveis = nullptr;
     QLabel *stxNumRegistros = nullptr;
     QPushButton *BT_ENV = nullptr;
     QToolButton *spbMalaDireta = nullptr;   // the mail merge of the properties listed
+    QToolButton *spbSuspenderImovel = nullptr;
+    QToolButton *spbReativarImovel = nullptr;
+    QMenu *pmnArvore = nullptr;             // the tree's pop-up menu
+    QMenu *pmniEditar = nullptr;            // its "&Editar" submenu
+    QAction *pmniSuspenderImovel = nullptr;
+    QAction *pmniReativarImovel = nullptr;
 
     // "por Localização"
     QComboBox *cbbPais = nullptr;
@@ -172,16 +186,32 @@ public:
     void HabilitaBotoes() override;
     void MostraPainelSelecao(bool mostra);
     void DefineTitulo(const QString &texto);
-    // One node per row of QR_LOC.
+    // One node per row of QR_LOC that passes the filters computed here; the progress
+    // dialog the search opened advances and may cancel.
     void MontaArvoreImoveis();
+    // The filters of the pages that run on each row of the result.
+    FiltrosArvoreImoveis FiltrosArvore() const;
     // The property of a node (nullptr for none).
-    std::shared_ptr<clImovel> ObjetoNo(const QTreeWidgetItem *no) const;
+    clImovel *ObjetoNo(const QTreeWidgetItem *no) const;
+    // True, after "Imóvel já enviado !!", when the property was sent already.
+    bool VerificaImovelEnviado(int imoIsn);
+    // Every sub-item of the edit submenu goes but the first, whose caption and page clear.
+    void LimpaMenuEditar();
 
 public Q_SLOTS:
     void BT_ATUClick() override;
+    void BT_NOVClick() override;
+    void BT_EDTClick() override;
+    void BT_EXCClick() override;
     void BT_ENVClick();
+    void BT_OKClick();
     void BT_CANClick();
     void spbMalaDiretaClick();
+    void trvImoveisChange();
+    void trvImoveisClick();
+    void pmniEditarClick();
+    void pmniSuspenderImovelClick();
+    void pmniReativarImovelClick();
 
 protected:
     bool FormKeyDown(QKeyEvent *e) override;
@@ -199,8 +229,10 @@ private:
 
     QHash<QLineEdit *, QPair<QToolButton *, QToolButton *>> m_botoesFiltro;   // search, clear
     QHash<QObject *, QString> m_teclasAceitas;
-    std::vector<std::shared_ptr<clImovel>> m_imoveis;
     bool m_validandoData = false;
+    bool m_limpandoArvore = false;   // set while the tree is emptied: selection changes wait
+    void LiberaNosArvore();
+    void estadosSuspensao(bool suspender, bool reativar);
 };
 
 // The property search open now, if any.
