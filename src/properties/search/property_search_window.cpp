@@ -131,6 +131,10 @@ TFR_LOCIMO::TFR_LOCIMO(QWidget *owner) : TFR_LOC(owner)
     QR_LOC.sql(fgSqlBaseImoveis().join(QLatin1Char('\n')));
     GuardaSqlBase();
     fgDeclaraCamposCalculadosImoveis(QR_LOC);
+    qryEmpresas.sql(QStringLiteral("SELECT PES_ISN, PES_NOM FROM TAB_PES WHERE PES_ISN IN"
+                                   " (SELECT PES_ISN_PRO FROM TAB_IMO WHERE IMO_TIP = 1)"));
+    if (DataSetField *empresa = QR_LOC.findField(QStringLiteral("EmpresaProprietaria")))
+        empresa->lookupDataSet = &qryEmpresas;
 
     criaPaginas();
     ligaEventos();
@@ -1078,6 +1082,12 @@ void TFR_LOCIMO::BT_ATUClick()
     QR_LOC.sql(consulta.sql());
     QR_LOC.clearParams();
     consulta.aplicaParametros(QR_LOC);
+    try {
+        qryEmpresas.close();
+        qryEmpresas.open();
+    } catch (const std::exception &e) {
+        fgGravaLog(fgCarimbo() + u' ' + QString::fromUtf8(e.what()));   // the column stays empty
+    }
     AbreResultado();
     if (!QR_LOC.active())
         return;   // logged and shown; the tree stays as it was

@@ -176,6 +176,9 @@ public:
     QCheckBox *ckbDestaquePovo = nullptr;
     QCheckBox *ckbPublicaImovelWeb = nullptr;
 
+    // The development companies, read once: the hidden grid's "Empresa proprietária".
+    DataSet qryEmpresas;
+
     // The name of the web-site database connection (host, user and password from the
     // parameters; never opened here).
     QString ConexaoMysql;

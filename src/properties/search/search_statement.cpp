@@ -137,8 +137,7 @@ void ConsultaImoveis::aplicaParametros(Query &consulta) const
 QStringList fgSqlBaseImoveis()
 {
     return {
-        QStringLiteral("SELECT IMO.*, TIM.TIM_DES, TIM.TIM_DES_ABR, LOG.LOG_DES_TIP, FIN.FIN_DES, FIL.FIL_NOM, "
-                       "(SELECT EMPPES.PES_NOM FROM TAB_PES EMPPES WHERE EMPPES.PES_ISN = IMO.PES_ISN_PRO) AS PES_NOM_EMP"),
+        QStringLiteral("SELECT IMO.*, TIM.TIM_DES, TIM.TIM_DES_ABR, LOG.LOG_DES_TIP, FIN.FIN_DES, FIL.FIL_NOM"),
         QStringLiteral("FROM TAB_IMO IMO"),
         QStringLiteral("LEFT JOIN TAB_TIM TIM ON (IMO.TIM_ISN = TIM.TIM_ISN)"),
         QStringLiteral("LEFT JOIN TAB_LOG LOG ON (LOG.LOG_ISN = IMO.LOG_ISN)"),
@@ -629,7 +628,14 @@ void fgDeclaraCamposCalculadosImoveis(DataSet &consulta)
     consulta.addField(QStringLiteral("TIM_DES"), FieldType::String, QStringLiteral("Tipo"));
     consulta.addField(QStringLiteral("Endereco"), FieldType::String, QStringLiteral("Endereço")).calculated = true;
     consulta.addField(QStringLiteral("IMO_DES_EMP"), FieldType::String, QStringLiteral("Nome do empreendimento"));
-    consulta.addField(QStringLiteral("PES_NOM_EMP"), FieldType::String, QStringLiteral("Empresa proprietária"));
+    // The company that owns the development: a lookup on the companies the window reads once
+    // (its lookupDataSet).
+    DataSetField &empresa = consulta.addField(QStringLiteral("EmpresaProprietaria"), FieldType::String,
+                                              QStringLiteral("Empresa proprietária"));
+    empresa.lookup = true;
+    empresa.keyFields = QStringLiteral("PES_ISN_PRO");
+    empresa.lookupKeyFields = QStringLiteral("PES_ISN");
+    empresa.lookupResultField = QStringLiteral("PES_NOM");
     consulta.addField(QStringLiteral("Status"), FieldType::String, QStringLiteral("Situação")).calculated = true;
     consulta.addField(QStringLiteral("InscIPTU"), FieldType::String, QString(), false).calculated = true;
     consulta.addField(QStringLiteral("PgtoAdm"), FieldType::String, QString(), false).calculated = true;

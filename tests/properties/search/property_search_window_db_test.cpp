@@ -364,7 +364,7 @@ TEST_F(PropertySearchWindowDbTest, TheVisitorSearchOpensItWithItsRestrictionAndP
         FR_LOCIMO->BT_CAN->click();
     });
     EXPECT_TRUE(fgAbreConsultaImoveis(pedido));
-    EXPECT_EQ(titulo, QStringLiteral("Consulta de imóveis - Baseados na preferência do visitante"));
+    EXPECT_EQ(titulo, QStringLiteral("Imóveis Baseados na preferência do visitante"));
     EXPECT_EQ(area, QStringLiteral("80,00"));
     EXPECT_EQ(aluguel, QStringLiteral("1.500,00"));
     EXPECT_FALSE(suspenso);

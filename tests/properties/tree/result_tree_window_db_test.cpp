@@ -547,3 +547,22 @@ TEST_F(PickerDbTest, AToolWalkingTheTreeSeesEachPropertyOnce)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ResultTreeDbTest, TheHiddenGridNamesTheCompanyThatOwnsTheDevelopment)
+{
+    rows().person(60).name("CONSTRUTORA HORIZONTE").legal();
+    rows().property(50).set("IMO_TIP", 1).set("PES_ISN_PRO", 60).set("IMO_DES_EMP", "RESIDENCIAL SOL");
+    rows().property(51).status(5).set("PES_ISN_PRO", 60);
+    rows().property(52).status(5);
+    busca();
+    ASSERT_TRUE(window->QR_LOC.locate(QStringLiteral("IMO_ISN"), 51));
+    EXPECT_EQ(window->QR_LOC.text(QStringLiteral("EmpresaProprietaria")), QStringLiteral("CONSTRUTORA HORIZONTE"));
+    ASSERT_TRUE(window->QR_LOC.locate(QStringLiteral("IMO_ISN"), 52));
+    EXPECT_EQ(window->QR_LOC.text(QStringLiteral("EmpresaProprietaria")), QString());
+    EXPECT_EQ(window->QR_LOC.findField(QStringLiteral("EmpresaProprietaria"))->displayLabel(),
+              QStringLiteral("Empresa proprietária"));
+}
+
+} // namespace

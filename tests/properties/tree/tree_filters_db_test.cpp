@@ -9,6 +9,7 @@
 #include "core/contracts/lookups_contracts.h"
 #include "core/nodes/node_classes.h"
 #include "core/services/parameters.h"
+#include "core/services/server_date.h"
 #include "platform/db/query.h"
 #include "properties/tree/result_tree.h"
 
@@ -16,15 +17,13 @@
 
 namespace {
 
-const QDate kHoje(2026, 1, 15);
-
 class TreeFiltersDbTest : public DbTest
 {
 protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        fixClocks(QDateTime(kHoje, QTime(10, 0)));
+        kHoje = fgPegaDataServidor();
         exec(QStringLiteral("INSERT INTO TAB_PER (PER_ISN, PER_NOM, PER_NUM) VALUES (1, 'ANUAL', 12)"));
     }
     void TearDown() override
@@ -48,6 +47,8 @@ protected:
         rows().property(imo).status(status).adminContract(200 + imo);
     }
 
+    QDate kHoje;   // the server date: every date of a case is counted from it
+
     std::vector<int> mantidos(const FiltrosArvoreImoveis &f, const std::vector<int> &imoveis)
     {
         const FiltroArvoreImoveis filtro(f);
@@ -65,8 +66,9 @@ protected:
 
 TEST_F(TreeFiltersDbTest, EachFilterKeepsThePropertiesItsLookupAdmits)
 {
-    alugado(1, QDate(2025, 3, 10), QDate(2026, 5, 1));     // adjusts 10/03/2026, ends 01/05/2026
-    alugado(2, QDate(2025, 9, 15), QDate(2027, 1, 1));     // adjusts 15/09/2026, ends 01/01/2027
+    const auto mes = [&](int n) { return kHoje.addMonths(n); };
+    alugado(1, mes(-10), mes(4));     // adjusts in two months, ends in four
+    alugado(2, mes(-4), mes(24));     // adjusts in eight months, ends in two years
     rows().property(3).status(5);                          // no contract
     vago(4, kHoje.addDays(-100));
     vago(5, kHoje.addDays(-10));
@@ -89,11 +91,11 @@ TEST_F(TreeFiltersDbTest, EachFilterKeepsThePropertiesItsLookupAdmits)
     };
     const std::vector<Caso> casos{
         {"no filter", {}, {1, 2, 3, 4, 5}},
-        {"adjustment period", filtros([](auto &f) { f.inicioReajuste = QDate(2026, 1, 1); f.fimReajuste = QDate(2026, 6, 30); }), {1}},
-        {"adjustment start only", filtros([](auto &f) { f.inicioReajuste = QDate(2026, 1, 1); }), {1, 2, 3, 4, 5}},
-        {"contract end window", filtros([](auto &f) { f.fimContrato1 = QDate(2026, 1, 1); f.fimContrato2 = QDate(2026, 12, 31); }), {1}},
-        {"contract end from", filtros([](auto &f) { f.fimContrato1 = QDate(2026, 6, 1); }), {2}},
-        {"contract end until", filtros([](auto &f) { f.fimContrato2 = QDate(2026, 6, 1); }), {1}},
+        {"adjustment period", filtros([&](auto &f) { f.inicioReajuste = kHoje; f.fimReajuste = mes(6); }), {1}},
+        {"adjustment start only", filtros([&](auto &f) { f.inicioReajuste = kHoje; }), {1, 2, 3, 4, 5}},
+        {"contract end window", filtros([&](auto &f) { f.fimContrato1 = kHoje; f.fimContrato2 = mes(12); }), {1}},
+        {"contract end from", filtros([&](auto &f) { f.fimContrato1 = mes(6); }), {2}},
+        {"contract end until", filtros([&](auto &f) { f.fimContrato2 = mes(6); }), {1}},
         {"to renew", filtros([](auto &f) { f.somenteARenovar = true; }), {1}},
         {"vacant 30 days", filtros([](auto &f) { f.diasDesocupacao = 30; }), {4}},
         {"vacant 0 days", filtros([](auto &f) { f.diasDesocupacao = 0; }), {1, 2, 3, 4, 5}},
@@ -106,13 +108,14 @@ TEST_F(TreeFiltersDbTest, EachFilterKeepsThePropertiesItsLookupAdmits)
     imovel.Isn = 1;
     imovel.Contrato = 101;
     FiltroArvoreImoveis(FiltrosArvoreImoveis{}).Mantem(imovel);
-    EXPECT_EQ(imovel.ProximoReajuste.date(), QDate(2026, 3, 10));
+    EXPECT_EQ(imovel.ProximoReajuste, fgCalculaProximoReajusteImovel(1, QDateTime(kHoje, QTime(0, 0))));
+    EXPECT_GT(imovel.ProximoReajuste.date(), kHoje);
 }
 
 TEST_F(TreeFiltersDbTest, TheAnswersForTheWholeResultAreThoseOfEachProperty)
 {
-    alugado(1, QDate(2025, 3, 10), QDate(2026, 5, 1));
-    alugado(2, QDate(2025, 9, 15), QDate(2027, 1, 1), 101);   // a renewal: ends when lease 101 says
+    alugado(1, kHoje.addMonths(-10), kHoje.addMonths(4));
+    alugado(2, kHoje.addMonths(-4), kHoje.addMonths(24), 101);   // a renewal: ends when lease 101 says
     rows().property(3).status(5);
     vago(4, kHoje.addDays(-100));
     vago(5, kHoje.addDays(-10), 3);
@@ -141,14 +144,14 @@ TEST_F(TreeFiltersDbTest, TheAnswersForTheWholeResultAreThoseOfEachProperty)
 TEST_F(TreeFiltersDbTest, TheStatementsReadDoNotGrowWithTheProperties)
 {
     FiltrosArvoreImoveis f;
-    f.inicioReajuste = QDate(2026, 1, 1);
-    f.fimReajuste = QDate(2026, 12, 31);
-    f.fimContrato1 = QDate(2026, 1, 1);
+    f.inicioReajuste = kHoje;
+    f.fimReajuste = kHoje.addYears(1);
+    f.fimContrato1 = kHoje;
     f.somenteARenovar = true;
     f.diasDesocupacao = 1;
     const auto statements = [&](int quantos) {
         for (int imo = 1; imo <= quantos; ++imo)
-            alugado(imo, QDate(2025, 3, 10), QDate(2026, 5, 1));
+            alugado(imo, kHoje.addMonths(-10), kHoje.addMonths(4));
         mantidos(f, {});   // the server date, read once per run
         const qint64 antes = Query::statementCount();
         const std::vector<int> ficam = mantidos(f, {});
@@ -159,7 +162,7 @@ TEST_F(TreeFiltersDbTest, TheStatementsReadDoNotGrowWithTheProperties)
     exec(QStringLiteral("DELETE FROM TAB_CON"));
     const qint64 muitos = statements(40);
     EXPECT_EQ(poucos, muitos);
-    EXPECT_LE(muitos, 6);   // one per lookup (two for the vacancy) and the reservations
+    EXPECT_LE(muitos, 7);   // one per lookup (two for the vacancy), the reservations, the server date
 }
 
 } // namespace
