@@ -1,5 +1,6 @@
 #include "properties/images/shared_images.h"
 
+#include "core/services/data_module.h"
 #include "core/services/query_pool.h"
 #include "core/services/server_date.h"
 #include "core/services/system_log.h"
@@ -70,6 +71,16 @@ QPixmap TDMImagens::ImagemRecurso(const QString &nome)
 
 void TDMImagens::CarregaImagensSistema()
 {
+    montaListas(true);
+}
+
+void TDMImagens::CarregaImagensSemTipos()
+{
+    montaListas(false);
+}
+
+void TDMImagens::montaListas(bool comTipos)
+{
     mglIcones.clear();
     const auto icone = [this](const char *nome) {
         return quint8(mglIcones.adicionaComMascara(ImagemRecurso(QString::fromLatin1(nome)), kMascara));
@@ -109,7 +120,8 @@ void TDMImagens::CarregaImagensSistema()
         gIndiceCaracValor = carac("ICONCARACVALOR");
     };
     try {
-        CarregaIconesTipos();
+        if (comTipos)
+            CarregaIconesTipos();
     } catch (...) {
         tipos();   // the kind icons stay usable
         throw;
@@ -117,9 +129,11 @@ void TDMImagens::CarregaImagensSistema()
     tipos();
 }
 
+
 void TDMImagens::CarregaIconesTipos()
 {
     fgLiberaObjetosLista(ListaIconesTipos);
+    TiposCarregados = false;
     PoolQuery q;
     q->sql(QStringLiteral("Select TIM_ISN, TIM_ICO from TAB_TIM Order by TIM_ISN"));
     q->open();
@@ -133,6 +147,7 @@ void TDMImagens::CarregaIconesTipos()
         item->Indice = mglImoveis.adiciona(p);
         ListaIconesTipos.append(item);
     }
+    TiposCarregados = true;
 }
 
 int TDMImagens::PegaIndiceIconeTipo(int timIsn) const
@@ -148,6 +163,22 @@ void fgIniciaImagensImoveis()
     if (DMImagens)
         return;
     DMImagens = new TDMImagens;
+    if (DM_GER && DM_GER->DB.isOpen()) {
+        fgGaranteIconesTipos();
+        return;
+    }
+    // No database yet: the program's own icons now, the types' when a window asks.
+    try {
+        DMImagens->CarregaImagensSemTipos();
+    } catch (const std::exception &e) {
+        fgGravaLog(fgCarimbo() + u' ' + QString::fromUtf8(e.what()));
+    }
+}
+
+void fgGaranteIconesTipos()
+{
+    if (!DMImagens || DMImagens->TiposCarregados)
+        return;
     try {
         DMImagens->CarregaImagensSistema();
     } catch (const std::exception &e) {

@@ -94,6 +94,8 @@ public:
     // Rebuilds the three lists and their indexes. A database error reaches the caller
     // (the entity and status icons are in place by then).
     void CarregaImagensSistema();
+    // The same without the type icons (before the database is open).
+    void CarregaImagensSemTipos();
     // Rebuilds the type icons of mglImoveis (which it appends to) and their list.
     void CarregaIconesTipos();
     // The index in mglImoveis of the type's icon; 0 for a type not listed.
@@ -101,12 +103,22 @@ public:
 
     // One of the program's own bitmaps by resource name (white as the mask colour).
     static QPixmap ImagemRecurso(const QString &nome);
+
+    // Whether the type icons have been read from the database.
+    bool TiposCarregados = false;
+
+private:
+    void montaListas(bool comTipos);
 };
 
 inline TDMImagens *DMImagens = nullptr;
 
-// Creates DMImagens and fills it (an error reading the type icons is logged); called once
-// at start, after the shared services. Does nothing when it exists.
+// Creates DMImagens with the program's own icons, and the type icons when the database is
+// open already; called once at start, after the shared services. Does nothing when it
+// exists.
 void fgIniciaImagensImoveis();
+// The type icons read (once) when they were not yet: the windows that show them call it
+// when they open. An error is logged; the lists keep the program's own icons.
+void fgGaranteIconesTipos();
 // Frees DMImagens.
 void fgFinalizaImagensImoveis();

@@ -7,6 +7,7 @@
 #include "people/handover/people_tools.h"
 #include "platform/db/transaction.h"
 #include "platform/ui/messages.h"
+#include "properties/images/shared_images.h"
 #include "properties/tree/property_actions.h"
 #include "core/dialogs/progress_dialog.h"
 #include "core/forms/combo_helpers.h"
@@ -204,6 +205,7 @@ TFR_LOCIMO::TFR_LOCIMO(QWidget *owner) : TFR_LOC(owner)
     connect(spbReativarImovel, &QToolButton::clicked, this, &TFR_LOCIMO::pmniReativarImovelClick);
     estadosSuspensao(false, false);
 
+    fgGaranteIconesTipos();
     PN_PAR->setEnabled(false);
     FR_LOCIMO = this;
     CarregaCombos();
