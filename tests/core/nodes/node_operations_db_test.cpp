@@ -271,6 +271,19 @@ TEST_F(SuspensionDbTest, TheReasonIsAskedOnlyForASuspensionWhenTheAgencyWantsOne
     EXPECT_TRUE(loggedWithStamp(QStringLiteral(" Operation aborted")));
 }
 
+TEST_F(SuspensionDbTest, AReasonObtainedBeforeHandIsWrittenWithoutAskingAgain)
+{
+    clImovel imovel;
+    imovel.Isn = 20;
+    gPr2TipSolMotSusImo = true;                                   // no prompt answered: none may show
+    EXPECT_TRUE(imovel.RegistraSuspensao(1, 4));
+    EXPECT_EQ(rowsWritten(), QStringLiteral("1|4|1|11"));
+    EXPECT_TRUE(recorder->empty());
+    exec(QStringLiteral("DELETE FROM TAB_SUS"));
+    EXPECT_TRUE(imovel.RegistraSuspensao(2, 0));                  // a reactivation has none
+    EXPECT_EQ(rowsWritten(), QStringLiteral("1|-1|2|11"));
+}
+
 // --- reservations ----------------------------------------------------------------------------
 
 TEST_F(NodeOperationsDbTest, AReservationIsSavedReloadedAndCancelled)
