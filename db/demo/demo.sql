@@ -343,6 +343,21 @@ INSERT INTO TAB_PCL (PCL_ISN, CON_ISN, PAR_ISN, PCL_NUM_SEQ, PCL_VAL) VALUES
 (1, 1, 1, 1, 36);
 INSERT INTO TAB_PCA (PCA_ISN, CTA_ISN, PAR_ISN, PCA_NUM_SEQ, PCA_VAL) VALUES
 (1, 1, 2, 1, 10);
+-- Contracts of the wizard in the statuses it shows: in preparation, renegotiated with the
+-- proposal that renegotiates it, closed and blocked; brokers and the banks' collection
+-- agreements of its lookups; a commercial activity of a commercial unit.
+INSERT INTO TAB_CON (CON_ISN, CON_NOM, TCN_ISN, FIN_ISN, SCN_ISN, CON_ISN_PAI, CON_STA, CON_DAT_PRO, CON_DAT_FIM_CTR, CON_TIP_FIA, CON_TIP_REJ, CON_TIP_CAL, CON_TIP_COM, CON_QTD_PAR_REN, CON_OBS) VALUES
+(31, 'LOC-0031/2026', 3, 1, 0, NULL, 0, '2026-12-01 00:00:00', NULL, 0, 0, NULL, 0, 0, 'Em elaboração'),
+(32, 'LOC-0032/2024', 3, 1, 1, NULL, 4, '2024-03-01 00:00:00', '2026-02-28 00:00:00', 1, 1, 1, 0, 0, 'Renegociado pelo contrato LOC-0033/2026'),
+(33, 'LOC-0033/2026', 3, 1, 0, 32, 1, '2026-03-01 00:00:00', '2028-02-29 00:00:00', 1, 1, 1, 0, 0, 'Renegociação do contrato LOC-0032/2024'),
+(34, 'VEN-0034/2024', 2, 1, 1, NULL, 6, '2024-05-10 00:00:00', '2025-05-10 00:00:00', 0, 0, 0, 1, 0, 'Venda quitada'),
+(35, 'LOC-0035/2025', 4, 1, 1, NULL, 7, '2025-12-15 00:00:00', '2026-01-15 00:00:00', 4, 0, 1, 0, 0, 'Temporada bloqueada');
+INSERT INTO TAB_COR (COR_ISN, PES_ISN, COR_NOM) VALUES
+(1, 21, 'CORRETOR DA CASA');
+INSERT INTO TAB_COB (COB_ISN, AGE_ISN) VALUES
+(1, 1), (2, 2);
+INSERT INTO TAB_ATU (ATU_ISN, ATC_ISN, UNC_ISN, ATU_TIP_PRIN) VALUES
+(1, 1, 3, 1);
 INSERT INTO TAB_IDS (IDS_ISN, CON_ISN, CTA_ISN, PES_ISN, IDS_DAT, IDS_QTD_PTO, IDS_TIP_CTR, IDS_STA) VALUES
 (1, 1, NULL, 21, '2025-02-25 00:00:00', 10, 3, 1);
 INSERT INTO TAB_CRM (CRM_ISN, CRM_TIP, CRM_STA, CRM_TIP_FASE, CRM_DAT, IMO_ISN, PES_ISN, PES_ISN_RESP, CLP_ISN) VALUES
