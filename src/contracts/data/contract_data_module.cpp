@@ -477,10 +477,10 @@ bool TDM_CONLV::qryContratosLVBeforePost(DataSet &ds)
         q->open();
         if (!q->eof()) {
             if (gGeraNumeroAutomatico) {
-                ui::showMessage(QStringLiteral("já existe Contrato cadastrado com o código informado ..\n"
-                                               "Recalcule novo código para o contrato ou, caso o usuário tenha "
-                                               "direito, digite um novo código !!"),
-                                kErro, ui::Icon::Error);
+                const QString recalcule =
+                    QStringLiteral("Recalcule novo código para o contrato ou, caso o usuário tenha direito, digite um novo código !!");
+                ui::showMessage(QStringLiteral("já existe Contrato cadastrado com o código informado ..\n") + recalcule, kErro,
+                                ui::Icon::Error);
                 if (spbRecalcCodigo)
                     spbRecalcCodigo->setEnabled(true);
                 if (ckbDigLivre && gPermiteDigitacaoLivre)
