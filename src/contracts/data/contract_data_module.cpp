@@ -267,6 +267,14 @@ TDM_CONLV::TDM_CONLV(QObject *owner) : QObject(owner), qryAux(Database::MainConn
         aplicaSomenteLeitura(qryAtivContr);
     });
     connect(&qryAtivContr, &DataSet::closed, this, [this] { qryAtividades.close(); });
+    // A stored activity is read again with its unit's others.
+    connect(&qryAtivContr, &DataSet::stateChanged, this, [this] {
+        if (!m_reabreAtividades || qryAtivContr.state() != DataSet::State::Browse)
+            return;
+        m_reabreAtividades = false;
+        qryAtivContr.close();
+        qryAtivContr.open();
+    });
 
     // The instalment plan.
     declara(qryPlano, "qryPlano", QStringLiteral("SELECT * FROM TAB_PLC WHERE CON_ISN = :Contrato"));
@@ -551,6 +559,7 @@ bool TDM_CONLV::qryAtivContrBeforePost(DataSet &ds)
         ds.setValue(QStringLiteral("UNC_ISN"), qryUnidContr.value(QStringLiteral("UNC_ISN")));
         insereComNovaChave(ds, QStringLiteral("TAB_ATU"), QStringLiteral("ATU"), QStringLiteral("ATU_ISN"));
     }
+    m_reabreAtividades = true;
     return true;
 }
 

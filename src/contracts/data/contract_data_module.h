@@ -110,6 +110,7 @@ private:
     QVariant m_parIsnLinha;
     QVariant m_parTipLinha;
     bool m_temLinhaParametro = false;
+    bool m_reabreAtividades = false;
 };
 
 // The data module of the wizard open now.

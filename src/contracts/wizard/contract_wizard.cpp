@@ -399,7 +399,7 @@ void TFRASSCONLV::montaPaginaFinanceira(QWidget *pagina)
     pagamento->addWidget(dbrdgLocalPagamento);
     auto *banco = new QFormLayout;
     dblckpBanco = controle<QComboBox>("dblckpBanco", pagina);
-    banco->addRow(QStringLiteral("Instituição de Cobrança:"), dblckpBanco);
+    banco->addRow(rotulo("Instituição de Cobrança:", pagina, "lbBanco"), dblckpBanco);
     auto *irrf = controle<QCheckBox>("dbckbIRRF", pagina);
     irrf->setText(QStringLiteral("Desconta IRRF"));
     banco->addRow(irrf);
@@ -427,7 +427,7 @@ void TFRASSCONLV::montaPaginaFinanceira(QWidget *pagina)
             dbrdgTemReajusteClick();
     });
     connect(dbrdgLocalPagamento, &RadioGroup::itemIndexChanged, this, [this](int item) {
-        dblckpBanco->setVisible(item == 0);
+        mostraBanco(item == 0);
         if (m_mostrando || !DM || !DM->ContratoVivo() || item < 0)
             return;
         DataSet &c = DM->qryContratosLV;
@@ -516,6 +516,13 @@ void TFRASSCONLV::montaPaginaModelo(QWidget *pagina)
         memLista->clear();
         spbApagarLista->setEnabled(false);
     });
+}
+
+void TFRASSCONLV::mostraBanco(bool visivel)
+{
+    dblckpBanco->setVisible(visivel);
+    if (auto *rotuloBanco = findChild<QLabel *>(QStringLiteral("lbBanco")))
+        rotuloBanco->setVisible(visivel);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -241,6 +241,7 @@ private:
     void carregaParametrosFinanceiros();
     void carregaPlano();
     void mostraRadiosContrato();
+    void mostraBanco(bool visivel);
 
     bool contratoRenegociadoLocacao() const;
     bool pergunta(const QString &texto) const;

@@ -349,7 +349,7 @@ void TFRASSCONLV::carregaParametrosFinanceiros()
     if (DM->ContratoVivo() && editando(c) && inteiro(c, "TCN_ISN") == kTipoContratoTemporada)
         c.setValue(QStringLiteral("CON_TIP_REJ"), 0);
     mostraRadiosContrato();
-    dblckpBanco->setVisible(inteiro(c, "CON_TIP_PGT") == 0);
+    mostraBanco(inteiro(c, "CON_TIP_PGT") == 0);
     if (gPr3TipObrConReaj && DM->ContratoVivo() && editando(c)) {
         c.setValue(QStringLiteral("CON_TIP_REJ"), 1);
         dbrdgTemReajuste->setItemIndex(0);

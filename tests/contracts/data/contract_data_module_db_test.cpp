@@ -226,6 +226,7 @@ TEST_F(ContractDataModuleDbTest, TheFirstInstalmentIsNotBeforeTheProposal)
 TEST_F(ContractDataModuleDbTest, AUnitsActivityNeedsItsMainFlag)
 {
     rows().contract(3).unit(10).unit(11);
+    rows().row(QStringLiteral("TAB_ATC")).set(QStringLiteral("ATC_ISN"), 1).set(QStringLiteral("ATC_NOM"), "COMÉRCIO");
     TDM_CONLV dm;
     dm.qryUnidContr.param(QStringLiteral("Contrato")) = 3;
     dm.qryUnidContr.open();
@@ -246,6 +247,10 @@ TEST_F(ContractDataModuleDbTest, AUnitsActivityNeedsItsMainFlag)
     ASSERT_TRUE(dm.qryAtivContr.post());
     EXPECT_EQ(scalar(QStringLiteral("SELECT ATU_ISN || '|' || UNC_ISN || '|' || ATC_ISN FROM TAB_ATU")),
               QStringLiteral("1|%1|1").arg(unidade));
+    // Read again with the unit's activities: the name of the activity comes with it.
+    EXPECT_EQ(dm.qryAtivContr.state(), DataSet::State::Browse);
+    EXPECT_EQ(dm.qryAtivContr.recordCount(), 1);
+    EXPECT_EQ(dm.qryAtivContr.text(QStringLiteral("NomeAtiv")), QStringLiteral("COMÉRCIO"));
     dm.qryAtivContr.close();
     EXPECT_FALSE(dm.qryAtividades.active());
 }
