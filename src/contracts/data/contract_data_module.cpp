@@ -201,6 +201,11 @@ TDM_CONLV::TDM_CONLV(QObject *owner) : QObject(owner), qryAux(Database::MainConn
     qryContratosLV.fieldByName(QStringLiteral("CON_DAT_PRO")).editMask = QStringLiteral(R"(99\/99\/9999;_)");
     for (const char *data : kDatasContrato)
         validaData(qryContratosLV, qryContratosLV.fieldByName(QLatin1String(data)));
+    // The observation and the issuer are entered in upper case.
+    for (const char *maiusculas : {"CON_OBS", "CON_NOM_EMI"})
+        qryContratosLV.fieldByName(QLatin1String(maiusculas)).validator = [](const QString &texto) -> std::optional<QVariant> {
+            return texto.trimmed().isEmpty() ? QVariant() : QVariant(texto.toUpper());
+        };
     qryContratosLV.generateStoreSql(QStringLiteral("TAB_CON"), QStringLiteral("CON_ISN"));
     qryContratosLV.insertSql.clear();   // a new contract is written under its new key by the check
     qryContratosLV.onNewRecord = [](DataSet &ds) { ds.setValue(QStringLiteral("CON_STA"), 0); };
@@ -287,7 +292,11 @@ TDM_CONLV::TDM_CONLV(QObject *owner) : QObject(owner), qryAux(Database::MainConn
     campo(qryPlano, "PER_ISN", FieldType::Integer, "Período", true);
     campo(qryPlano, "CON_ISN", FieldType::Integer);
     campo(qryPlano, "PLC_DIA", FieldType::Integer, "Dia ", true);
-    campo(qryPlano, "PLC_SIG", FieldType::String, "Sigla").size = 4;
+    DataSetField &sigla = campo(qryPlano, "PLC_SIG", FieldType::String, "Sigla");
+    sigla.size = 4;
+    sigla.validator = [](const QString &texto) -> std::optional<QVariant> {
+        return texto.trimmed().isEmpty() ? QVariant() : QVariant(texto.left(4).toUpper());
+    };
     campo(qryPlano, "PLC_DSC", FieldType::Currency, "Desconto");
     validaData(qryPlano, qryPlano.fieldByName(QStringLiteral("PLC_VCT")));
     pesquisa(qryPlano, "meses", "PER_ISN", qryPeriodos, "PER_ISN", "PER_NUM");

@@ -36,6 +36,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -229,8 +230,14 @@ void TFRASSCONLV::CarregaPagina()
             break;
         if (LoaderPagina[size_t(pagina)])
             LoaderPagina[size_t(pagina)](*this);
-        if (pagina == 5)
+        if (pagina == 5) {
+            auto *fiadores = NB_ASS->widget(5)->findChild<QTreeWidget *>(QStringLiteral("lsvFiadores"));
+            if (fiadores && fiadores->topLevelItemCount() > 0) {
+                fiadores->setCurrentItem(fiadores->topLevelItem(0));
+                fiadores->setFocus();
+            }
             dbrgrTipoFiancaClick();
+        }
         if (pagina == kUltimaPagina)
             NB_ASS->setEnabled(true);
         break;

@@ -312,6 +312,9 @@ TEST_F(ContractDataModuleDbTest, ATypedDateIsCheckedAndABlankOneEmptiesTheField)
     EXPECT_EQ(dm.qryContratosLV.value(QStringLiteral("CON_DAT_FIM_CTR")).toDateTime().date(), QDate(2027, 2, 28));
     EXPECT_TRUE(dm.qryContratosLV.setText(QStringLiteral("CON_DAT_FIM_CTR"), QStringLiteral("  /  /    ")));
     EXPECT_TRUE(dm.qryContratosLV.value(QStringLiteral("CON_DAT_FIM_CTR")).isNull());
+    // The observation is entered in upper case.
+    EXPECT_TRUE(dm.qryContratosLV.setText(QStringLiteral("CON_OBS"), QStringLiteral("pago em dia")));
+    EXPECT_EQ(dm.qryContratosLV.text(QStringLiteral("CON_OBS")), QStringLiteral("PAGO EM DIA"));
 }
 
 TEST_F(ContractDataModuleDbTest, TheOwnersOfAPropertyCarryTheMaskOfTheirDocument)

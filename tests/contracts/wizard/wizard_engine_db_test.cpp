@@ -12,6 +12,7 @@
 #include "core/services/event_dialog.h"
 #include "core/services/parameters.h"
 #include "core/services/session.h"
+#include "people/reservations/reservation_pickers.h"
 #include "platform/ui/mask_edit.h"
 #include "platform/ui/radio_group.h"
 
@@ -576,6 +577,65 @@ TEST_F(WizardEngineDbTest, ReceiptMessagesAreAtMostThreeInTheirSequence)
     ASSERT_EQ(recorder->messages.size(), 1u);
     EXPECT_EQ(recorder->last().text, QStringLiteral("Para um contrato só pode haver no mínimo três mensagens cadastradas !!"));
     fgRegistraEscolhaMensagens({});
+}
+
+TEST_F(WizardEngineDbTest, PropertiesArePricedByTheContractsKindAndAReservedOneNeedsItsConfirmation)
+{
+    execAll({"INSERT INTO TAB_USU (USU_ISN, PES_ISN, USU_TIP_USU_DIR) VALUES (1, 9, 1)",
+             "INSERT INTO TAB_CTA (CTA_ISN, CTA_DES, CTA_TIP_ALU) VALUES (5, 'ADM-5', 1)"});
+    gPesIsnUsuario = 9;
+    rows().contract(3).status(0).set(QStringLiteral("TCN_ISN"), 3);
+    rows().property(20).rent(Currency::fromUnits(2500)).set(QStringLiteral("IMO_VAL_VEN"), Currency::fromUnits(400000))
+        .adminContract(5);
+    rows().property(21).rent(Currency::fromUnits(1000));
+    rows().property(22).rent(Currency::fromUnits(900));
+    TFRASSCONLV &w = abre(3, 2);
+
+    bool somenteDisponiveis = false;
+    fgRegistraEscolhaImoveis([&somenteDisponiveis](const PedidoEscolhaImoveis &p) {
+        somenteDisponiveis = p.somenteDisponiveis;
+        std::vector<std::shared_ptr<clImovel>> enviados;
+        for (int isn : {20, 21, 20, 22}) {
+            auto i = std::make_shared<clImovel>();
+            i->Isn = isn;
+            i->Logradouro = QStringLiteral("RUA %1").arg(isn);
+            i->ContratoAdm = isn == 20 ? 5 : 0;
+            i->Reservado = isn == 22;
+            enviados.push_back(i);
+        }
+        return enviados;
+    });
+    gTipoValorImovel = 3;
+    w.btPesImoveis->click();
+    EXPECT_TRUE(somenteDisponiveis);
+    // The reserved one needs the reservations window, not part of the program yet.
+    ASSERT_EQ(w.Imoveis.size(), 2u);
+    EXPECT_EQ(recorder->last().text, QStringLiteral("O módulo de Reservas de imóveis não está disponível neste programa."));
+    EXPECT_EQ(w.Imoveis[0].ImoIsn, 20);
+    EXPECT_EQ(w.Imoveis[0].UncIsn, 0);
+    EXPECT_EQ(w.Imoveis[0].Valor, Currency::fromUnits(2500));
+    EXPECT_EQ(w.Imoveis[0].Administracao, QStringLiteral("ADM-5"));
+    EXPECT_TRUE(w.Imoveis[0].Garantido);
+    EXPECT_EQ(w.Imoveis[1].Administracao, QStringLiteral("< Imóvel Avulso >"));
+    EXPECT_EQ(w.lsvImoveis->topLevelItemCount(), 2);
+    EXPECT_EQ(w.lsvImoveis->topLevelItem(0)->text(1), QStringLiteral("S"));
+    EXPECT_EQ(gValorTotalImoveis, Currency::fromUnits(3500));
+    EXPECT_EQ(w.stxValorTotalImo->text(), QStringLiteral("R$ 3.500,00"));
+
+    // A sale prices them by their sale value; the reservation confirmed adds the reserved one.
+    int confirmado = 0;
+    fgRegistraReservasDoImovel([&confirmado](QWidget *, int imoIsn, const QString &) {
+        confirmado = imoIsn;
+        return true;
+    });
+    w.Imoveis.clear();
+    gTipoValorImovel = 2;
+    w.btPesImoveis->click();
+    EXPECT_EQ(confirmado, 22);
+    ASSERT_EQ(w.Imoveis.size(), 3u);
+    EXPECT_EQ(w.Imoveis[0].Valor, Currency::fromUnits(400000));
+    fgRegistraReservasDoImovel({});
+    fgRegistraEscolhaImoveis({});
 }
 
 TEST_F(WizardEngineDbTest, TheActivityPickerSetsTheSelectedUnitsActivity)
