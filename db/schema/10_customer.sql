@@ -1032,6 +1032,20 @@ CREATE TABLE TAB_CON (
     CON_QTD_MES_REA     INTEGER,
     CON_QTD_PAR_REN     INTEGER,
     CON_OBS             TEXT,
+    MOD_ISN             INTEGER,
+    PES_ISN_VEN         INTEGER,
+    PES_ISN_CAP         INTEGER,
+    PES_ISN_PAR         INTEGER,
+    CON_DES_DOC         VARCHAR(64),
+    CON_NOM_FAN         VARCHAR(64),
+    CON_NUM_MES_SEG     INTEGER,
+    CON_QTD_MES_MUL_RES INTEGER,
+    CON_TIP_CAL         SMALLINT,
+    CON_TIP_COM         SMALLINT,
+    CON_TIP_DEST_CHV    SMALLINT,
+    CON_TIP_INT         SMALLINT,
+    CON_TIP_TAX_BCO     SMALLINT,
+    CON_VAL_MUL_CON     NUMERIC(19,4),
     PRIMARY KEY (CON_ISN)
 );
 
@@ -1064,6 +1078,30 @@ CREATE TABLE TAB_FIA (
     CON_ISN INTEGER,
     PES_ISN INTEGER,
     PRIMARY KEY (FIA_ISN)
+);
+
+-- Commercial activities a unit of a contract is let for (ATU_TIP_PRIN 1: the main one)
+CREATE TABLE TAB_ATU (
+    ATU_ISN      INTEGER NOT NULL,
+    ATC_ISN      INTEGER,
+    UNC_ISN      INTEGER,
+    ATU_TIP_PRIN SMALLINT,
+    PRIMARY KEY (ATU_ISN)
+);
+
+-- Brokers who may earn a contract's commission
+CREATE TABLE TAB_COR (
+    COR_ISN INTEGER NOT NULL,
+    PES_ISN INTEGER,
+    COR_NOM VARCHAR(64),
+    PRIMARY KEY (COR_ISN)
+);
+
+-- Collection agreements of the banks' agencies
+CREATE TABLE TAB_COB (
+    COB_ISN INTEGER NOT NULL,
+    AGE_ISN INTEGER,
+    PRIMARY KEY (COB_ISN)
 );
 
 -- Payment plan of a contract and who bears each charge

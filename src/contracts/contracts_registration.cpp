@@ -1,10 +1,21 @@
 #include "contracts/contracts_registration.h"
 
 #include "contracts/wizard/contract_wizard.h"
+#include "core/nodes/editor_registry.h"
+
+#include <QApplication>
 
 void fgRegistraModuloContratos()
 {
-    // Nothing yet: the wizard's frame alone would open an empty contract. The contract
-    // searches register with fgRegistraEscolhaContrato (properties/handover) and the wizard
-    // with fgRegistraCadastro("TFRASSCONLV") once their pages save and load.
+    // The rent and sale contract wizard, opened by the contract node at a page: page 13 is
+    // the contract's document.
+    fgRegistraCadastro(QStringLiteral("TFRASSCONLV"), [](const PedidoCadastro &p) {
+        TFRASSCONLV janela(QApplication::activeWindow());
+        janela.IsnContrato = p.chave;
+        janela.EmissaoDocumento = p.modoEspecial;
+        janela.AbertoDireto = true;
+        janela.AtivaPagina(p.pagina);
+        janela.IniciaAssistente(1);
+        janela.exec();
+    });
 }

@@ -1,18 +1,45 @@
 #pragma once
-// The rent and sale contract wizard: a notebook of eleven pages walked with "&Gravar >" and
-// "< &Anterior". This is its frame: the pages, the buttons and the order in which a button
-// saves, moves, loads and updates. Saving and loading a page belong to the contract data
-// module; until it is there a page saves nothing and loads nothing.
+// The rent and sale contract wizard "Assistente de Cadastro de Contrato de Locação": a
+// notebook of eleven pages walked with "&Gravar >" (save the page, then move on) and
+// "< &Anterior" (move back without saving). The engine decides which page comes next, asks
+// the two questions on the way, loads and saves the general page (0), saves the financial
+// page (7) and the instalment page (8), where a contract in preparation becomes a
+// proposal. The other pages load and save through LoaderPagina / SalvadorPagina, which the
+// pages' own work fills in; until then they load nothing and count as saved.
+//
+//   TFRASSCONLV wizard;                        // created with IsnContrato -1
+//   wizard.IsnContrato = conIsn;               // an existing contract ...
+//   wizard.AtivaPagina(pagina);
+//   wizard.IniciaAssistente(1);                // ... or IniciaAssistente(0) for a new one
+//   wizard.exec();
 
+#include "contracts/data/contract_data_module.h"
+#include "contracts/data/wizard_state.h"
 #include "platform/money/currency.h"
-#include "platform/ui/mdi_child.h"
 
+#include <QDialog>
 #include <QString>
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
 
+class clEndereco;
+class DataSetBinder;
+class DataSetGrid;
+class MaskEdit;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
 class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
+class QToolButton;
+class QTreeWidget;
+class RadioGroup;
 
 // A property of the contract on the properties page (a TAB_UNC row, key 0 until stored).
 struct TRegImoEx
@@ -25,10 +52,37 @@ struct TRegImoEx
     Currency Desconto;
     Currency DescontoPontualidade;
     bool Garantido = false;           // "Gar."
-    int Atividade = 0;                // ATV_ISN, the main commercial activity
+    int AtividadeUnidade = -1;        // ATU_ISN of the unit's main activity; -1 none
+    int Atividade = -1;               // ATC_ISN, the main commercial activity; -1 none
+    QString NomeAtividade;            // ATC_NOM
 };
 
-class TFRASSCONLV : public MdiChildWindow
+// A receipt message of the contract's tenant (page 1), shown in the order of its sequence.
+struct TclMensagem
+{
+    int IsnMensagem = 0;
+    QString Descricao;
+    int Sequencia = 0;                // 1 to 3
+};
+
+// A commercial activity chosen in the activity search.
+struct TAtv
+{
+    int IsnAtividade = 0;             // ATC_ISN
+    QString Nome;                     // ATC_NOM
+};
+
+// The windows of this module the wizard opens, registered by their own work at start. An
+// unregistered one tells the user that its module is not available and gives nothing.
+using EscolheMensagensFn = std::function<std::vector<TclMensagem>(QWidget *dono)>;
+using EscolheAtividadesFn = std::function<std::vector<TAtv>(QWidget *dono)>;
+// The reservations of a property that is reserved: true when the user confirms with OK.
+using ConfirmaReservaFn = std::function<bool(QWidget *dono, int imoIsn, const QString &descricao)>;
+void fgRegistraEscolhaMensagens(EscolheMensagensFn escolhe);
+void fgRegistraEscolhaAtividades(EscolheAtividadesFn escolhe);
+void fgRegistraReservasDoImovel(ConfirmaReservaFn confirma);
+
+class TFRASSCONLV : public QDialog
 {
     Q_OBJECT
 
@@ -36,31 +90,107 @@ public:
     explicit TFRASSCONLV(QWidget *parent = nullptr);
     ~TFRASSCONLV() override;
 
-    // -1 when created, 0 for a new contract, the contract's CON_ISN otherwise.
+    // -1 when created, 0 for a new contract, the contract's CON_ISN once stored or edited.
     int IsnContrato = -1;
-    int ModoAssistente = 0;       // 0 new contract, 1 existing contract
-    bool ModoDocumento = false;
+    int ModoOperacao = 0;             // 0 new contract, 1 existing contract
+    int PaginaAtual = 0;              // the page AtivaPagina asked for
+    bool TemContratoPai = false;
+    int IsnContratoPai = 0;
+    bool EmissaoDocumento = false;    // opened for the contract's document (page 13)
+    bool AbertoDireto = false;        // opened at a page by the contract node; cleared by the first move
 
+    // The data module of this window (from IniciaAssistente on).
+    TDM_CONLV *DM = nullptr;
+
+    // The notebook and the buttons.
     QTabWidget *NB_ASS = nullptr;
-    QLabel *stxValorTotalImo = nullptr;  // the properties page's total
-    std::vector<TRegImoEx> Imoveis;     // the properties page's items
-    QPushButton *BT_ANT = nullptr;      // "< &Anterior"
-    QPushButton *BT_PRO = nullptr;      // "&Gravar >"
-    QPushButton *BT_GRV = nullptr;      // "G&ravar e Sair"
-    QPushButton *BT_SAI = nullptr;      // "&Sair sem Gravar"
+    QPushButton *BT_ANT = nullptr;    // "< &Anterior"
+    QPushButton *BT_PRO = nullptr;    // "&Gravar >"
+    QPushButton *BT_FIM = nullptr;    // "G&ravar e Sair"
+    QPushButton *BT_CAN = nullptr;    // "&Sair sem Gravar"
 
-    // Makes the page current when the wizard has it; otherwise nothing.
+    // Page 0, "Geral".
+    MaskEdit *medCodigo = nullptr;
+    QCheckBox *ckbDigLivre = nullptr;
+    QToolButton *spbRecalcCodigo = nullptr;
+    QLabel *lbStatus = nullptr;
+    QLabel *lbFinalContrato = nullptr;
+    QLineEdit *dbedDataFimCtr = nullptr;
+    QLabel *lbNaturezaLocacao = nullptr;
+    QComboBox *dblckpNatureza = nullptr;
+    QComboBox *dblckpFinalidade = nullptr;
+    RadioGroup *dbrgrIncendio = nullptr;
+    QGroupBox *grbVencSeguro = nullptr;   // "Vencimento do seguro incêndio"
+    // Page 1: the referrer (Tag: its PES_ISN) and the receipt messages.
+    QLineEdit *edIndicador = nullptr;
+    QTreeWidget *LsvMsgCon = nullptr;
+    QPushButton *btIncluiMensagem = nullptr;
+    // Page 2, the properties.
+    QTreeWidget *lsvImoveis = nullptr;
+    QPushButton *btPesImoveis = nullptr;
+    QToolButton *spbAtividadeComercial = nullptr;
+    QLabel *stxValorTotalImo = nullptr;
+    std::vector<TRegImoEx> Imoveis;   // the items of lsvImoveis, in order
+    std::vector<TclMensagem> Mensagens;   // the items of LsvMsgCon, in order
+    // Page 5, the guarantee.
+    RadioGroup *dbrgrTipoFianca = nullptr;
+    QGroupBox *grbFiadores = nullptr;
+    QGroupBox *grbDadosFianca = nullptr;
+    QGroupBox *grbCaucao = nullptr;
+    RadioGroup *rdgTipoCaucao = nullptr;
+    QPlainTextEdit *memDescCaucao = nullptr;
+    QLineEdit *medValorCaucao = nullptr;
+    // Page 7, "Parâmetros Financeiros".
+    RadioGroup *dbrdgTemReajuste = nullptr;
+    QComboBox *dblckpIndice = nullptr;
+    QToolButton *BT_IND = nullptr;
+    QComboBox *dblckpPeriodo = nullptr;
+    QLineEdit *dbedDataIniCor = nullptr;
+    RadioGroup *dbrdgLocalPagamento = nullptr;
+    QComboBox *dblckpBanco = nullptr;
+    RadioGroup *rdgEndCob = nullptr;
+    clEndereco *clEndCorresp = nullptr;
+    // Page 8, "Parcelas Aluguel".
+    RadioGroup *dbrdgCalcProporcional = nullptr;
+    // Page 9, the document parameters.
+    QComboBox *cbbNomeModelo = nullptr;
+    DataSetGrid *dbgrParam = nullptr;
+    QTabWidget *pgcEditaParam = nullptr;
+    RadioGroup *rdgClausula = nullptr;
+    QPlainTextEdit *memGenerico = nullptr;
+    QToolButton *spbApagarTextoGenerico = nullptr;
+    QLineEdit *edValorQtd = nullptr;
+    QPlainTextEdit *memLista = nullptr;
+    QToolButton *spbApagarLista = nullptr;
+
+    // The engine.
+    // Makes the page current when the wizard has it (0 to 10); otherwise nothing.
     void AtivaPagina(int pagina);
-
+    // Starts the wizard: 0 a new contract, 1 the contract IsnContrato; any other mode is
+    // refused with "Operação não suportada." and closes the wizard.
+    void IniciaAssistente(int modo);
     // Saves the current page; true when it succeeded.
-    virtual bool GravaPagina();
-    // Moves to the next (0) or previous (1) page, never beyond the first or the last.
-    virtual void NavegaPagina(int direcao);
+    bool GravaPagina();
+    // Moves to the next (0) or previous (1) page by the wizard's rules.
+    void NavegaPagina(int direcao);
     // Loads the current page.
-    virtual void CarregaPagina();
-    // "< &Anterior" off on the first page, "&Gravar >" off on the last.
-    virtual void AtualizaBotoes();
+    void CarregaPagina();
+    // "&Gravar >" off on the last page, "< &Anterior" off on the first.
+    void AtualizaBotoes();
+    // The general page's loader.
+    void CarregaDadosGerais();
+    // Whether the contract has excluded properties (TAB_IMX rows).
+    bool VerificaImoveisExcluidos();
 
+    // The loaders and savers of pages 1 to 6 and 9, filled in by the pages' own work.
+    std::array<std::function<void(TFRASSCONLV &)>, 11> LoaderPagina;
+    std::array<std::function<bool(TFRASSCONLV &)>, 11> SalvadorPagina;
+
+    // The asking of a receipt message's sequence ("" when the user gives up); a test
+    // answers it.
+    std::function<std::optional<QString>(const QString &titulo, const QString &texto)> PerguntaTexto;
+
+    // The properties page.
     // gValorTotalImoveis becomes the sum of the items' values; the total shown is the values
     // less both discounts.
     void CalculaValorTotalImoveis();
@@ -70,22 +200,61 @@ public:
     // Deletes the contract's guarantors (TAB_FIA of IsnContrato). A database error reaches
     // the caller.
     void ExcluiFiadores();
+    // Shows Imoveis in lsvImoveis.
+    void MostraImoveis();
+
+    // The document parameters of page 9.
+    void HabilitaEdicaoParametro();
+    void CarregaValorParametro(int parametro, int tipo);
+    bool GravaValorParametro(int parametro, int tipo);
 
 public Q_SLOTS:
     void BT_PROClick();
     void BT_ANTClick();
-    void BT_GRVClick();
-    void BT_SAIClick();
-    void FormActivate() override;
+    void BT_FIMClick();
+    void BT_CANClick();
+    void FormActivate();
+    void dbrgrTipoFiancaClick();
+    void dbrdgTemReajusteClick();
+    void btPesImoveisClick();
+    void btIncluiMensagemClick();
+    void spbAtividadeComercialClick();
+
+protected:
+    void showEvent(QShowEvent *e) override;
+
+private:
+    void montaBotoes();
+    void montaPaginaGeral(QWidget *pagina);
+    void montaPaginaClientes(QWidget *pagina);
+    void montaPaginaImoveis(QWidget *pagina);
+    void montaPaginaFianca(QWidget *pagina);
+    void montaPaginaFinanceira(QWidget *pagina);
+    void montaPaginaPlano(QWidget *pagina);
+    void montaPaginaModelo(QWidget *pagina);
+    void ligaDados();
+    void carregaCombos();
+
+    bool gravaDadosGerais();
+    bool gravaParametrosFinanceiros();
+    bool gravaPlano();
+    void carregaParametrosFinanceiros();
+    void carregaPlano();
+    void mostraRadiosContrato();
+    void mostraBanco(bool visivel);
+
+    bool contratoRenegociadoLocacao() const;
+    bool pergunta(const QString &texto) const;
+    void mostraMensagens();
+
+    DataSetBinder *m_binderContrato = nullptr;
+    DataSetBinder *m_binderPlano = nullptr;
+    DataSetBinder *m_binderParametro = nullptr;
+    bool m_mostrando = false;
 };
 
 // The wizard open now, if any.
 inline TFRASSCONLV *FRASSCONLV = nullptr;
-// Whether this window has already counted a rent-contract number.
-inline bool gNumeracaoIncrementada = false;
-// The sum of the values of the contract's properties.
-inline Currency gValorTotalImoveis;
-// Which value of a property the property search brings: 0 the rent, 1 the sale value.
-inline int gTipoValorImovel = 0;
-// Set while the commercial-activity picker is open, so the properties page is not reloaded.
-inline bool gSelecionandoAtividade = false;
+
+// The mask of a code under automatic numbering: a literal L, six digits, a slash, four digits.
+inline const QString kMascaraCodigoAutomatico = QStringLiteral(R"(\L######\/####;1;_)");

@@ -467,7 +467,7 @@ bool TFR_CADCLP::QR_CADBeforePost(DataSet &ds)
 
     if (m_indicador > 0) {
         ds.setValue(QStringLiteral("PES_ISN_IND"), m_indicador);
-        if (ds.state() == DataSet::State::Insert && !fgGeraPontosIndicacao(m_indicador, 0, 0, 1, Currency()))
+        if (ds.state() == DataSet::State::Insert && !fgGeraPontosIndicacao(m_indicador, 0, 0, 0, 1))
             return false;
     }
     return true;

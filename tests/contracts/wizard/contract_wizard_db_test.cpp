@@ -23,17 +23,24 @@ TEST_F(ContractWizardDbTest, ItIsCreatedWithoutAContractOnItsFirstPage)
     EXPECT_EQ(wizard.IsnContrato, -1);
     EXPECT_FALSE(gNumeracaoIncrementada);
     EXPECT_EQ(FRASSCONLV, &wizard);
+    EXPECT_EQ(wizard.windowTitle(), QStringLiteral("Assistente de Cadastro de Contrato de Locação"));
     ASSERT_EQ(wizard.NB_ASS->count(), 11);
     EXPECT_EQ(wizard.NB_ASS->tabText(10), QStringLiteral("Resumo"));
     EXPECT_EQ(wizard.BT_PRO->text(), QStringLiteral("&Gravar >"));
     EXPECT_EQ(wizard.BT_ANT->text(), QStringLiteral("< &Anterior"));
-    EXPECT_EQ(wizard.BT_GRV->text(), QStringLiteral("G&ravar e Sair"));
-    EXPECT_EQ(wizard.BT_SAI->text(), QStringLiteral("&Sair sem Gravar"));
+    EXPECT_EQ(wizard.BT_FIM->text(), QStringLiteral("G&ravar e Sair"));
+    EXPECT_EQ(wizard.BT_CAN->text(), QStringLiteral("&Sair sem Gravar"));
+    for (const char *nome : {"BT_PRO", "BT_ANT", "BT_FIM", "BT_CAN"})
+        EXPECT_NE(wizard.findChild<QPushButton *>(QLatin1String(nome)), nullptr) << nome;
     EXPECT_FALSE(wizard.BT_ANT->isEnabled());
 
-    // Forward to the last page, where "&Gravar >" stops; back once.
-    for (int i = 0; i < 12; ++i)
-        wizard.BT_PRO->click();
+    // An existing contract from its document page to the last page, where "&Gravar >"
+    // stops; back once.
+    rows().contract(3).status(0);
+    wizard.IsnContrato = 3;
+    wizard.AtivaPagina(9);
+    wizard.IniciaAssistente(1);
+    wizard.BT_PRO->click();
     EXPECT_EQ(wizard.NB_ASS->currentIndex(), 10);
     EXPECT_FALSE(wizard.BT_PRO->isEnabled());
     wizard.BT_ANT->click();

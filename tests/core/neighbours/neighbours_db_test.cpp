@@ -4,6 +4,7 @@
 #include "support/lookup_db_test.h"
 
 #include "core/neighbours/crm.h"
+#include "core/services/parameters.h"
 #include "core/neighbours/referral_points.h"
 #include "core/neighbours/suspension_reason.h"
 
@@ -61,22 +62,92 @@ TEST_F(NeighboursDbTest, OpenProcessesAreFoundByKindKeyAndPhase)
 
 TEST_F(NeighboursDbTest, AReferralPointGoesToTheContractOfItsKind)
 {
+    // Mode 1: (referrer, key, kind, sale flag, mode).
     const struct { int tipo; const char *esperado; } casos[] = {
-        {1, "1|40|-1|1"}, {3, "2|-1|40|3"}, {0, "3|-1|-1|1"}, {5, "4|-1|-1|5"},
+        {1, "1|40|-1|1"}, {3, "2|-1|40|3"}, {0, "3|-1|-1|1"}, {2, "4|-1|-1|2"},
     };
     for (const auto &c : casos) {
-        ASSERT_TRUE(fgGeraPontosIndicacao(7, 40, c.tipo, 1, Currency()));
+        ASSERT_TRUE(fgGeraPontosIndicacao(7, 40, c.tipo, 0, 1));
         EXPECT_EQ(scalar("SELECT IDS_ISN || '|' || COALESCE(CTA_ISN, -1) || '|' || COALESCE(CON_ISN, -1) || '|' || "
                          "IDS_TIP_CTR FROM TAB_IDS ORDER BY IDS_ISN DESC"),
                   QString::fromLatin1(c.esperado));
     }
-    EXPECT_EQ(scalar("SELECT '' || MIN(PES_ISN) || MAX(PES_ISN) || MIN(IDS_QTD_PTO) || MAX(IDS_STA) FROM TAB_IDS"), "7711");
-    EXPECT_TRUE(fgGeraPontosIndicacao(7, 40, 1, 2, Currency()));   // other operations write nothing
+    EXPECT_EQ(scalar("SELECT '' || MIN(PES_ISN) || MAX(PES_ISN) || MIN(IDS_QTD_PTO) || MAX(IDS_QTD_PTO) || MAX(IDS_STA) "
+                     "FROM TAB_IDS"), "77111");
+    EXPECT_TRUE(fgGeraPontosIndicacao(7, 40, 1, 0, 3));   // no such mode: nothing
+    EXPECT_TRUE(fgGeraPontosIndicacao(0, 40, 3, 0, 1));   // nobody referred: nothing
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM TAB_IDS"), "4");
 
     closeDatabase();
-    EXPECT_FALSE(fgGeraPontosIndicacao(7, 40, 1, 1, Currency()));
+    EXPECT_FALSE(fgGeraPontosIndicacao(7, 40, 1, 0, 1));
     EXPECT_TRUE(loggedWithStamp(QStringLiteral("Erro tratando pontuações do indicador .. ")));
+}
+
+TEST_F(NeighboursDbTest, PointsFromValuesAreTheStepsRoundedHalfToEven)
+{
+    gPrmValIndCtrLoc = Currency::fromUnits(1000);
+    gPrmQtdPtoIndCtrLoc = 2;
+    gPrmValIndCtrVen = Currency::fromUnits(100000);
+    gPrmQtdPtoIndCtrVen = 5;
+    gPrmValIndCtrAdm = Currency::fromUnits(1000);
+    gPrmQtdPtoIndCtrAdm = 1;
+    gPrmValIndCtrAdmVen = Currency::fromUnits(100000);
+    gPrmQtdPtoIndCtrAdmVen = 3;
+    rows().property(1).rent(Currency::fromUnits(1500)).set(QStringLiteral("IMO_VAL_VEN"), Currency::fromUnits(250000));
+    rows().property(2).rent(Currency::fromUnits(1000)).set(QStringLiteral("IMO_VAL_VEN"), Currency::fromUnits(100000));
+    rows().contract(10).unit(1, Currency::fromUnits(2500));                                        // N(2,5) = 2
+    rows().contract(11).unit(1, Currency::fromUnits(2000)).unit(2, Currency::fromUnits(1500));     // N(3,5) = 4
+    rows().contract(12).unit(1, Currency::fromCents(49999));                                       // N(0,49999) = 0
+    rows().contract(13).sale().unit(1, Currency::fromUnits(350000));                               // N(3,5) = 4
+    // An administration contract whose second property has left it still counts both.
+    rows().adminContract(20).property(1).property(2, Currency::fromUnits(10), QDate(2025, 1, 31));
+
+    // referrer | key | kind | sale flag | expected points (0: no row)
+    const struct { int indicador, chave, tipo, venda, pontos; } casos[] = {
+        {7, 10, 3, 0, 4},    // 2.500,00 at 1.000,00 and 2 points a step
+        {7, 11, 3, 0, 8},    // 3.500,00
+        {7, 12, 3, 0, 0},    // below half a step
+        {7, 13, 2, 0, 20},   // sale pair
+        {7, 20, 1, 0, 2},    // rents 1.500,00 + 1.000,00: N(2,5) = 2, one point a step
+        {7, 20, 1, 1, 12},   // sale values 350.000,00: N(3,5) = 4, three points a step
+        {7, 20, 1, 2, 2},    // rent and sale: the rent pair
+        {0, 10, 3, 0, 0},    // nobody referred
+        {7, 10, 4, 0, 0},    // a kind without points from values
+    };
+    for (const auto &c : casos) {
+        exec(QStringLiteral("DELETE FROM TAB_IDS"));
+        ASSERT_TRUE(fgGeraPontosIndicacao(c.indicador, c.chave, c.tipo, c.venda, 2)) << c.chave;
+        if (c.pontos == 0) {
+            EXPECT_EQ(scalar("SELECT COUNT(*) FROM TAB_IDS"), "0") << c.chave;
+            continue;
+        }
+        const QString esperado = QStringLiteral("%1|%2|%3|%4|%5|1")
+                                     .arg(c.indicador)
+                                     .arg(c.tipo == 1 ? c.chave : -1)
+                                     .arg(c.tipo == 1 ? -1 : c.chave)
+                                     .arg(c.tipo)
+                                     .arg(c.pontos);
+        EXPECT_EQ(scalar("SELECT PES_ISN || '|' || COALESCE(CTA_ISN, -1) || '|' || COALESCE(CON_ISN, -1) || '|' || "
+                         "IDS_TIP_CTR || '|' || IDS_QTD_PTO || '|' || IDS_STA FROM TAB_IDS"),
+                  esperado)
+            << c.chave << " kind " << c.tipo << " flag " << c.venda;
+    }
+
+    // Points not configured: a value per step of 0 awards nothing and is no failure.
+    exec(QStringLiteral("DELETE FROM TAB_IDS"));
+    gPrmValIndCtrLoc = Currency();
+    EXPECT_TRUE(fgGeraPontosIndicacao(7, 10, 3, 0, 2));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM TAB_IDS"), "0");
+    EXPECT_TRUE(recorder->empty());
+}
+
+TEST(ReferralPoints, TheQuotientIsRoundedHalfToEven)
+{
+    const struct { long long a, b, n; } casos[] = {
+        {25, 10, 2}, {35, 10, 4}, {15, 10, 2}, {5, 10, 0}, {4, 10, 0}, {6, 10, 1}, {26, 10, 3}, {20, 10, 2}, {-25, 10, -2},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(fgArredondaQuocientePontos(c.a, c.b), c.n) << c.a << "/" << c.b;
 }
 
 TEST_F(NeighboursDbTest, TheSuspensionPromptWantsAReason)

@@ -257,6 +257,10 @@ TEST_F(VisitorRecordDbTest, ANewReferredVisitorEarnsHisReferrerOnePointOnce)
     ASSERT_TRUE(ok());
     EXPECT_EQ(scalar(QStringLiteral("SELECT PES_ISN_IND FROM TAB_CLP WHERE CLP_ISN = 1")), QStringLiteral("5"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_IDS WHERE PES_ISN = 5")), QStringLiteral("1"));
+    // One point on no contract, recorded as kind 1.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT IDS_QTD_PTO || '|' || IDS_TIP_CTR || '|' || COALESCE(CON_ISN, -1) || '|' || "
+                                    "COALESCE(CTA_ISN, -1) FROM TAB_IDS WHERE PES_ISN = 5")),
+              QStringLiteral("1|1|-1|-1"));
 
     open(1, 1);
     EXPECT_EQ(window->edIndicador->text(), QStringLiteral("INDICADOR"));
