@@ -160,7 +160,10 @@ TfrmCadastroCondominios::TfrmCadastroCondominios(QWidget *parent) : TfrmCadPadra
         grade->addWidget(l, linha, coluna);
         grade->addWidget(w, linha, coluna + 1);
     };
-    poe(QStringLiteral("Nome:"), DBEdit1);
+    QLabel *lbNome = rotulo(QStringLiteral("Nome:"), pnDados);
+    lbNome->setBuddy(DBEdit1);
+    grade->addWidget(lbNome, linha, 0);
+    grade->addWidget(DBEdit1, linha, 1, 1, 3);
     ++linha;
     grade->addWidget(rotulo(QStringLiteral("Quem administra"), pnDados), linha, 0);
     grade->addLayout(quemAdm, linha, 1, 1, 3);
