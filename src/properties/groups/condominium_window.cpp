@@ -315,8 +315,8 @@ bool TfrmCadastroCondominios::GravaRegistro()
     if (m_operacao == opAlteracao) {
         const Currency valor = qryPrincipal.value(QStringLiteral("CDM_VAL")).value<Currency>();
         if (valor != m_valorAnterior
-            && ui::ask(QStringLiteral("Houve alteração no valor do condomínio. Deseja atualizar os valores de condomínio dos "
-                                      "imóveis vinculados?"),
+            && ui::ask(QStringLiteral(
+                           "Houve alteração no valor do condomínio. Deseja atualizar os valores de condomínio dos imóveis vinculados?"),
                        QStringLiteral("Atenção !!"), ui::Icon::Question, ui::Buttons::YesNo, ui::Answer::No)
                    == ui::Answer::Yes) {
             m_valorAnterior = valor;

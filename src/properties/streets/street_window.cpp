@@ -536,7 +536,7 @@ void TfrmCadLogr::GravaLogradouro(int unificador)
         query.param(QStringLiteral("pNome")) = edNomeLogr->text().trimmed();
         query.param(QStringLiteral("pUnificador")) = unificador;
     };
-    prepara(*q, QStringLiteral("Select LOG_ISN From TAB_LOG Where LOG_ISN = :Logradouro"));
+    prepara(*q, QStringLiteral("Select * From TAB_LOG Where LOG_ISN = :Logradouro"));
     q->param(QStringLiteral("Logradouro")) = IsnLogradouro;
     q->open();
     const bool existe = IsnLogradouro > 0 && !q->eof();
@@ -585,7 +585,7 @@ void TfrmCadLogr::GravaLogradouro(int unificador)
             query.param(QStringLiteral("pNumFim")) = c->CEP_NUM_FIM;
             query.param(QStringLiteral("pLogradouro")) = IsnLogradouro;
         };
-        prepara(*q, QStringLiteral("Select CEP_ISN From TAB_CEP Where CEP_ISN = :Cep"));
+        prepara(*q, QStringLiteral("Select * From TAB_CEP Where CEP_ISN = :Cep"));
         q->param(QStringLiteral("Cep")) = c->CEP_ISN;
         q->open();
         const bool existeCep = c->CEP_ISN > 0 && !q->eof();
