@@ -259,6 +259,32 @@ INSERT INTO TAB_IMI (IMI_ISN, IMO_ISN, IMI_NOM, IMI_DES, IMI_NUM, IMI_TIP_DEST, 
 INSERT INTO TAB_IDC (IDC_ISN, CND_ISN, IMO_ISN) VALUES
 (1, 1, 1), (2, 1, 4);
 
+-- Property groups: the building of São José, 1200 with its two flats (the second exempted
+-- from the condominium charge and the administration fee), and the shops of Cassiano
+-- Ricardo, 890, with no address of their own; the second condominium is theirs.
+INSERT INTO TAB_CDM (CDM_ISN, CDM_NOM, CDM_NOM_SIND, CDM_DES_FON_1, PES_ISN, CDM_VAL, CDM_NUM_DIA_VENC, CDM_VAL_TAX_ADM, CDM_VAL_TAX_LIXO, CDM_VAL_DES_PONT, CDM_DES_FON_2, CDM_DES_CEL, CDM_NOM_CONT, CDM_DES_MAIL_CONT, CDM_DES_END, CDM_TIP_REF, CDM_DIA_REF_PGTO, CDM_TIP_REF_PGTO) VALUES
+(2, 'Condomínio Comercial Aquarius', 'Beatriz Lopes', '1239412200', NULL, 380.00, 5, 4.00, 12.50, 10.00, NULL, '12991230001', 'Gerência Aquarius', 'sindico@aquarius.example', 'AV CASSIANO RICARDO, 890 - JARDIM AQUARIUS', 1, 20, 1);
+UPDATE TAB_CDM SET CDM_TIP_REF = 2, CDM_DIA_REF_PGTO = 15, CDM_TIP_REF_PGTO = 2, CDM_NOM_CONT = 'Portaria' WHERE CDM_ISN = 1;
+INSERT INTO TAB_CND (CND_ISN, CND_DES, CND_COD_LOC, CND_COD_LOG, CND_DES_LOG, CND_NUM_END, CND_DES_COM, CND_COD_BAI, CND_DES_BAI, CND_NUM_CEP) VALUES
+(1, 'EDIFÍCIO SÃO JOSÉ', 1, 2, 'São José', 1200, NULL, 1, 'CENTRO', 12210131),
+(2, 'CENTRO COMERCIAL AQUARIUS', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL);
+INSERT INTO TAB_IDC (IDC_ISN, CND_ISN, IMO_ISN) VALUES
+(3, 2, 3), (4, 2, 7);
+INSERT INTO TAB_ISE (ISE_ISN, IDC_ISN, TPL_ISN) VALUES
+(1, 2, 30), (2, 2, 4), (3, 4, 30);
+
+-- A locality with a CEP per street (Taubaté): its streets with their ranges, two of them
+-- sharing the CEP 99999999 under one unifier.
+INSERT INTO TAB_LOC (LOC_ISN, LOC_NOM, EST_ISN, TLC_ISN, LOC_NUM_CEP, LOC_TIP_CEP, LOC_ISN_DIS, LOC_COD_MUN_IBGE) VALUES
+(9, 'Taubaté', 1, 1, 12000000, 1, NULL, 3554102);
+INSERT INTO TAB_BAI (BAI_ISN, BAI_NOM_ABR, BAI_NOM_EXT, LOC_ISN) VALUES
+(9, 'CENTRO', 'Centro', 9), (10, 'JD DAS NAÇÕES', 'Jardim das Nações', 9);
+INSERT INTO TAB_LOG (LOG_ISN, LOG_DES_TIP, LOG_DES, LOC_ISN, LOG_ISN_UNI) VALUES
+(11, 'R', 'DUQUE DE CAXIAS', 9, 0), (12, 'R', 'DAS PALMEIRAS', 9, 1), (13, 'TV', 'DAS PALMEIRAS', 9, 1);
+INSERT INTO TAB_CEP (CEP_ISN, LOG_ISN, CEP_NUM, CEP_NUM_INI, CEP_NUM_FIM, CEP_DES_LAD, BAI_ISN_INI, BAI_ISN_FIM) VALUES
+(3, 11, 12010010, 1, 499, 'A', 9, 9), (4, 11, 12010020, 500, 99999, 'P', 9, 10),
+(5, 12, 99999999, 1, 99999, 'A', 10, 10), (6, 13, 99999999, 1, 99999, 'A', 10, 10);
+
 -- What the property search filters on: the development of Cassiano Ricardo (11) with its
 -- units (3, 7), IPTU, condominium, portal, captador and manager data, occurrence types and
 -- occurrences.

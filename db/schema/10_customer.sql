@@ -715,6 +715,14 @@ CREATE TABLE TAB_CDM (
     CDM_VAL_TAX_ADM  NUMERIC(19,4),
     CDM_VAL_TAX_LIXO NUMERIC(19,4),
     CDM_VAL_DES_PONT NUMERIC(19,4),
+    CDM_DES_FON_2     VARCHAR(64),
+    CDM_DES_CEL       VARCHAR(64),
+    CDM_NOM_CONT      VARCHAR(64),
+    CDM_DES_MAIL_CONT VARCHAR(225),
+    CDM_DES_END       VARCHAR(225),
+    CDM_TIP_REF       SMALLINT,
+    CDM_DIA_REF_PGTO  INTEGER,
+    CDM_TIP_REF_PGTO  SMALLINT,
     PRIMARY KEY (CDM_ISN)
 );
 
@@ -913,7 +921,22 @@ CREATE TABLE TAB_VIS (
     PRIMARY KEY (VIS_ISN)
 );
 
--- Units of a condominium and the charge types each is exempted from
+-- Property groups (the units of one building) with their optional address
+CREATE TABLE TAB_CND (
+    CND_ISN     INTEGER NOT NULL,
+    CND_DES     VARCHAR(64),
+    CND_COD_LOC INTEGER,
+    CND_COD_LOG INTEGER,
+    CND_DES_LOG VARCHAR(64),
+    CND_NUM_END INTEGER,
+    CND_DES_COM VARCHAR(64),
+    CND_COD_BAI INTEGER,
+    CND_DES_BAI VARCHAR(64),
+    CND_NUM_CEP INTEGER,
+    PRIMARY KEY (CND_ISN)
+);
+
+-- Units of a property group and the charge types each is exempted from
 CREATE TABLE TAB_IDC (
     IDC_ISN INTEGER NOT NULL,
     CND_ISN INTEGER,

@@ -1,12 +1,15 @@
 #include "sync/ftp_upload.h"
 
+#include "core/dialogs/wait_window.h"
 #include "core/services/parameters.h"
 #include "core/services/server_date.h"
 #include "core/services/system_log.h"
 #include "platform/settings/private_settings.h"
 #include "platform/ui/messages.h"
 
+#include <QApplication>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 FtpSettings fgConfiguracaoFtpBI()
 {
@@ -38,7 +41,23 @@ bool EnviaArquivoFTP(const QString &caminhoArquivo, const FtpSettings &configura
     // The server keeps the extracts in lower case.
     envio.remoteName = nome.toLower();
 
-    const FtpResult r = FtpClient(configuracao).upload(envio);
+    // A server that is not configured is told at once; any other upload shows the wait
+    // window, painted before the connection starts, and the window keeps being served
+    // (painted, the run's buttons answered) while the server is reached.
+    const FtpClient cliente(configuracao);
+    FtpResult r;
+    if (configuracao.host.trimmed().isEmpty()) {
+        r = cliente.upload(envio);
+    } else {
+        const bool janelas = qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr;
+        if (janelas)
+            fgMostraProcessando();
+        const auto fecha = qScopeGuard([janelas] {
+            if (janelas)
+                fgFechaProcessando();
+        });
+        r = cliente.uploadServingEvents(envio);
+    }
     if (r.stage == FtpStage::None)
         return true;
     // Every failure leaves its line in the system log, whatever else the user is shown.

@@ -16,6 +16,9 @@ FtpSettings fgConfiguracaoFtpBI();
 // on the server. True when the file was stored. Every failure is reported here: a failed
 // connection or login in a plain message, a missing local file or a refused store in an
 // error box, anything else (a missing remote directory, a lost connection) in the system
-// log only.
+// log only. A server not configured is told at once; otherwise the wait window "Processando
+// ... Aguarde !!" is painted before the connection starts and the program's windows go on
+// being painted and answering while the server is reached (the upload runs on a thread of
+// its own, within the FTP time-outs).
 bool EnviaArquivoFTP(const QString &caminhoArquivo);
 bool EnviaArquivoFTP(const QString &caminhoArquivo, const FtpSettings &configuracao);

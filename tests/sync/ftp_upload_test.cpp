@@ -1,15 +1,26 @@
 #include "support/db_fixture.h"
 #include "support/ftp_server.h"
 
+#include "core/dialogs/wait_window.h"
 #include "core/services/parameters.h"
 #include "core/services/server_date.h"
 #include "core/services/system_log.h"
 #include "platform/settings/private_settings.h"
 #include "sync/ftp_upload.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTimer>
+
+#include <thread>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -360,4 +371,156 @@ TEST_F(FtpUploadTest, TheClientTellsWhereItStopped)
 
     wrong.host.clear();
     EXPECT_EQ(FtpClient(wrong).upload(job).stage, FtpStage::Connect);
+}
+
+namespace {
+
+// A server that takes the connection and never says a word: the system completes the
+// connection on the listening socket and nobody ever reads or writes it, so the client waits
+// for the greeting until its time-out.
+class ServidorMudo
+{
+public:
+    ServidorMudo()
+    {
+        m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in endereco{};
+        endereco.sin_family = AF_INET;
+        endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t tamanho = sizeof endereco;
+        if (m_socket < 0 || ::bind(m_socket, reinterpret_cast<sockaddr *>(&endereco), sizeof endereco) != 0
+            || ::listen(m_socket, 4) != 0
+            || ::getsockname(m_socket, reinterpret_cast<sockaddr *>(&endereco), &tamanho) != 0)
+            return;
+        m_porta = ntohs(endereco.sin_port);
+    }
+    ~ServidorMudo()
+    {
+        if (m_socket >= 0)
+            ::close(m_socket);
+    }
+    quint16 porta() const { return m_porta; }
+    // The connections that reached the server (taken off its queue now).
+    int conexoes()
+    {
+        ::fcntl(m_socket, F_SETFL, O_NONBLOCK);
+        int n = 0;
+        while (true) {
+            const int c = ::accept4(m_socket, nullptr, nullptr, SOCK_NONBLOCK);
+            if (c < 0)
+                break;
+            ::close(c);
+            ++n;
+        }
+        return n;
+    }
+
+private:
+    int m_socket = -1;
+    quint16 m_porta = 0;
+};
+
+// Counts what the event loop serves while an upload runs: the ticks of a timer and the
+// paints of the wait window.
+class Servico : public QObject
+{
+public:
+    Servico()
+    {
+        qApp->installEventFilter(this);
+        QObject::connect(&relogio, &QTimer::timeout, [this] {
+            ++ticks;
+            if (frmProcessando && frmProcessando->isVisible()) {
+                ++ticksComJanela;
+                frmProcessando->update();
+            }
+        });
+        relogio.start(50);
+    }
+    ~Servico() override { qApp->removeEventFilter(this); }
+
+    QTimer relogio;
+    int ticks = 0;
+    int ticksComJanela = 0;
+    int pinturasAntesDoPrimeiroTick = 0;
+    int pinturas = 0;
+    int janelasMostradas = 0;
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        auto *w = qobject_cast<QWidget *>(o);
+        if (w && qobject_cast<TfrmProcessando *>(w->window())) {
+            if (e->type() == QEvent::Paint) {
+                ++pinturas;
+                if (ticks == 0)
+                    ++pinturasAntesDoPrimeiroTick;
+            } else if (e->type() == QEvent::Show && w == w->window()) {
+                ++janelasMostradas;
+            }
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+// The wait window is painted before the connection starts and goes on being served while a
+// server that never answers keeps the upload waiting; the upload still ends at its time-out.
+TEST_F(FtpUploadDbTest, TheWaitWindowIsPaintedAndServedWhileTheServerIsReached)
+{
+    ServidorMudo mudo;
+    ASSERT_NE(mudo.porta(), 0);
+    FtpSettings s = impatient();
+    s.host = QStringLiteral("127.0.0.1");
+    s.port = mudo.porta();
+    s.connectTimeoutSeconds = 2;
+
+    Servico servico;
+    QElapsedTimer tempo;
+    tempo.start();
+    EXPECT_FALSE(EnviaArquivoFTP(localFile(QStringLiteral("pessoas.csv"), "x"), s));
+    const qint64 ms = tempo.elapsed();
+
+    EXPECT_GE(ms, 1500);
+    EXPECT_LT(ms, 15000);                            // bounded by the time-outs
+    EXPECT_EQ(mudo.conexoes(), 1);                   // accepted while the upload waited
+    EXPECT_EQ(servico.janelasMostradas, 1);
+    EXPECT_GT(servico.pinturasAntesDoPrimeiroTick, 0);   // painted before the wait
+    EXPECT_GE(servico.ticks, 15) << "the timer did not run during the upload";
+    EXPECT_GE(servico.ticksComJanela, 15);
+    EXPECT_GE(servico.pinturas, 15);
+    EXPECT_TRUE(frmProcessando.isNull());            // closed when the upload ended
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_TRUE(recorder->last().text.startsWith(QStringLiteral("Erro na conexão FTP !! "))) << recorder->last().text.toStdString();
+}
+
+TEST_F(FtpUploadDbTest, AServerNotConfiguredIsReportedAtOnceWithoutTheWaitWindow)
+{
+    FtpSettings s = impatient();
+    s.host = QStringLiteral("  ");
+    Servico servico;
+    QElapsedTimer tempo;
+    tempo.start();
+    EXPECT_FALSE(EnviaArquivoFTP(localFile(QStringLiteral("pessoas.csv"), "x"), s));
+    EXPECT_LT(tempo.elapsed(), 1000);
+    EXPECT_EQ(servico.janelasMostradas, 0);
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_EQ(recorder->last().text, QStringLiteral("Erro na conexão FTP !! servidor FTP não configurado"));
+}
+
+// Off the application's thread the upload runs as it is, in the calling thread.
+TEST_F(FtpUploadTest, AnUploadServingEventsWorksFromAnyThread)
+{
+    FtpUpload job;
+    job.localPath = localFile(QStringLiteral("x.csv"), "dados");
+    job.remoteDir = u'/' + kCnpj;
+    job.remoteName = QStringLiteral("x.csv");
+    const FtpClient client(ftp->settingsFor(kUser));
+    EXPECT_TRUE(client.uploadServingEvents(job).ok);
+    FtpResult r;
+    std::thread outra([&] { r = client.uploadServingEvents(job); });
+    outra.join();
+    EXPECT_TRUE(r.ok) << r.message().toStdString();
+    EXPECT_EQ(ftp->fileContents(kCnpj + QStringLiteral("/x.csv")), QByteArray("dados"));
 }

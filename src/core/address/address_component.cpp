@@ -114,6 +114,13 @@ CamposEndereco CamposEndereco::correspondencia()
             QStringLiteral("CON_COD_BAI_COR"), QStringLiteral("CON_NUM_CEP_COR")};
 }
 
+CamposEndereco CamposEndereco::grupo()
+{
+    return {QStringLiteral("CND_COD_LOC"), QStringLiteral("CND_DES_LOG"), QStringLiteral("CND_COD_LOG"),
+            QStringLiteral("CND_NUM_END"), QStringLiteral("CND_DES_COM"), QStringLiteral("CND_DES_BAI"),
+            QStringLiteral("CND_COD_BAI"), QStringLiteral("CND_NUM_CEP")};
+}
+
 QString clEndereco::Localidade::textoLista() const
 {
     return nome.trimmed() + QStringLiteral(" (") + estSig + u')';

@@ -48,6 +48,8 @@ struct CamposEndereco
     static CamposEndereco empregador();
     static CamposEndereco representante();
     static CamposEndereco correspondencia();
+    // A property group's address (TAB_CND).
+    static CamposEndereco grupo();
 };
 
 // One street candidate of a search, owned by the candidate list.

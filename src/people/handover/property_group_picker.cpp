@@ -15,7 +15,7 @@ void fgRegistraEscolhaGrupoImovel(EscolheGrupoImovelFn escolhe)
     registrado() = std::move(escolhe);
 }
 
-std::optional<TRegCondominio> fgEscolheGrupoImovel(QWidget *dono)
+std::optional<GrupoImovelEscolhido> fgEscolheGrupoImovel(QWidget *dono)
 {
     const EscolheGrupoImovelFn escolhe = registrado();   // the picker may register again while it runs
     if (!escolhe) {

@@ -4,7 +4,7 @@
 // module registers its picker when the program starts; without one the user is told the
 // module is not part of this program and no group is chosen.
 //
-//   fgRegistraEscolhaGrupoImovel([](QWidget *dono) -> std::optional<TRegCondominio> {
+//   fgRegistraEscolhaGrupoImovel([](QWidget *dono) -> std::optional<GrupoImovelEscolhido> {
 //       TfrmConsultaCondominio picker(dono);              // modal, a normal window
 //       ...
 //       return last record sent, or std::nullopt when the user gave up;
@@ -17,16 +17,16 @@
 class QWidget;
 
 // A group chosen: its key (CND_ISN) and its name.
-struct TRegCondominio
+struct GrupoImovelEscolhido
 {
     int CndIsn = 0;
     QString Nome;
 };
 
-using EscolheGrupoImovelFn = std::function<std::optional<TRegCondominio>(QWidget *dono)>;
+using EscolheGrupoImovelFn = std::function<std::optional<GrupoImovelEscolhido>(QWidget *dono)>;
 
 // Registers the picker (an empty function removes it).
 void fgRegistraEscolhaGrupoImovel(EscolheGrupoImovelFn escolhe);
 
 // Shows the registered picker owned by `dono`; the group the user confirmed, or none.
-std::optional<TRegCondominio> fgEscolheGrupoImovel(QWidget *dono);
+std::optional<GrupoImovelEscolhido> fgEscolheGrupoImovel(QWidget *dono);

@@ -4,8 +4,11 @@
 #include "platform/text/control_chars.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <QUrl>
 
 #include <curl/curl.h>
@@ -15,6 +18,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -325,4 +329,23 @@ FtpResult FtpClient::upload(const FtpUpload &job) const
     ok.ok = true;
     ok.serverReply = QString::fromUtf8(s.controle.ultimaResposta);
     return ok;
+}
+
+FtpResult FtpClient::uploadServingEvents(const FtpUpload &job) const
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app || app->thread() != QThread::currentThread())
+        return upload(job);
+    // curl's process-wide set-up is not safe to run beside other threads: it runs here.
+    iniciaCurl();
+    FtpResult resultado;
+    QEventLoop espera;
+    std::thread envio([&] {
+        resultado = upload(job);
+        // Queued: it ends the loop even when the upload ends before the loop starts.
+        QMetaObject::invokeMethod(&espera, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    espera.exec();
+    envio.join();
+    return resultado;
 }

@@ -74,6 +74,12 @@ public:
     // over it) and disconnects. A failure before the rename leaves the old file as it was.
     FtpResult upload(const FtpUpload &job) const;
 
+    // The same upload on a thread of its own while the calling thread's event loop goes on
+    // serving its events (paints, timers, clicks), so a window stays painted and answers
+    // while the server is reached; returns when the upload ends, within the time-outs
+    // above. Without an application, or off its thread, it is upload() itself.
+    FtpResult uploadServingEvents(const FtpUpload &job) const;
+
 private:
     FtpSettings m_settings;
 };

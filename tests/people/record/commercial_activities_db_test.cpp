@@ -216,3 +216,39 @@ TEST_F(ActivitiesWindowDbTest, TypedSecondaryNamesAreUpperCase)
     botao("BT_OK")->click();
     EXPECT_EQ(secundariasNoBanco(1), "PADARIA");
 }
+
+// What the openers rely on: the key they set picks the activity shown (-1 a new one; an
+// opener that sets nothing leaves 0, which finds no row), and a cancel changes nothing.
+TEST_F(ActivitiesWindowDbTest, TheKeySetByTheOpenerPicksTheActivityAndCancelChangesNothing)
+{
+    exec("INSERT INTO TAB_ATC (ATC_ISN, ATC_NOM, ATC_TIP_SUB_TRIB) VALUES (4, 'INDUSTRIA', 1)");
+    exec("INSERT INTO TAB_ATC (ATC_ISN, ATC_NOM, ATC_ISN_SUP) VALUES (5, 'METALURGIA', 4)");
+    exec("INSERT INTO TAB_ATC (ATC_ISN, ATC_NOM) VALUES (6, 'SERVICOS')");
+
+    struct Caso { int chave; const char *nome; bool gravar; };
+    const Caso casos[] = {{4, "INDUSTRIA", false}, {6, "SERVICOS", false}, {0, "", false}, {-1, "", true}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.chave);
+        abre(c.chave);
+        EXPECT_EQ(janela->findChild<QLineEdit *>("ED_ATC_NOM")->text(), QString::fromUtf8(c.nome));
+        EXPECT_EQ(botao("BT_GRV")->isEnabled(), c.gravar);
+        if (c.chave == 4)
+            EXPECT_EQ(nomesNaGrade(), QStringList{"METALURGIA"});
+        delete janela;
+    }
+
+    abre(4);
+    auto *nome = janela->findChild<QLineEdit *>("ED_ATC_NOM");
+    nome->setFocus();
+    nome->selectAll();
+    QTest::keyClicks(nome, "outra");
+    janela->findChild<QCheckBox *>("CB_SUB_TRIB")->setChecked(false);
+    novaLinha();
+    digita(1, "SIDERURGIA");
+    botao("BT_CAN")->click();
+    EXPECT_EQ(janela->result(), QDialog::Rejected);
+    EXPECT_EQ(scalar("SELECT ATC_NOM FROM TAB_ATC WHERE ATC_ISN = 4"), "INDUSTRIA");
+    EXPECT_EQ(scalar("SELECT ATC_TIP_SUB_TRIB FROM TAB_ATC WHERE ATC_ISN = 4"), "1");
+    EXPECT_EQ(secundariasNoBanco(4), "METALURGIA");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM TAB_ATC"), "3");
+}

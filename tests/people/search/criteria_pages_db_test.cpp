@@ -283,9 +283,9 @@ TEST_F(CriteriaPagesDbTest, PropertyGroupFromThePickerAndBackToAll)
              "INSERT INTO TAB_USU (USU_ISN, PES_ISN, USU_TIP_USU_DIR, USU_TIP_USU_SUP) VALUES (11, 1, 1, 0)"});
     gPesIsnUsuario = 1;
     QWidget *dono = nullptr;
-    fgRegistraEscolhaGrupoImovel([&dono](QWidget *d) -> std::optional<TRegCondominio> {
+    fgRegistraEscolhaGrupoImovel([&dono](QWidget *d) -> std::optional<GrupoImovelEscolhido> {
         dono = d;
-        return TRegCondominio{7, QStringLiteral("ED. SOL")};
+        return GrupoImovelEscolhido{7, QStringLiteral("ED. SOL")};
     });
     int alteracoes = 0;
     QObject::connect(p, &TCriteriosPessoas::Alterado, [&alteracoes] { ++alteracoes; });

@@ -230,7 +230,7 @@ TEST_F(PropertySearchWindowDbTest, AnOwnerPickedThenCtrlDClearsTheFilter)
 TEST_F(PropertySearchWindowDbTest, TheGroupEditLeftEmptyIsDisabledUntilAGroupIsChosen)
 {
     open();
-    fgRegistraEscolhaGrupoImovel([](QWidget *) { return std::optional<TRegCondominio>(TRegCondominio{4, "GRUPO 4"}); });
+    fgRegistraEscolhaGrupoImovel([](QWidget *) { return std::optional<GrupoImovelEscolhido>(GrupoImovelEscolhido{4, "GRUPO 4"}); });
     window->edCondominio->setText(QString());
     Q_EMIT window->edCondominio->editingFinished();
     EXPECT_FALSE(window->edCondominio->isEnabled());
