@@ -89,18 +89,18 @@ QString codigoContrato(int conIsn)
     return q->field(QStringLiteral("CON_NOM")).asString();
 }
 
-// The open commitments of a process, leaving out one occurrence (0: none left out).
-int compromissosAbertos(int crmIsn, int excetoOrmIsn)
+// Whether the process has an open commitment other than occurrence `excetoOrmIsn` (0: any).
+bool temCompromissoAberto(int crmIsn, int excetoOrmIsn)
 {
     PoolQuery q;
-    q->sql(QStringLiteral(" Select COUNT(*) AS QTD from tab_orm  where crm_isn = :pCrmIsn and        orm_sta = :pAberta and "
-                          "       orm_tip = :pcompromisso and        orm_isn <> :pOrmIsn "));
+    q->sql(QStringLiteral(" Select * from tab_orm  where crm_isn = :pCrmIsn and        orm_sta = :pAberta and        orm_tip = :pcompromisso ")
+           + QStringLiteral(" and orm_isn <> :pOrmIsn "));
     q->param(QStringLiteral("pCrmIsn")) = crmIsn;
     q->param(QStringLiteral("pAberta")) = crm::OcorrenciaAberta;
     q->param(QStringLiteral("pcompromisso")) = crm::Compromisso;
     q->param(QStringLiteral("pOrmIsn")) = excetoOrmIsn;
     q->open();
-    return q->field(QStringLiteral("QTD")).asInteger();
+    return !q->eof();
 }
 
 QStringList textosDosCompromissos(const std::vector<OcorrenciaDaFase> &ocorrencias)
@@ -491,8 +491,8 @@ bool clOcorCrm::CarregaOcorrencia(int ormIsn)
 {
     try {
         PoolQuery q;
-        q->sql(QStringLiteral(" Select orm.*, toc.toc_des  From tab_orm orm       left join tab_toc toc on toc.toc_isn = "
-                              "orm.toc_isn  Where orm.orm_isn = :pOrmIsn "));
+        q->sql(QStringLiteral(
+            " Select orm.*, toc.toc_des  From tab_orm orm       left join tab_toc toc on toc.toc_isn = orm.toc_isn  Where orm.orm_isn = :pOrmIsn "));
         q->param(QStringLiteral("pOrmIsn")) = ormIsn;
         q->open();
         if (!q->eof())
@@ -670,7 +670,7 @@ bool clOcorCrm::TrataOcorrencia(bool solicitaParecer, QWidget *dono)
         // The open-commitment question of the rental and the termination: asked only when
         // closing this occurrence leaves none, and nothing written here opens another.
         const auto ofereceEncerrar = [&] {
-            if (plano.fase == 0 && plano.tipoNova == 0 && compromissosAbertos(CRM_ISN, ORM_ISN) == 0)
+            if (plano.fase == 0 && plano.tipoNova == 0 && !temCompromissoAberto(CRM_ISN, ORM_ISN))
                 plano.encerraSemCompromissos = pergunta(QStringLiteral(
                     "Não existe mais nenhum compromisso em aberto para este processo! Deseja encerrá-lo?"));
         };
@@ -755,7 +755,7 @@ bool clOcorCrm::TrataOcorrencia(bool solicitaParecer, QWidget *dono)
                 throw OperacaoAbortada();
         }
         // Another user may have opened a commitment since the question: then the process stays.
-        if (plano.encerraSemCompromissos && compromissosAbertos(CRM_ISN, 0) == 0)
+        if (plano.encerraSemCompromissos && !temCompromissoAberto(CRM_ISN, 0))
             plano.encerra = true;
         if (plano.encerra && !processo.EncerraProcesso())
             throw OperacaoAbortada();
