@@ -4,6 +4,7 @@
 
 #include "support/lookup_db_test.h"
 
+#include "contracts/contracts_registration.h"
 #include "contracts/crm/crm_processes.h"
 #include "core/neighbours/prompts.h"
 #include "core/nodes/node_classes.h"
@@ -515,6 +516,12 @@ TEST_F(CrmDbTest, AFailedPhaseChangeRollsBackOnlyTheTransactionItStarted)
 
 TEST_F(CrmDbTest, KeysReturnedByAVisitorOpenTheFullRentalProcess)
 {
+    // The contract module's registration makes the core's process object the full one.
+    fgRegistraFabricaCrm({});
+    EXPECT_EQ(dynamic_cast<clCRMContratos *>(fgCriaObjetoCrm().get()), nullptr);
+    fgRegistraModuloContratos();
+    EXPECT_NE(dynamic_cast<clCRMContratos *>(fgCriaObjetoCrm().get()), nullptr);
+
     rows().property(20);
     rows().keys(20).situation(4).visitor(9);
     recorder->answers = {Sim, Nao};   // create the process; no other responsible
