@@ -674,8 +674,7 @@ bool clOcorCrm::TrataOcorrencia(bool solicitaParecer, QWidget *dono)
                 plano.encerraSemCompromissos = pergunta(QStringLiteral(
                     "Não existe mais nenhum compromisso em aberto para este processo! Deseja encerrá-lo?"));
         };
-        // The phase the process is in decides nothing below, but the follow-ups of a phase
-        // change depend on its kind: the process is loaded first.
+        // The follow-ups of a phase change depend on the process's kind: it is loaded first.
         if (tipoProcesso >= crm::Captacao && tipoProcesso <= crm::Rescisao && !processo.CarregaProcesso(CRM_ISN))
             throw OperacaoAbortada();
         if (tipoProcesso == crm::Captacao) {
