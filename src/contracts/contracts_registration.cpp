@@ -1,5 +1,6 @@
 #include "contracts/contracts_registration.h"
 
+#include "contracts/crm/crm_processes.h"
 #include "contracts/wizard/contract_wizard.h"
 #include "core/nodes/editor_registry.h"
 
@@ -18,4 +19,5 @@ void fgRegistraModuloContratos()
         janela.IniciaAssistente(1);
         janela.exec();
     });
+    fgRegistraProcessosCrm();   // the core's CRM callers (the key return) get the full process
 }

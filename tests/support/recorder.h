@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <deque>
+#include <functional>
 #include <vector>
 
 struct RecordedMessage
@@ -14,6 +15,7 @@ struct RecordedMessage
     QString caption;
     ui::Icon icon = ui::Icon::None;
     bool question = false;
+    bool inTransaction = false;   // what `transactionOpen` said when it was shown
 };
 
 class RecorderSink : public ui::Sink
@@ -24,12 +26,12 @@ public:
 
     void message(const QString &text, const QString &caption, ui::Icon icon) override
     {
-        messages.push_back({text, caption, icon, false});
+        messages.push_back({text, caption, icon, false, transactionOpen && transactionOpen()});
     }
     ui::Answer ask(const QString &text, const QString &caption, ui::Icon icon, ui::Buttons,
                    ui::Answer defaultAnswer) override
     {
-        messages.push_back({text, caption, icon, true});
+        messages.push_back({text, caption, icon, true, transactionOpen && transactionOpen()});
         if (answers.empty())
             return defaultAnswer;
         const ui::Answer a = answers.front();
@@ -68,6 +70,9 @@ public:
 
     std::vector<RecordedMessage> messages;
     std::deque<ui::Answer> answers;
+    // Asked at every box and question when set (a test that checks no transaction is held
+    // while the user decides sets it to the connection's own test).
+    std::function<bool()> transactionOpen;
     std::vector<QString> filePrompts;
     std::vector<QString> fileFilters;   // the file types each prompt offered
     std::deque<QString> fileNames;
