@@ -1,6 +1,7 @@
 #include "properties/property_tools_registration.h"
 
 #include "properties/entries/batch_entries.h"
+#include "properties/exports/implance_file.h"
 #include "properties/tools/property_tools.h"
 
 void fgRegistraFerramentasLoteImoveis()
@@ -11,5 +12,11 @@ void fgRegistraFerramentasLoteImoveis()
         janela.CarregaCombos();
         janela.exec();
         return true;
+    });
+    fgRegistraFerramentaImoveis(QStringLiteral("TfrmGeracaoArqImplance"), [](const PedidoAbreFerramentaImoveis &p) {
+        TfrmGeracaoArqImplance janela(p.dono);
+        janela.Arvore = p.arvore;
+        janela.exec();
+        return false;
     });
 }
