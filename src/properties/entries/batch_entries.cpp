@@ -38,12 +38,15 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <memory>
 #include <vector>
 
 namespace {
 
 const QString kAtencao = QStringLiteral("Atenção !!");
-const QString kSqlCentros = QStringLiteral("Select CRS_ISN,CRS_DES From TAB_CRS Order by CRS_DES ");
+// The result centres at start, and again after a new one was stored.
+const QString kSqlCentros = QStringLiteral("Select CRS_ISN, CRS_DES From TAB_CRS Order by CRS_DES ");
+const QString kSqlCentrosNovo = QStringLiteral("Select CRS_ISN,CRS_DES From TAB_CRS Order by CRS_DES ");
 
 // PER_NUM of the period: the months from one instalment to the next.
 int mesesPeriodo(int perIsn)
@@ -372,7 +375,7 @@ void TfrmLancamentosImoveis::CarregaCombos()
         cbbTipoLancamento->addItem(tipos.field(1).asString(), tipos.field(0).asInteger());
     cbbTipoLancamento->setCurrentIndex(0);
 
-    carregaCentros();
+    carregaCentros(kSqlCentros);
 
     cbbPeriodo->clear();
     cbbPeriodo->addItem(QString(), 0);
@@ -384,10 +387,10 @@ void TfrmLancamentosImoveis::CarregaCombos()
     cbbPeriodo->setCurrentIndex(-1);
 }
 
-void TfrmLancamentosImoveis::carregaCentros()
+void TfrmLancamentosImoveis::carregaCentros(const QString &sql)
 {
     Query centros;
-    centros.sql(kSqlCentros);
+    centros.sql(sql);
     fgCarregaCombo(centros, cbbCentroResult, 2, 0);
 }
 
@@ -483,7 +486,7 @@ void TfrmLancamentosImoveis::btnNovoCentroClick()
     pedido.chave = -1;    // IsnRegistro: a new record
     pedido.modo = 0;      // IniciaOperacao 0
     if (fgAbreFerramentaImoveis(QStringLiteral("TfrmCadastroCentroResultado"), QStringLiteral("Financeiro"), pedido))
-        carregaCentros();
+        carregaCentros(kSqlCentrosNovo);
 }
 
 void TfrmLancamentosImoveis::btnBeneficiadoClick()

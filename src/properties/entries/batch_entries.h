@@ -124,7 +124,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void carregaCentros();
+    void carregaCentros(const QString &sql);
     void limpaLista();
 
     const QTreeWidget *m_arvore = nullptr;

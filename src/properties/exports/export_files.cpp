@@ -108,7 +108,7 @@ QString fgLinhaExcel(const clImovel &imovel)
         formatCurr(kDinheiro, aluguel),
         fgPegaNomeProprietarioImovel(imovel.Isn, true),
         fgPegaNomeInquilinoImovel(imovel.Isn),
-        data(fgCalculaProximoReajusteImovel(imovel.Isn, QDateTime(hoje, QTime()))),
+        data(fgCalculaProximoReajusteImovel(imovel.Isn, QDateTime(hoje, QTime(0, 0)))),
         data(fgPegaDataUltimoPagamento(imovel.Isn, fgPegaInquilinoImovel(imovel.Isn))),
         fgDescreveStatusImovel(imovel.Isn),
         imovel.InscricaoIptu.isEmpty() ? QStringLiteral(" ") : imovel.InscricaoIptu,
@@ -168,15 +168,16 @@ QStringList GravaFotosCsv(int imoIsn)
 {
     QStringList linhas;
     Query q;
-    q.sql(QStringLiteral("SELECT IMI_NUM, IMI_NOM, IMI_TIP_DEST, IMI_DES FROM TAB_IMI WHERE IMI_TIP_EXIB = 1 "
-                         "AND IMO_ISN = :pImoIsn ORDER BY IMI_NUM"));
+    q.sql(QStringLiteral(" Select * from tab_imi where imi_tip_exib = 1 and imo_isn = :pImoIsn order by imi_num"));
     q.param(QStringLiteral("pImoIsn")) = imoIsn;
     q.open();
     for (; !q.eof(); q.next())
-        linhas << QStringList{QStringLiteral("4"), QString::number(q.field(0).asInteger()).rightJustified(3, u'0'),
-                              fgTextoCsv(q.field(1).asString().toLower()),
-                              q.field(2).asInteger() == 1 ? QStringLiteral("1") : QStringLiteral("0"),
-                              fgTextoCsv(q.field(3).asString())}
+        linhas << QStringList{QStringLiteral("4"),
+                              QString::number(q.field(QStringLiteral("IMI_NUM")).asInteger()).rightJustified(3, u'0'),
+                              fgTextoCsv(q.field(QStringLiteral("IMI_NOM")).asString().toLower()),
+                              q.field(QStringLiteral("IMI_TIP_DEST")).asInteger() == 1 ? QStringLiteral("1")
+                                                                                              : QStringLiteral("0"),
+                              fgTextoCsv(q.field(QStringLiteral("IMI_DES")).asString())}
                       .join(u',');
     return linhas;
 }

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <cstdlib>
 #include <exception>
 
 namespace {
@@ -39,7 +40,7 @@ RegistroFixo fgRegistroImplance(const clImovel &imovel)
     const QString endereco = fgFormataEnderecoTipoImovel(imovel.TipoImovelAbreviado, imovel.TipoLogradouro,
                                                          imovel.Logradouro, imovel.Bairro, imovel.Complemento,
                                                          imovel.Numero);
-    const QDateTime reajuste = fgCalculaProximoReajusteImovel(imovel.Isn, QDateTime(fgPegaDataServidor(), QTime()));
+    const QDateTime reajuste = fgCalculaProximoReajusteImovel(imovel.Isn, QDateTime(fgPegaDataServidor(), QTime(0, 0)));
     const QDate data = reajuste.isValid() && reajuste.date() > QDate(1899, 12, 30) ? reajuste.date() : QDate(1899, 12, 30);
     RegistroFixo r;
     r.texto(endereco, 80)

@@ -42,13 +42,6 @@ struct Cancelado
 {
 };
 
-// An error of one property, with its key for the log.
-struct ErroImovel : std::runtime_error
-{
-    ErroImovel(int imo, const QString &texto) : std::runtime_error(texto.toStdString()), imoIsn(imo) {}
-    int imoIsn;
-};
-
 using Valores = std::vector<std::pair<QString, QVariant>>;
 
 // The web database of a run: the web file or the site's MySQL database.
@@ -65,7 +58,10 @@ public:
     virtual void executa(const QString &sql, const Valores &valores) = 0;
     virtual QString tabelaPessoas() const = 0;
     virtual QString tabelaInformacoes() const = 0;
-    virtual bool temColuna(const QString &tabela, const QString &coluna) = 0;
+    // Empties the rent information table.
+    virtual void apagaInformacoes() = 0;
+    // Whether the rent information table has the column (read from an empty result).
+    virtual bool temColunaInformacoes(const QString &coluna) = 0;
 };
 
 class BancoWebArquivo : public BancoWeb
@@ -118,10 +114,14 @@ public:
     }
     QString tabelaPessoas() const override { return QStringLiteral("TAB_PES"); }
     QString tabelaInformacoes() const override { return QStringLiteral("TAB_INF"); }
-    bool temColuna(const QString &tabela, const QString &coluna) override
+    void apagaInformacoes() override { executa(QStringLiteral("Delete From TAB_INF "), {}); }
+    bool temColunaInformacoes(const QString &coluna) override
     {
-        for (const ColumnInfo &c : m_db.columns(tabela))
-            if (c.name.compare(coluna, Qt::CaseInsensitive) == 0)
+        Query q(kConexaoBancoWeb);
+        q.sql(QStringLiteral("Select INF.* From TAB_INF INF Where 1=0 "));
+        q.open();
+        for (int i = 0; i < q.fieldCount(); ++i)
+            if (q.field(i).name().compare(coluna, Qt::CaseInsensitive) == 0)
                 return true;
         return false;
     }
@@ -168,8 +168,8 @@ public:
     bool existePessoa(int pesIsn) override
     {
         QSqlQuery q(m_db);
-        q.prepare(QStringLiteral(" Select * from tab_pes where pes_isn = ? "));
-        q.addBindValue(pesIsn);
+        q.prepare(QStringLiteral(" Select * from tab_pes where pes_isn = :pPesIsn "));
+        q.bindValue(QStringLiteral(":pPesIsn"), pesIsn);
         if (!q.exec())
             throw std::runtime_error(q.lastError().text().toStdString());
         return q.next();
@@ -190,9 +190,14 @@ public:
     }
     QString tabelaPessoas() const override { return QStringLiteral("tab_pes"); }
     QString tabelaInformacoes() const override { return QStringLiteral("tab_inf"); }
-    bool temColuna(const QString &tabela, const QString &coluna) override
+    void apagaInformacoes() override { executa(QStringLiteral("Delete From tab_inf "), {}); }
+    bool temColunaInformacoes(const QString &coluna) override
     {
-        const QSqlRecord r = m_db.record(tabela);
+        // Run after the table was emptied in this transaction: no row comes back.
+        QSqlQuery q(m_db);
+        if (!q.exec(QStringLiteral("Select * from tab_inf ")))
+            throw std::runtime_error(q.lastError().text().toStdString());
+        const QSqlRecord r = q.record();
         for (int i = 0; i < r.count(); ++i)
             if (r.fieldName(i).compare(coluna, Qt::CaseInsensitive) == 0)
                 return true;
@@ -342,10 +347,10 @@ bool exportaInformacoes(BancoWeb &banco, const QTreeWidget *arvore)
         banco.inicia();
         if (nos > 0)
             fgIniciaBarraProgresso(nos, 0, 0, QStringLiteral("Atualizando dados para web .. aguarde !!"));
-        banco.executa(QStringLiteral("Delete From %1 ").arg(banco.tabelaInformacoes()), {});
+        banco.apagaInformacoes();
         // A database made before the company column: the rows go without it.
         const bool comEmpresa = !gCodigoEmpresaExportacao.isEmpty()
-                                && banco.temColuna(banco.tabelaInformacoes(), QStringLiteral("INF_COD_EMP"));
+                                && banco.temColunaInformacoes(QStringLiteral("INF_COD_EMP"));
         for (int i = 0; i < nos; ++i) {
             const clImovel *imovel = fgImovelNo(arvore->topLevelItem(i));
             atual = imovel ? imovel->Isn : 0;

@@ -5,6 +5,7 @@
 #include "support/recorder.h"
 
 #include "core/dialogs/progress_dialog.h"
+#include "core/lookups/lookups_addresses.h"
 #include "core/nodes/node_classes.h"
 #include "core/services/session.h"
 #include "platform/ui/mask_edit.h"
@@ -206,7 +207,7 @@ TEST_F(BatchEntriesDbTest, ThePeriodSpacesTheInstalments)
         ASSERT_TRUE(fgGeraLancamentosImoveis(p, fgImoveisArvore(&arvore), nullptr));
         QStringList datas;
         Query q;
-        q.sql(QStringLiteral("SELECT DISTINCT PTC_DAT_LAN FROM TAB_PTC WHERE TPL_ISN = 32 ORDER BY PTC_DAT_LAN"));
+        q.sql(QStringLiteral("SELECT DISTINCT PTC_DAT FROM TAB_PTC WHERE TPL_ISN = 32 ORDER BY PTC_DAT"));
         q.open();
         for (; !q.eof(); q.next())
             datas << q.field(0).asDate().toString(QStringLiteral("dd/MM/yyyy"));

@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTimer>
 #include <QTreeWidget>
 
