@@ -14,10 +14,12 @@
 #include "properties/tools/property_tools.h"
 #include "properties/tree/result_tree.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -322,4 +324,21 @@ TEST(PropertyToolsTest, AnUnregisteredToolSaysItsModuleIsMissing)
     EXPECT_EQ(chave, -1);
     fgRegistraFerramentaImoveis(QStringLiteral("TfrmTeste"), {});
     EXPECT_FALSE(fgFerramentaImoveisDisponivel(QStringLiteral("TfrmTeste")));
+}
+
+// Enter moves to the next control; Esc closes the window as cancelled.
+TEST_F(BatchEntriesDbTest, EnterMovesOnAndEscCloses)
+{
+    RecorderSink recorder;
+    TfrmLancamentosImoveis janela;
+    janela.CarregaCombos();
+    janela.show();
+    janela.activateWindow();
+    janela.edTitulo->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(janela.edTitulo, Qt::Key_Return);
+    EXPECT_FALSE(janela.edTitulo->hasFocus());
+    QTest::keyClick(&janela, Qt::Key_Escape);
+    EXPECT_FALSE(janela.isVisible());
+    EXPECT_EQ(janela.result(), QDialog::Rejected);
 }
