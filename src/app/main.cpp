@@ -25,6 +25,7 @@
 #include "people/people_tools_registration.h"
 #include "platform/ui/application_look.h"
 #include "properties/properties_registration.h"
+#include "properties/property_tools_registration.h"
 #include "platform/ui/messages.h"
 #include "sync/about_window.h"
 #include "sync/extract_accounts.h"
@@ -65,6 +66,7 @@ void registraJanelas()
     fgRegistraJanelaSobre();
     fgRegistraFerramentasPessoas();
     fgRegistraFerramentasImoveis();
+    fgRegistraFerramentasLoteImoveis();
     fgRegistraModuloContratos();
 }
 

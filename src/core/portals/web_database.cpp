@@ -26,7 +26,39 @@ void criaTabelaPessoas()
     q.execSql();
 }
 
+// The rent information table: the keys as integers, every other column text.
+void criaTabelaInformacoes()
+{
+    QStringList colunas;
+    for (const QString &c : fgColunasInformacoesWeb())
+        colunas << c + (c == u"INF_ISN" || c.startsWith(u"PES_ISN") ? QStringLiteral(" INTEGER") : QStringLiteral(" TEXT"));
+    Query q(kConexaoBancoWeb);
+    q.sql(QStringLiteral("CREATE TABLE IF NOT EXISTS TAB_INF (%1)").arg(colunas.join(QStringLiteral(", "))));
+    q.execSql();
+}
+
+bool temTabelaInformacoes()
+{
+    Query q(kConexaoBancoWeb);
+    q.sql(QStringLiteral("SELECT COUNT(*) AS N FROM sqlite_master WHERE type = 'table' AND UPPER(name) = :pNome"));
+    q.param(QStringLiteral("pNome")) = QStringLiteral("TAB_INF");
+    q.open();
+    return q.field(0).asInteger() > 0;
+}
+
 } // namespace
+
+const QStringList &fgColunasInformacoesWeb()
+{
+    static const QStringList colunas = {
+        QStringLiteral("INF_ISN"),      QStringLiteral("IMO_DES"),      QStringLiteral("PES_ISN_INQ"),
+        QStringLiteral("PES_ISN_PROP"), QStringLiteral("INF_DES_CON"),  QStringLiteral("INF_DAT_INI"),
+        QStringLiteral("INF_DAT_REAJ"), QStringLiteral("INF_DAT_FIM"),  QStringLiteral("INF_VAL_ALU"),
+        QStringLiteral("INF_VAL_DESC"), QStringLiteral("INF_DES_IND"),  QStringLiteral("INF_VAL_COT"),
+        QStringLiteral("INF_DES_GAR"),  QStringLiteral("INF_COD_EMP"),
+    };
+    return colunas;
+}
 
 const QStringList &fgColunasPessoasWeb()
 {
@@ -78,12 +110,13 @@ void fgAbreBancoWeb()
         db->open();
         if (novo) {
             criaTabelaPessoas();
+            criaTabelaInformacoes();
         } else {
             // The engine reads nothing of the file until the first statement: a file that is
-            // no database, or that another program holds, is found here.
-            Query q(kConexaoBancoWeb);
-            q.sql(QStringLiteral("SELECT COUNT(*) AS N FROM sqlite_master"));
-            q.open();
+            // no database, or that another program holds, is found here. A file made before
+            // the rent information table gets it; nothing else of it is altered.
+            if (!temTabelaInformacoes())
+                criaTabelaInformacoes();
         }
     } catch (...) {
         db.reset();

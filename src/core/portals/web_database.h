@@ -9,8 +9,9 @@
 //   ...
 //   fgFechaBancoWeb();
 //
-// Files of an older layout may lack the e-mail and phone columns of TAB_PES; an existing
-// file is opened as it is, never altered.
+// Files of an older layout may lack the e-mail and phone columns of TAB_PES; those are
+// never altered. A file without the rent information table (TAB_INF) gets it when opened;
+// nothing else of an existing file is altered.
 
 #include <QString>
 #include <QStringList>
@@ -23,12 +24,17 @@ inline const QString kConexaoBancoWeb = QStringLiteral("VELMAROWEB");
 // (the person's key in the customer database) is the integer key, every other one text.
 const QStringList &fgColunasPessoasWeb();
 
+// The columns of the site's rent information table, in order: INF_ISN, PES_ISN_INQ and
+// PES_ISN_PROP are integers, every other one text.
+const QStringList &fgColunasInformacoesWeb();
+
 // The configured file, and whether it exists.
 QString fgArquivoBancoWeb();
 bool fgBancoWebExiste();
 
 // Opens the file on the connection kConexaoBancoWeb (an open one stays as it is). A missing
-// file is created with the people table, in a folder that must exist. A file that is no
+// file is created with the people and rent information tables, in a folder that must
+// exist. A file that is no
 // database, or that another program holds for longer than the database wait
 // (db/statement_timeout), is refused here. Throws DbError.
 void fgAbreBancoWeb();

@@ -213,8 +213,9 @@ bool fgAtualizaPessoasWeb(const QTreeWidget *arvore, int quantidade)
     if (!fgPodeGerarSenhaWeb())
         return false;
     if (!fgBancoWebExiste()) {
-        fgMostraMensagem(QStringLiteral("O arquivo \"velmaroweb.mdb\""
-                                        " que contém o banco de dados para a web não existe no caminho especificado !!"),
+        fgMostraMensagem(QStringLiteral("O arquivo \"") + fgArquivoBancoWeb()
+                             + QStringLiteral("\" que contém o banco de dados para a web não existe no caminho "
+                                              "especificado !!"),
                          QStringLiteral("Erro !!"), 3);
         return false;
     }

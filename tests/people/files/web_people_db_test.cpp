@@ -211,8 +211,9 @@ TEST_F(WebPeopleDbTest, WithoutTheWebFileNothingIsCreated)
     pesquisaTodos();
     window->spbInternet->click();
     ASSERT_EQ(recorder->messages.size(), 1u);
-    EXPECT_EQ(recorder->last().text, QStringLiteral("O arquivo \"velmaroweb.mdb\" que contém o banco de dados para a web "
-                                                    "não existe no caminho especificado !!"));
+    EXPECT_EQ(recorder->last().text, QStringLiteral("O arquivo \"") + fgArquivoBancoWeb()
+                                         + QStringLiteral("\" que contém o banco de dados para a web "
+                                                          "não existe no caminho especificado !!"));
     EXPECT_EQ(recorder->last().caption, QStringLiteral("Erro !!"));
     EXPECT_EQ(recorder->last().icon, ui::Icon::Error);
     EXPECT_FALSE(fgBancoWebExiste());

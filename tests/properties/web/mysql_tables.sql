@@ -1,0 +1,30 @@
+-- The web site's tables of tenants, owners and rent information, as its MySQL database
+-- holds them.
+CREATE TABLE tab_pes (
+    PES_ISN         INT NOT NULL PRIMARY KEY,
+    PES_NOM         VARCHAR(100),
+    PES_NUM_CPF_CGC VARCHAR(20),
+    PES_DES_SEN     VARCHAR(60),
+    PES_DES_END     VARCHAR(200),
+    PES_DES_CID     VARCHAR(60),
+    PES_DES_UF      VARCHAR(2),
+    PES_NUM_CEP     VARCHAR(8),
+    PES_COD_EMP     VARCHAR(20)
+) DEFAULT CHARSET = utf8mb4;
+
+CREATE TABLE tab_inf (
+    INF_ISN      INT,
+    IMO_DES      VARCHAR(200),
+    PES_ISN_INQ  INT,
+    PES_ISN_PROP INT,
+    INF_DES_CON  VARCHAR(100),
+    INF_DAT_INI  VARCHAR(10),
+    INF_DAT_REAJ VARCHAR(10),
+    INF_DAT_FIM  VARCHAR(10),
+    INF_VAL_ALU  VARCHAR(20),
+    INF_VAL_DESC VARCHAR(20),
+    INF_DES_IND  VARCHAR(20),
+    INF_VAL_COT  VARCHAR(20),
+    INF_DES_GAR  VARCHAR(3),
+    INF_COD_EMP  VARCHAR(20)
+) DEFAULT CHARSET = utf8mb4;
