@@ -10,13 +10,16 @@
 // best of three), with its ratio to the job on SQLite.
 //
 //   bench_main_job [--scales 1,10] [--scale N] [--date yyyy-mm-dd] [--keep FOLDER]
-//                  [--postgres HOST:PORT] [--statements] [--runs 3]
+//                  [--postgres HOST:PORT] [--statements] [--runs 3] [--agencies FOLDER]
 //
 // --scale N runs that one scale; --date makes the server date (and the local clock) that
 // day at 10:00, so two runs write the same bytes; --keep copies the five files of each
 // scale's last SQLite run into FOLDER/scale-N; --statements lists the statements each
 // module ran most often on SQLite and those the engine spent most time in; --runs changes
-// the number of runs whose best is kept (3). The PostgreSQL user and password come from
+// the number of runs whose best is kept (3); --agencies takes the SQLite agency of scale N
+// from FOLDER/agency-N.db when it is there (a copy of it: the first run is still the first
+// on that database), saving its generation when the job is measured over and over. The
+// PostgreSQL user and password come from
 // ZORVAN_DB_USER (default postgres) and ZORVAN_DB_PASSWORD; the benchmark's databases are
 // dropped at the end. Aims: the job at most 2 times the plain export (first run and best
 // of three), scale 10 at most 11 times scale 1 with at most 1.5 times its peak memory,
@@ -425,6 +428,9 @@ void rodaTres(const ConnectionParams &p, const QList<Modulo> &lista, QList<Medid
     best = melhor(runs);
 }
 
+// Where --agencies keeps generated SQLite agencies; empty to generate each one.
+QString g_agencias;
+
 Escala medeEscala(int scale, const QList<Modulo> &lista, const QString &pasta, const QString &pastaGuardada,
                   const QString &postgres)
 {
@@ -433,14 +439,20 @@ Escala medeEscala(int scale, const QList<Modulo> &lista, const QString &pasta, c
     ConnectionParams sqlite;
     sqlite.backend = Backend::Sqlite;
     sqlite.database = pasta + QStringLiteral("/agencia-%1.db").arg(scale);
-    {
+    const QString pronta = g_agencias + QStringLiteral("/agency-%1.db").arg(scale);
+    if (!g_agencias.isEmpty() && QFileInfo::exists(pronta)) {
+        std::printf("copying the scale-%d agency %s\n", scale, qPrintable(pronta));
+        if (!QFile::copy(pronta, sqlite.database)) {
+            e.ok = false;
+            return e;
+        }
+    } else {
         QFile vazio(sqlite.database);   // the connection opens an existing file only
         if (!vazio.open(QIODevice::WriteOnly)) {
             e.ok = false;
             return e;
         }
-    }
-    {
+        vazio.close();
         Database db(QStringLiteral("bench_builder"));
         db.setParams(sqlite);
         db.open();
@@ -546,6 +558,7 @@ int main(int argc, char **argv)
     const QString pastaGuardada = opcao("--keep");
     const QString postgres = opcao("--postgres");
     g_contaTextos = args.contains(QStringLiteral("--statements"));
+    g_agencias = opcao("--agencies");
     if (!opcao("--runs").isEmpty())
         g_rodadas = std::max(1, opcao("--runs").toInt());
     const QDate data = QDate::fromString(opcao("--date"), QStringLiteral("yyyy-MM-dd"));

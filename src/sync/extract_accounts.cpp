@@ -5,7 +5,7 @@
 #include "core/accounts/account_values.h"
 #include "core/accounts/income_tax.h"
 #include "core/accounts/receivable_queries.h"
-#include "core/lookups/lookups_people.h"
+#include "core/services/bound_key_lists.h"
 #include "core/services/codes.h"
 #include "core/services/query_pool.h"
 #include "core/services/server_date.h"
@@ -36,27 +36,19 @@ const QString kConsulta = QStringLiteral(
     "AND CCO.CCO_TIP_LAN = :pTipoLancamento "
     "ORDER BY CCO.CCO_DAT_VEN, CCO.CCO_TIP_LAN, TPL.TPL_DES, PES.PES_NOM, CCO.CCO_ISN");
 
-// The last payment of each account of the window: the latest date of its payment parts in
-// force (fgPegaUltimoPagamentoConta) for all of them in one statement. Asked account by
-// account, each question reads every payment part of the agency.
-const QString kUltimosPagamentos = QStringLiteral(
-    "SELECT PPG.CCO_ISN, MAX(PPG.PPG_DAT_PAG) AS ULTIMO_PGTO "
-    "FROM TAB_PPG PPG "
-    "INNER JOIN TAB_CCO CCO ON CCO.CCO_ISN = PPG.CCO_ISN "
-    "WHERE PPG.PPG_TIP_EST = :pValida "
-    "AND CCO.CCO_DAT_REN IS NULL "
-    "AND CCO.CCO_DAT_VEN BETWEEN :pDataIni AND :pDataFim "
-    "AND CCO.CCO_TIP_LAN = :pTipoLancamento "
-    "GROUP BY PPG.CCO_ISN");
-
-// The receipt numbers of the accounts of the window, in one statement; a receipt missing
-// here is asked on its own as a row needs it.
-const QString kRecibos = QStringLiteral(
-    "SELECT REP.REP_ISN, REP.REP_NUM FROM TAB_REP REP WHERE REP.REP_ISN IN ("
-    "SELECT CCO.REP_ISN FROM TAB_CCO CCO WHERE CCO.CCO_DAT_REN IS NULL "
-    "AND CCO.CCO_DAT_VEN BETWEEN :pDataIni AND :pDataFim AND CCO.CCO_TIP_LAN = :pTipoLancamento)");
-
-const QString kChave = QStringLiteral("CCO_ISN");
+// What a line needs besides the account, for a chunk of the window's accounts in one
+// statement: the CPF/CNPJ of its person (fgPegaCpfCnpjPessoa), the number of its receipt
+// (fgPegaNumeroRecibo) and its last payment, the latest date of its payment parts in force
+// (fgPegaUltimoPagamentoConta). Asked account by account, they cost three statements a
+// line; asked for the whole window at once, they would be held for every account of it.
+const QString kComplementos = QStringLiteral(
+    "SELECT CCO.CCO_ISN, PES.PES_NUM_CPF_CGC, REP.REP_NUM, "
+    "(SELECT MAX(PPG.PPG_DAT_PAG) FROM TAB_PPG PPG WHERE PPG.CCO_ISN = CCO.CCO_ISN "
+    "AND PPG.PPG_TIP_EST = :pValida) AS ULTIMO_PGTO "
+    "FROM TAB_CCO CCO "
+    "LEFT JOIN TAB_PES PES ON PES.PES_ISN = CCO.PES_ISN "
+    "LEFT JOIN TAB_REP REP ON REP.REP_ISN = CCO.REP_ISN "
+    "WHERE CCO.CCO_ISN IN (%1)");
 
 // What tells the two extracts apart.
 struct Variante
@@ -83,6 +75,17 @@ const Variante kPagar{mdContasPagar,
                       u"pagar",
                       false};
 
+// The accounts whose complements are read in one statement.
+constexpr int kTamanhoTrecho = LoteContas::kTamanhoBloco;
+
+// What a line of one account needs besides the account itself.
+struct Complemento
+{
+    QString cpfCnpj;          // digits only
+    int recibo = 0;           // REP_NUM of the account's receipt
+    QDateTime ultimoPagamento;
+};
+
 // What one run keeps between its rows. It lives as long as the run's definition.
 struct Execucao
 {
@@ -100,13 +103,13 @@ struct Execucao
     int chaveAtual = 0;         // the account of the row being written (the payables' error names it)
     int deixadasDeFora = 0;     // payables left out because their value could not be computed
 
-    // Answers that do not change during a run, asked of the database once each: the group
-    // of an entry type, the CPF/CNPJ of a person, the number of a receipt.
+    // The window's keys in the order of the rows, and where the next chunk of them starts.
+    QVector<int> chaves;
+    qsizetype proximoTrecho = 0;
+    // The complements of the chunk of accounts under way.
+    QHash<int, Complemento> complementos;
+    // The group of an entry type, asked of the database once each.
     QHash<int, QString> grupos;
-    QHash<int, QString> cpfCnpj;
-    QHash<int, int> recibos;
-    // Accounts of the window with a payment part in force; the others were never paid.
-    QHash<int, QDateTime> ultimosPagamentos;
 
     QString grupo(int tplIsn)
     {
@@ -115,19 +118,38 @@ struct Execucao
             it = grupos.insert(tplIsn, fgPegaGrupoTipoLancamento(tplIsn, variante.tipoLancamento));
         return *it;
     }
-    QString documento(int pesIsn)
+
+    // The complements of the account: read with the next chunk of the window's keys when
+    // the rows reach it, or alone for an account the keys did not hold.
+    const Complemento &complemento(int ccoIsn)
     {
-        auto it = cpfCnpj.constFind(pesIsn);
-        if (it == cpfCnpj.cend())
-            it = cpfCnpj.insert(pesIsn, fgSomenteNumeros(fgPegaCpfCnpjPessoa(pesIsn)));
+        auto it = complementos.constFind(ccoIsn);
+        if (it == complementos.cend() && proximoTrecho < chaves.size()) {
+            complementos.clear();
+            leComplementos(chaves.mid(proximoTrecho, kTamanhoTrecho));
+            proximoTrecho += kTamanhoTrecho;
+            it = complementos.constFind(ccoIsn);
+        }
+        if (it == complementos.cend()) {
+            leComplementos({ccoIsn});
+            it = complementos.constFind(ccoIsn);
+            if (it == complementos.cend())
+                it = complementos.insert(ccoIsn, Complemento{QString(), 0, zeroDateTime()});
+        }
         return *it;
     }
-    int numeroRecibo(int repIsn)
+
+    void leComplementos(const QVector<int> &trecho)
     {
-        auto it = recibos.constFind(repIsn);
-        if (it == recibos.cend())
-            it = recibos.insert(repIsn, fgPegaNumeroRecibo(repIsn));
-        return *it;
+        PoolQuery q;
+        q->sql(kComplementos.arg(fgParametrosListaChaves(QStringLiteral("pConta"), kTamanhoTrecho)));
+        fgAtribuiListaChaves(*q, QStringLiteral("pConta"), trecho, kTamanhoTrecho);
+        q->param(QStringLiteral("pValida")) = codes::parcela_pagamento_sta::Valida;
+        q->open();
+        for (; !q->eof(); q->next())
+            complementos.insert(q->field(0).asInteger(), Complemento{fgSomenteNumeros(q->field(1).asString()),
+                                                                     q->field(2).asInteger(),
+                                                                     q->field(3).asDateTime()});
     }
 };
 
@@ -168,8 +190,9 @@ Valores valoresConta(const clRegConta &c)
 QStringList linhaConta(const clRegConta &c, Execucao &e)
 {
     const Valores v = valoresConta(c);
-    const int recibo = c.IsnRepasse >= 1 ? e.numeroRecibo(c.IsnRepasse) : 0;
-    const QDateTime ultimoPagamento = e.ultimosPagamentos.value(c.Isn, zeroDateTime());
+    const Complemento &complemento = e.complemento(c.Isn);
+    const int recibo = c.IsnRepasse >= 1 ? complemento.recibo : 0;
+    const QDateTime &ultimoPagamento = complemento.ultimoPagamento;
     const bool pago = ultimoPagamento > zeroDateTime();
     const QString branco = QStringLiteral(" ");
 
@@ -186,7 +209,7 @@ QStringList linhaConta(const clRegConta &c, Execucao &e)
         c.Descricao,
         e.grupo(c.IsnTipoLancamento),
         c.Garantida ? QStringLiteral("S") : QStringLiteral("N"),
-        e.documento(c.IsnPessoa),
+        complemento.cpfCnpj,
         c.DescricaoContratoAdm,
         c.NomeContrato,
         c.DescricaoCentroResultado,
@@ -215,43 +238,22 @@ void abreConsulta(Query &q, Execucao &e)
     q.open();
 
     // The batch takes the accounts in the order the rows will ask for them.
-    QVector<int> chaves;
-    chaves.reserve(q.recordCount());
+    e.chaves.clear();
+    e.chaves.reserve(q.recordCount());
     for (q.first(); !q.eof(); q.next())
-        chaves << q.field(0).asInteger();
+        e.chaves << q.field(0).asInteger();
     q.first();
-    e.linhasRestantes = int(chaves.size());
+    e.proximoTrecho = 0;
+    e.complementos.clear();
+    e.linhasRestantes = int(e.chaves.size());
     e.chaveAtual = 0;
     e.deixadasDeFora = 0;
     e.lote.reset();
     e.irrf.reset();
     e.irrf = std::make_unique<LancamentosIrrfAdiados>();
-    e.ultimosPagamentos.clear();
     e.grupos.clear();
-    e.cpfCnpj.clear();
-    e.recibos.clear();
-    if (chaves.isEmpty())
-        return;
-    e.lote = std::make_unique<LoteContas>(chaves);
-
-    PoolQuery janelaq;
-    auto abre = [&](const QString &sql) {
-        janelaq->sql(sql);
-        janelaq->param(QStringLiteral("pDataIni")) = janela.inicio;
-        janelaq->param(QStringLiteral("pDataFim")) = janela.fim;
-        janelaq->param(QStringLiteral("pTipoLancamento")) = e.variante.tipoLancamento;
-    };
-    abre(kUltimosPagamentos);
-    janelaq->param(QStringLiteral("pValida")) = codes::parcela_pagamento_sta::Valida;
-    janelaq->open();
-    for (; !janelaq->eof(); janelaq->next())
-        e.ultimosPagamentos.insert(janelaq->field(kChave).asInteger(),
-                                   janelaq->field(QStringLiteral("ULTIMO_PGTO")).asDateTime());
-    abre(kRecibos);
-    janelaq->open();
-    for (; !janelaq->eof(); janelaq->next())
-        e.recibos.insert(janelaq->field(QStringLiteral("REP_ISN")).asInteger(),
-                         janelaq->field(QStringLiteral("REP_NUM")).asInteger());
+    if (!e.chaves.isEmpty())
+        e.lote = std::make_unique<LoteContas>(e.chaves);
 }
 
 ExtractLine montaLinha(const Query &q, Execucao &e)
@@ -280,6 +282,7 @@ ExtractLine montaLinha(const Query &q, Execucao &e)
 void informaFalha(const QString &erro, Execucao &e)
 {
     e.lote.reset();
+    e.complementos.clear();
     e.irrf.reset();   // the owners' entries of a failed extract are not written
     if (e.variante.modulo == mdContasReceber) {
         fgGravaLog(fgCarimbo() + QStringLiteral(" Erro gravando dados de contas a receber .. ") + erro);

@@ -339,11 +339,13 @@ TEST_F(AccountsExtractDbTest, AnErrorInTheMiddleOfThePayablesNamesTheAccountBein
 {
     rows().person(20).name(QStringLiteral("Ana"));
     rows().person(21).name(QStringLiteral("Bia"));
-    rows().account(70).payable().person(20).due(dia(1, 2, 2025));
-    rows().account(71).payable().person(21).due(dia(1, 3, 2025));
-    rows().account(72).payable().person(20).due(dia(1, 4, 2025));
-    // Once the first line is written the people table goes away: the holder's CPF/CNPJ of
-    // the second account cannot be read.
+    entryTypeWithGroups(5, QStringLiteral("TAXA"), QStringLiteral("Despesas"), QStringLiteral("Receitas"));
+    entryTypeWithGroups(6, QStringLiteral("REPARO"), QStringLiteral("Obras"), QStringLiteral("Rendas"));
+    rows().account(70).payable().person(20).entryType(5).due(dia(1, 2, 2025));
+    rows().account(71).payable().person(21).entryType(6).due(dia(1, 3, 2025));
+    rows().account(72).payable().person(20).entryType(5).due(dia(1, 4, 2025));
+    // Once the first line is written the groups table goes away: the group of the second
+    // account's entry type, asked as its line is built, cannot be read.
     struct Restore
     {
         std::function<void()> f;
@@ -352,12 +354,12 @@ TEST_F(AccountsExtractDbTest, AnErrorInTheMiddleOfThePayablesNamesTheAccountBein
     bool renamed = false;
     Restore restore{[&] {
         if (renamed)
-            exec(QStringLiteral("ALTER TABLE TAB_PES_FORA RENAME TO TAB_PES"));
+            exec(QStringLiteral("ALTER TABLE TAB_GRC_FORA RENAME TO TAB_GRC"));
     }};
     RecordingReporter r;
     r.onAdvance = [&](int n) {
         if (n == 1) {
-            exec(QStringLiteral("ALTER TABLE TAB_PES RENAME TO TAB_PES_FORA"));
+            exec(QStringLiteral("ALTER TABLE TAB_GRC RENAME TO TAB_GRC_FORA"));
             renamed = true;
         }
     };

@@ -10,6 +10,7 @@
 #include "platform/db/query.h"
 
 #include <QPair>
+#include <QScopeGuard>
 
 #include <algorithm>
 
@@ -334,76 +335,121 @@ void LoteContas::leBloco(int bloco)
     m_bloco = bloco;
 }
 
-namespace {
-
-QString chaveBaseIrrf(int conIsn, int imoIsn, int pesIsn, const QDate &vencimento)
-{
-    return QStringLiteral("%1|%2|%3|%4").arg(conIsn).arg(imoIsn).arg(pesIsn).arg(vencimento.toJulianDay());
-}
-
-} // namespace
-
 void LoteContas::leBasesIrrf()
 {
     namespace tpl = codes::tipo_lancamento_fixo;
 
     m_contratosIrrf.clear();
     m_basesIrrf.clear();
-    QVector<int> contratos;
+    // The contract, property, person and due date of each IRRF account of the block: the
+    // base rows are the other accounts that share all four.
+    QVector<ChaveBaseIrrf> procuradas;
+    QVector<int> novos;
     for (const ContaLida &c : std::as_const(m_contas)) {
         const RegistroConta &r = c.registro;
-        if (r.CCO_TIP_FIX == codes::tipo_valor_conta::Derivado && r.TPL_ISN == tpl::Irrf && r.CON_ISN != 0
-            && !m_contratosIrrf.contains(r.CON_ISN)) {
-            m_contratosIrrf.insert(r.CON_ISN);
-            contratos << r.CON_ISN;
+        if (r.CCO_TIP_FIX != codes::tipo_valor_conta::Derivado || r.TPL_ISN != tpl::Irrf || r.CON_ISN == 0)
+            continue;
+        procuradas << ChaveBaseIrrf{r.CON_ISN, r.IMO_ISN, r.PES_ISN, r.CCO_DAT_VEN.toJulianDay()};
+        m_contratosIrrf.insert(r.CON_ISN);
+        if (!m_contratosLidosIrrf.contains(r.CON_ISN) && !m_contratosSemLoteIrrf.contains(r.CON_ISN)) {
+            m_contratosLidosIrrf.insert(r.CON_ISN);
+            novos << r.CON_ISN;
         }
     }
-    if (contratos.isEmpty())
+    if (procuradas.isEmpty())
         return;
 
-    // Every live account of the contracts, filtered here: the contract key is the only
-    // condition an index can serve, and the entry types are joined from the accounts, so
-    // every engine reads the accounts through the contract index rather than through the
-    // due date or the entry type (which would read the whole agency's accounts of that day
-    // or of that type for each block).
-    PoolQuery q;
-    q->sql(QStringLiteral("SELECT CCO.*, CCO.CCO_DAT_VEN AS VENCIMENTO_BASE, TPL.TPL_TIP AS TIPO_BASE, "
-                          "REP.REP_DAT_REPR FROM TAB_CCO CCO "
-                          "LEFT JOIN TAB_TPL TPL ON TPL.TPL_ISN = CCO.TPL_ISN "
-                          "LEFT JOIN TAB_REP REP ON REP.REP_ISN = CCO.REP_ISN "
-                          "WHERE CCO.CCO_DAT_REN IS NULL AND CCO.CON_ISN IN (")
-           + fgParametrosListaChaves(kParametroContrato, kTamanhoBloco) + QStringLiteral(")"));
-    fgAtribuiListaChaves(*q, kParametroContrato, contratos, kTamanhoBloco);
-    q->open();
-    if (q->eof())
-        return;
-    const LeitorRegistroConta leitor(*q);
-    const int cVencimento = coluna(*q, QStringLiteral("VENCIMENTO_BASE"));
-    const int cTipo = coluna(*q, QStringLiteral("TIPO_BASE"));
-    const int cReapresentacao = coluna(*q, QStringLiteral("REP_DAT_REPR"));
-    const int cContrato = coluna(*q, QStringLiteral("CON_ISN"));
-    for (; !q->eof(); q->next()) {
-        const Field tipo = q->field(cTipo);
-        if (tipo.isNull() || tipo.asInteger() != codes::categoria_lancamento::Parcela)
-            continue;
-        ContaBaseIrrf base;
-        QDateTime vencimento;
-        try {
-            vencimento = q->field(cVencimento).asDateTime();
-            base.registro = leitor.le();
-            base.reapresentacao = q->field(cReapresentacao).asDate();
-        } catch (const std::exception &) {
-            // A row that cannot be read is left to the single statement of each IRRF
-            // account of its contract, which meets the error as it always did.
-            m_contratosIrrf.remove(q->field(cContrato).asInteger());
-            continue;
+    // The keys, due dates and entry types of every live account of the contracts not read
+    // before, filtered here: the contract key is the only condition an index can serve, and
+    // the entry types are joined from the accounts, so every engine reads the accounts
+    // through the contract index rather than through the due date or the entry type (which
+    // would read the whole agency's accounts of that day or of that type for each block).
+    // Of the many accounts of a contract only the keys of possible bases are kept.
+    for (qsizetype de = 0; de < novos.size(); de += kTamanhoBloco) {
+        PoolQuery q;
+        q->setForwardOnly(true);
+        const auto devolve = qScopeGuard([&q] {
+            q->close();
+            q->setForwardOnly(false);
+        });
+        q->sql(QStringLiteral("SELECT CCO.CCO_ISN, CCO.CON_ISN, CCO.IMO_ISN, CCO.PES_ISN, CCO.TPL_ISN, "
+                              "CCO.CCO_DAT_VEN, TPL.TPL_TIP FROM TAB_CCO CCO "
+                              "LEFT JOIN TAB_TPL TPL ON TPL.TPL_ISN = CCO.TPL_ISN "
+                              "WHERE CCO.CCO_DAT_REN IS NULL AND CCO.CON_ISN IN (")
+               + fgParametrosListaChaves(kParametroContrato, kTamanhoBloco) + QStringLiteral(")"));
+        fgAtribuiListaChaves(*q, kParametroContrato, novos.mid(de, kTamanhoBloco), kTamanhoBloco);
+        q->open();
+        for (; !q->eof(); q->next()) {
+            const Field tipo = q->field(6);
+            if (tipo.isNull() || tipo.asInteger() != codes::categoria_lancamento::Parcela)
+                continue;
+            ChaveBaseIrrf chave;
+            int ccoIsn = 0, tplIsn = 0;
+            QDateTime vencimento;
+            try {
+                ccoIsn = q->field(0).asInteger();
+                chave.contrato = q->field(1).asInteger();
+                chave.imovel = q->field(2).asInteger();
+                chave.pessoa = q->field(3).asInteger();
+                tplIsn = q->field(4).asInteger();
+                vencimento = q->field(5).asDateTime();
+            } catch (const std::exception &) {
+                // A row that cannot be read is left to the single statement of each IRRF
+                // account of its contract, which meets the error as it always did.
+                m_contratosSemLoteIrrf.insert(q->field(1).asInteger());
+                continue;
+            }
+            // The single statement compares the due date with a day at midnight.
+            if (tplIsn == tpl::Irrf || vencimento.time() != QTime(0, 0))
+                continue;
+            chave.dia = vencimento.date().toJulianDay();
+            m_chavesBasesIrrf[chave] << ccoIsn;
         }
-        // The single statement compares the due date with a day at midnight.
-        if (base.registro.TPL_ISN == tpl::Irrf || vencimento.time() != QTime(0, 0))
+    }
+    for (const int c : std::as_const(m_contratosSemLoteIrrf))
+        m_contratosIrrf.remove(c);
+
+    // The block's base rows whole, with the re-presentation date of their receipts.
+    QHash<int, ChaveBaseIrrf> bases;   // CCO_ISN -> the IRRF account it is a base of
+    QVector<int> chavesBases;
+    for (const ChaveBaseIrrf &chave : std::as_const(procuradas)) {
+        if (!m_contratosIrrf.contains(chave.contrato))
             continue;
-        m_basesIrrf[chaveBaseIrrf(base.registro.CON_ISN, base.registro.IMO_ISN, base.registro.PES_ISN,
-                                  vencimento.date())]
-            .append(base);
+        const auto it = m_chavesBasesIrrf.constFind(chave);
+        if (it == m_chavesBasesIrrf.cend())
+            continue;
+        for (const int k : *it)
+            if (!bases.contains(k)) {
+                bases.insert(k, chave);
+                chavesBases << k;
+            }
+    }
+    for (qsizetype de = 0; de < chavesBases.size(); de += kTamanhoBloco) {
+        PoolQuery q;
+        q->sql(QStringLiteral("SELECT CCO.*, REP.REP_DAT_REPR FROM TAB_CCO CCO "
+                              "LEFT JOIN TAB_REP REP ON REP.REP_ISN = CCO.REP_ISN WHERE CCO.CCO_ISN IN (")
+               + fgParametrosListaChaves(kParametroConta, kTamanhoBloco) + QStringLiteral(")"));
+        fgAtribuiListaChaves(*q, kParametroConta, chavesBases.mid(de, kTamanhoBloco), kTamanhoBloco);
+        q->open();
+        if (q->eof())
+            continue;
+        const LeitorRegistroConta leitor(*q);
+        const int cConta = coluna(*q, QStringLiteral("CCO_ISN"));
+        const int cReapresentacao = coluna(*q, QStringLiteral("REP_DAT_REPR"));
+        for (; !q->eof(); q->next()) {
+            const auto it = bases.constFind(q->field(cConta).asInteger());
+            if (it == bases.cend())
+                continue;
+            ContaBaseIrrf base;
+            try {
+                base.registro = leitor.le();
+                base.reapresentacao = q->field(cReapresentacao).asDate();
+            } catch (const std::exception &) {
+                m_contratosIrrf.remove(it->contrato);
+                continue;
+            }
+            m_basesIrrf[*it].append(base);
+        }
     }
     for (QVector<ContaBaseIrrf> &contas : m_basesIrrf)
         std::sort(contas.begin(), contas.end(), [](const ContaBaseIrrf &a, const ContaBaseIrrf &b) {
@@ -417,7 +463,8 @@ const QVector<LoteContas::ContaBaseIrrf> *LoteContas::baseIrrf(const RegistroCon
     if (irrf.CON_ISN == 0 || irrf.IMO_ISN == 0 || irrf.PES_ISN == 0 || !m_contratosIrrf.contains(irrf.CON_ISN))
         return nullptr;
     static const QVector<ContaBaseIrrf> nenhuma;
-    const auto it = m_basesIrrf.constFind(chaveBaseIrrf(irrf.CON_ISN, irrf.IMO_ISN, irrf.PES_ISN, irrf.CCO_DAT_VEN));
+    const auto it =
+        m_basesIrrf.constFind({irrf.CON_ISN, irrf.IMO_ISN, irrf.PES_ISN, irrf.CCO_DAT_VEN.toJulianDay()});
     return it == m_basesIrrf.cend() ? &nenhuma : &*it;
 }
 

@@ -11,8 +11,9 @@
 //  - the agency's holidays are read once;
 //  - an index factor computed for an account is kept for the next account with the same
 //    index, periodicity, correction start, due date and contract;
-//  - the rent bases of the block's IRRF accounts are read in one statement per block, by
-//    the accounts' contracts.
+//  - the rent bases of the block's IRRF accounts are found by a narrow read of their
+//    contracts' accounts (keys, due dates and entry types only), and only the matching
+//    rows are then read whole.
 //
 // The values are the ones the account-by-account path gives: the same rows, the same
 // choices among them, only fewer statements. Therefore the batch is for runs that do not
@@ -139,10 +140,30 @@ private:
     bool m_feriadosLidos = false;
     QSet<QDate> m_feriados;
     QHash<QString, double> m_fatores;
-    // The rent bases of the block's IRRF accounts: the contracts whose accounts were read,
-    // and the base rows by contract, property, person and due date.
+    // The rent bases of the IRRF accounts, by contract, property, person and due date.
+    struct ChaveBaseIrrf
+    {
+        int contrato = 0, imovel = 0, pessoa = 0;
+        qint64 dia = 0;   // Julian day of the due date
+        bool operator==(const ChaveBaseIrrf &o) const
+        {
+            return contrato == o.contrato && imovel == o.imovel && pessoa == o.pessoa && dia == o.dia;
+        }
+        friend size_t qHash(const ChaveBaseIrrf &c, size_t seed = 0)
+        {
+            return qHashMulti(seed, c.contrato, c.imovel, c.pessoa, c.dia);
+        }
+    };
+    // The keys of the base accounts of every contract read so far (each contract's accounts
+    // are read once for the batch, however many blocks hold its IRRF accounts), and the
+    // contracts left to the single statement because a row of theirs could not be read.
+    QSet<int> m_contratosLidosIrrf;
+    QSet<int> m_contratosSemLoteIrrf;
+    QHash<ChaveBaseIrrf, QVector<int>> m_chavesBasesIrrf;
+    // The block's IRRF accounts: the contracts whose bases the batch answers, and the base
+    // rows read whole.
     QSet<int> m_contratosIrrf;
-    QHash<QString, QVector<ContaBaseIrrf>> m_basesIrrf;
+    QHash<ChaveBaseIrrf, QVector<ContaBaseIrrf>> m_basesIrrf;
     bool m_emVigor = false;              // false for a batch opened inside another
 };
 

@@ -271,10 +271,10 @@ void le(RelacoesPessoas::Respostas<T> &r, const QString &statement, LookupArgs a
         r.valores.clear();
 }
 
-// The rents of the rows' properties summed by person, for the persons of `pessoas` only;
-// `lida` false when the statement fails.
-void leAlugueis(RelacoesPessoas::Respostas<Currency> &r, const QString &statement, LookupArgs args,
-                const std::function<bool(int)> &pessoa)
+// The (person, property) rows of a statement, for the persons of `pessoas` only; `lida`
+// false when the statement fails.
+QVector<std::pair<int, int>> leImoveisPessoas(RelacoesPessoas::Respostas<Currency> &r, const QString &statement,
+                                               LookupArgs args, const std::function<bool(int)> &pessoa)
 {
     QVector<std::pair<int, int>> linhas;
     r.valores.clear();
@@ -284,12 +284,14 @@ void leAlugueis(RelacoesPessoas::Respostas<Currency> &r, const QString &statemen
             linhas.push_back({pesIsn, q.field(QStringLiteral("IMO_ISN")).asInteger()});
     });
     if (!r.lida)
-        return;
-    QVector<int> imoveis;
-    imoveis.reserve(linhas.size());
-    for (const auto &l : linhas)
-        imoveis << l.second;
-    const QHash<int, Currency> alugueis = fgCalculaAlugueisAtuais(imoveis, true, fgPegaDataServidor());
+        linhas.clear();
+    return linhas;
+}
+
+// The rents of the rows' properties summed by person.
+void somaAlugueis(RelacoesPessoas::Respostas<Currency> &r, const QVector<std::pair<int, int>> &linhas,
+                  const QHash<int, Currency> &alugueis)
+{
     for (const auto &[pesIsn, imoIsn] : linhas)
         r.valores[pesIsn] += alugueis.value(imoIsn);
 }
@@ -323,13 +325,28 @@ void RelacoesPessoas::carrega()
     le(m_imoveisInquilino, kImoveisInquilino, {{pTitular, titular}, {kAtivo, ativo}}, quantidade);
     le(m_imoveisProprietario, kImoveisProprietario,
        {{kAtivo, ativoAdm}, {QStringLiteral("pNaoSuspenso"), codes::imovel_suspenso::NaoSuspenso}}, quantidade);
-    leAlugueis(m_alugueisInquilino, kAlugueisInquilino,
-               {{QStringLiteral("pRenegociado"), codes::contrato_sta::Renegociado}},
-               [this](int p) { return inquilino(p); });
-    leAlugueis(m_alugueisProprietario, kAlugueisProprietario,
-               {{QStringLiteral("pRenegociado"), codes::contrato_adm_sta::Renegociado},
-                {QStringLiteral("pNaoSuspenso"), codes::imovel_suspenso::NaoSuspenso}},
-               [this](int p) { return proprietario(p); });
+    // A rented property is both a tenant's and an owner's: the current rents of both lists
+    // are computed once, for every property of either.
+    const QVector<std::pair<int, int>> deInquilinos =
+        leImoveisPessoas(m_alugueisInquilino, kAlugueisInquilino,
+                         {{QStringLiteral("pRenegociado"), codes::contrato_sta::Renegociado}},
+                         [this](int p) { return inquilino(p); });
+    const QVector<std::pair<int, int>> deProprietarios =
+        leImoveisPessoas(m_alugueisProprietario, kAlugueisProprietario,
+                         {{QStringLiteral("pRenegociado"), codes::contrato_adm_sta::Renegociado},
+                          {QStringLiteral("pNaoSuspenso"), codes::imovel_suspenso::NaoSuspenso}},
+                         [this](int p) { return proprietario(p); });
+    QVector<int> imoveis;
+    imoveis.reserve(deInquilinos.size() + deProprietarios.size());
+    for (const auto &l : deInquilinos)
+        imoveis << l.second;
+    for (const auto &l : deProprietarios)
+        imoveis << l.second;
+    if (!imoveis.isEmpty()) {
+        const QHash<int, Currency> alugueis = fgCalculaAlugueisAtuais(imoveis, true, fgPegaDataServidor());
+        somaAlugueis(m_alugueisInquilino, deInquilinos, alugueis);
+        somaAlugueis(m_alugueisProprietario, deProprietarios, alugueis);
+    }
 }
 
 bool RelacoesPessoas::inquilino(int pesIsn) const

@@ -379,7 +379,8 @@ void Query::close()
     m_cursor.reset();
     m_current.clear();
     m_cursorEof = true;
-    m_rows.clear();
+    m_values.clear();
+    m_rowCount = 0;
     m_columns.clear();
     m_types.clear();
     m_index.clear();
@@ -474,10 +475,9 @@ qint64 Query::run(bool fetch)
                 m_index.insert(nm, i);
         }
         while (q.next()) {
-            QVector<QVariant> row(cols);
             for (int i = 0; i < cols; ++i)
-                row[i] = q.value(i);
-            m_rows.push_back(std::move(row));
+                m_values.push_back(q.value(i));
+            ++m_rowCount;
         }
         // The engines hand rows out as they make them: an error met after the first rows
         // ends next() like the last row does. The rows read so far are no result.
@@ -556,7 +556,7 @@ int Query::recordCount() const
 {
     if (m_cursor)
         throw DbError(QStringLiteral("Consulta lida só para frente: o total de registros vem de uma contagem própria"));
-    return int(m_rows.size());
+    return m_rowCount;
 }
 
 void Query::first()
@@ -578,7 +578,7 @@ void Query::next()
         }
         return;
     }
-    if (m_row < m_rows.size())
+    if (m_row < m_rowCount)
         ++m_row;
 }
 
@@ -594,7 +594,7 @@ void Query::last()
 {
     if (m_cursor)
         throw DbError(QStringLiteral("Consulta lida só para frente: não salta ao último registro"));
-    m_row = m_rows.isEmpty() ? 0 : int(m_rows.size()) - 1;
+    m_row = m_rowCount == 0 ? 0 : m_rowCount - 1;
 }
 
 namespace {
@@ -694,6 +694,6 @@ Field Query::field(int index) const
     if (index < 0 || index >= m_columns.size())
         throw DbError(QStringLiteral("Campo %1 não encontrado").arg(index));
     const QVariant v = m_cursor ? (m_cursorEof ? QVariant() : m_current[index])
-                                : (m_row < m_rows.size() ? m_rows[m_row][index] : QVariant());
+                                : (m_row < m_rowCount ? m_values[qsizetype(m_row) * m_columns.size() + index] : QVariant());
     return Field(m_columns[index], v, m_types[index]);
 }

@@ -152,9 +152,9 @@ public:
     // Busy flag of the auxiliary pool (0 free, 1 lent).
     int tag = 0;
 
-    bool eof() const { return m_cursor ? m_cursorEof : m_row >= m_rows.size(); }
+    bool eof() const { return m_cursor ? m_cursorEof : m_row >= m_rowCount; }
     bool bof() const { return m_row <= 0; }
-    bool isEmpty() const { return m_cursor ? m_cursorEof && m_row == 0 : m_rows.isEmpty(); }
+    bool isEmpty() const { return m_cursor ? m_cursorEof && m_row == 0 : m_rowCount == 0; }
     int recordCount() const;
     int recNo() const { return m_row + 1; }
     void first();
@@ -187,7 +187,9 @@ private:
     QStringList m_columns;
     QVector<QMetaType::Type> m_types;
     QHash<QString, int> m_index;
-    QVector<QVector<QVariant>> m_rows;
+    // A whole result, row after row in one array (a row is fieldCount() values).
+    QVector<QVariant> m_values;
+    int m_rowCount = 0;
     int m_row = 0;
     bool m_forwardOnly = false;
     // The open result of a forward-only read, and its current row.
