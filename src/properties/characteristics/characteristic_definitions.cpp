@@ -546,6 +546,7 @@ bool fgGravaRamoCarac(QTreeWidgetItem *no)
 
 bool fgGravaArvoreTiposCaracs(QTreeWidget *arvore)
 {
+    LogAposGravacao logs;
     try {
         OwnedTransaction tx(DM_GER->DB);
         for (int t = 0; t < arvore->topLevelItemCount(); ++t) {
@@ -565,7 +566,7 @@ bool fgGravaArvoreTiposCaracs(QTreeWidget *arvore)
         return true;
     } catch (const std::exception &e) {
         // The transaction this routine opened has been rolled back by now.
-        fgGravaLog(fgCarimboCache() + QStringLiteral(" erro tela TiposImoveisCarac linha 2522 .. ") + textoErro(e));
+        fgGravaLogCarac(QStringLiteral(" erro tela TiposImoveisCarac linha 2522 .. ") + textoErro(e));
         return false;
     }
 }

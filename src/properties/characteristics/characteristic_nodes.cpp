@@ -92,7 +92,34 @@ int fgNivelNo(const QTreeWidgetItem *no)
     return nivel;
 }
 
+namespace {
+QStringList *g_linhasAdiadas = nullptr;
+} // namespace
+
 void fgGravaLogCarac(const QString &texto)
 {
-    fgGravaLog(fgCarimboCache() + u' ' + texto);
+    const QString linha = fgCarimboCache() + (texto.startsWith(u' ') ? texto : u' ' + texto);
+    if (g_linhasAdiadas)
+        g_linhasAdiadas->append(linha);
+    else
+        fgGravaLog(linha);
+}
+
+LogAposGravacao::LogAposGravacao()
+{
+    if (!g_linhasAdiadas)
+        g_linhasAdiadas = new QStringList;
+    else
+        m_interno = true;   // inside another save's: its end writes them
+}
+
+LogAposGravacao::~LogAposGravacao()
+{
+    if (m_interno)
+        return;
+    QStringList *linhas = g_linhasAdiadas;
+    g_linhasAdiadas = nullptr;
+    for (const QString &l : *linhas)
+        fgGravaLog(l);
+    delete linhas;
 }

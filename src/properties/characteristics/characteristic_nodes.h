@@ -9,6 +9,7 @@
 //   if (fgEstadoNo(no) == gIndiceStatusExcluido) ...
 
 #include <QString>
+#include <QStringList>
 #include <stdexcept>
 
 class QTreeWidgetItem;
@@ -38,5 +39,21 @@ public:
     GravacaoCaracAbortada() : std::runtime_error("Operation aborted") {}
 };
 
-// The stamp and the text, as every failure of these routines is logged.
+// The stamp and the text, as every failure of these routines is logged. While a save holds
+// a LogAposGravacao the line waits, stamped, for the save's end.
 void fgGravaLogCarac(const QString &texto);
+
+// Holds the log lines of a save until it ends: writing the day's log reads the database,
+// which a failed statement has made unusable on some engines until the rollback. Made
+// before the save's transaction, so its end comes after the rollback.
+class LogAposGravacao
+{
+public:
+    LogAposGravacao();
+    ~LogAposGravacao();
+    LogAposGravacao(const LogAposGravacao &) = delete;
+    LogAposGravacao &operator=(const LogAposGravacao &) = delete;
+
+private:
+    bool m_interno = false;
+};

@@ -858,21 +858,27 @@ bool fgValidaCaracteristica(const clCaracteristica *carac, const QString &tabela
         default: presente = true; break;
         }
         if (!presente || carac->Excluido) {
+            QString mensagem = QStringLiteral("Característica ") + nome;
             if (cadastro)
-                return falha(pai.isEmpty() ? QStringLiteral("Característica ") + nome + QStringLiteral(" é obrigatória para cadastro !!")
-                                           : QStringLiteral("Característica ") + nome + QStringLiteral(", dentro da Característica ")
-                                                 + pai + QStringLiteral(", é obrigatória para cadastro !!"));
-            return falha(pai.isEmpty() ? QStringLiteral("Característica ") + nome + QStringLiteral(" é obrigatória para vistoria !!")
-                                       : QStringLiteral("Característica ") + nome + QStringLiteral(", dentro da Característica ")
-                                             + pai + QStringLiteral(", é obrigatória para vistoria !!"));
+                mensagem += pai.isEmpty() ? QStringLiteral(" é obrigatória para cadastro !!")
+                                          : QString(QStringLiteral(", dentro da Característica ") + pai
+                                                    + QStringLiteral(", é obrigatória para cadastro !!"));
+            else
+                mensagem += pai.isEmpty() ? QStringLiteral(" é obrigatória para vistoria !!")
+                                          : QString(QStringLiteral(", dentro da Característica ") + pai
+                                                    + QStringLiteral(", é obrigatória para vistoria !!"));
+            return falha(mensagem);
         }
     }
 
     // With a parent name the check names it: ", dentro da Característica PAI, é ...".
     const auto foraDaFaixa = [&](const QString &semPai, const QString &comPai, Currency limite) {
-        return falha(pai.isEmpty() ? QStringLiteral("Valor informado p/carac. ") + nome + semPai + currToStr(limite)
-                                   : QStringLiteral("Valor informado p/carac. ") + nome + QStringLiteral(", dentro da Característica ")
-                                         + pai + comPai + currToStr(limite));
+        QString mensagem = QStringLiteral("Valor informado p/carac. ") + nome;
+        if (pai.isEmpty())
+            mensagem += semPai;
+        else
+            mensagem += QStringLiteral(", dentro da Característica ") + pai + comPai;
+        return falha(mensagem + currToStr(limite));
     };
     const QString menor = QStringLiteral(" é menor que o mínimo permitido, ");
     const QString menorPai = QStringLiteral(", é menor que o mínimo permitido, ");
@@ -1235,6 +1241,7 @@ bool fgGravaArvoreCaracs(QTreeWidget *arvore, const QString &prefixo, int chave)
         fgGravaLogCarac(QStringLiteral("erro caracsteristicas linha 3916 .. prefixo inválido: ") + prefixo.left(10));
         return false;
     }
+    LogAposGravacao logs;
     try {
         OwnedTransaction tx(DM_GER->DB);
         GravacaoArvore gravacao(*d, chave);
@@ -1245,7 +1252,7 @@ bool fgGravaArvoreCaracs(QTreeWidget *arvore, const QString &prefixo, int chave)
         return true;
     } catch (const std::exception &e) {
         // The transaction this routine opened has been rolled back by now.
-        fgGravaLog(fgCarimboCache() + QStringLiteral(" erro caracsteristicas linha 3916 .. ") + QString::fromUtf8(e.what()));
+        fgGravaLogCarac(QStringLiteral(" erro caracsteristicas linha 3916 .. ") + QString::fromUtf8(e.what()));
         return false;
     }
 }

@@ -11,6 +11,8 @@
 #include "properties/characteristics/characteristic_nodes.h"
 #include "properties/images/shared_images.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTreeWidget>
 #include <memory>
 
@@ -270,6 +272,15 @@ TEST_F(CharacteristicDefinitionsDbTest, AFailureWhileSavingTheThirdTypeRollsBack
     EXPECT_EQ(recorder->last().caption, "Erro !!");
     EXPECT_EQ(recorder->last().icon, ui::Icon::Error);
     EXPECT_FALSE(db().inTransaction());
+    // The log lines are written once the transaction is rolled back.
+    QString log;
+    for (const QString &f : QDir(workDir()).entryList({QStringLiteral("LOGVELMARO*.TXT")})) {
+        QFile arquivo(workDir() + f);
+        ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
+        log += QString::fromLatin1(arquivo.readAll());
+    }
+    EXPECT_TRUE(log.contains(QStringLiteral("Erro atualizando tipo de imovel \"APARTAMENTO\" !!")));
+    EXPECT_TRUE(log.contains(QStringLiteral(" erro tela TiposImoveisCarac linha 2522 .. ")));
 }
 
 TEST_F(CharacteristicDefinitionsDbTest, ATypeStillInUseIsNotDeleted)

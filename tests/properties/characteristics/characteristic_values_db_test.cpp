@@ -262,7 +262,7 @@ TEST_F(CharacteristicValuesDbTest, AMandatoryQuantityIsRequiredByTheOwnersMode)
         {"IMC", 0, 1, ""},
     };
     for (const Caso &k : casos) {
-        SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(QString::fromUtf8(k.prefixo)).arg(k.obrCad).arg(k.obrVis));
+        SCOPED_TRACE(QStringLiteral("%1 %2 %3").arg(QString::fromUtf8(k.prefixo)).arg(k.obrCad).arg(k.obrVis).toStdString());
         exec(QStringLiteral("UPDATE TAB_CAR SET CAR_TIP_OBR_CAD = %1, CAR_TIP_OBR_VIS = %2 WHERE CAR_ISN = 1")
                  .arg(k.obrCad)
                  .arg(k.obrVis));
@@ -318,7 +318,7 @@ TEST_F(CharacteristicValuesDbTest, TheBoundsRefuseWhatIsOutsideAndABoundNotSetIs
         {tc::Valor, std::nullopt, std::nullopt, 999999, "", ""},
     };
     for (const Caso &k : casos) {
-        SCOPED_TRACE(QStringLiteral("%1 %2").arg(k.tipo).arg(k.valor));
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(k.tipo).arg(k.valor).toStdString());
         clCaracteristica c;
         c.DSC_DES = QStringLiteral("VAGAS");
         c.NomePai = QString::fromUtf8(k.pai);
@@ -334,8 +334,9 @@ TEST_F(CharacteristicValuesDbTest, TheBoundsRefuseWhatIsOutsideAndABoundNotSetIs
         recorder->clear();
         const bool ok = *k.mensagem == 0;
         EXPECT_EQ(fgValidaCaracteristica(&c, QStringLiteral("TAB_IMC")), ok);
-        if (!ok)
+        if (!ok) {
             EXPECT_EQ(recorder->last().text, QString::fromUtf8(k.mensagem));
+        }
     }
     // Through the tree: VAGAS of the schema has no minimum and a maximum of 3.
     carrega(QStringLiteral("IMC"), 10);
@@ -442,7 +443,9 @@ TEST_F(CharacteristicValuesDbTest, ValuesMakeTheRoundTripForEveryOwner)
         ASSERT_TRUE(grava(prefixo, 30));
         carrega(prefixo, 30);
         EXPECT_EQ(carac("VAGAS")->Quantidade, 3);
-        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_%1 WHERE CAR_ISN = 1").arg(prefixo)), "1");
+        const QString dono = prefixo == "IMC" ? QStringLiteral("IMO_ISN") : prefixo == "CAV" ? QStringLiteral("VIS_ISN")
+                                                                                          : QStringLiteral("CLA_ISN");
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_%1 WHERE CAR_ISN = 1 AND %2 = 30").arg(prefixo, dono)), "1");
         EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_%1").arg(prefixo)), prefixo == "IMC" ? "13" : "5");
     }
 }
