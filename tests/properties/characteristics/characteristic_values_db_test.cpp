@@ -459,3 +459,51 @@ TEST_F(CharacteristicValuesDbTest, AnOwnerPrefixOutsideTheThreeIsRefused)
     EXPECT_FALSE(fgPrefixoCaracValido(QStringLiteral("imc")));
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM TAB_CAR"), "8");
 }
+
+TEST_F(CharacteristicValuesDbTest, ThePopupItemsFollowTheStateOfTheNodeAndOfItsParent)
+{
+    carrega(QStringLiteral("IMC"), 10);
+    struct Caso
+    {
+        const char *caminho;
+        bool excluir, reativar;
+    };
+    const Caso casos[] = {
+        {"VAGAS", true, false},                        // filled
+        {"AREA", false, false},                        // empty
+        {"QUARTOS", false, false},                     // a quantity with children
+        {"PISCINA/AQUECIDA", true, false},             // filled under a filled parent
+        {"QUARTOS/QUARTOS (01)", true, false},         // a group
+        {"QUARTOS/QUARTOS (02)/PISO", false, false},   // empty member
+    };
+    for (const Caso &k : casos) {
+        SCOPED_TRACE(k.caminho);
+        QAction excluir, reativar;
+        fgHabilitaMenuCarac(no(QString::fromUtf8(k.caminho)), &excluir, &reativar);
+        EXPECT_EQ(excluir.isEnabled(), k.excluir);
+        EXPECT_EQ(reativar.isEnabled(), k.reativar);
+    }
+    fgMarcaExclusaoValor(no(QStringLiteral("PISCINA")), true);
+    QAction excluir, reativar;
+    fgHabilitaMenuCarac(no(QStringLiteral("PISCINA")), &excluir, &reativar);
+    EXPECT_FALSE(excluir.isEnabled());
+    EXPECT_TRUE(reativar.isEnabled());
+    QAction excluirFilho, reativarFilho;
+    fgHabilitaMenuCarac(no(QStringLiteral("PISCINA/AQUECIDA")), &excluirFilho, &reativarFilho);
+    EXPECT_FALSE(excluirFilho.isEnabled());
+    EXPECT_FALSE(reativarFilho.isEnabled());
+    EXPECT_TRUE(carac(QStringLiteral("PISCINA/AQUECIDA"))->Excluido);
+}
+
+TEST_F(CharacteristicValuesDbTest, ClearingAQuantityWithGroupsDeletesItsRowAndItsMembersRows)
+{
+    carrega(QStringLiteral("IMC"), 10);
+    fgLimpaValorCarac(no(QStringLiteral("QUARTOS")), true);
+    EXPECT_EQ(carac("QUARTOS")->Quantidade, -1);
+    EXPECT_EQ(fgEstadoNo(no("QUARTOS")), gIndiceStatusVazio);
+    EXPECT_EQ(fgEstadoNo(no("QUARTOS/QUARTOS (01)")), kSemEstado);
+    EXPECT_TRUE(carac("QUARTOS/QUARTOS (01)/ARMARIO")->Excluido);
+    ASSERT_TRUE(grava(QStringLiteral("IMC"), 10));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM TAB_IMC WHERE IMO_ISN = 10 AND CAR_ISN IN (3, 4, 5)"), "0");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM TAB_IMC WHERE IMO_ISN = 10"), "3");
+}
