@@ -225,6 +225,17 @@ INSERT INTO TAB_CAR (CAR_ISN, TIM_ISN, DSC_ISN, CAR_ISN_PAI, CAR_TIP, CAR_DES_UN
 (7, 2, 3, NULL, 2, NULL, 0, 1);
 INSERT INTO TAB_DCA (DCA_ISN, CAR_ISN, DCA_DES) VALUES
 (1, 4, 'ESCOLA'), (2, 4, 'SUPERMERCADO');
+-- The house's characteristic trees: bathrooms counted with a group per bathroom (box and
+-- floor in each), a pool answered yes or no with its heating, a living room with a note.
+INSERT INTO TAB_DSC (DSC_ISN, DSC_DES) VALUES
+(6, 'BANHEIROS'), (7, 'BOX BLINDEX'), (8, 'PISCINA'), (9, 'AQUECIDA'), (10, 'PISO'), (11, 'SALA DE ESTAR');
+INSERT INTO TAB_CAR (CAR_ISN, TIM_ISN, DSC_ISN, CAR_ISN_PAI, CAR_TIP, CAR_VAL_MAX, CAR_TIP_DEF, CAR_TIP_OBR_CAD, CAR_TIP_OBR_VIS, CAR_TIP_CMD, CAR_TIP_ANU_ALU, CAR_TIP_ANU_VEN, CAR_TIP_NET, CAR_TIP_NET_PESQ, CAR_TIP_NET_BAS, CAR_TIP_NET_DET, CAR_TIP_TRANS_PALM) VALUES
+(8, 2, 6, NULL, 2, 5, NULL, 1, 1, 1, 1, 0, 1, 1, 1, 0, 1), (9, 2, 7, 8, 1, NULL, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1),
+(10, 2, 10, 8, 3, NULL, NULL, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1), (11, 2, 8, NULL, 1, NULL, 0, 0, 0, 0, 1, 0, 1, 1, 0, 1, 1),
+(12, 2, 9, 11, 1, NULL, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0), (13, 2, 11, NULL, 4, NULL, NULL, 0, 0, 1, 0, 0, 0, 0, 0, 0, 1),
+(14, 3, 3, NULL, 2, NULL, NULL, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0);
+INSERT INTO TAB_DCA (DCA_ISN, CAR_ISN, DCA_DES) VALUES
+(3, 10, 'CERÂMICA'), (4, 10, 'PORCELANATO');
 INSERT INTO TAB_DTE (DTE_ISN, DTE_DES, DTE_TIP_EXIB_PRIM_PAG) VALUES
 (1, 'SUPER DESTAQUE', 1), (2, 'DESTAQUE', 0);
 INSERT INTO TAB_MSI (MSI_ISN, MSI_DES) VALUES
@@ -318,6 +329,19 @@ INSERT INTO TAB_HCH (HCH_ISN, IMO_ISN, FIL_ISN, HCH_DAT, HCH_TIP_MOV, HCH_QTD, S
 (2, 4, NULL, '2026-11-29 09:40:00', 2, 2, 1, 2, NULL, NULL, 21, NULL);
 INSERT INTO TAB_VIS (VIS_ISN, IMO_ISN, VIS_DAT, PES_ISN, VIS_STA, VIS_TIP_VIS, VIS_DAT_AGE) VALUES
 (1, 4, '2026-11-05 00:00:00', 21, 1, 1, '2026-11-05 00:00:00'), (2, 6, NULL, 21, 0, 2, '2026-12-21 14:00:00');
+-- The house's characteristics (2 bathrooms, a heated pool), the values of the inspection of
+-- property 4 with a room's note, the tenant's own remark, and the parking of the development.
+INSERT INTO TAB_IMC (IMC_ISN, IMO_ISN, CAR_ISN, DCA_ISN, IMC_TIP_CON, IMC_QTD, IMC_NUM_SEQ) VALUES
+(11, 2, 8, NULL, NULL, 2, NULL), (12, 2, 9, NULL, 1, NULL, 1), (13, 2, 10, 3, NULL, NULL, 1),
+(14, 2, 9, NULL, 0, NULL, 2), (15, 2, 11, NULL, 1, NULL, NULL), (16, 2, 12, NULL, 1, NULL, NULL);
+INSERT INTO TAB_CAV (CAV_ISN, VIS_ISN, CAR_ISN, DCA_ISN, CAV_TIP_CON, CAV_QTD, CAV_DES, CAV_NUM_SEQ, CAV_TIP_RES, CAV_OBS) VALUES
+(1, 1, 1, NULL, NULL, 2, NULL, NULL, 0, 'Janelas com vidros trincados'), (2, 1, 3, NULL, NULL, 1, NULL, NULL, 0, NULL);
+INSERT INTO TAB_OVV (OVV_ISN, CAV_ISN, OVV_NUM_SEQ, OVV_OBS, OVV_OBS_EXT) VALUES
+(1, 1, 0, 'Janelas com vidros trincados', NULL);
+INSERT INTO TAB_OVI (OVI_ISN, VIS_ISN, CAR_ISN, OVI_NUM_SEQ, OVI_OBS) VALUES
+(1, 1, 1, NULL, 'Inquilino relata infiltração no quarto');
+INSERT INTO TAB_CCL (CCL_ISN, CLA_ISN, CAR_ISN, CCL_QTD) VALUES
+(1, 1, 14, 20);
 INSERT INTO TAB_SUS (SUS_ISN, IMO_ISN, SUS_DAT_MOV, SUS_TIP_MOV, MSI_ISN, USU_ISN) VALUES
 (1, 10, '2026-09-01 11:20:00', 1, 1, 1);
 
