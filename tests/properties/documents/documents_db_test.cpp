@@ -6,9 +6,14 @@
 #include "support/full_disk.h"
 
 #include "core/services/parameters.h"
+#include "people/handover/people_tools.h"
 #include "properties/documents/documents.h"
+#include "properties/properties_registration.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QLabel>
+#include <QTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QTreeWidget>
@@ -172,4 +177,29 @@ TEST_F(DocumentsDbTest, AFailedCopyOrAnEmptyFileBoxWritesNoRow)
     EXPECT_EQ(recorder->last().icon, ui::Icon::Error);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM TAB_CDC"), "0");
     EXPECT_TRUE(arquivos().isEmpty());
+}
+
+TEST_F(DocumentsDbTest, ThePeopleSearchOpensTheDocumentsOfThePerson)
+{
+    fgRegistraFerramentasImoveis();
+    ASSERT_TRUE(fgFerramentaPessoasDisponivel(QStringLiteral("TfrmControleDocumentos")));
+    ASSERT_TRUE(inclui(kVinculoPessoa, 5, origem(QStringLiteral("a.pdf"))));
+    QString descricao;
+    int linhas = -1;
+    QTimer::singleShot(0, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *lista = qobject_cast<TfrmControleDocumentos *>(w); lista && lista->isVisible()) {
+                descricao = lista->stxDescricao->text();
+                linhas = lista->lsvDocs->topLevelItemCount();
+                lista->reject();
+            }
+    });
+    PedidoFerramentaPessoas pedido;
+    pedido.chave = 5;
+    pedido.nome = QStringLiteral("ANA");
+    EXPECT_TRUE(fgAbreFerramentaPessoas(QStringLiteral("TfrmControleDocumentos"), QStringLiteral("Controle de Documentos"), pedido));
+    fgRegistraFerramentaPessoas(QStringLiteral("TfrmControleDocumentos"), {});
+    EXPECT_EQ(descricao, QStringLiteral("ANA"));
+    EXPECT_EQ(linhas, 1);
+    EXPECT_TRUE(recorder->empty());
 }

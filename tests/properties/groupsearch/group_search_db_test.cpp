@@ -11,6 +11,7 @@
 #include "properties/properties_registration.h"
 
 #include <QComboBox>
+#include <QWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -250,7 +251,9 @@ TEST_F(GroupSearchDbTest, ThePeopleHandOverGetsTheLastGroupSent)
         w->BT_ENV->click();
         w->BT_OK->click();
     });
-    const auto escolhido = fgEscolheGrupoImovel(nullptr);
+    QWidget dono;
+    dono.show();
+    const auto escolhido = fgEscolheGrupoImovel(&dono);
     ASSERT_TRUE(escolhido.has_value());
     EXPECT_EQ(escolhido->CndIsn, 2);
     EXPECT_EQ(escolhido->Nome, QStringLiteral("ED. LUA"));
