@@ -6,6 +6,7 @@
 #include "support/full_disk.h"
 
 #include "core/services/parameters.h"
+#include "core/services/session.h"
 #include "people/handover/people_tools.h"
 #include "properties/documents/documents.h"
 #include "properties/properties_registration.h"
@@ -31,6 +32,10 @@ protected:
         gPr3DesDirDocsArq = pasta;
         execAll({"INSERT INTO TAB_TDD (TDD_ISN, TDD_DES) VALUES (1, 'CONTRATO ASSINADO'), (2, 'RG')"});
         rows().person(5).name("ANA");
+        // A director holds every right, among them those of the documents.
+        rows().person(1).name("DIRETOR");
+        exec(QStringLiteral("INSERT INTO TAB_USU (USU_ISN, PES_ISN, USU_TIP_USU_DIR, USU_TIP_USU_SUP) VALUES (1, 1, 1, 0)"));
+        gPesIsnUsuario = 1;
         fgDefineAbridorDocumentos([this](const QUrl &url) {
             abertos << url;
             return true;
@@ -40,6 +45,7 @@ protected:
     {
         fgDefineAbridorDocumentos({});
         gPr3DesDirDocsArq.clear();
+        gPesIsnUsuario = 0;
         DbTest::TearDown();
     }
     QString origem(const QString &nome, const QByteArray &conteudo = "conteudo")

@@ -11,6 +11,7 @@
 #include "properties/properties_registration.h"
 
 #include <QComboBox>
+#include <functional>
 #include <QWidget>
 #include <QLabel>
 #include <QLineEdit>
@@ -130,27 +131,30 @@ TEST_F(GroupSearchDbTest, TheTreeShowsUnitsAndExemptionsAndOnlyAGroupCanBeDelete
     isencoes.sort();
     EXPECT_EQ(isencoes, (QStringList{QStringLiteral("CONDOMINIO"), QStringLiteral("TAXA DE ADMINISTRAÇÃO")}));
 
+    // Selecting a group rebuilds its nodes: each node is looked up after the step before.
     struct Caso
     {
         const char *nome;
-        QTreeWidgetItem *no;
+        std::function<QTreeWidgetItem *()> no;
         bool exclui;
     };
-    const Caso casos[] = {{"group", sol, true},
-                          {"units heading", imoveis, false},
-                          {"unit", unidade, false},
-                          {"exemptions heading", isento, false},
-                          {"exemption", isento->child(0), false}};
+    const Caso casos[] = {{"group", [t] { return t->topLevelItem(0); }, true},
+                          {"units heading", [t] { return t->topLevelItem(0)->child(0); }, false},
+                          {"unit", [t] { return t->topLevelItem(0)->child(0)->child(1); }, false},
+                          {"exemptions heading", [t] { return t->topLevelItem(0)->child(0)->child(1)->child(0); }, false},
+                          {"exemption", [t] { return t->topLevelItem(0)->child(0)->child(1)->child(0)->child(0); }, false}};
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
-        t->setCurrentItem(c.no);
+        QTreeWidgetItem *no = c.no();
+        ASSERT_NE(no, nullptr);
+        t->setCurrentItem(no);
         EXPECT_TRUE(janela->BT_EDT->isEnabled());
         EXPECT_EQ(janela->BT_EXC->isEnabled(), c.exclui);
         EXPECT_EQ(janela->pmniExcluir->isEnabled(), c.exclui);
     }
 
     // A unit selected: Ctrl+Del does nothing, nothing is asked.
-    t->setCurrentItem(unidade);
+    t->setCurrentItem(t->topLevelItem(0)->child(0)->child(1));
     janela->BT_EXCClick();
     EXPECT_TRUE(recorder->empty());
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM TAB_IDC"), "3");
