@@ -2,8 +2,12 @@
 
 #include "core/nodes/node_classes.h"
 #include "core/nodes/property_search.h"
+#include "people/handover/people_tools.h"
+#include "people/handover/property_group_picker.h"
 #include "people/reservations/reservation_pickers.h"
 #include "platform/ui/mask_edit.h"
+#include "properties/documents/documents.h"
+#include "properties/groupsearch/group_search.h"
 #include "properties/images/shared_images.h"
 #include "properties/search/property_search_window.h"
 #include "properties/tree/sent_property.h"
@@ -52,6 +56,29 @@ void fgRegistraFerramentasImoveis()
             if (const auto *imovel = dynamic_cast<const TRegImo *>(registro.get()))
                 imoveis.push_back(fgImovelDoRegistro(*imovel));
         return imoveis;
+    });
+    fgRegistraEscolhaGrupoImovel([](QWidget *dono) -> std::optional<GrupoImovelEscolhido> {
+        // The callers have checked the right "TfrmConsultaCondominio".
+        TfrmConsultaCondominio picker(dono);
+        picker.MostraPainelSelecao(true);
+        picker.ModoSelecao = 1;
+        if (picker.ShowModal() != mrOk)
+            return std::nullopt;
+        auto enviados = picker.TomaResultado();
+        if (enviados.empty())
+            return std::nullopt;
+        const auto *grupo = dynamic_cast<const TRegCondominioEnviado *>(enviados.back().get());
+        if (!grupo)
+            return std::nullopt;
+        return GrupoImovelEscolhido{grupo->Isn, grupo->Descricao};
+    });
+    // The people search's "Documentos Arquivados": the documents of the selected person.
+    fgRegistraFerramentaPessoas(QStringLiteral("TfrmControleDocumentos"), [](const PedidoFerramentaPessoas &p) {
+        TfrmControleDocumentos janela(p.dono);
+        janela.IsnVinculo = p.chave;
+        janela.DefineDescricao(p.nome);
+        janela.TipoVinculo = kVinculoPessoa;
+        janela.exec();
     });
 }
 
