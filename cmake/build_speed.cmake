@@ -6,9 +6,12 @@
 # Debug information: -g1 (functions and lines: enough for a backtrace with file and line)
 # in the RelWithDebInfo build the test script makes. A Debug build keeps full information
 # for the debugger (README). Both are only defaults: a -DCMAKE_CXX_FLAGS_RELWITHDEBINFO=...
-# on the command line wins.
-set(CMAKE_C_FLAGS_RELWITHDEBINFO_INIT "-O2 -g1 -DNDEBUG")
-set(CMAKE_CXX_FLAGS_RELWITHDEBINFO_INIT "-O2 -g1 -DNDEBUG")
+# on the command line wins. Set as cache entries: project() appends its own "-O2 -g" to an
+# *_INIT value, and that later -g would win over -g1.
+set(CMAKE_C_FLAGS_RELWITHDEBINFO "-O2 -g1 -DNDEBUG" CACHE STRING
+    "Flags used by the C compiler during RelWithDebInfo builds.")
+set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O2 -g1 -DNDEBUG" CACHE STRING
+    "Flags used by the CXX compiler during RelWithDebInfo builds.")
 
 option(ZORVAN_PRECOMPILED_HEADERS "Parse the most used headers once per group of targets" ON)
 
