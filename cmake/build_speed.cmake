@@ -17,6 +17,9 @@ option(ZORVAN_PRECOMPILED_HEADERS "Parse the most used headers once per group of
 
 # The compiler cache and the linker, once the compilers are known.
 macro(zorvan_build_tools)
+  # A target's moc step reads only sources, so it need not wait until the libraries the
+  # target links are built: the test programs' moc steps run while the libraries compile.
+  set(CMAKE_AUTOGEN_ORIGIN_DEPENDS OFF)
   find_program(CCACHE_PROGRAM ccache)
   if(CCACHE_PROGRAM)
     # ccache caches units built on a precompiled header only when told that the header's
@@ -81,5 +84,20 @@ function(zorvan_use_pch_group name)
       continue()
     endif()
     target_precompile_headers(${_t} REUSE_FROM ${name})
+    if(_type STREQUAL "EXECUTABLE")
+      zorvan_plain_moc_unit(${_t})
+    endif()
   endforeach()
+endfunction()
+
+# The unit that gathers a target's moc output is empty for the programs and the tests'
+# support library (their classes with signals live in the libraries), yet with the group's precompiled
+# header it costs as much as loading that header, seconds each. Such a target's moc unit is
+# compiled without it; should a test header gain a Q_OBJECT it still builds, only slower.
+function(zorvan_plain_moc_unit target)
+  if(ZORVAN_PRECOMPILED_HEADERS)
+    get_target_property(_bin ${target} BINARY_DIR)
+    set_source_files_properties(${_bin}/${target}_autogen/mocs_compilation.cpp
+      TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+  endif()
 endfunction()
