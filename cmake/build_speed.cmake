@@ -8,10 +8,15 @@
 # for the debugger (README). Both are only defaults: a -DCMAKE_CXX_FLAGS_RELWITHDEBINFO=...
 # on the command line wins. Set as cache entries: project() appends its own "-O2 -g" to an
 # *_INIT value, and that later -g would win over -g1.
-set(CMAKE_C_FLAGS_RELWITHDEBINFO "-O2 -g1 -DNDEBUG" CACHE STRING
-    "Flags used by the C compiler during RelWithDebInfo builds.")
-set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-O2 -g1 -DNDEBUG" CACHE STRING
-    "Flags used by the CXX compiler during RelWithDebInfo builds.")
+# A build folder configured before keeps that doubled value in its cache; it is put right.
+foreach(_lang C CXX)
+  set(_force)
+  if(CMAKE_${_lang}_FLAGS_RELWITHDEBINFO STREQUAL "-O2 -g1 -DNDEBUG -O2 -g -DNDEBUG")
+    set(_force FORCE)
+  endif()
+  set(CMAKE_${_lang}_FLAGS_RELWITHDEBINFO "-O2 -g1 -DNDEBUG" CACHE STRING
+      "Flags used by the ${_lang} compiler during RelWithDebInfo builds." ${_force})
+endforeach()
 
 option(ZORVAN_PRECOMPILED_HEADERS "Parse the most used headers once per group of targets" ON)
 
