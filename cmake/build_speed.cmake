@@ -6,14 +6,25 @@
 # Debug information: -g1 (functions and lines: enough for a backtrace with file and line)
 # in the RelWithDebInfo build the test script makes. A Debug build keeps full information
 # for the debugger (README). Both are only defaults: a -DCMAKE_CXX_FLAGS_RELWITHDEBINFO=...
-# on the command line wins.
-set(CMAKE_C_FLAGS_RELWITHDEBINFO_INIT "-O2 -g1 -DNDEBUG")
-set(CMAKE_CXX_FLAGS_RELWITHDEBINFO_INIT "-O2 -g1 -DNDEBUG")
+# on the command line wins. Set as cache entries: project() appends its own "-O2 -g" to an
+# *_INIT value, and that later -g would win over -g1.
+# A build folder configured before keeps that doubled value in its cache; it is put right.
+foreach(_lang C CXX)
+  set(_force)
+  if(CMAKE_${_lang}_FLAGS_RELWITHDEBINFO STREQUAL "-O2 -g1 -DNDEBUG -O2 -g -DNDEBUG")
+    set(_force FORCE)
+  endif()
+  set(CMAKE_${_lang}_FLAGS_RELWITHDEBINFO "-O2 -g1 -DNDEBUG" CACHE STRING
+      "Flags used by the ${_lang} compiler during RelWithDebInfo builds." ${_force})
+endforeach()
 
 option(ZORVAN_PRECOMPILED_HEADERS "Parse the most used headers once per group of targets" ON)
 
 # The compiler cache and the linker, once the compilers are known.
 macro(zorvan_build_tools)
+  # A target's moc step reads only sources, so it need not wait until the libraries the
+  # target links are built: the test programs' moc steps run while the libraries compile.
+  set(CMAKE_AUTOGEN_ORIGIN_DEPENDS OFF)
   find_program(CCACHE_PROGRAM ccache)
   if(CCACHE_PROGRAM)
     # ccache caches units built on a precompiled header only when told that the header's
@@ -78,5 +89,20 @@ function(zorvan_use_pch_group name)
       continue()
     endif()
     target_precompile_headers(${_t} REUSE_FROM ${name})
+    if(_type STREQUAL "EXECUTABLE")
+      zorvan_plain_moc_unit(${_t})
+    endif()
   endforeach()
+endfunction()
+
+# The unit that gathers a target's moc output is empty for the programs and the tests'
+# support library (their classes with signals live in the libraries), yet with the group's precompiled
+# header it costs as much as loading that header, seconds each. Such a target's moc unit is
+# compiled without it; should a test header gain a Q_OBJECT it still builds, only slower.
+function(zorvan_plain_moc_unit target)
+  if(ZORVAN_PRECOMPILED_HEADERS)
+    get_target_property(_bin ${target} BINARY_DIR)
+    set_source_files_properties(${_bin}/${target}_autogen/mocs_compilation.cpp
+      TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+  endif()
 endfunction()
