@@ -654,3 +654,18 @@ INSERT INTO TAB_EVE (EVE_ISN, TVE_ISN, EVE_DES_HIS, EVE_DAT, PES_ISN_OPE, PES_IS
 -- Settings of the BI synchroniser: all five modules on; file names without ".csv"
 INSERT INTO TAB_ZRV (ZRV_ISN, ZRV_NUM_INT, ZRV_DAT_ULT_ATU, ZRV_TIP_PES, ZRV_TIP_ATU_IMO, ZRV_TIP_CTA_PAG, ZRV_TIP_CTA_REC, ZRV_TIP_CRS, ZRV_TIP_VIS, ZRV_TIP_IMO_IDE, ZRV_TIP_CRM, ZRV_NOM_ARQ_PES, ZRV_NOM_ARQ_IMO, ZRV_NOM_ARQ_CPAG, ZRV_NOM_ARQ_CREC, ZRV_NOM_ARQ_CRES, ZRV_DAT_INI_CTA_PAG, ZRV_DAT_FIM_CTA_PAG, ZRV_DAT_INI_CTA_REC, ZRV_DAT_FIM_CTA_REC, ZRV_DAT_INI_CRS, ZRV_DAT_FIM_CRS) VALUES
 (1, 0, '2026-12-01 08:30:00', 1, 1, 1, 1, 1, 0, 0, 0, 'Pessoas', 'Imoveis', 'Pagar', 'Receber', 'Movimentos', '2025-01-01 00:00:00', '2026-12-31 00:00:00', '2025-01-01 00:00:00', '2026-12-31 00:00:00', '2025-01-01 00:00:00', '2026-12-31 00:00:00');
+
+-- The renegotiation family LOC-0032/2024 and its copy LOC-0033/2026: receipt messages and
+-- recurring items that a further copy takes along, and the accounts the copy will launch
+-- (a difference of the earlier negotiation and a charge); advertisements of properties.
+INSERT INTO TAB_MSC (MSC_ISN, CON_ISN, MSC_DES, MSC_DAT_INI, MSC_DAT_FIM) VALUES
+(1, 33, 'Reajuste anual pelo IGP-M em março', '2026-03-01 00:00:00', '2027-02-28 00:00:00');
+INSERT INTO TAB_REC (REC_ISN, CON_ISN, TPL_ISN, REC_DES, REC_VAL, REC_DAT, REC_TIP) VALUES
+(1, 33, 30, 'Condomínio cobrado com o aluguel', 420.00, '2026-03-01 00:00:00', 1),
+(2, 33, 31, 'Seguro contra incêndio', 38.90, '2026-03-01 00:00:00', 2);
+INSERT INTO TAB_CAL (CAL_ISN, CON_ISN, IMO_ISN, TPL_ISN, CAL_TIP, CAL_DES_TIT, CAL_DES_HIS, CAL_VAL, CAL_TIP_PRE, CAL_TIP_GAR) VALUES
+(1, 33, 5, 21, 2, 'DIF.NEG.', 'Diferença da negociação anterior', 200.00, 1, 0),
+(2, 33, 5, 30, 2, 'COND.', 'Condomínio proporcional', 140.00, 1, 0);
+INSERT INTO TAB_AND (AND_ISN, IMO_ISN, AND_DES, AND_DAT, AND_VAL, AND_STA) VALUES
+(1, 5, 'Classificados de domingo', '2026-02-01 00:00:00', 120.00, 0),
+(2, 7, 'Portal de imóveis', '2026-11-25 00:00:00', 60.00, 0);

@@ -169,8 +169,7 @@ bool TDMRenegCon::CriaRenegociacao(int conIsn, int &novoConIsn, const QDate &dat
             const bool pendente = q->field(0).asInteger() > 0;
             q->close();
             if (pendente) {
-                fgMostraMensagem(QStringLiteral("A renegociação não pode ser realizada porque já existe outra renegociação "
-                                                "para este contrato com status \"Elaboração\" ou \"Proposta\"."),
+                fgMostraMensagem(QStringLiteral("A renegociação não pode ser realizada porque já existe outra renegociação para este contrato com status \"Elaboração\" ou \"Proposta\"."),
                                  QStringLiteral("Erro !!"), 3);
                 return false;
             }
@@ -194,9 +193,9 @@ bool TDMRenegCon::CriaRenegociacao(int conIsn, int &novoConIsn, const QDate &dat
                 trocas.insert(QStringLiteral("SCN_ISN"), 0);
                 trocas.insert(QStringLiteral("CON_STA"), 0);
                 trocas.insert(QStringLiteral("TCN_ISN"), fgPegaTipoContrato(conIsn));
-                trocas.insert(QStringLiteral("CON_NOM"), codigoRaiz + sufixoRenegociacao(n));
+                trocas.insert(QStringLiteral("CON_NOM"), QString(codigoRaiz + sufixoRenegociacao(n)));
                 trocas.insert(QStringLiteral("CON_DAT_PRO"), data);
-                trocas.insert(QStringLiteral("CON_OBS"), QStringLiteral("Renegociação do contrato: ") + codigo);
+                trocas.insert(QStringLiteral("CON_OBS"), QString(QStringLiteral("Renegociação do contrato: ") + codigo));
                 q->sql(QStringLiteral("SELECT * FROM TAB_CON WHERE CON_ISN = :pConIsn"));
                 q->param(QStringLiteral("pConIsn")) = conIsn;
                 const auto contrato = copiaLinhas(QStringLiteral("CON"), *q, QStringLiteral("CON_ISN_PAI"), raiz, trocas);
@@ -245,7 +244,7 @@ bool TDMRenegCon::CriaRenegociacao(int conIsn, int &novoConIsn, const QDate &dat
         try {
             if (!DM_GER->DB.inTransaction())
                 fgGravaEvento(50003,
-                              QStringLiteral("Erro Gerando Reg. Renegociacao Contrato de Locação / Venda (ISN=%1)").arg(conIsn),
+                              QString::asprintf("Erro Gerando Reg. Renegociacao Contrato de Locação / Venda (ISN=%d)", conIsn),
                               gPesIsnUsuario, 0, kEntidadeContrato, conIsn);
         } catch (const std::exception &e) {
             fgGravaLog(fgCarimbo() + QStringLiteral(" erro tela dRenegCon linha 531 .. ") + QString::fromUtf8(e.what()));
@@ -277,8 +276,7 @@ bool TDmRenegCTA::CriaRenegociacao(int ctaIsn, int ctaIsnNeg)
         if (q->field(0).asInteger() > 0) {
             q->close();
             tx.commit();
-            fgMostraMensagem(QStringLiteral("A renegociação não pode ser realizada porque já existe outra renegociação para "
-                                            "este contrato com status de \"Elaboração\" ou \"Proposta\"."),
+            fgMostraMensagem(QStringLiteral("A renegociação não pode ser realizada porque já existe outra renegociação para este contrato com status de \"Elaboração\" ou \"Proposta\"."),
                              QStringLiteral("Erro !!"), 3);
             return false;
         }
@@ -301,8 +299,8 @@ bool TDmRenegCTA::CriaRenegociacao(int ctaIsn, int ctaIsnNeg)
         QHash<QString, QVariant> trocas;
         trocas.insert(QStringLiteral("CTA_DAT"), fgPegaDataServidor());
         trocas.insert(QStringLiteral("CTA_STA"), 0);
-        trocas.insert(QStringLiteral("CTA_DES"), descricao + sufixoRenegociacao(n));
-        trocas.insert(QStringLiteral("CTA_OBS"), QStringLiteral("Reneg. ctr.: ") + descricaoOrigem);
+        trocas.insert(QStringLiteral("CTA_DES"), QString(descricao + sufixoRenegociacao(n)));
+        trocas.insert(QStringLiteral("CTA_OBS"), QString(QStringLiteral("Reneg. ctr.: ") + descricaoOrigem));
         q->sql(QStringLiteral("SELECT * FROM TAB_CTA WHERE CTA_ISN = :pRaiz"));
         q->param(QStringLiteral("pRaiz")) = raiz;
         // The copy points to the family's first contract.

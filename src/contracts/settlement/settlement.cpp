@@ -123,7 +123,7 @@ bool parte(const LogOnceGuard &eventos, const QString &texto, int conIsn, F &&f)
         f();
         return true;
     } catch (const std::exception &e) {
-        const QString t = texto.arg(conIsn);
+        const QString t = QString::asprintf(texto.toLatin1().constData(), conIsn);
         eventos.falha(u' ' + t + u' ', t, e, kEntidadeContrato, conIsn);
         return false;
     }
@@ -305,20 +305,20 @@ bool preview(const DadosContrato &c, int operacao, QString &cabecalho, const QDa
     try {
         if (c.tipo == kTipoVenda && operacao >= operacao_cancelamento::Renegociacao
             && operacao <= operacao_cancelamento::Encerramento) {
-            if (!parte(eventos, QStringLiteral("Erro Carregando Parcelas de Venda Contrato (ISN=%1)"), c.isn,
+            if (!parte(eventos, QStringLiteral("Erro Carregando Parcelas de Venda Contrato (ISN=%d)"), c.isn,
                        [&] { listaCredito(c, operacao, data, imoveis); }))
                 return false;
             cabecalho = QStringLiteral("A Creditar(R$)");
         } else if (c.tipo == kTipoLocacao || c.tipo == kTipoTemporada) {
-            if (!parte(eventos, QStringLiteral("Erro Carregando Parcelas de Aluguel Contrato (ISN=%1)"), c.isn,
+            if (!parte(eventos, QStringLiteral("Erro Carregando Parcelas de Aluguel Contrato (ISN=%d)"), c.isn,
                        [&] { listaDebito(c, operacao, data, imoveis); }))
                 return false;
             cabecalho = QStringLiteral("A Debitar(R$)");
         }
-        return parte(eventos, QStringLiteral("Erro Carregando Contas do Contrato LV (ISN %1)"), c.isn,
+        return parte(eventos, QStringLiteral("Erro Carregando Contas do Contrato LV (ISN %d)"), c.isn,
                      [&] { listaContas(c, data, contas); });
     } catch (const std::exception &e) {
-        const QString t = QStringLiteral("Erro Cancelando / Encerrando / Renovando Contrato (ISN=%1)").arg(c.isn);
+        const QString t = QString::asprintf("Erro Cancelando / Encerrando / Renovando Contrato (ISN=%d)", c.isn);
         eventos.falha(u' ' + t + u' ', t, e, kEntidadeContrato, c.isn);
         return false;
     }
@@ -378,13 +378,39 @@ void executa(Query &q)
     q.execSql();
 }
 
-// The execution's failure: the log line, then event 4006 with the step that failed unless a
-// deeper routine wrote its own event.
-void falhaExecucao(const QString &passo, const QString &mensagem, int conIsn)
+// A step begins: its text names it in the failure event, and only an event written from
+// here on is the step's own.
+void iniciaPasso(QString &passo, const QString &texto)
+{
+    passo = texto;
+    fgLimpaUltimoEvento();
+}
+
+// The event a failing step wrote before the rollback took it away.
+struct EventoPasso
+{
+    int tipo = 0;
+    QString historico;
+};
+
+EventoPasso eventoDoPasso()
+{
+    EventoPasso e;
+    e.tipo = fgPegaUltimoTipoEvento();
+    if (e.tipo != 0)
+        e.historico = fgPegaHistoricoUltimoEvento();
+    return e;
+}
+
+// The execution's failure, after the rollback: the log line, then the failing step's own
+// event written again (the rollback took it away), or event 4006 with the step's text.
+void falhaExecucao(const QString &passo, const QString &mensagem, int conIsn, const EventoPasso &evento = {})
 {
     fgGravaLog(fgCarimbo() + QStringLiteral("Erro cancelando contrato  ") + mensagem);
     try {
-        if (fgPegaUltimoTipoEvento() == 0)
+        if (evento.tipo != 0)
+            fgGravaEvento(evento.tipo, evento.historico, gPesIsnUsuario, 0, kEntidadeContrato, conIsn);
+        else if (fgPegaUltimoTipoEvento() == 0)
             fgGravaEvento(4006, passo, gPesIsnUsuario, 0, kEntidadeContrato, conIsn);
     } catch (const std::exception &e) {
         fgGravaLog(fgCarimbo() + QStringLiteral("Erro cancelando contrato  ") + QString::fromUtf8(e.what()));
@@ -396,7 +422,7 @@ void retornaImovel(const DadosContrato &c, const ParametrosCancelamento &p, int 
                    QString &passo)
 {
     PoolQuery q;
-    passo = QStringLiteral("Erro ao tentar setar os imóveis como negociados ..");
+    iniciaPasso(passo, QStringLiteral("Erro ao tentar setar os imóveis como negociados .."));
     q->sql(QStringLiteral("UPDATE TAB_UNC SET UNC_DAT_FIM = :pData, UNC_TIP_OCOR = :pOperacao "
                           "WHERE CON_ISN = :pConIsn AND IMO_ISN = :pImoIsn"));
     q->param(QStringLiteral("pData")) = p.Data;
@@ -405,7 +431,7 @@ void retornaImovel(const DadosContrato &c, const ParametrosCancelamento &p, int 
     q->param(QStringLiteral("pImoIsn")) = imo;
     executa(*q);
 
-    passo = QStringLiteral("Banco de Dados Inconsistente");
+    iniciaPasso(passo, QStringLiteral("Banco de Dados Inconsistente"));
     const QString futuras = QStringLiteral(
         "SELECT CCO_ISN FROM TAB_CCO WHERE IMO_ISN = :pImoIsn AND COALESCE(CCO_TIP_QTD, 0) = 0 AND CCO_DAT_REN IS NULL "
         "AND CON_ISN IS NOT NULL AND CCO_DAT_VEN > :pData AND COALESCE(CCO_TIP_REPAR, 0) = 0 ");
@@ -453,7 +479,7 @@ void retornaImovel(const DadosContrato &c, const ParametrosCancelamento &p, int 
         throw FalhaRegistrada("Erro registrando a movimentação das chaves");
 
     if (p.Operacao != operacao_cancelamento::Rescisao) {
-        passo = QStringLiteral("Problemas Anistiando Anuncios ..");
+        iniciaPasso(passo, QStringLiteral("Problemas Anistiando Anuncios .."));
         q->sql(QStringLiteral("UPDATE TAB_AND SET AND_STA = 1 WHERE IMO_ISN = :pImoIsn"));
         q->param(QStringLiteral("pImoIsn")) = imo;
         executa(*q);
@@ -462,7 +488,7 @@ void retornaImovel(const DadosContrato &c, const ParametrosCancelamento &p, int 
     const bool disponivel = p.DispensaVistoria
                             && (p.Operacao == operacao_cancelamento::Rescisao
                                 || p.Operacao == operacao_cancelamento::Renegociacao || c.tipo == kTipoLocacao);
-    passo = QStringLiteral("Erro atualizando o Status dos imóveis do Contrato ..");
+    iniciaPasso(passo, QStringLiteral("Erro atualizando o Status dos imóveis do Contrato .."));
     q->sql(QStringLiteral("UPDATE TAB_IMO SET IMO_STA = :pSta, IMO_DAT_ULT_PAR = NULL, CON_ISN = NULL WHERE IMO_ISN = :pImoIsn"));
     q->param(QStringLiteral("pSta")) = disponivel ? 4 : 3;
     q->param(QStringLiteral("pImoIsn")) = imo;
@@ -535,12 +561,13 @@ bool execucao(const DadosContrato &c, const ParametrosCancelamento &p, const Lis
 
     bool falhou = false;
     QString mensagem;
+    EventoPasso evento;
     {
         OwnedTransaction tx(DM_GER->DB);
         try {
             // 3. Fine, apportioned over the properties by their own fines.
             if (p.CalculaMulta && parametroLigado(QStringLiteral("TAB_PR2"), QStringLiteral("PR2_TIP_COB_MUL_RES"))) {
-                passo = QStringLiteral(" Erro lançando multa rescisória .. ");
+                iniciaPasso(passo, QStringLiteral(" Erro lançando multa rescisória .. "));
                 PoolQuery q;
                 q->sql(QStringLiteral("SELECT DISTINCT IMO_ISN FROM TAB_UNC WHERE CON_ISN = :pConIsn ORDER BY IMO_ISN"));
                 q->param(QStringLiteral("pConIsn")) = c.isn;
@@ -578,7 +605,7 @@ bool execucao(const DadosContrato &c, const ParametrosCancelamento &p, const Lis
             // 4. Deposit refund.
             if (parametroLigado(QStringLiteral("TAB_PR4"), QStringLiteral("PR4_TIP_GER_CTA_CAU"))
                 && fgPegaTipoFianca(c.isn) == 4) {
-                passo = QStringLiteral(" Erro lançando conta de caução .. ");
+                iniciaPasso(passo, QStringLiteral(" Erro lançando conta de caução .. "));
                 PoolQuery q;
                 q->sql(QStringLiteral("SELECT CON_VAL_CAU FROM TAB_CON WHERE CON_ISN = :pConIsn"));
                 q->param(QStringLiteral("pConIsn")) = c.isn;
@@ -605,12 +632,12 @@ bool execucao(const DadosContrato &c, const ParametrosCancelamento &p, const Lis
 
             if (!chaves.isEmpty()) {
                 // 6. The properties' amounts.
-                passo = QStringLiteral("Erro gerando contas proporcionais ..");
+                iniciaPasso(passo, QStringLiteral("Erro gerando contas proporcionais .."));
                 if (!fgGeraContasContrato(c.isn, imoveis, false, QStringLiteral("PROP."), p.Data))
                     throw FalhaRegistrada("Erro gerando contas proporcionais");
 
                 // 7. The period's accounts again.
-                passo = QStringLiteral("Erro relançando contas do período ..");
+                iniciaPasso(passo, QStringLiteral("Erro relançando contas do período .."));
                 for (const ItemContaCancelamento &item : contas) {
                     const clRegConta &a = *item.Conta;
                     QDate primeiro;
@@ -629,7 +656,7 @@ bool execucao(const DadosContrato &c, const ParametrosCancelamento &p, const Lis
                 }
 
                 // 9. The owners' empty statements, of every listed property.
-                passo = QStringLiteral("Erro excluindo prestações de contas vazias ..");
+                iniciaPasso(passo, QStringLiteral("Erro excluindo prestações de contas vazias .."));
                 PoolQuery q;
                 q->sql(QStringLiteral("SELECT DISTINCT PCT.PES_ISN FROM TAB_PCT PCT INNER JOIN TAB_IMO IMO ON IMO.CTA_ISN = PCT.CTA_ISN "
                                       "WHERE IMO.IMO_ISN") + lista_chaves::em(chaves) + QStringLiteral("ORDER BY PCT.PES_ISN"));
@@ -644,7 +671,7 @@ bool execucao(const DadosContrato &c, const ParametrosCancelamento &p, const Lis
 
                 // 10. The contract's state.
                 if (p.Operacao == operacao_cancelamento::Rescisao || p.Operacao == operacao_cancelamento::Encerramento) {
-                    passo = QStringLiteral("Erro atualizando o Status do Contrato ..");
+                    iniciaPasso(passo, QStringLiteral("Erro atualizando o Status do Contrato .."));
                     q->sql(QStringLiteral("UPDATE TAB_CON SET SCN_ISN = :pOperacao, CON_STA = :pOperacao, CON_DAT_FIM = :pData "
                                           "WHERE CON_ISN = :pConIsn"));
                     q->param(QStringLiteral("pOperacao")) = p.Operacao;
@@ -655,7 +682,7 @@ bool execucao(const DadosContrato &c, const ParametrosCancelamento &p, const Lis
 
                 // 11. The termination process learns of the rescission.
                 if (p.Operacao == operacao_cancelamento::Rescisao) {
-                    passo = QStringLiteral("Erro registrando ocorrência do processo CRM ..");
+                    iniciaPasso(passo, QStringLiteral("Erro registrando ocorrência do processo CRM .."));
                     const int crm = fgLocalizaProcessoCrm(3, -1, textoChave(c.isn), 0);
                     if (crm > 0) {
                         clCRMContratos processo;
@@ -670,13 +697,14 @@ bool execucao(const DadosContrato &c, const ParametrosCancelamento &p, const Lis
         } catch (const std::exception &e) {
             falhou = true;
             mensagem = QString::fromUtf8(e.what());
+            evento = eventoDoPasso();
             if (!tx.owns())
                 throw;                  // the caller's transaction: the caller rolls back and reports
         }
     }
     if (falhou) {
         // Written after the rollback, so the event stays.
-        falhaExecucao(passo, mensagem, c.isn);
+        falhaExecucao(passo, mensagem, c.isn, evento);
         return false;
     }
     return true;
@@ -705,7 +733,7 @@ bool fgProcessaCancelamentoContrato(int conIsn, int operacao, QString &cabecalho
     } catch (const std::exception &e) {
         LogOnceGuard eventos;
         fgLiberaListasCancelamento(imoveis, contas);
-        const QString t = QStringLiteral("Erro Cancelando / Encerrando / Renovando Contrato (ISN=%1)").arg(conIsn);
+        const QString t = QString::asprintf("Erro Cancelando / Encerrando / Renovando Contrato (ISN=%d)", conIsn);
         eventos.falha(u' ' + t + u' ', t, e, kEntidadeContrato, conIsn);
         return false;
     }

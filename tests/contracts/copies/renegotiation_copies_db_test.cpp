@@ -6,6 +6,7 @@
 #include "support/lookup_db_test.h"
 
 #include "contracts/copies/renegotiation_copies.h"
+#include "platform/db/schema_loader.h"
 
 namespace {
 
@@ -129,6 +130,26 @@ TEST_F(RenegotiationCopiesDbTest, TheAdministrationCopyIsNamedFromTheFirstContra
     ASSERT_TRUE(dm.CriaRenegociacao(21, 20));
     EXPECT_EQ(texto(QStringLiteral("SELECT CTA_DES, CTA_ISN_NEG, CTA_OBS FROM TAB_CTA WHERE CTA_ISN = 22")),
               QStringLiteral("ADM20-R.0002 20 Reneg. ctr.: ADM20"));
+}
+
+TEST_F(RenegotiationCopiesDbTest, TheDemoFamilyTakesItsRecurringItemsAlong)
+{
+    schema::runFile(db(), QStringLiteral(ZORVAN_SOURCE_DIR "/db/demo/demo.sql"));
+    // LOC-0033/2026, the proposal that renegotiates LOC-0032/2024, is still pending.
+    TDMRenegCon dm;
+    int novo = 0;
+    EXPECT_FALSE(dm.CriaRenegociacao(33, novo, QDate(2026, 12, 10)));
+    exec(QStringLiteral("UPDATE TAB_CON SET CON_STA = 2 WHERE CON_ISN = 33"));
+    ASSERT_TRUE(dm.CriaRenegociacao(33, novo, QDate(2026, 12, 10)));
+    EXPECT_EQ(texto(QStringLiteral("SELECT CON_NOM, CON_ISN_PAI FROM TAB_CON WHERE CON_ISN = %1").arg(novo)),
+              QStringLiteral("LOC-0032/2024-R.0002 32"));
+    EXPECT_EQ(texto(QStringLiteral("SELECT TPL_ISN, REC_DES, REC_VAL, REC_DAT, REC_TIP FROM TAB_REC WHERE CON_ISN = %1 "
+                                   "ORDER BY REC_ISN").arg(novo)),
+              texto(QStringLiteral("SELECT TPL_ISN, REC_DES, REC_VAL, REC_DAT, REC_TIP FROM TAB_REC WHERE CON_ISN = 33 "
+                                   "ORDER BY REC_ISN")));
+    EXPECT_EQ(texto(QStringLiteral("SELECT COUNT(*) FROM TAB_REC WHERE CON_ISN = %1").arg(novo)), QStringLiteral("2"));
+    EXPECT_EQ(texto(QStringLiteral("SELECT MSC_DES FROM TAB_MSC WHERE CON_ISN = %1").arg(novo)),
+              QStringLiteral("Reajuste anual pelo IGP-M em março"));
 }
 
 } // namespace

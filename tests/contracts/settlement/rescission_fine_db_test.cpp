@@ -113,8 +113,8 @@ TEST_F(RescissionFineDbTest, TheTimeLimitCountsFromTheFirstProposalOfTheChain)
     };
     for (const auto &c : casos) {
         const Simulacao s = simula(2, 1, c.data);
-        EXPECT_EQ(s.incide, c.incide) << c.data.toString();
-        EXPECT_EQ(s.multa.isZero(), !c.incide) << c.data.toString();
+        EXPECT_EQ(s.incide, c.incide) << c.data.toString().toStdString();
+        EXPECT_EQ(s.multa.isZero(), !c.incide) << c.data.toString().toStdString();
     }
     // The term (30 months) is the oldest contract's: 3 x 1200 / 30 / 30 = 4,00 a day.
     EXPECT_EQ(fgCalculaMultaRescisoriaImovel(2, 1, 3, QDate(2025, 5, 31)),

@@ -65,7 +65,10 @@ protected:
                 c.unit(imo);
         }
         for (int imo : imoveis) {
-            rows().property(imo).contract(con).adminContract(imo <= 2 ? 19 + imo : 0);
+            const int cta = imo <= 2 ? 19 + imo : 100 + imo;
+            if (imo > 2)
+                rows().adminContract(cta).set(QStringLiteral("CTA_NUM_DIA"), 10).owner(50).property(imo);
+            rows().property(imo).contract(con).adminContract(cta);
             if (tipo != 2)
                 for (int m = 6; m <= 8; ++m)
                     rows().account(con * 1000 + imo * 10 + m).contract(con).property(imo).person(40)
@@ -118,7 +121,7 @@ TEST_F(SettlementDbTest, TheRentOfTheDaysSinceTheLastDueDateIsCutToCents)
         const QString v = QString::fromLatin1(c.valor);
         EXPECT_EQ(valores(imoveis), QStringList({QStringLiteral("1 ") + v + QStringLiteral(" DIF_ALUGUEL"),
                                                  QStringLiteral("2 ") + v + QStringLiteral(" DIF_ALUGUEL")}))
-            << c.data.toString();
+            << c.data.toString().toStdString();
     }
     exec(QStringLiteral("UPDATE TAB_CON SET CON_TIP_INT = 1 WHERE CON_ISN = 10"));
     ASSERT_TRUE(fgProcessaCancelamentoContrato(10, operacao_cancelamento::Rescisao, cabecalho, QDate(2025, 7, 11), imoveis, contas));
@@ -179,7 +182,8 @@ TEST_F(SettlementDbTest, RescissionAndClosingReturnTheProperties)
         p.Data = QDate(2025, 7, 11);
         p.SituacaoChave = 5;
         p.DispensaVistoria = c.dispensa;
-        ASSERT_TRUE(fgAtualizaStatusContratoCancelado(con, p, imoveis, contas)) << con;
+        ASSERT_TRUE(fgAtualizaStatusContratoCancelado(con, p, imoveis, contas))
+            << con << texto(QStringLiteral("SELECT TVE_ISN, EVE_DES_HIS FROM TAB_EVE")).toStdString() << logText().right(600).toStdString();
         EXPECT_EQ(texto(QStringLiteral("SELECT AND_STA FROM TAB_AND WHERE AND_ISN = %1").arg(con)), QString::number(c.anuncio));
         EXPECT_EQ(texto(QStringLiteral("SELECT IMO_STA, CON_ISN FROM TAB_IMO WHERE IMO_ISN = %1").arg(imo)),
                   QStringLiteral("%1 -").arg(c.estado));
