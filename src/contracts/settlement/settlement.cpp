@@ -42,6 +42,10 @@ constexpr int kTipoLocacao = 3;
 constexpr int kTipoTemporada = 4;
 // A property launch due on the operation date itself (not moved to the next rent).
 constexpr int kOrigemLancamentoDireto = 2;
+// The fine's history; its sign (CCO_SIG) is the same text cut to the column's ten characters,
+// which the database would refuse whole.
+const QString kHistoricoMulta = QStringLiteral("MULTA RESCISÓRIA");
+constexpr int kTamanhoSigla = 10;
 
 // A failure already reported by an event of its own.
 class FalhaRegistrada : public std::runtime_error
@@ -596,7 +600,7 @@ bool execucao(const DadosContrato &c, const ParametrosCancelamento &p, const Lis
                     QDate primeiro;
                     if (!fgLancaConta(1, kTipoLancamentoMultaRescisoria, 0, 1, nullptr, primeiro, 1, false, gCrsIsnLoc, 0,
                                       kOrigemLancamentoDireto, false, 0, false, false, p.PrestaContas,
-                                      QStringLiteral("MULTA RESCISÓRIA"), parte, 1, 1, QStringLiteral("MULTA RESCISÓRIA"),
+                                      kHistoricoMulta, parte, 1, 1, kHistoricoMulta.left(kTamanhoSigla),
                                       imo, imo, modo_lancamento::Imovel, p.Data, p.Data))
                         throw FalhaRegistrada("Erro lançando multa rescisória");
                 }

@@ -276,9 +276,10 @@ TEST_F(SettlementDbTest, TheFineOfManyPropertiesIsApportionedToTheCent)
     p.Data = QDate(2025, 7, 11);
     p.SituacaoChave = 5;
     p.CalculaMulta = true;
-    ASSERT_TRUE(fgAtualizaStatusContratoCancelado(40, p, lista, {}));
-    EXPECT_EQ(texto(QStringLiteral("SELECT COUNT(*) FROM TAB_CCO WHERE TPL_ISN = 32")),
-              QStringLiteral("102"));
+    ASSERT_TRUE(fgAtualizaStatusContratoCancelado(40, p, lista, {}))
+        << texto(QStringLiteral("SELECT TVE_ISN, EVE_DES_HIS FROM TAB_EVE")).toStdString() << logText().right(700).toStdString();
+    EXPECT_EQ(texto(QStringLiteral("SELECT COUNT(*), MIN(CCO_SIG), MIN(CCO_DES_HIS), MIN(CCO_DAT_VEN) FROM TAB_CCO WHERE TPL_ISN = 32")),
+              QStringLiteral("102 MULTA RESC MULTA RESCISÓRIA 11/07"));
     Query q;
     q.sql(QStringLiteral("SELECT SUM(CCO_VAL_ORI) FROM TAB_CCO WHERE TPL_ISN = 32"));
     q.open();
