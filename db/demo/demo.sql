@@ -686,3 +686,18 @@ INSERT INTO TAB_CDC (CDC_ISN, CDC_DES, CDC_DAT_REG, CDC_DES_ARQ, CDC_TIP_ARQ, CD
 (2, 'Contrato de locação assinado', '2025-03-02 00:00:00', 'CON_000001_000001.pdf', 0, 0, 1, NULL, NULL, 4, '2025-03-01 00:00:00', NULL),
 (3, 'Contrato de administração', '2025-01-15 00:00:00', 'CTA_000001_000001.pdf', 0, 1, NULL, 1, NULL, 4, NULL, NULL),
 (4, 'Fachada do imóvel', '2025-01-20 00:00:00', 'IMO_000001_000001.jpg', 2, 3, NULL, NULL, 1, NULL, NULL, 'Foto tirada na vistoria');
+
+-- The renegotiation family LOC-0032/2024 and its copy LOC-0033/2026: receipt messages and
+-- recurring items that a further copy takes along, and the accounts the copy will launch
+-- (a difference of the earlier negotiation and a charge); advertisements of properties.
+INSERT INTO TAB_MSC (MSC_ISN, CON_ISN, MSC_DES, MSC_DAT_INI, MSC_DAT_FIM) VALUES
+(1, 33, 'Reajuste anual pelo IGP-M em março', '2026-03-01 00:00:00', '2027-02-28 00:00:00');
+INSERT INTO TAB_REC (REC_ISN, CON_ISN, TPL_ISN, REC_DES, REC_VAL, REC_DAT, REC_TIP) VALUES
+(1, 33, 30, 'Condomínio cobrado com o aluguel', 420.00, '2026-03-01 00:00:00', 1),
+(2, 33, 31, 'Seguro contra incêndio', 38.90, '2026-03-01 00:00:00', 2);
+INSERT INTO TAB_CAL (CAL_ISN, CON_ISN, IMO_ISN, TPL_ISN, CAL_TIP, CAL_DES_TIT, CAL_DES_HIS, CAL_VAL, CAL_TIP_PRE, CAL_TIP_GAR) VALUES
+(1, 33, 5, 21, 2, 'DIF.NEG.', 'Diferença da negociação anterior', 200.00, 1, 0),
+(2, 33, 5, 30, 2, 'COND.', 'Condomínio proporcional', 140.00, 1, 0);
+INSERT INTO TAB_AND (AND_ISN, IMO_ISN, AND_DES, AND_DAT, AND_VAL, AND_STA) VALUES
+(1, 5, 'Classificados de domingo', '2026-02-01 00:00:00', 120.00, 0),
+(2, 7, 'Portal de imóveis', '2026-11-25 00:00:00', 60.00, 0);

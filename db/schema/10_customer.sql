@@ -1208,6 +1208,54 @@ CREATE TABLE TAB_RPE (
     PRIMARY KEY (RPE_ISN)
 );
 
+-- Accounts a renegotiation or renewal will launch, and its differences (entry type 21)
+CREATE TABLE TAB_CAL (
+    CAL_ISN     INTEGER NOT NULL,
+    CON_ISN     INTEGER,
+    IMO_ISN     INTEGER,
+    TPL_ISN     INTEGER,
+    CAL_TIP     SMALLINT,
+    CAL_DES_TIT VARCHAR(10),
+    CAL_DES_HIS VARCHAR(255),
+    CAL_VAL     NUMERIC(19,4),
+    CAL_TIP_PRE SMALLINT,
+    CAL_TIP_GAR SMALLINT,
+    PRIMARY KEY (CAL_ISN)
+);
+
+-- Receipt messages of a contract
+CREATE TABLE TAB_MSC (
+    MSC_ISN     INTEGER NOT NULL,
+    CON_ISN     INTEGER,
+    MSC_DES     VARCHAR(255),
+    MSC_DAT_INI DATETIME,
+    MSC_DAT_FIM DATETIME,
+    PRIMARY KEY (MSC_ISN)
+);
+
+-- Recurring items of a contract, copied with it at a renegotiation
+CREATE TABLE TAB_REC (
+    REC_ISN     INTEGER NOT NULL,
+    CON_ISN     INTEGER,
+    TPL_ISN     INTEGER,
+    REC_DES     VARCHAR(100),
+    REC_VAL     NUMERIC(19,4),
+    REC_DAT     DATETIME,
+    REC_TIP     SMALLINT,
+    PRIMARY KEY (REC_ISN)
+);
+
+-- Advertisements of a property (AND_STA 1: amnestied)
+CREATE TABLE TAB_AND (
+    AND_ISN     INTEGER NOT NULL,
+    IMO_ISN     INTEGER,
+    AND_DES     VARCHAR(100),
+    AND_DAT     DATETIME,
+    AND_VAL     NUMERIC(19,4),
+    AND_STA     SMALLINT,
+    PRIMARY KEY (AND_ISN)
+);
+
 -- Properties excluded from a contract or an administration contract
 CREATE TABLE TAB_IMX (
     IMX_ISN INTEGER NOT NULL,
