@@ -62,8 +62,10 @@ inline QString campoConsulta(const Field &f)
     return v;
 }
 
-// The rows of the query, one "a:b:c" per row, each column written by `campo`.
-inline QStringList linhasConsulta(const QString &sql, QString (*campo)(const Field &) = campoConsulta)
+// The rows of the query, one "a:b:c" per row (columns apart by `separador`), each column
+// written by `campo`.
+inline QStringList linhasConsulta(const QString &sql, QString (*campo)(const Field &) = campoConsulta,
+                                  QChar separador = u':')
 {
     QStringList out;
     Query q;
@@ -73,9 +75,15 @@ inline QStringList linhasConsulta(const QString &sql, QString (*campo)(const Fie
         QStringList campos;
         for (int i = 0; i < q.fieldCount(); ++i)
             campos << campo(q.field(i));
-        out << campos.join(u':');
+        out << campos.join(separador);
     }
     return out;
+}
+
+// The whole result of the query as one text: columns apart by a space, rows by " | ".
+inline QString textoConsulta(const QString &sql)
+{
+    return linhasConsulta(sql, campoConsulta, u' ').join(QStringLiteral(" | "));
 }
 
 // The parameters the engine reads, saved at construction and put back at destruction.

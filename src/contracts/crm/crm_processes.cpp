@@ -89,6 +89,39 @@ QString codigoContrato(int conIsn)
     return q->field(QStringLiteral("CON_NOM")).asString();
 }
 
+// Opens `sql` with its one key bound to `parametro` and hands the row, when there is one,
+// to `carrega`. False after an error (shown and logged with `erro`).
+template <typename Carrega>
+bool carregaPorChave(const QString &sql, const QString &parametro, int chave, const QString &erro, Carrega carrega)
+{
+    try {
+        PoolQuery q;
+        q->sql(sql);
+        q->param(parametro) = chave;
+        q->open();
+        if (!q->eof())
+            carrega(*q);
+        return true;
+    } catch (const std::exception &e) {
+        reportaErro(erro, e);
+        return false;
+    }
+}
+
+// The columns a process's insert and update share, bound from the object (status open).
+void atribuiColunasProcesso(Query &q, const clCRMContratos &p)
+{
+    fgAtribuiChaveOuNulo(q, QStringLiteral("pPes"), p.PES_ISN);
+    fgAtribuiChaveOuNulo(q, QStringLiteral("pResp"), p.PES_ISN_RESP);
+    q.param(QStringLiteral("pTipo")) = p.CRM_TIP;
+    q.param(QStringLiteral("pSta")) = crm::Aberto;
+    fgAtribuiChaveOuNulo(q, QStringLiteral("pClp"), p.CLP_ISN);
+    fgAtribuiChaveOuNulo(q, QStringLiteral("pCli"), p.PES_ISN_CLI);
+    fgAtribuiChaveOuNulo(q, QStringLiteral("pCon"), p.CON_ISN);
+    fgAtribuiChaveOuNulo(q, QStringLiteral("pImo"), p.IMO_ISN);
+    fgAtribuiChaveOuNulo(q, QStringLiteral("pCta"), p.CTA_ISN);
+}
+
 // Whether the process has an open commitment other than occurrence `excetoOrmIsn` (0: any).
 bool temCompromissoAberto(int crmIsn, int excetoOrmIsn)
 {
@@ -292,15 +325,7 @@ bool clCRMContratos::CriaProcesso()
                                   ":pResp, :pTipo, :pSta, :pClp, :pCli, :pCon, :pImo, :pCta)"));
             q->param(QStringLiteral("pCrmIsn")) = isn;
             q->param(QStringLiteral("pData")) = data;
-            fgAtribuiChaveOuNulo(*q, QStringLiteral("pPes"), PES_ISN);
-            fgAtribuiChaveOuNulo(*q, QStringLiteral("pResp"), PES_ISN_RESP);
-            q->param(QStringLiteral("pTipo")) = CRM_TIP;
-            q->param(QStringLiteral("pSta")) = crm::Aberto;
-            fgAtribuiChaveOuNulo(*q, QStringLiteral("pClp"), CLP_ISN);
-            fgAtribuiChaveOuNulo(*q, QStringLiteral("pCli"), PES_ISN_CLI);
-            fgAtribuiChaveOuNulo(*q, QStringLiteral("pCon"), CON_ISN);
-            fgAtribuiChaveOuNulo(*q, QStringLiteral("pImo"), IMO_ISN);
-            fgAtribuiChaveOuNulo(*q, QStringLiteral("pCta"), CTA_ISN);
+            atribuiColunasProcesso(*q, *this);
             q->execSql();
         });
         CRM_ISN = novo;
@@ -325,18 +350,9 @@ bool clCRMContratos::CriaProcesso()
 
 bool clCRMContratos::CarregaProcesso(int crmIsn)
 {
-    try {
-        PoolQuery q;
-        q->sql(QStringLiteral(" Select * from tab_crm where crm_isn  = :pCrm "));
-        q->param(QStringLiteral("pCrm")) = crmIsn;
-        q->open();
-        if (!q->eof())
-            CarregaProcessoQuery(*q);
-        return true;
-    } catch (const std::exception &e) {
-        reportaErro(QStringLiteral("Erro inicializando processo CRM com ISN .."), e);
-        return false;
-    }
+    return carregaPorChave(QStringLiteral(" Select * from tab_crm where crm_isn  = :pCrm "), QStringLiteral("pCrm"),
+                           crmIsn, QStringLiteral("Erro inicializando processo CRM com ISN .."),
+                           [this](Query &q) { CarregaProcessoQuery(q); });
 }
 
 void clCRMContratos::CarregaProcessoQuery(Query &q)
@@ -379,15 +395,7 @@ bool clCRMContratos::AlteraProcesso()
         q->sql(QStringLiteral("UPDATE TAB_CRM SET PES_ISN = :pPes, PES_ISN_RESP = :pResp, CRM_TIP = :pTipo, "
                               "CRM_STA = :pSta, CLP_ISN = :pClp, PES_ISN_CLI = :pCli, CON_ISN = :pCon, "
                               "IMO_ISN = :pImo, CTA_ISN = :pCta WHERE CRM_ISN = :pCrmIsn"));
-        fgAtribuiChaveOuNulo(*q, QStringLiteral("pPes"), PES_ISN);
-        fgAtribuiChaveOuNulo(*q, QStringLiteral("pResp"), PES_ISN_RESP);
-        q->param(QStringLiteral("pTipo")) = CRM_TIP;
-        q->param(QStringLiteral("pSta")) = crm::Aberto;
-        fgAtribuiChaveOuNulo(*q, QStringLiteral("pClp"), CLP_ISN);
-        fgAtribuiChaveOuNulo(*q, QStringLiteral("pCli"), PES_ISN_CLI);
-        fgAtribuiChaveOuNulo(*q, QStringLiteral("pCon"), CON_ISN);
-        fgAtribuiChaveOuNulo(*q, QStringLiteral("pImo"), IMO_ISN);
-        fgAtribuiChaveOuNulo(*q, QStringLiteral("pCta"), CTA_ISN);
+        atribuiColunasProcesso(*q, *this);
         q->param(QStringLiteral("pCrmIsn")) = CRM_ISN;
         q->execSql();
         CRM_STA = crm::Aberto;
@@ -489,19 +497,11 @@ bool clCRMContratos::VinculaContratoAdm(int ctaIsn)
 
 bool clOcorCrm::CarregaOcorrencia(int ormIsn)
 {
-    try {
-        PoolQuery q;
-        q->sql(QStringLiteral(
-            " Select orm.*, toc.toc_des  From tab_orm orm       left join tab_toc toc on toc.toc_isn = orm.toc_isn  Where orm.orm_isn = :pOrmIsn "));
-        q->param(QStringLiteral("pOrmIsn")) = ormIsn;
-        q->open();
-        if (!q->eof())
-            CarregaOcorrenciaQuery(*q);
-        return true;
-    } catch (const std::exception &e) {
-        reportaErro(QStringLiteral("Erro inicializando objeto clOcoCrm com Isn .."), e);
-        return false;
-    }
+    return carregaPorChave(
+        QStringLiteral(
+            " Select orm.*, toc.toc_des  From tab_orm orm       left join tab_toc toc on toc.toc_isn = orm.toc_isn  Where orm.orm_isn = :pOrmIsn "),
+        QStringLiteral("pOrmIsn"), ormIsn, QStringLiteral("Erro inicializando objeto clOcoCrm com Isn .."),
+        [this](Query &q) { CarregaOcorrenciaQuery(q); });
 }
 
 void clOcorCrm::CarregaOcorrenciaQuery(Query &q)

@@ -100,6 +100,20 @@ void preencheCombo(QComboBox *combo, const QString &sql, int tipo = 0)
     combo->setCurrentIndex(-1);
 }
 
+// A flag raised for the life of a scope: the loads that must not be taken for the user's
+// edits, and the general data while they load.
+class Sinalizador
+{
+public:
+    explicit Sinalizador(bool &sinal) : m_sinal(sinal) { m_sinal = true; }
+    ~Sinalizador() { m_sinal = false; }
+    Sinalizador(const Sinalizador &) = delete;
+    Sinalizador &operator=(const Sinalizador &) = delete;
+
+private:
+    bool &m_sinal;
+};
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -246,17 +260,8 @@ void TFRASSCONLV::CarregaPagina()
 
 void TFRASSCONLV::CarregaDadosGerais()
 {
-    struct Carregando
-    {
-        Carregando() { gCarregandoDadosGerais = true; }
-        ~Carregando() { gCarregandoDadosGerais = false; }
-    } carregando;
-    m_mostrando = true;
-    struct Fim
-    {
-        bool &m;
-        ~Fim() { m = false; }
-    } fim{m_mostrando};
+    const Sinalizador carregando(gCarregandoDadosGerais);
+    const Sinalizador mostrando(m_mostrando);
 
     DataSet &c = DM->qryContratosLV;
     DM->AbreContrato(IsnContrato);
@@ -337,12 +342,7 @@ void TFRASSCONLV::CarregaDadosGerais()
 
 void TFRASSCONLV::carregaParametrosFinanceiros()
 {
-    m_mostrando = true;
-    struct Fim
-    {
-        bool &m;
-        ~Fim() { m = false; }
-    } fim{m_mostrando};
+    const Sinalizador mostrando(m_mostrando);
     preencheCombo(dblckpIndice, QStringLiteral("SELECT IND_ISN, IND_SIG FROM TAB_IND ORDER BY IND_SIG"));
     preencheCombo(dblckpPeriodo, QStringLiteral("SELECT PER_ISN, PER_NOM FROM TAB_PER ORDER BY PER_ISN"));
     preencheCombo(dblckpBanco, QStringLiteral("SELECT BCO.BCO_ISN, BCO.BCO_NOM FROM TAB_BCO BCO, TAB_AGE AGE, TAB_COB COB "
@@ -392,12 +392,7 @@ void TFRASSCONLV::mostraRadiosContrato()
 
 void TFRASSCONLV::carregaPlano()
 {
-    m_mostrando = true;
-    struct Fim
-    {
-        bool &m;
-        ~Fim() { m = false; }
-    } fim{m_mostrando};
+    const Sinalizador mostrando(m_mostrando);
     DataSet &c = DM->qryContratosLV;
     const bool temporada = gTrataAluguelTemporada && inteiro(c, "TCN_ISN") == kTipoContratoTemporada;
     NB_ASS->widget(8)->findChild<QLabel *>(QStringLiteral("lbDia31"))->setVisible(!temporada);
@@ -473,8 +468,18 @@ void TFRASSCONLV::NavegaPagina(int direcao)
     if (!DM->ContratoVivo())
         NB_ASS->setEnabled(false);
     AbertoDireto = false;
-    const QString q1 = QStringLiteral("Deseja calcular valores relativos aos imóveis excluídos do contrato ?");
-    const QString q2 = QStringLiteral("Deseja calcular valores relativos as contas de dif. de renegociações anteriores ?");
+    // The pages of the excluded properties (3) and of the earlier renegotiations' differences
+    // (4) ask their question whenever they are entered, from either side.
+    const auto paginaExcluidos = [this] {
+        gCalculaImoveisExcluidos =
+            pergunta(QStringLiteral("Deseja calcular valores relativos aos imóveis excluídos do contrato ?"));
+        return 3;
+    };
+    const auto paginaDiferencas = [this] {
+        gCalculaDiferencas = pergunta(
+            QStringLiteral("Deseja calcular valores relativos as contas de dif. de renegociações anteriores ?"));
+        return 4;
+    };
     DataSet &c = DM->qryContratosLV;
     const int atual = NB_ASS->currentIndex();
     int nova = atual;
@@ -483,23 +488,18 @@ void TFRASSCONLV::NavegaPagina(int direcao)
             return;
         switch (atual) {
         case 2:
-            if (VerificaImoveisExcluidos()) {
-                gCalculaImoveisExcluidos = pergunta(q1);
-                nova = 3;
-            } else if (contratoRenegociadoLocacao()) {
-                gCalculaDiferencas = pergunta(q2);
-                nova = 4;
-            } else {
+            if (VerificaImoveisExcluidos())
+                nova = paginaExcluidos();
+            else if (contratoRenegociadoLocacao())
+                nova = paginaDiferencas();
+            else
                 nova = 5;
-            }
             break;
         case 3:
-            if (contratoRenegociadoLocacao()) {
-                gCalculaDiferencas = pergunta(q2);
-                nova = 4;
-            } else {
+            if (contratoRenegociadoLocacao())
+                nova = paginaDiferencas();
+            else
                 nova = inteiro(c, "CON_TIP_FIA") != 0 ? 5 : 7;
-            }
             break;
         case 4:
             nova = 5;
@@ -528,23 +528,15 @@ void TFRASSCONLV::NavegaPagina(int direcao)
             return;
         switch (atual) {
         case 4:
-            if (VerificaImoveisExcluidos()) {
-                gCalculaImoveisExcluidos = pergunta(q1);
-                nova = 3;
-            } else {
-                nova = 2;
-            }
+            nova = VerificaImoveisExcluidos() ? paginaExcluidos() : 2;
             break;
         case 5:
-            if (contratoRenegociadoLocacao()) {
-                gCalculaDiferencas = pergunta(q2);
-                nova = 4;
-            } else if (VerificaImoveisExcluidos()) {
-                gCalculaImoveisExcluidos = pergunta(q1);
-                nova = 3;
-            } else {
+            if (contratoRenegociadoLocacao())
+                nova = paginaDiferencas();
+            else if (VerificaImoveisExcluidos())
+                nova = paginaExcluidos();
+            else
                 nova = 2;
-            }
             break;
         case 8:
             nova = 7;
@@ -911,12 +903,7 @@ void TFRASSCONLV::CarregaValorParametro(int parametro, int tipo)
 {
     if (parametro <= 0 || !DM)
         return;
-    m_mostrando = true;
-    struct Fim
-    {
-        bool &m;
-        ~Fim() { m = false; }
-    } fim{m_mostrando};
+    const Sinalizador mostrando(m_mostrando);
     DataSet &valores = DM->qryParamCon;
     if (editando(valores))
         valores.cancel();

@@ -1,31 +1,17 @@
 // The rescission, closing and renewal settlement: the preview's lists and the execution.
 
 #include "support/account_fixture.h"
+#include "support/event_notice.h"
 #include "support/lookup_db_test.h"
 
 #include "contracts/settlement/settlement.h"
 #include "core/accounts/account_values.h"
 #include "core/services/data_module.h"
-#include "core/services/event_dialog.h"
 #include "core/services/parameters.h"
 
-#include <QApplication>
-#include <QTimer>
 #include <stdexcept>
 
 namespace {
-
-// Reads the modal event notification once it is up and closes it.
-void fechaNotificacao(QString &mensagem)
-{
-    QTimer::singleShot(0, [&mensagem] {
-        auto *dialogo = qobject_cast<TfrmEvento *>(QApplication::activeModalWidget());
-        if (!dialogo)
-            return;
-        mensagem = dialogo->lbMensagem->text();
-        dialogo->BT_OK->click();
-    });
-}
 
 class SettlementDbTest : public LookupDbTest
 {
@@ -76,21 +62,6 @@ protected:
         }
         rows().row(QStringLiteral("TAB_PLC")).set(QStringLiteral("PLC_ISN"), con).set(QStringLiteral("CON_ISN"), con)
             .set(QStringLiteral("PLC_QTD"), 30).set(QStringLiteral("PLC_DIA"), 1).insert();
-    }
-
-    QString texto(const QString &sql)
-    {
-        Query q;
-        q.sql(sql);
-        q.open();
-        QStringList linhas;
-        for (; !q.eof(); q.next()) {
-            QStringList campos;
-            for (int i = 0; i < q.fieldCount(); ++i)
-                campos << campoConsulta(q.field(i));
-            linhas << campos.join(u' ');
-        }
-        return linhas.join(QStringLiteral(" | "));
     }
 
     QStringList valores(const ListaImoveisCancelamento &imoveis)
@@ -183,19 +154,19 @@ TEST_F(SettlementDbTest, RescissionAndClosingReturnTheProperties)
         p.SituacaoChave = 5;
         p.DispensaVistoria = c.dispensa;
         ASSERT_TRUE(fgAtualizaStatusContratoCancelado(con, p, imoveis, contas))
-            << con << texto(QStringLiteral("SELECT TVE_ISN, EVE_DES_HIS FROM TAB_EVE")).toStdString() << logText().right(600).toStdString();
-        EXPECT_EQ(texto(QStringLiteral("SELECT AND_STA FROM TAB_AND WHERE AND_ISN = %1").arg(con)), QString::number(c.anuncio));
-        EXPECT_EQ(texto(QStringLiteral("SELECT IMO_STA, CON_ISN FROM TAB_IMO WHERE IMO_ISN = %1").arg(imo)),
+            << con << textoConsulta(QStringLiteral("SELECT TVE_ISN, EVE_DES_HIS FROM TAB_EVE")).toStdString() << logText().right(600).toStdString();
+        EXPECT_EQ(textoConsulta(QStringLiteral("SELECT AND_STA FROM TAB_AND WHERE AND_ISN = %1").arg(con)), QString::number(c.anuncio));
+        EXPECT_EQ(textoConsulta(QStringLiteral("SELECT IMO_STA, CON_ISN FROM TAB_IMO WHERE IMO_ISN = %1").arg(imo)),
                   QStringLiteral("%1 -").arg(c.estado));
-        EXPECT_EQ(texto(QStringLiteral("SELECT CON_STA, SCN_ISN, CON_DAT_FIM FROM TAB_CON WHERE CON_ISN = %1").arg(con)),
+        EXPECT_EQ(textoConsulta(QStringLiteral("SELECT CON_STA, SCN_ISN, CON_DAT_FIM FROM TAB_CON WHERE CON_ISN = %1").arg(con)),
                   QStringLiteral("%1 %1 11/07").arg(c.operacao));
-        EXPECT_EQ(texto(QStringLiteral("SELECT UNC_DAT_FIM, UNC_TIP_OCOR FROM TAB_UNC WHERE CON_ISN = %1").arg(con)),
+        EXPECT_EQ(textoConsulta(QStringLiteral("SELECT UNC_DAT_FIM, UNC_TIP_OCOR FROM TAB_UNC WHERE CON_ISN = %1").arg(con)),
                   QStringLiteral("11/07 %1").arg(c.operacao));
         ++con;
     }
     // The rent due after the date is cancelled; the proportional rent is posted.
-    EXPECT_EQ(texto(QStringLiteral("SELECT CCO_DAT_REN FROM TAB_CCO WHERE CCO_ISN = 30308")), QStringLiteral("11/07"));
-    EXPECT_EQ(texto(QStringLiteral("SELECT CCO_VAL_ORI, CCO_DAT_VEN FROM TAB_CCO WHERE CCO_SIG = 'PROP.' AND CON_ISN = 30")),
+    EXPECT_EQ(textoConsulta(QStringLiteral("SELECT CCO_DAT_REN FROM TAB_CCO WHERE CCO_ISN = 30308")), QStringLiteral("11/07"));
+    EXPECT_EQ(textoConsulta(QStringLiteral("SELECT CCO_VAL_ORI, CCO_DAT_VEN FROM TAB_CCO WHERE CCO_SIG = 'PROP.' AND CON_ISN = 30")),
               QStringLiteral("322.58 11/07"));
 }
 
@@ -208,14 +179,14 @@ TEST_F(SettlementDbTest, StatementsAlreadySentStopTheExecutionBeforeAnyWrite)
         .set(QStringLiteral("TPL_ISN"), 2).set(QStringLiteral("PTC_TIP_QTD"), 0).set(QStringLiteral("PTC_TIP_EFE"), 1)
         .set(QStringLiteral("CCO_ISN_ORI"), 10017).set(QStringLiteral("CCO_ISN_DES"), 900).insert();
     ASSERT_TRUE(fgProcessaCancelamentoContrato(10, operacao_cancelamento::Rescisao, cabecalho, QDate(2025, 7, 1), imoveis, contas));
-    const QString antes = texto(QStringLiteral("SELECT COUNT(*) FROM TAB_CCO"));
+    const QString antes = textoConsulta(QStringLiteral("SELECT COUNT(*) FROM TAB_CCO"));
     ParametrosCancelamento p;
     p.Data = QDate(2025, 7, 1);
     p.CalculaMulta = true;
     EXPECT_FALSE(fgAtualizaStatusContratoCancelado(10, p, imoveis, contas));
-    EXPECT_EQ(texto(QStringLiteral("SELECT TVE_ISN, EVE_DES_HIS FROM TAB_EVE")), QStringLiteral("6026 Código Imoveis: 1,2"));
-    EXPECT_EQ(texto(QStringLiteral("SELECT COUNT(*) FROM TAB_CCO")), antes);
-    EXPECT_EQ(texto(QStringLiteral("SELECT CON_STA FROM TAB_CON WHERE CON_ISN = 10")), QStringLiteral("2"));
+    EXPECT_EQ(textoConsulta(QStringLiteral("SELECT TVE_ISN, EVE_DES_HIS FROM TAB_EVE")), QStringLiteral("6026 Código Imoveis: 1,2"));
+    EXPECT_EQ(textoConsulta(QStringLiteral("SELECT COUNT(*) FROM TAB_CCO")), antes);
+    EXPECT_EQ(textoConsulta(QStringLiteral("SELECT CON_STA FROM TAB_CON WHERE CON_ISN = 10")), QStringLiteral("2"));
 }
 
 TEST_F(SettlementDbTest, AnEmptyListIsRefusedForRescissionAndClosing)
@@ -232,15 +203,15 @@ TEST_F(SettlementDbTest, AnEmptyListIsRefusedForRescissionAndClosing)
         EXPECT_FALSE(fgAtualizaStatusContratoCancelado(10, p, {}, {}));
         EXPECT_EQ(notificacao, QStringLiteral("Imóveis não encontrados !!"));
     }
-    EXPECT_EQ(texto(QStringLiteral("SELECT TVE_ISN, EVE_DES_HIS FROM TAB_EVE")),
+    EXPECT_EQ(textoConsulta(QStringLiteral("SELECT TVE_ISN, EVE_DES_HIS FROM TAB_EVE")),
               QStringLiteral("50001 Não existem imóveis para o contrato em questão  | 50001 Não existem imóveis para o contrato em questão "));
-    EXPECT_EQ(texto(QStringLiteral("SELECT COUNT(*) FROM TAB_CCO WHERE TPL_ISN = 9")), QStringLiteral("0"));
+    EXPECT_EQ(textoConsulta(QStringLiteral("SELECT COUNT(*) FROM TAB_CCO WHERE TPL_ISN = 9")), QStringLiteral("0"));
     // A renegotiation keeps its path: the deposit is refunded.
     ParametrosCancelamento p;
     p.Operacao = operacao_cancelamento::Renegociacao;
     p.Data = QDate(2025, 7, 11);
     EXPECT_TRUE(fgAtualizaStatusContratoCancelado(10, p, {}, {}));
-    EXPECT_EQ(texto(QStringLiteral("SELECT CCO_VAL_ORI, CCO_SIG, CCO_TIP_LAN, PES_ISN FROM TAB_CCO WHERE TPL_ISN = 9")),
+    EXPECT_EQ(textoConsulta(QStringLiteral("SELECT CCO_VAL_ORI, CCO_SIG, CCO_TIP_LAN, PES_ISN FROM TAB_CCO WHERE TPL_ISN = 9")),
               QStringLiteral("3000 CAUCAO 1 40"));
 }
 
@@ -277,8 +248,8 @@ TEST_F(SettlementDbTest, TheFineOfManyPropertiesIsApportionedToTheCent)
     p.SituacaoChave = 5;
     p.CalculaMulta = true;
     ASSERT_TRUE(fgAtualizaStatusContratoCancelado(40, p, lista, {}))
-        << texto(QStringLiteral("SELECT TVE_ISN, EVE_DES_HIS FROM TAB_EVE")).toStdString() << logText().right(700).toStdString();
-    EXPECT_EQ(texto(QStringLiteral("SELECT COUNT(*), MIN(CCO_SIG), MIN(CCO_DES_HIS), MIN(CCO_DAT_VEN) FROM TAB_CCO WHERE TPL_ISN = 32")),
+        << textoConsulta(QStringLiteral("SELECT TVE_ISN, EVE_DES_HIS FROM TAB_EVE")).toStdString() << logText().right(700).toStdString();
+    EXPECT_EQ(textoConsulta(QStringLiteral("SELECT COUNT(*), MIN(CCO_SIG), MIN(CCO_DES_HIS), MIN(CCO_DAT_VEN) FROM TAB_CCO WHERE TPL_ISN = 32")),
               QStringLiteral("102 MULTA RESC MULTA RESCISÓRIA 11/07"));
     Query q;
     q.sql(QStringLiteral("SELECT SUM(CCO_VAL_ORI) FROM TAB_CCO WHERE TPL_ISN = 32"));
@@ -300,20 +271,20 @@ TEST_F(SettlementDbTest, EveryOwnersEmptyStatementsGoAndGroupsAreAskedBeforeTheT
     p.Data = QDate(2025, 7, 1);
     p.SituacaoChave = 5;
     ASSERT_TRUE(fgAtualizaStatusContratoCancelado(10, p, imoveis, contas));
-    EXPECT_EQ(texto(QStringLiteral("SELECT CCO_ISN FROM TAB_CCO WHERE TPL_ISN = 3 AND CCO_DAT_REN IS NOT NULL ORDER BY CCO_ISN")),
+    EXPECT_EQ(textoConsulta(QStringLiteral("SELECT CCO_ISN FROM TAB_CCO WHERE TPL_ISN = 3 AND CCO_DAT_REN IS NOT NULL ORDER BY CCO_ISN")),
               QStringLiteral("801 | 802"));
     ASSERT_EQ(recorder->messages.size(), 1u);
     EXPECT_TRUE(recorder->last().question);
     EXPECT_FALSE(recorder->last().inTransaction);
     EXPECT_TRUE(recorder->last().text.endsWith(QStringLiteral(" está inserido em grupos de imóveis. \nDeseja excluí-lo desse grupos de imóveis ")));
-    EXPECT_EQ(texto(QStringLiteral("SELECT COUNT(*) FROM TAB_IDC")), QStringLiteral("0"));
+    EXPECT_EQ(textoConsulta(QStringLiteral("SELECT COUNT(*) FROM TAB_IDC")), QStringLiteral("0"));
 }
 
 TEST_F(SettlementDbTest, AFailureInTheReturnOfTheSecondPropertyRollsEverythingBack)
 {
     contrato(10, {1, 2});
     ASSERT_TRUE(fgProcessaCancelamentoContrato(10, operacao_cancelamento::Rescisao, cabecalho, QDate(2025, 7, 11), imoveis, contas));
-    const QString antes = texto(QStringLiteral("SELECT COUNT(*) FROM TAB_CCO")) + texto(QStringLiteral("SELECT IMO_STA FROM TAB_IMO"));
+    const QString antes = textoConsulta(QStringLiteral("SELECT COUNT(*) FROM TAB_CCO")) + textoConsulta(QStringLiteral("SELECT IMO_STA FROM TAB_IMO"));
     gAposRetornoImovel = [](int i) {
         if (i == 1)
             throw std::runtime_error("falha no segundo imóvel");
@@ -324,10 +295,10 @@ TEST_F(SettlementDbTest, AFailureInTheReturnOfTheSecondPropertyRollsEverythingBa
     const bool ok = fgAtualizaStatusContratoCancelado(10, p, imoveis, contas);
     gAposRetornoImovel = nullptr;
     EXPECT_FALSE(ok);
-    EXPECT_EQ(texto(QStringLiteral("SELECT COUNT(*) FROM TAB_CCO")) + texto(QStringLiteral("SELECT IMO_STA FROM TAB_IMO")), antes);
-    EXPECT_EQ(texto(QStringLiteral("SELECT CON_STA FROM TAB_CON WHERE CON_ISN = 10")), QStringLiteral("2"));
-    EXPECT_EQ(texto(QStringLiteral("SELECT COUNT(*) FROM TAB_UNC WHERE UNC_DAT_FIM IS NOT NULL")), QStringLiteral("0"));
-    EXPECT_EQ(texto(QStringLiteral("SELECT TVE_ISN, EVE_DES_HIS FROM TAB_EVE")),
+    EXPECT_EQ(textoConsulta(QStringLiteral("SELECT COUNT(*) FROM TAB_CCO")) + textoConsulta(QStringLiteral("SELECT IMO_STA FROM TAB_IMO")), antes);
+    EXPECT_EQ(textoConsulta(QStringLiteral("SELECT CON_STA FROM TAB_CON WHERE CON_ISN = 10")), QStringLiteral("2"));
+    EXPECT_EQ(textoConsulta(QStringLiteral("SELECT COUNT(*) FROM TAB_UNC WHERE UNC_DAT_FIM IS NOT NULL")), QStringLiteral("0"));
+    EXPECT_EQ(textoConsulta(QStringLiteral("SELECT TVE_ISN, EVE_DES_HIS FROM TAB_EVE")),
               QStringLiteral("4006 Erro atualizando o Status dos imóveis do Contrato .."));
     EXPECT_TRUE(loggedWithStamp(QStringLiteral("Erro cancelando contrato  falha no segundo imóvel")));
     EXPECT_FALSE(DM_GER->DB.inTransaction());

@@ -2,6 +2,7 @@
 // of the general, financial and instalment pages, and the wizard opened from a contract node.
 
 #include "support/builders.h"
+#include "support/event_notice.h"
 #include "support/lookup_db_test.h"
 
 #include "contracts/contracts_registration.h"
@@ -426,22 +427,6 @@ TEST_F(WizardEngineDbTest, AGeneralPageThatFailsItsChecksKeepsTheActivities)
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_ATU")), QStringLiteral("1"));
     EXPECT_EQ(w.NB_ASS->currentIndex(), 0);
 }
-
-namespace {
-
-// Reads the modal notification once it is up and closes it.
-void fechaNotificacao(QString &mensagem)
-{
-    QTimer::singleShot(0, [&mensagem] {
-        auto *dialogo = qobject_cast<TfrmEvento *>(QApplication::activeModalWidget());
-        if (!dialogo)
-            return;
-        mensagem = dialogo->lbMensagem->text();
-        dialogo->BT_OK->click();
-    });
-}
-
-} // namespace
 
 TEST_F(WizardEngineDbTest, TheFinancialPageRequiresWhatItsChoicesNeedAndClearsItAfter)
 {
