@@ -212,6 +212,20 @@ QString DbTest::scalar(const QString &sql)
     return q.eof() ? QString() : q.field(0).asString();
 }
 
+QString DbTest::rowsText(const QString &sql)
+{
+    QStringList out;
+    Query q;
+    q.sql(sql);
+    for (q.open(); !q.eof(); q.next()) {
+        QStringList fields;
+        for (int i = 0; i < q.fieldCount(); ++i)
+            fields << (q.field(i).isNull() ? QStringLiteral("null") : q.field(i).asString());
+        out << fields.join(u',');
+    }
+    return out.join(u';');
+}
+
 // --- FrozenClockDbTest ------------------------------------------------------------------
 
 void FrozenClockDbTest::SetUp()

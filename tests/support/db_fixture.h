@@ -50,6 +50,8 @@ protected:
     void execAll(std::initializer_list<const char *> statements);
     // One value of a one-row SELECT, as text.
     QString scalar(const QString &sql);
+    // Every row of a SELECT as text: fields joined by ',' (a null reads "null"), rows by ';'.
+    QString rowsText(const QString &sql);
 
     // The local machine's clock and the SQLite server's both read `clock` until the test ends.
     void setClocks(std::function<QDateTime()> clock);

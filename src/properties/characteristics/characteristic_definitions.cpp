@@ -22,7 +22,6 @@ namespace tc = codes::tipo_caracteristica;
 
 namespace {
 
-const QString kErro = QStringLiteral("Erro !!");
 const QString kAtencao = QStringLiteral("Atenção !!");
 constexpr int kIconeErro = 3;
 constexpr int kIconePergunta = 2;
@@ -31,16 +30,6 @@ constexpr int kEventoExclusaoCarac = 1013;
 QString textoErro(const std::exception &e)
 {
     return QString::fromUtf8(e.what());
-}
-
-// Shows the failure, logs it with the engine's text and unwinds the save.
-[[noreturn]] void aborta(const QString &mensagem, const std::exception &e)
-{
-    if (dynamic_cast<const GravacaoCaracAbortada *>(&e))
-        throw GravacaoCaracAbortada();   // told already
-    fgMostraMensagem(mensagem, kErro, kIconeErro);
-    fgGravaLogCarac(mensagem + u' ' + textoErro(e));
-    throw GravacaoCaracAbortada();
 }
 
 QString entreAspas(const QString &texto)
@@ -110,7 +99,8 @@ void verificaExclusaoTipo(const clTipoImo *tipo)
     try {
         usos = usosDoTipo(tipo->TIM_ISN);
     } catch (const std::exception &e) {
-        aborta(QStringLiteral("Erro excluindo tipo de imóvel ") + entreAspas(tipo->TIM_DES) + QStringLiteral(" !!"), e);
+        fgAbortaGravacaoCarac(QStringLiteral("Erro excluindo tipo de imóvel ") + entreAspas(tipo->TIM_DES)
+                              + QStringLiteral(" !!"), e);
     }
     if (usos.isEmpty())
         return;
@@ -215,7 +205,8 @@ bool fgGravaTipoImovel(clTipoImo *tipo, int operacao)
             q->execSql();
             return true;
         } catch (const std::exception &e) {
-            aborta(QStringLiteral("Erro excluindo tipo de imóvel ") + entreAspas(tipo->TIM_DES) + QStringLiteral(" !!"), e);
+            fgAbortaGravacaoCarac(QStringLiteral("Erro excluindo tipo de imóvel ") + entreAspas(tipo->TIM_DES)
+                                  + QStringLiteral(" !!"), e);
         }
     }
     try {
@@ -236,7 +227,8 @@ bool fgGravaTipoImovel(clTipoImo *tipo, int operacao)
         q->execSql();
         return true;
     } catch (const std::exception &e) {
-        aborta(QStringLiteral("Erro atualizando tipo de imóvel ") + entreAspas(tipo->TIM_DES) + QStringLiteral(" !!"), e);
+        fgAbortaGravacaoCarac(QStringLiteral("Erro atualizando tipo de imóvel ") + entreAspas(tipo->TIM_DES)
+                              + QStringLiteral(" !!"), e);
     }
 }
 
@@ -250,7 +242,8 @@ bool fgGravaValorCarac(clValCarac *valor, int operacao, int carIsn)
             q->execSql();
             return true;
         } catch (const std::exception &e) {
-            aborta(QStringLiteral("Erro excluindo valor da carac. ") + entreAspas(valor->DCA_DES) + QStringLiteral(" !!"), e);
+            fgAbortaGravacaoCarac(QStringLiteral("Erro excluindo valor da carac. ") + entreAspas(valor->DCA_DES)
+                                  + QStringLiteral(" !!"), e);
         }
     }
     try {
@@ -280,7 +273,8 @@ bool fgGravaValorCarac(clValCarac *valor, int operacao, int carIsn)
         valor->CAR_ISN = carIsn;
         return true;
     } catch (const std::exception &e) {
-        aborta(QStringLiteral("Erro atualizando valor da carac. ") + entreAspas(valor->DCA_DES) + QStringLiteral(" !!"), e);
+        fgAbortaGravacaoCarac(QStringLiteral("Erro atualizando valor da carac. ") + entreAspas(valor->DCA_DES)
+                              + QStringLiteral(" !!"), e);
     }
 }
 
@@ -436,7 +430,8 @@ bool fgGravaCaracTipo(clTipoImoCarac *carac, int operacao)
                 fgGravaValorCarac(v, 1, carac->CAR_ISN);
         return true;
     } catch (const std::exception &e) {
-        aborta(QStringLiteral("Erro atualizando valor da carac. ") + entreAspas(carac->DSC_DES) + QStringLiteral(" !!"), e);
+        fgAbortaGravacaoCarac(QStringLiteral("Erro atualizando valor da carac. ") + entreAspas(carac->DSC_DES)
+                              + QStringLiteral(" !!"), e);
     }
 }
 

@@ -105,6 +105,15 @@ void fgGravaLogCarac(const QString &texto)
         fgGravaLog(linha);
 }
 
+void fgAbortaGravacaoCarac(const QString &mensagem, const std::exception &e)
+{
+    if (dynamic_cast<const GravacaoCaracAbortada *>(&e))
+        throw GravacaoCaracAbortada();   // told already
+    fgMostraMensagem(mensagem, QStringLiteral("Erro !!"), 3);
+    fgGravaLogCarac(mensagem + u' ' + QString::fromUtf8(e.what()));
+    throw GravacaoCaracAbortada();
+}
+
 LogAposGravacao::LogAposGravacao()
 {
     if (!g_linhasAdiadas)

@@ -43,6 +43,10 @@ public:
 // a LogAposGravacao the line waits, stamped, for the save's end.
 void fgGravaLogCarac(const QString &texto);
 
+// Shows why a save step failed, logs it with the engine's text and unwinds the save. A step
+// that told the user already (GravacaoCaracAbortada) only goes on unwinding.
+[[noreturn]] void fgAbortaGravacaoCarac(const QString &mensagem, const std::exception &e);
+
 // Holds the log lines of a save until it ends: writing the day's log reads the database,
 // which a failed statement has made unusable on some engines until the rollback. Made
 // before the save's transaction, so its end comes after the rollback.

@@ -921,15 +921,6 @@ private:
     void observacaoAposInclusao(const clCaracteristica *c, int cavIsn);
     void gravaGrupo(QTreeWidgetItem *noGrupo);
 
-    [[noreturn]] void falha(const QString &mensagem, const std::exception &e) const
-    {
-        if (dynamic_cast<const GravacaoCaracAbortada *>(&e))
-            throw GravacaoCaracAbortada();
-        fgMostraMensagem(mensagem, kErro, kIconeErro);
-        fgGravaLogCarac(mensagem + u' ' + QString::fromUtf8(e.what()));
-        throw GravacaoCaracAbortada();
-    }
-
     QString col(const char *sufixo) const { return d.prefixo + QString::fromLatin1(sufixo); }
 
     Dono d;
@@ -1122,7 +1113,7 @@ void GravacaoArvore::gravaNo(QTreeWidgetItem *no, bool validar)
         try {
             exclui(c);
         } catch (const std::exception &e) {
-            falha(QStringLiteral("Erro excluíndo característica !!"), e);
+            fgAbortaGravacaoCarac(QStringLiteral("Erro excluíndo característica !!"), e);
         }
     } else if (c->Gravado && c->Editado && !c->Excluido) {
         try {
@@ -1133,7 +1124,7 @@ void GravacaoArvore::gravaNo(QTreeWidgetItem *no, bool validar)
                     observacaoAposAlteracao(c, isn);
             }
         } catch (const std::exception &e) {
-            falha(QStringLiteral("Erro atualizando característica !!"), e);
+            fgAbortaGravacaoCarac(QStringLiteral("Erro atualizando característica !!"), e);
         }
     } else if (!c->Gravado && c->Editado && !c->Excluido) {
         try {
@@ -1144,7 +1135,7 @@ void GravacaoArvore::gravaNo(QTreeWidgetItem *no, bool validar)
                     observacaoAposInclusao(c, isn);
             }
         } catch (const std::exception &e) {
-            falha(QStringLiteral("Erro incluindo característica !!"), e);
+            fgAbortaGravacaoCarac(QStringLiteral("Erro incluindo característica !!"), e);
         }
     }
 }
@@ -1170,7 +1161,8 @@ void GravacaoArvore::gravaGrupo(QTreeWidgetItem *noGrupo)
             else
                 alteraObservacao(q->field(0).asInteger(), g->NumeroAtual, g->Observacao);
         } catch (const std::exception &e) {
-            falha(QStringLiteral("Erro atualizando observações da vistoria .. contate o suporte !!"), e);
+            fgAbortaGravacaoCarac(QStringLiteral("Erro atualizando observações da vistoria .. contate o suporte !!"),
+                                  e);
         }
     } else if (estado == gIndiceStatusExcluido) {
         try {
@@ -1197,7 +1189,7 @@ void GravacaoArvore::gravaGrupo(QTreeWidgetItem *noGrupo)
             q->param(QStringLiteral("pNumSeq")) = g->Numero;
             q->execSql();
         } catch (const std::exception &e) {
-            falha(QStringLiteral("Erro excluíndo caracs. da vistoria !! "), e);
+            fgAbortaGravacaoCarac(QStringLiteral("Erro excluíndo caracs. da vistoria !! "), e);
         }
     }
 }

@@ -192,22 +192,23 @@ TfrmCadastroCondominios::TfrmCadastroCondominios(QWidget *parent) : TfrmCadPadra
     grade->setColumnStretch(1, 1);
     grade->setColumnStretch(3, 1);
 
-    auto *receber = new QGroupBox(QStringLiteral("Dados condominio a receber"), pnDados);
-    receber->setObjectName(QStringLiteral("grbReceber"));
-    auto *lr = new QGridLayout(receber);
-    QLabel *lbDiaVenc = rotulo(QStringLiteral("Dia venc. Boleto"), receber);
-    lbDiaVenc->setBuddy(DBEdit6);
-    lr->addWidget(lbDiaVenc, 0, 0);
-    lr->addWidget(DBEdit6, 0, 1);
-    lr->addWidget(dbrgrMesReferencia, 1, 0, 1, 2);
-    auto *pagar = new QGroupBox(QStringLiteral("Dados condomínio a pagar"), pnDados);
-    pagar->setObjectName(QStringLiteral("grbPagar"));
-    auto *lp = new QGridLayout(pagar);
-    QLabel *lbDiaRef = rotulo(QStringLiteral("Dia ref. pgto"), pagar);
-    lbDiaRef->setBuddy(DBEdit13);
-    lp->addWidget(lbDiaRef, 0, 0);
-    lp->addWidget(DBEdit13, 0, 1);
-    lp->addWidget(dbrgrMesRefPgto, 1, 0, 1, 2);
+    // The receiving and the paying side: a day with its label over the month radio group.
+    const auto grupoDoDia = [this](const QString &titulo, const QString &nome, const QString &textoDia, QWidget *dia,
+                                   QWidget *mes) {
+        auto *grupo = new QGroupBox(titulo, pnDados);
+        grupo->setObjectName(nome);
+        auto *l = new QGridLayout(grupo);
+        QLabel *lbDia = rotulo(textoDia, grupo);
+        lbDia->setBuddy(dia);
+        l->addWidget(lbDia, 0, 0);
+        l->addWidget(dia, 0, 1);
+        l->addWidget(mes, 1, 0, 1, 2);
+        return grupo;
+    };
+    auto *receber = grupoDoDia(QStringLiteral("Dados condominio a receber"), QStringLiteral("grbReceber"),
+                               QStringLiteral("Dia venc. Boleto"), DBEdit6, dbrgrMesReferencia);
+    auto *pagar = grupoDoDia(QStringLiteral("Dados condomínio a pagar"), QStringLiteral("grbPagar"),
+                             QStringLiteral("Dia ref. pgto"), DBEdit13, dbrgrMesRefPgto);
     auto *caixas = new QHBoxLayout;
     caixas->addWidget(receber);
     caixas->addWidget(pagar);

@@ -49,6 +49,18 @@ QTreeWidgetItem *novoItem(QTreeWidget *lista, const QString &texto, void *objeto
     return item;
 }
 
+// Asks before a row leaves one of the lists; "No" is the default answer.
+bool confirmaExclusao(const QString &pergunta)
+{
+    return ui::ask(pergunta, QStringLiteral("Atenção !!"), ui::Icon::Question, ui::Buttons::YesNo, ui::Answer::No)
+           == ui::Answer::Yes;
+}
+
+void avisa(const QString &mensagem)
+{
+    fgMostraMensagem(mensagem, QStringLiteral("Atenção !!"), 3);
+}
+
 std::vector<std::unique_ptr<TRegistroEnviado>> escolheTiposLancamento(QWidget *dono)
 {
     TfrmTipoLancamento picker(dono);
@@ -319,13 +331,11 @@ void TfrmCadastroCondominio::sbtLocalizaImovelClick()
 
 void TfrmCadastroCondominio::sbtExcluiImovelClick()
 {
-    if (ui::ask(QStringLiteral("Confirma exclusão do imóvel selecionado ?"), QStringLiteral("Atenção !!"), ui::Icon::Question,
-                ui::Buttons::YesNo, ui::Answer::No)
-        != ui::Answer::Yes)
+    if (!confirmaExclusao(QStringLiteral("Confirma exclusão do imóvel selecionado ?")))
         return;
     TRegImoCnd *unidade = unidadeSelecionada();
     if (!unidade) {
-        fgMostraMensagem(QStringLiteral("Selecione um imóvel da lista !!"), QStringLiteral("Atenção !!"), 3);
+        avisa(QStringLiteral("Selecione um imóvel da lista !!"));
         return;
     }
     // The unit stays in the group, marked, so the save deletes its row.
@@ -339,7 +349,7 @@ void TfrmCadastroCondominio::spbIncluiEncargoClick()
 {
     TRegImoCnd *unidade = unidadeSelecionada();
     if (!unidade) {
-        fgMostraMensagem(QStringLiteral("É necessário selecionar um imóvel do condomínio !!"), QStringLiteral("Atenção !!"), 3);
+        avisa(QStringLiteral("É necessário selecionar um imóvel do condomínio !!"));
         return;
     }
     if (!EscolheEncargos)
@@ -359,13 +369,11 @@ void TfrmCadastroCondominio::spbIncluiEncargoClick()
 
 void TfrmCadastroCondominio::spbExcluiEncargoClick()
 {
-    if (ui::ask(QStringLiteral("Confirma exclusão do encargo selecionado ?"), QStringLiteral("Atenção !!"), ui::Icon::Question,
-                ui::Buttons::YesNo, ui::Answer::No)
-        != ui::Answer::Yes)
+    if (!confirmaExclusao(QStringLiteral("Confirma exclusão do encargo selecionado ?")))
         return;
     TRegEncargo *encargo = encargoSelecionado();
     if (!encargo) {
-        fgMostraMensagem(QStringLiteral("Selecione um encargo da lista !!"), QStringLiteral("Atenção !!"), 3);
+        avisa(QStringLiteral("Selecione um encargo da lista !!"));
         return;
     }
     encargo->Excluido = true;
@@ -376,7 +384,7 @@ bool TfrmCadastroCondominio::descricaoInformada()
 {
     if (!edDescricao->text().trimmed().isEmpty())
         return true;
-    fgMostraMensagem(QStringLiteral("Campo \"Descrição\" é obrigatório !!"), QStringLiteral("Atenção !!"), 3);
+    avisa(QStringLiteral("Campo \"Descrição\" é obrigatório !!"));
     return false;
 }
 
@@ -426,7 +434,7 @@ void TfrmCadastroCondominio::bbtGravarClick()
     if (!descricaoInformada())
         return;
     if (lsvImoveis->topLevelItemCount() == 0) {
-        fgMostraMensagem(QStringLiteral("é necessário informar pelo menos um imóvel !!"), QStringLiteral("Atenção !!"), 3);
+        avisa(QStringLiteral("é necessário informar pelo menos um imóvel !!"));
         return;
     }
     if (!salva()) {

@@ -246,6 +246,13 @@ void TfrmCadLogr::limpaCombo(QComboBox *combo)
         m_locais.clear();
 }
 
+void TfrmCadLogr::limpaNome()
+{
+    cbbTipo->setCurrentIndex(-1);
+    cbbTipo->setEditText(QString());
+    edNomeLogr->clear();
+}
+
 void TfrmCadLogr::ladoAmbos()
 {
     rgrLado->setItemIndex(LadoAmbos);
@@ -292,9 +299,7 @@ void TfrmCadLogr::cbbPaisClick()
     limpaCombo(cbbLocal);
     limpaCombo(cbbBaiInicial);
     limpaCombo(cbbBaiFinal);
-    cbbTipo->setCurrentIndex(-1);
-    cbbTipo->setEditText(QString());
-    edNomeLogr->clear();
+    limpaNome();
     medCep->setText(QString());
     medNumIni->clear();
     medNumFin->clear();
@@ -328,9 +333,7 @@ void TfrmCadLogr::cbbEstadoClick()
     }
     limpaCombo(cbbBaiInicial);
     limpaCombo(cbbBaiFinal);
-    cbbTipo->setCurrentIndex(-1);
-    cbbTipo->setEditText(QString());
-    edNomeLogr->clear();
+    limpaNome();
     medCep->setText(QString());
     ladoAmbos();
     numerosPadrao();
@@ -353,9 +356,7 @@ void TfrmCadLogr::cbbLocalClick()
     } catch (const std::exception &e) {
         fgRegistraErroBanco(e, 3);
     }
-    cbbTipo->setCurrentIndex(-1);
-    cbbTipo->setEditText(QString());
-    edNomeLogr->clear();
+    limpaNome();
     ladoAmbos();
     numerosPadrao();
     if (local->LOC_TIP_CEP == codes::cep_localidade::CepPorLogradouro) {
@@ -653,9 +654,7 @@ void TfrmCadLogr::btGravarClick()
     limpaLista();
     cbbBaiInicial->setCurrentIndex(-1);
     cbbBaiFinal->setCurrentIndex(-1);
-    cbbTipo->setCurrentIndex(-1);
-    cbbTipo->setEditText(QString());
-    edNomeLogr->clear();
+    limpaNome();
     mostraCepLocalidade();
     ladoAmbos();
     numerosPadrao();

@@ -115,6 +115,7 @@ public:
 
 private:
     const TRegLocal *localEscolhido() const;
+    void limpaNome();   // the street's kind and name
     void ladoAmbos();
     void numerosPadrao();
     void habilitaCeps(bool habilita);

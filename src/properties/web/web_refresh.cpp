@@ -296,14 +296,36 @@ void avisaErro(int imoIsn, const QString &erro)
     fgMostraMensagem(QStringLiteral("Erro no processamento ") + erro, QStringLiteral("Erro !!"), 4);
 }
 
+// Runs one export pass and commits it. The pass keeps `atual` on the property
+// it is on; a cancel or a failure rolls the pass back, and a failure names it.
+template <typename Passo>
+bool rodaExportacao(BancoWeb &banco, Passo &&passo)
+{
+    int atual = 0;
+    try {
+        passo(atual);
+        banco.confirma();
+        fgFechaBarraProgresso();
+        return true;
+    } catch (const Cancelado &) {
+        banco.desfaz();
+        fgFechaBarraProgresso();
+        return false;
+    } catch (const std::exception &e) {
+        banco.desfaz();
+        fgFechaBarraProgresso();
+        avisaErro(atual, QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
 // The people run. `porImovel`: a transaction per property node (MySQL).
 bool exportaPessoas(BancoWeb &banco, const QTreeWidget *arvore, int quantidade, bool porImovel, bool semAcentos)
 {
     const int nos = arvore ? arvore->topLevelItemCount() : 0;
     if (nos == 0)
         return false;
-    int atual = 0;
-    try {
+    return rodaExportacao(banco, [&](int &atual) {
         fgIniciaBarraProgresso(quantidade, 0, 0,
                                QStringLiteral("Atualizando dados da web para as pessoas dos imóveis .. aguarde !!"));
         if (!porImovel)
@@ -324,26 +346,13 @@ bool exportaPessoas(BancoWeb &banco, const QTreeWidget *arvore, int quantidade, 
             if (!fgAtualizaBarraProgresso(i + 1, QStringLiteral("Atualizando dados de pessoas para a web .. aguarde !!")))
                 throw Cancelado();
         }
-        banco.confirma();
-        fgFechaBarraProgresso();
-        return true;
-    } catch (const Cancelado &) {
-        banco.desfaz();
-        fgFechaBarraProgresso();
-        return false;
-    } catch (const std::exception &e) {
-        banco.desfaz();
-        fgFechaBarraProgresso();
-        avisaErro(atual, QString::fromUtf8(e.what()));
-        return false;
-    }
+    });
 }
 
 bool exportaInformacoes(BancoWeb &banco, const QTreeWidget *arvore)
 {
     const int nos = arvore ? arvore->topLevelItemCount() : 0;
-    int atual = 0;
-    try {
+    return rodaExportacao(banco, [&](int &atual) {
         banco.inicia();
         if (nos > 0)
             fgIniciaBarraProgresso(nos, 0, 0, QStringLiteral("Atualizando dados para web .. aguarde !!"));
@@ -359,19 +368,7 @@ bool exportaInformacoes(BancoWeb &banco, const QTreeWidget *arvore)
             if (!fgAtualizaBarraProgresso(i + 1, QString()))
                 throw Cancelado();
         }
-        banco.confirma();
-        fgFechaBarraProgresso();
-        return true;
-    } catch (const Cancelado &) {
-        banco.desfaz();
-        fgFechaBarraProgresso();
-        return false;
-    } catch (const std::exception &e) {
-        banco.desfaz();
-        fgFechaBarraProgresso();
-        avisaErro(atual, QString::fromUtf8(e.what()));
-        return false;
-    }
+    });
 }
 
 // Opens the web file; a failure is logged and shown.

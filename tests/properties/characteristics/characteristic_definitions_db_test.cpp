@@ -2,7 +2,7 @@
 // transaction, parents before their new children, the NULL rules of the bounds, the usage
 // question and the deletion with its event, and the types that cannot be deleted.
 
-#include "support/db_fixture.h"
+#include "characteristic_tree_fixture.h"
 
 #include "core/services/codes.h"
 #include "core/services/query_pool.h"
@@ -20,7 +20,7 @@ namespace tc = codes::tipo_caracteristica;
 
 namespace {
 
-class CharacteristicDefinitionsDbTest : public DbTest
+class CharacteristicDefinitionsDbTest : public CharacteristicTreeDbTest
 {
 protected:
     void SetUp() override
@@ -30,19 +30,8 @@ protected:
                  "(2, 'CASA', 'CS'), (3, 'LOJA', 'LJ')",
                  "INSERT INTO TAB_DSC (DSC_ISN, DSC_DES) VALUES (1, 'QUARTOS'), (2, 'ARMARIO'), (3, 'PISO'), "
                  "(4, 'VAGAS'), (5, 'PISCINA')"});
-        fgIniciaImagensImoveis();
-        arvore = std::make_unique<QTreeWidget>();
+        iniciaArvore();
     }
-    void TearDown() override
-    {
-        if (arvore->topLevelItemCount() > 0)
-            fgLiberaNosArvore(arvore->topLevelItem(0));
-        arvore.reset();
-        fgFinalizaImagensImoveis();
-        EXPECT_EQ(fgQueriesEmUso(), 0);
-        DbTest::TearDown();
-    }
-
     QTreeWidgetItem *tipo(int isn, const QString &nome, bool excluido = false)
     {
         auto *t = new clTipoImo;
@@ -84,8 +73,6 @@ protected:
                           .arg(col)
                           .arg(carIsn));
     }
-
-    std::unique_ptr<QTreeWidget> arvore;
 };
 
 } // namespace

@@ -2,7 +2,7 @@
 // and a development entry ("CCL"): the tree it builds, the value editor, the checks, the
 // groups of quantity characteristics and the save in one transaction.
 
-#include "support/db_fixture.h"
+#include "characteristic_tree_fixture.h"
 
 #include "core/services/codes.h"
 #include "core/services/query_pool.h"
@@ -26,7 +26,7 @@ namespace tc = codes::tipo_caracteristica;
 
 namespace {
 
-class CharacteristicValuesDbTest : public DbTest
+class CharacteristicValuesDbTest : public CharacteristicTreeDbTest
 {
 protected:
     void SetUp() override
@@ -49,8 +49,7 @@ protected:
                  "(7, 10, 1, NULL, NULL, 2, NULL)",
                  // property 11: no bedroom
                  "INSERT INTO TAB_IMC (IMC_ISN, IMO_ISN, CAR_ISN, IMC_QTD) VALUES (8, 11, 3, 0)"});
-        fgIniciaImagensImoveis();
-        arvore = std::make_unique<QTreeWidget>();
+        iniciaArvore();
         rdgSimNao = new RadioGroup(QStringLiteral("Sim/Não"), &editor);
         rdgSimNao->setItems({QStringLiteral("Sim"), QStringLiteral("Não")});
         rdgAluguel = new RadioGroup(QStringLiteral("Anúncio"), &editor);
@@ -72,12 +71,7 @@ protected:
     void TearDown() override
     {
         fgLiberaObjetosCombo(cbbValores);
-        if (arvore->topLevelItemCount() > 0)
-            fgLiberaNosArvore(arvore->topLevelItem(0));
-        arvore.reset();
-        fgFinalizaImagensImoveis();
-        EXPECT_EQ(fgQueriesEmUso(), 0);
-        DbTest::TearDown();
+        CharacteristicTreeDbTest::TearDown();
     }
 
     void carrega(const QString &prefixo, int chave) { fgCarregaArvoreCaracs(arvore.get(), 1, prefixo, chave); }
@@ -117,7 +111,6 @@ protected:
                                   cbbValores, memObs);
     }
 
-    std::unique_ptr<QTreeWidget> arvore;
     QWidget editor;
     RadioGroup *rdgSimNao = nullptr;
     RadioGroup *rdgAluguel = nullptr;

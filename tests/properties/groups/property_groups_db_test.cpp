@@ -39,19 +39,6 @@ protected:
         }
         return u;
     }
-    QString linhas(const QString &sql)
-    {
-        QStringList out;
-        Query q;
-        q.sql(sql);
-        for (q.open(); !q.eof(); q.next()) {
-            QStringList campos;
-            for (int i = 0; i < q.fieldCount(); ++i)
-                campos << (q.field(i).isNull() ? QStringLiteral("null") : q.field(i).asString());
-            out << campos.join(u',');
-        }
-        return out.join(u';');
-    }
     QString logText() const
     {
         QFile f(workDir() + fgNomeArquivoLog(fgPegaDataServidor()));
@@ -67,8 +54,8 @@ TEST_F(PropertyGroupsDbTest, NoAddressStoresNullInTheEightColumnsAndNumberZeroIs
     sem.Descricao = QStringLiteral("ED. SEM ENDEREÇO");
     ASSERT_TRUE(sem.GravaGrupo());
     EXPECT_EQ(sem.Isn, 1);
-    EXPECT_EQ(linhas("SELECT CND_DES, CND_COD_LOC, CND_COD_LOG, CND_DES_LOG, CND_NUM_END, CND_DES_COM, CND_COD_BAI, "
-                     "CND_DES_BAI, CND_NUM_CEP FROM TAB_CND WHERE CND_ISN = 1"),
+    EXPECT_EQ(rowsText("SELECT CND_DES, CND_COD_LOC, CND_COD_LOG, CND_DES_LOG, CND_NUM_END, CND_DES_COM, CND_COD_BAI, "
+                       "CND_DES_BAI, CND_NUM_CEP FROM TAB_CND WHERE CND_ISN = 1"),
               QStringLiteral("ED. SEM ENDEREÇO,null,null,null,null,null,null,null,null"));
 
     TRegCondominio com;
@@ -82,8 +69,8 @@ TEST_F(PropertyGroupsDbTest, NoAddressStoresNullInTheEightColumnsAndNumberZeroIs
     com.Cep = 1310100;
     ASSERT_TRUE(com.GravaGrupo());
     EXPECT_EQ(com.Isn, 2);
-    EXPECT_EQ(linhas("SELECT CND_COD_LOC, CND_COD_LOG, CND_DES_LOG, CND_NUM_END, CND_DES_COM, CND_COD_BAI, CND_DES_BAI, "
-                     "CND_NUM_CEP FROM TAB_CND WHERE CND_ISN = 2"),
+    EXPECT_EQ(rowsText("SELECT CND_COD_LOC, CND_COD_LOG, CND_DES_LOG, CND_NUM_END, CND_DES_COM, CND_COD_BAI, "
+                       "CND_DES_BAI, CND_NUM_CEP FROM TAB_CND WHERE CND_ISN = 2"),
               QStringLiteral("3,1,DAS FLORES,null,null,2,CENTRO,1310100"));
 
     // Saved again: the same row changes.
@@ -104,8 +91,8 @@ TEST_F(PropertyGroupsDbTest, AUnitAddedAndRemovedBeforeSavingWritesNothing)
     g.Imoveis.front()->Isencoes.back()->TipoLancamento = 4;
     g.Imoveis.front()->Isencoes.back()->Excluido = true;   // an exemption added and removed
     ASSERT_TRUE(g.GravaGrupo());
-    EXPECT_EQ(linhas("SELECT IDC_ISN, CND_ISN, IMO_ISN FROM TAB_IDC"), QStringLiteral("1,1,10"));
-    EXPECT_EQ(linhas("SELECT ISE_ISN, IDC_ISN, TPL_ISN FROM TAB_ISE"), QStringLiteral("1,1,30"));
+    EXPECT_EQ(rowsText("SELECT IDC_ISN, CND_ISN, IMO_ISN FROM TAB_IDC"), QStringLiteral("1,1,10"));
+    EXPECT_EQ(rowsText("SELECT ISE_ISN, IDC_ISN, TPL_ISN FROM TAB_ISE"), QStringLiteral("1,1,30"));
     EXPECT_EQ(g.Imoveis[0]->IsnUnidade, 1);
     EXPECT_EQ(g.Imoveis[0]->Isencoes[0]->Isn, 1);
     EXPECT_EQ(g.Imoveis[1]->IsnUnidade, -1);
@@ -123,8 +110,8 @@ TEST_F(PropertyGroupsDbTest, ASavedUnitRemovedLosesItsRowAndItsExemptions)
     // The second unit (key 2, the largest) goes: its row and its exemption with it.
     g.Imoveis[1]->Excluido = true;
     ASSERT_TRUE(g.GravaGrupo());
-    EXPECT_EQ(linhas("SELECT IDC_ISN, IMO_ISN FROM TAB_IDC ORDER BY IDC_ISN"), QStringLiteral("1,10"));
-    EXPECT_EQ(linhas("SELECT IDC_ISN, TPL_ISN FROM TAB_ISE ORDER BY ISE_ISN"), QStringLiteral("1,30;1,4"));
+    EXPECT_EQ(rowsText("SELECT IDC_ISN, IMO_ISN FROM TAB_IDC ORDER BY IDC_ISN"), QStringLiteral("1,10"));
+    EXPECT_EQ(rowsText("SELECT IDC_ISN, TPL_ISN FROM TAB_ISE ORDER BY ISE_ISN"), QStringLiteral("1,30;1,4"));
 
     // A unit added later takes the freed key and starts without exemptions.
     TRegCondominio outro;
@@ -141,7 +128,7 @@ TEST_F(PropertyGroupsDbTest, ASavedUnitRemovedLosesItsRowAndItsExemptions)
     // Removing an exemption deletes just that row.
     g.Imoveis[0]->Isencoes[1]->Excluido = true;
     ASSERT_TRUE(g.GravaGrupo());
-    EXPECT_EQ(linhas("SELECT IDC_ISN, TPL_ISN FROM TAB_ISE ORDER BY ISE_ISN"), QStringLiteral("1,30"));
+    EXPECT_EQ(rowsText("SELECT IDC_ISN, TPL_ISN FROM TAB_ISE ORDER BY ISE_ISN"), QStringLiteral("1,30"));
     EXPECT_TRUE(recorder->empty());
 }
 
@@ -173,7 +160,7 @@ TEST_F(PropertyGroupsDbTest, AFailingExemptionInsertRollsBackTheGroupAndItsUnits
     EXPECT_EQ(g.Imoveis[0]->Isencoes[0]->Isn, -1);
     g.Imoveis[1]->Isencoes[1]->Excluido = true;
     ASSERT_TRUE(g.GravaGrupo());
-    EXPECT_EQ(linhas("SELECT IDC_ISN, TPL_ISN FROM TAB_ISE ORDER BY ISE_ISN"), QStringLiteral("1,30;2,4"));
+    EXPECT_EQ(rowsText("SELECT IDC_ISN, TPL_ISN FROM TAB_ISE ORDER BY ISE_ISN"), QStringLiteral("1,30;2,4"));
 }
 
 TEST_F(PropertyGroupsDbTest, ALoadReadsTheGroupItsUnitsAndTheirExemptions)

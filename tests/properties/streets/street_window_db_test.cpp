@@ -71,19 +71,6 @@ protected:
         janela->rgrLado->setItemIndex(lado);
         janela->btAddCep->click();
     }
-    QString linhas(const QString &sql)
-    {
-        QStringList out;
-        Query q;
-        q.sql(sql);
-        for (q.open(); !q.eof(); q.next()) {
-            QStringList campos;
-            for (int i = 0; i < q.fieldCount(); ++i)
-                campos << (q.field(i).isNull() ? QStringLiteral("null") : q.field(i).asString());
-            out << campos.join(u',');
-        }
-        return out.join(u';');
-    }
 
     QPointer<TfrmCadLogr> janela;
 };
@@ -105,7 +92,7 @@ TEST_F(StreetWindowDbTest, AStreetOfASingleCepLocalityHasNoRangeAndUnifierZero)
     janela->btOK->click();
     EXPECT_TRUE(recorder->empty()) << recorder->last().text.toStdString();
     EXPECT_EQ(janela->result(), QDialog::Accepted);
-    EXPECT_EQ(linhas("SELECT LOG_ISN, LOC_ISN, LOG_DES_TIP, LOG_DES, LOG_ISN_UNI FROM TAB_LOG WHERE LOG_ISN = 7"),
+    EXPECT_EQ(rowsText("SELECT LOG_ISN, LOC_ISN, LOG_DES_TIP, LOG_DES, LOG_ISN_UNI FROM TAB_LOG WHERE LOG_ISN = 7"),
               QStringLiteral("7,1,R,DAS ACÁCIAS,0"));
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM TAB_CEP WHERE LOG_ISN = 7"), "0");
 }
@@ -132,7 +119,7 @@ TEST_F(StreetWindowDbTest, ACepOfAnotherStreetIsRefusedBut99999999JoinsOrStartsA
     recorder->clear();
     janela->btGravar->click();
     EXPECT_TRUE(recorder->empty()) << recorder->last().text.toStdString();
-    EXPECT_EQ(linhas("SELECT LOG_ISN, LOG_ISN_UNI FROM TAB_LOG ORDER BY LOG_ISN"), QStringLiteral("5,0;6,1;7,1"));
+    EXPECT_EQ(rowsText("SELECT LOG_ISN, LOG_ISN_UNI FROM TAB_LOG ORDER BY LOG_ISN"), QStringLiteral("5,0;6,1;7,1"));
 
     // A third street with that CEP joins the unifier the others share.
     fgSelecionaItemCombo(janela->cbbLocal, 2);
@@ -141,7 +128,7 @@ TEST_F(StreetWindowDbTest, ACepOfAnotherStreetIsRefusedBut99999999JoinsOrStartsA
     faixa(QStringLiteral("99999999"), QStringLiteral("1"), QStringLiteral("99999"));
     janela->btOK->click();
     EXPECT_TRUE(recorder->empty()) << recorder->last().text.toStdString();
-    EXPECT_EQ(linhas("SELECT LOG_ISN, LOG_ISN_UNI FROM TAB_LOG ORDER BY LOG_ISN"), QStringLiteral("5,0;6,1;7,1;8,1"));
+    EXPECT_EQ(rowsText("SELECT LOG_ISN, LOG_ISN_UNI FROM TAB_LOG ORDER BY LOG_ISN"), QStringLiteral("5,0;6,1;7,1;8,1"));
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM TAB_CEP WHERE CEP_NUM = 99999999"), "3");
 }
 
@@ -176,8 +163,8 @@ TEST_F(StreetWindowDbTest, ACepWithALeadingZeroIsStoredAsANumberAndListedAndTake
 
     janela->btOK->click();
     EXPECT_TRUE(recorder->empty()) << recorder->last().text.toStdString();
-    EXPECT_EQ(linhas("SELECT CEP_NUM, CEP_NUM_INI, CEP_NUM_FIM, CEP_DES_LAD, BAI_ISN_INI, BAI_ISN_FIM, LOG_ISN FROM TAB_CEP "
-                     "WHERE CEP_ISN = 3"),
+    EXPECT_EQ(rowsText("SELECT CEP_NUM, CEP_NUM_INI, CEP_NUM_FIM, CEP_DES_LAD, BAI_ISN_INI, BAI_ISN_FIM, LOG_ISN FROM "
+                       "TAB_CEP WHERE CEP_ISN = 3"),
               QStringLiteral("1310100,2,500,P,2,3,7"));
 }
 
@@ -204,9 +191,9 @@ TEST_F(StreetWindowDbTest, AfterGravarTheNextSaveCreatesASecondStreet)
     faixa(QStringLiteral("01415000"), QStringLiteral("1"), QStringLiteral("999"));
     janela->btOK->click();
     EXPECT_TRUE(recorder->empty()) << recorder->last().text.toStdString();
-    EXPECT_EQ(linhas("SELECT LOG_ISN, LOG_DES FROM TAB_LOG WHERE LOG_ISN > 6 ORDER BY LOG_ISN"),
+    EXPECT_EQ(rowsText("SELECT LOG_ISN, LOG_DES FROM TAB_LOG WHERE LOG_ISN > 6 ORDER BY LOG_ISN"),
               QStringLiteral("7,FREI CANECA;8,BELA CINTRA"));
-    EXPECT_EQ(linhas("SELECT CEP_NUM, LOG_ISN FROM TAB_CEP WHERE CEP_ISN > 2 ORDER BY CEP_ISN"),
+    EXPECT_EQ(rowsText("SELECT CEP_NUM, LOG_ISN FROM TAB_CEP WHERE CEP_ISN > 2 ORDER BY CEP_ISN"),
               QStringLiteral("1307000,7;1415000,8"));
 }
 
@@ -230,7 +217,7 @@ TEST_F(StreetWindowDbTest, AFailureOnTheSecondRangeLeavesNoRowOfTheSaveAndASecon
     EXPECT_EQ(recorder->last().icon, ui::Icon::Error);
     EXPECT_TRUE(janela->isVisible());
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM TAB_LOG"), "2");
-    EXPECT_EQ(linhas("SELECT LOG_ISN, LOG_ISN_UNI FROM TAB_LOG ORDER BY LOG_ISN"), QStringLiteral("5,0;6,0"));
+    EXPECT_EQ(rowsText("SELECT LOG_ISN, LOG_ISN_UNI FROM TAB_LOG ORDER BY LOG_ISN"), QStringLiteral("5,0;6,0"));
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM TAB_CEP"), "1");
     EXPECT_EQ(janela->IsnLogradouro, 0);
 
