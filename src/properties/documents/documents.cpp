@@ -213,6 +213,8 @@ TfrmControleDocumentos::TfrmControleDocumentos(QWidget *parent) : DialogoRegistr
     lsvDocs->setHeaderLabels({QStringLiteral("Tipo Doc"), QStringLiteral("Data do registro"), QStringLiteral("Data do doc."),
                               QStringLiteral("Nome do arquivo"), QStringLiteral("Descrição")});
     lsvDocs->header()->resizeSection(0, 140);
+    for (int coluna : {1, 2})   // the dates: as wide as their titles
+        lsvDocs->header()->resizeSection(coluna, lsvDocs->header()->sectionSizeHint(coluna));
     lsvDocs->header()->resizeSection(3, 170);
     v->addWidget(lsvDocs, 1);
 
