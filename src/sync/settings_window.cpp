@@ -60,13 +60,6 @@ QString parametro(const char *coluna)
     return QStringLiteral("p") + QLatin1String(coluna);
 }
 
-QString textoErro(const std::exception &e)
-{
-    if (const auto *db = dynamic_cast<const DbError *>(&e))
-        return db->message();
-    return QString::fromUtf8(e.what());
-}
-
 } // namespace
 
 TfrmConfiguracoes::TfrmConfiguracoes(QWidget *parent) : MdiChildWindow(parent)
@@ -421,7 +414,7 @@ bool TfrmConfiguracoes::gravaLinha()
         return true;
     } catch (const std::exception &e) {
         // The window stays open with the user's values, to be corrected or given up.
-        fgMostraMensagem(QStringLiteral("Erro gravando dados ..") + textoErro(e), QStringLiteral("Erro !!"), 4);
+        fgMostraMensagem(QStringLiteral("Erro gravando dados ..") + errorText(e), QStringLiteral("Erro !!"), 4);
         return false;
     }
 }

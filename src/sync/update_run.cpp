@@ -73,13 +73,6 @@ UpdateRun *g_emAndamento = nullptr;
 constexpr int kLinhasPorBomba = 256;
 constexpr qint64 kMsPorBomba = 100;
 
-QString textoErro(const std::exception &e)
-{
-    if (const auto *db = dynamic_cast<const DbError *>(&e))
-        return db->message();
-    return QString::fromUtf8(e.what());
-}
-
 } // namespace
 
 // --- settings of the run -----------------------------------------------------------------
@@ -94,7 +87,7 @@ void CarregaCnpjAdministradora()
         if (!q->eof())
             gCnpjAdministradora = q->field(QStringLiteral("pes_num_cpf_cgc")).asString();
     } catch (const std::exception &e) {
-        fgGravaLog(fgCarimbo() + u' ' + textoErro(e));
+        fgGravaLog(fgCarimbo() + u' ' + errorText(e));
     }
 }
 
@@ -110,7 +103,7 @@ QString PegaNomeArquivoModulo(int n)
         if (!q->eof())
             nome = q->field(QLatin1String(m.nomeArquivo)).asString().trimmed();
     } catch (const std::exception &e) {
-        const QString erro = textoErro(e);
+        const QString erro = errorText(e);
         fgMostraMensagem(QStringLiteral("Erro capturando nome do arquivo a ser gerado ..") + erro,
                          QStringLiteral("Erro !!"), 4);
         fgGravaLog(fgCarimbo() + QStringLiteral(" Erro capturando nome do arquivo a ser gerado .. ") + erro);
@@ -130,7 +123,7 @@ bool VerificaModuloAtivo(int n, bool *erro)
         q->open();
         return !q->eof() && q->field(QLatin1String(m.chave)).asInteger() == 1;
     } catch (const std::exception &e) {
-        fgMostraMensagem(QStringLiteral("Erro verificando se deve atualizar modulo .. ") + textoErro(e),
+        fgMostraMensagem(QStringLiteral("Erro verificando se deve atualizar modulo .. ") + errorText(e),
                          QStringLiteral("Erro !!"), 4);
         if (erro)
             *erro = true;
@@ -551,7 +544,7 @@ bool UpdateRun::runExtract(int n, const ExtractDefinition &d)
     } catch (const std::exception &e) {
         m_arquivo.closeQuietly();
         descarregaLog();
-        const QString erro = textoErro(e) + registro;
+        const QString erro = errorText(e) + registro;
         const quint64 linhasAntes = fgLinhasGravadasLog();
         if (d.reportFailure)
             d.reportFailure(erro, q);

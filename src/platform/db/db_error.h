@@ -28,6 +28,15 @@ private:
     std::vector<DbErrorItem> m_items;
 };
 
+// The text of an error for a message or a log line: a database error's own message, else
+// what the error says.
+inline QString errorText(const std::exception &e)
+{
+    if (const auto *db = dynamic_cast<const DbError *>(&e))
+        return db->message();
+    return QString::fromUtf8(e.what());
+}
+
 // The error an engine reported, as a DbError: its text (after `what`, when given) and one
 // item with its native code and the engine's own message, as the engine wrote them.
 DbError dbErrorFrom(const QSqlError &e, const QString &what = {});

@@ -38,13 +38,6 @@
 
 namespace {
 
-QString textoErro(const std::exception &e)
-{
-    if (const auto *db = dynamic_cast<const DbError *>(&e))
-        return db->message();
-    return QString::fromUtf8(e.what());
-}
-
 std::function<bool(const QUrl &)> &abridor()
 {
     static std::function<bool(const QUrl &)> abre;
@@ -290,7 +283,7 @@ void TfrmControleDocumentos::CarregaDocumentos()
             m_docs.push_back(std::move(doc));
         }
     } catch (const std::exception &e) {
-        fgGravaLog(fgCarimbo() + QStringLiteral(" Erro carregando documentos arquivados .. ") + textoErro(e));
+        fgGravaLog(fgCarimbo() + QStringLiteral(" Erro carregando documentos arquivados .. ") + errorText(e));
     }
 }
 
@@ -341,7 +334,7 @@ bool TfrmControleDocumentos::ExcluiDocumento(const TDocArq &doc)
         q->param(QStringLiteral("pCdcIsn")) = doc.Isn;
         q->execSql();
     } catch (const std::exception &e) {
-        fgGravaLog(fgCarimbo() + QStringLiteral(" Erro excluindo registro de documento arquivado .. ") + textoErro(e));
+        fgGravaLog(fgCarimbo() + QStringLiteral(" Erro excluindo registro de documento arquivado .. ") + errorText(e));
         return false;
     }
     // The row is gone: its file follows. One that cannot be removed is only logged.
@@ -503,7 +496,7 @@ void TfrmCadastroDocumento::IniciaOperacao(int operacao)
                 cbbTipoDoc->setCurrentIndex(std::max(0, cbbTipoDoc->findData(tipoAnterior)));
         }
     } catch (const std::exception &e) {
-        fgGravaLog(fgCarimbo() + QStringLiteral(" Erro carregando documento .. ") + textoErro(e));
+        fgGravaLog(fgCarimbo() + QStringLiteral(" Erro carregando documento .. ") + errorText(e));
         fgMostraErroBDE(e, 3);
     }
 }
@@ -576,7 +569,7 @@ bool TfrmCadastroDocumento::incluiDocumento(QString *erro)
         sequencial = CalculaSequencialArquivo(dono, TipoVinculo);
     } catch (const std::exception &e) {
         // Without the count no free number is known: the save fails.
-        fgGravaLog(fgCarimbo() + QStringLiteral(" erro calculando proximo sequencial para o arquivo .. ") + textoErro(e));
+        fgGravaLog(fgCarimbo() + QStringLiteral(" erro calculando proximo sequencial para o arquivo .. ") + errorText(e));
         throw;
     }
 
@@ -655,7 +648,7 @@ bool TfrmCadastroDocumento::GravaDocumento()
         if (incluiDocumento(&erro))
             return true;
     } catch (const std::exception &e) {
-        erro = textoErro(e);
+        erro = errorText(e);
     }
     fgGravaLog(fgCarimbo() + QStringLiteral(" Erro gravando dados .. ") + erro);
     ui::showMessage(QStringLiteral("Erro gravado dados .. ") + erro, QStringLiteral("Erro !!"), ui::Icon::Error);

@@ -10,13 +10,6 @@
 
 namespace {
 
-QString textoErro(const std::exception &e)
-{
-    if (const auto *db = dynamic_cast<const DbError *>(&e))
-        return db->message();
-    return QString::fromUtf8(e.what());
-}
-
 void prepara(Query &q, const QString &sql)
 {
     q.close();
@@ -166,8 +159,8 @@ bool TRegCondominio::CarregaGrupo(int cndIsn)
         return true;
     } catch (const std::exception &e) {
         Imoveis.clear();
-        fgGravaLog(fgCarimbo() + u' ' + textoErro(e));
-        fgMostraMensagem(QStringLiteral("Erro carregando o Grupo de Imóveis !! ") + textoErro(e), QStringLiteral("Erro !!"), 3);
+        fgGravaLog(fgCarimbo() + u' ' + errorText(e));
+        fgMostraMensagem(QStringLiteral("Erro carregando o Grupo de Imóveis !! ") + errorText(e), QStringLiteral("Erro !!"), 3);
         return false;
     }
 }
@@ -221,7 +214,7 @@ bool TRegCondominio::GravaGrupo()
         // What this save wrote is rolled back by now; the objects go back to their keys.
         if (propria)
             restauraChaves(*this, antes);
-        fgGravaLog(fgCarimbo() + QStringLiteral(" erro condominio linha 581 .. ") + textoErro(e));
+        fgGravaLog(fgCarimbo() + QStringLiteral(" erro condominio linha 581 .. ") + errorText(e));
         return false;
     }
 }
@@ -262,7 +255,7 @@ bool TRegImoCnd::GravaImovelGrupo(int cndIsn)
                     e->Isn = -1;
         }
     } catch (const std::exception &e) {
-        fgGravaLog(fgCarimbo() + QStringLiteral(" Erro atualizando imóveis do Grupo de Imóveis !! ") + textoErro(e));
+        fgGravaLog(fgCarimbo() + QStringLiteral(" Erro atualizando imóveis do Grupo de Imóveis !! ") + errorText(e));
         fgMostraMensagem(QStringLiteral("Erro atualizando imóveis do Grupo de Imóveis !!"), QStringLiteral("Erro !!"), 3);
         return false;
     }
@@ -302,7 +295,7 @@ bool TRegEncargo::GravaIsencao(int idcIsn)
             });
         return true;
     } catch (const std::exception &e) {
-        fgGravaLog(fgCarimbo() + QStringLiteral(" Erro atualizando isenção de encargos !! ") + textoErro(e));
+        fgGravaLog(fgCarimbo() + QStringLiteral(" Erro atualizando isenção de encargos !! ") + errorText(e));
         fgMostraMensagem(QStringLiteral("Erro atualizando isenção de encargos !!"), QStringLiteral("Erro !!"), 3);
         return false;
     }

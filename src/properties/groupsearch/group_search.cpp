@@ -63,13 +63,6 @@ void *dadoDoNo(const QTreeWidgetItem *no)
     return no ? reinterpret_cast<void *>(no->data(0, kPapelDado).value<quintptr>()) : nullptr;
 }
 
-QString textoErro(const std::exception &e)
-{
-    if (const auto *db = dynamic_cast<const DbError *>(&e))
-        return db->message();
-    return QString::fromUtf8(e.what());
-}
-
 int gProximoEnvioGrupo = 0;
 
 } // namespace
@@ -593,8 +586,8 @@ bool TfrmConsultaCondominio::ExcluiGrupo(int cndIsn)
         fgExcluiGrupo(cndIsn);
         return true;
     } catch (const std::exception &e) {
-        fgGravaLog(fgCarimbo() + u' ' + textoErro(e));
-        ui::showMessage(QStringLiteral("Não foi possível excluir o grupo de imóveis:\n") + textoErro(e),
+        fgGravaLog(fgCarimbo() + u' ' + errorText(e));
+        ui::showMessage(QStringLiteral("Não foi possível excluir o grupo de imóveis:\n") + errorText(e),
                         QStringLiteral("Erro !!"), ui::Icon::Error);
         return false;
     }

@@ -37,13 +37,6 @@ enum { LadoPar = 0, LadoImpar = 1, LadoAmbos = 2 };
 
 constexpr int kCepCompartilhado = 99999999;   // the CEP several streets may share
 
-QString textoErro(const std::exception &e)
-{
-    if (const auto *db = dynamic_cast<const DbError *>(&e))
-        return db->message();
-    return QString::fromUtf8(e.what());
-}
-
 void prepara(Query &q, const QString &sql)
 {
     q.close();
@@ -465,8 +458,8 @@ bool TfrmCadLogr::VerificaDuplicidadeCep()
         }
         return true;
     } catch (const std::exception &e) {
-        fgGravaLog(fgCarimbo() + QStringLiteral(" .. Erro criticando duplicidade de CEPs ... ") + textoErro(e));
-        fgMostraMensagem(QStringLiteral("Erro criticando duplicidade de CEPs ... ") + textoErro(e), QStringLiteral("Atenção"), 3);
+        fgGravaLog(fgCarimbo() + QStringLiteral(" .. Erro criticando duplicidade de CEPs ... ") + errorText(e));
+        fgMostraMensagem(QStringLiteral("Erro criticando duplicidade de CEPs ... ") + errorText(e), QStringLiteral("Atenção"), 3);
         return false;
     }
 }
@@ -633,8 +626,8 @@ bool TfrmCadLogr::GravaDados()
             for (std::size_t i = 0; i < m_ceps.size() && i < cepsAntes.size(); ++i)
                 m_ceps[i]->CEP_ISN = cepsAntes[i];
         }
-        fgGravaLog(fgCarimbo() + QStringLiteral(" Erro gravando logradouro .. ") + textoErro(e));
-        fgMostraMensagem(QStringLiteral("Erro gravando logradouro .. ") + textoErro(e), QStringLiteral("Erro !!"), 3);
+        fgGravaLog(fgCarimbo() + QStringLiteral(" Erro gravando logradouro .. ") + errorText(e));
+        fgMostraMensagem(QStringLiteral("Erro gravando logradouro .. ") + errorText(e), QStringLiteral("Erro !!"), 3);
         return false;
     }
 }
