@@ -25,7 +25,10 @@ QWidget *janelaPrincipal()
 TfrmProcessando::TfrmProcessando(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("frmProcessando"));
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    // A splash-type window: no frame, no task-bar entry, never takes the focus. A tool window
+    // would do as well on a desktop, but it is raised on every show, which a headless run's
+    // platform cannot do and complains about in the run's messages once per upload.
+    setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setAttribute(Qt::WA_DeleteOnClose);
     setAutoFillBackground(true);
     QPalette branco = palette();

@@ -179,10 +179,19 @@ TEST_F(SmallDialogsTest, ASecondStartReplacesTheDialogAndConcludingTurnsCancelIn
 
 // --- wait window ----------------------------------------------------------------------------
 
+namespace {
+QStringList gMensagensQt;
+void guardaMensagemQt(QtMsgType, const QMessageLogContext &, const QString &texto) { gMensagensQt << texto; }
+} // namespace
+
 TEST_F(SmallDialogsTest, WaitWindowShowsAndClosesTheLastOne)
 {
     fgFechaProcessando();   // nothing open: nothing happens
+    gMensagensQt.clear();
+    const QtMessageHandler anterior = qInstallMessageHandler(guardaMensagemQt);
     fgMostraProcessando();
+    qInstallMessageHandler(anterior);
+    EXPECT_TRUE(gMensagensQt.isEmpty()) << gMensagensQt.join(QLatin1Char('\n')).toStdString();   // a headless run stays quiet
     QPointer<TfrmProcessando> w = frmProcessando.data();
     ASSERT_FALSE(w.isNull());
     EXPECT_TRUE(w->isVisible());
