@@ -14,6 +14,9 @@ namespace {
 
 constexpr int kEntidadeContrato = 3;
 constexpr int kTipoReceber = 2;
+// The account's sign column holds ten characters: the recorded sign is the item's cut to
+// them, which the database would refuse whole.
+constexpr int kTamanhoSigla = 10;
 
 // The item's caption: type, street type, street, number and, two blanks after, the
 // complement.
@@ -141,7 +144,7 @@ bool fgLancaDiferencasNegAnteriores(int conIsn, const ListaContasCancelamento &c
             QDate primeiro;
             if (!fgLancaConta(1, kTipoLancamentoDiferencaNegociacao, 0, 1, nullptr, primeiro, 1, false, 0, 0,
                               origem_lancamento::Imovel, false, 0, false, c.Garantida, c.PreContratada, c.Historico,
-                              c.ValorOriginal, 1, 1, kSiglaDiferencaNegociacao, c.IsnImovel, c.IsnImovel,
+                              c.ValorOriginal, 1, 1, kSiglaDiferencaNegociacao.left(kTamanhoSigla), c.IsnImovel, c.IsnImovel,
                               modo_lancamento::Imovel, data, data))
                 throw std::runtime_error("Erro lançando a diferença de negociação anterior");
         }

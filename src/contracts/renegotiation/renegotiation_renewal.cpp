@@ -463,7 +463,7 @@ bool fgRenovaContratoLV(int conIsn, int parcelas)
     const QString textoLog = QStringLiteral(" Erro tela renegociacoes linha 7135 .. ");
     QString textoEvento;
     LogOnceGuard eventos;
-    const auto textoErro = [conIsn] { return QStringLiteral(" Erro Renovando Contrato ") + fgPegaNomeContrato(conIsn); };
+    const auto textoErro = [conIsn]() -> QString { return QStringLiteral(" Erro Renovando Contrato ") + fgPegaNomeContrato(conIsn); };
 
     int tipo = 0, dia = 0, indice = 0;
     QDate inicioCorrecao;

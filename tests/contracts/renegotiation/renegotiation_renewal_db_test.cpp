@@ -266,11 +266,13 @@ TEST_F(RenegotiationDbTest, TheDifferencesAreRecordedAtApproval)
 {
     renegociacao();
     ASSERT_TRUE(fgCalculaDiferencasNegociacao(2, diferencas, QDate(2025, 7, 15)));
-    ASSERT_TRUE(aprova());
-    // 14 days of July's 31 on 1.000,00 for property 1, due with its first rent after 15/07.
+    ASSERT_TRUE(aprova()) << textoConsulta(QStringLiteral("SELECT TVE_ISN, EVE_DES_HIS FROM TAB_EVE")).toStdString()
+                          << logText().toStdString();
+    // 14 days of July's 31 on 1.000,00 for property 1, due with its first rent after 15/07;
+    // the sign is cut to the column's ten characters.
     EXPECT_EQ(textoConsulta(QStringLiteral("SELECT IMO_ISN, CON_ISN, PES_ISN, CCO_SIG, CCO_DAT_VEN, CCO_VAL_ORI FROM TAB_CCO "
                                            "WHERE TPL_ISN = 21 ORDER BY IMO_ISN")),
-              QStringLiteral("1 2 40 DIF-NEG-ANT 01/08 451.61 | 3 2 40 DIF-NEG-ANT 01/08 6290.32"));
+              QStringLiteral("1 2 40 DIF-NEG-AN 01/08 451.61 | 3 2 40 DIF-NEG-AN 01/08 6290.32"));
 }
 
 TEST_F(RenegotiationDbTest, RefusalsLeaveOnlyTheirEvent)
