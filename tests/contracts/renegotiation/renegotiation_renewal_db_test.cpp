@@ -262,6 +262,28 @@ TEST_F(RenegotiationDbTest, TheApprovalReplacesTheOldContract)
     EXPECT_FALSE(DM_GER->DB.inTransaction());
 }
 
+TEST_F(RenegotiationDbTest, AnExcludedPropertyLeavesTheFamily)
+{
+    renegociacao();
+    // Property 2 was under contract 1 too, with a participation after 15/07; the
+    // renegotiation leaves it out (its settlement list is the caller's).
+    rows().adminContract(22).set(QStringLiteral("CTA_NUM_DIA"), 10).owner(50).property(2);
+    rows().property(2).contract(1).adminContract(22).status(5);
+    exec(QStringLiteral("INSERT INTO TAB_UNC (UNC_ISN, CON_ISN, IMO_ISN, UNC_VAL, UNC_VAL_DES) VALUES (90, 1, 2, 1000, 0)"));
+    rows().account(209).payable().entryType(23).contract(1).property(2).person(7).due(QDate(2025, 9, 1)).value(Currency());
+    rows().account(210).payable().entryType(23).contract(1).property(2).person(7).due(QDate(2025, 7, 1)).value(Currency());
+    rows().row(QStringLiteral("TAB_IMX")).set(QStringLiteral("IMX_ISN"), 1).set(QStringLiteral("CON_ISN"), 2)
+        .set(QStringLiteral("IMO_ISN"), 2).set(QStringLiteral("IMX_VAL"), Currency()).insert();
+    ASSERT_TRUE(aprova()) << textoConsulta(QStringLiteral("SELECT TVE_ISN, EVE_DES_HIS FROM TAB_EVE")).toStdString();
+    EXPECT_EQ(textoConsulta(QStringLiteral("SELECT UNC_DAT_FIM, UNC_TIP_OCOR FROM TAB_UNC WHERE UNC_ISN = 90")),
+              QStringLiteral("15/07 5"));
+    EXPECT_EQ(textoConsulta(QStringLiteral("SELECT CON_ISN FROM TAB_IMO WHERE IMO_ISN = 2")), QStringLiteral("-"));
+    // Its open participation after the renegotiation date goes; the one before stays.
+    EXPECT_EQ(textoConsulta(QStringLiteral("SELECT CCO_ISN FROM TAB_CCO WHERE CCO_ISN IN (209, 210)")), QStringLiteral("210"));
+    // Contract 1 keeps no open unit.
+    EXPECT_EQ(textoConsulta(QStringLiteral("SELECT CON_STA FROM TAB_CON WHERE CON_ISN = 1")), QStringLiteral("4"));
+}
+
 TEST_F(RenegotiationDbTest, TheDifferencesAreRecordedAtApproval)
 {
     renegociacao();
@@ -377,6 +399,32 @@ TEST_F(RenewalDbTest, TheRenewalChargesANewTermOnTheCopy)
               QStringLiteral("7 12"));
     EXPECT_EQ(textoConsulta(QStringLiteral("SELECT TVE_ISN, EVE_DES_HIS, CON_ISN FROM TAB_EVE WHERE TVE_ISN = 4016")),
               QStringLiteral("4016 Renovação do Contrato de Locação/Venda L000123/2020 10"));
+}
+
+TEST_F(RenewalDbTest, AnOpenOddDaysLastInstalmentIsReplacedByTheNewPlan)
+{
+    contrato();
+    // The last rent falls ten days before the 5th: an odd-days instalment, with an owner
+    // entry and a participation hung on it.
+    const QDate impar = ultima.addDays(-10);
+    comData(QStringLiteral("UPDATE TAB_CCO SET CCO_DAT_VEN = :d WHERE CCO_ISN = 2"), impar);
+    exec(QStringLiteral("UPDATE TAB_IMO SET IMO_DAT_ULT_PAR = NULL"));
+    rows().row(QStringLiteral("TAB_PTC")).set(QStringLiteral("PTC_ISN"), 1).set(QStringLiteral("PES_ISN"), 50)
+        .set(QStringLiteral("CCO_ISN_ORI"), 2).set(QStringLiteral("PTC_VAL_ORI"), reais("1000")).insert();
+    rows().account(900).payable().entryType(23).contract(10).property(1).person(7).due(impar).value(Currency())
+        .set(QStringLiteral("CCO_ISN_IRRF"), 2);
+    ASSERT_TRUE(fgRenovaContratoLV(10, 12));
+    const QString dm = QStringLiteral("dd/MM");
+    EXPECT_EQ(textoConsulta(QStringLiteral("SELECT CCO_DAT_REN FROM TAB_CCO WHERE CCO_ISN = 2")), impar.addDays(1).toString(dm));
+    EXPECT_EQ(textoConsulta(QStringLiteral("SELECT COUNT(*) FROM TAB_PTC WHERE CCO_ISN_ORI = 2")), QStringLiteral("0"));
+    EXPECT_EQ(textoConsulta(QStringLiteral("SELECT COUNT(*) FROM TAB_CCO WHERE TPL_ISN = 23")), QStringLiteral("0"));
+    // The new term starts on the 5th after the odd days: twelve rents from the 5th of next month.
+    const int novo = textoConsulta(QStringLiteral("SELECT MAX(CON_ISN) FROM TAB_CON")).toInt();
+    EXPECT_EQ(textoConsulta(QStringLiteral("SELECT COUNT(*), MIN(CCO_DAT_VEN), MAX(CCO_DAT_VEN) FROM TAB_CCO "
+                                           "WHERE TPL_ISN = 2 AND CON_ISN = %1").arg(novo)),
+              QStringLiteral("12 %1 %2").arg(ultima.toString(dm), ultima.addMonths(11).toString(dm)));
+    EXPECT_EQ(textoConsulta(QStringLiteral("SELECT CON_DAT_PRO FROM TAB_CON WHERE CON_ISN = %1").arg(novo)),
+              impar.addDays(1).toString(dm));
 }
 
 TEST_F(RenewalDbTest, ARisingIndexRaisesTheRents)
