@@ -143,6 +143,14 @@ void TdmCarTipoImo::CarregaImovel(int imoIsn)
         qryImoveis.edit();
 }
 
+void TdmCarTipoImo::PreparaRegistro()
+{
+    if (qryImoveis.active() || qryImoveis.findField(QStringLiteral("IMO_DES_INSC_IPTU")))
+        return;
+    abreRegistro(QStringLiteral("SELECT * FROM TAB_IMO WHERE 1 = 0"), 0);
+    qryImoveis.close();
+}
+
 void TdmCarTipoImo::CancelaImovel()
 {
     if (qryImoveis.state() == DataSet::State::Insert || qryImoveis.state() == DataSet::State::Edit)

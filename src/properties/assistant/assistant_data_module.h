@@ -58,6 +58,9 @@ public:
     // The property of that key, in edit state when it was found. A database error reaches
     // the caller.
     void CarregaImovel(int imoIsn);
+    // Reads the record's columns once (an empty select), so that windows can bind their
+    // editors to every column before a record is loaded. A database error reaches the caller.
+    void PreparaRegistro();
     // Drops the pending insert or edit.
     void CancelaImovel();
     // Reopens the lists of the type lookup (after a type was stored).

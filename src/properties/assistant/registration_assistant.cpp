@@ -108,6 +108,7 @@ TfrmAssCadImo::TfrmAssCadImo(QWidget *parent) : DialogoRegistro(parent)
     // Creation: the lists of the data module and the images folder.
     try {
         dmCarTipoImo->ReabreListas();
+        dmCarTipoImo->PreparaRegistro();
         Query &tipos = dmCarTipoImo->qryTipoImoveis;
         fgCarregaCombo(tipos, dblkcbbTipoImo, 0, 0);
         fgCarregaCombo(dmCarTipoImo->qryFinImovel, dbcbbFinImovel, 0, 0);
@@ -166,7 +167,7 @@ void TfrmAssCadImo::ligaRadio(RadioGroup *grupo, const QString &campo, const QLi
 {
     const auto mostra = [this, grupo, campo, valores] {
         const DataSet &ds = registro();
-        if (!ds.active() || ds.isEmpty() && ds.state() != DataSet::State::Insert) {
+        if (!ds.active() || (ds.isEmpty() && ds.state() != DataSet::State::Insert)) {
             grupo->setItemIndex(-1);
             return;
         }
