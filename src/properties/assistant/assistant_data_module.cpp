@@ -111,7 +111,9 @@ void TdmCarTipoImo::declaraCampos()
         f.displayFormat = QStringLiteral("dd/mm/yyyy");
         f.editMask = QStringLiteral("99\\/99\\/9999;_");
     }
-    oculto("IMO_COD_TRIB", FieldType::String, QStringLiteral("Código do Tributo")).size = 10;
+    DataSetField &tributo = oculto("IMO_COD_TRIB", FieldType::String, QStringLiteral("Código do Tributo"));
+    tributo.size = 10;
+    tributo.editMask = QStringLiteral("99999\\-99;0;_");
     oculto("FIL_ISN", FieldType::Integer, QStringLiteral("filial responsável pelas chaves"));
     qryImoveis.readOtherColumns = true;
 }

@@ -145,15 +145,17 @@ public:
     explicit PainelCroqui(QWidget *pai) : QWidget(pai) { setFixedSize(kLargura, kAltura); }
 
     static constexpr int kLargura = 380;
-    static constexpr int kAltura = 300;
-    static constexpr int kRua = 24;
+    static constexpr int kAltura = 340;
+    static constexpr int kRua = 22;
     // The vertical streets (left 2, left 1, right 1, right 2) and the horizontal ones
     // (back, front).
-    static constexpr int kX[4] = {40, 130, 226, 316};
-    static constexpr int kY[2] = {70, 190};
+    static constexpr int kX[4] = {22, 112, 246, 336};
+    static constexpr int kY[2] = {22, 296};
 
-    QRect ruaVertical(int i) const { return QRect(kX[i], 0, kRua, kAltura); }
-    QRect ruaHorizontal(int i) const { return QRect(0, kY[i], kLargura, kRua); }
+    // A vertical street's name runs between the two horizontal streets, a horizontal
+    // street's between the outer vertical ones, so no two names cross.
+    QRect ruaVertical(int i) const { return QRect(kX[i], kY[0] + kRua, kRua, kY[1] - kY[0] - kRua); }
+    QRect ruaHorizontal(int i) const { return QRect(kX[0] + kRua, kY[i], kX[3] - kX[0] - kRua, kRua); }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -175,7 +177,7 @@ protected:
             }
         }
         // The property on the front street.
-        const QRectF imovel(kX[1] + kRua + 30, kY[1] - 34, 36, 26);
+        const QRectF imovel(kX[1] + kRua + 40, kY[1] - 40, 40, 30);
         p.setBrush(QColor(200, 60, 40));
         p.setPen(Qt::NoPen);
         p.drawRect(imovel);
@@ -190,6 +192,9 @@ TALabel *rotuloCroqui(const char *nome, const QRect &area, int angulo, QWidget *
     l->setTransparent(true);
     l->setAngle(angulo);
     l->setGeometry(area);
+    QFont f = l->font();
+    f.setPointSizeF(f.pointSizeF() * 0.85);
+    l->setFont(f);
     return l;
 }
 
@@ -664,8 +669,8 @@ QWidget *TfrmAssCadImo::criaPaginaIptu()
     dbedVencIptu = new MaskEdit(QStringLiteral("99\\/99\\/9999;_"), grbGerais);
     dbedVencIptu->setObjectName(QStringLiteral("dbedVencIptu"));
     dbedObsIptu = fgEditorRegistro("dbedObsIptu", 255, grbGerais);
-    dbedCodTributo = fgEditorRegistro("dbedCodTributo", 10, grbGerais);
-    fgAceitaTeclas(dbedCodTributo, fgDigitoOuApaga);
+    dbedCodTributo = new MaskEdit(QStringLiteral("99999\\-99;0;_"), grbGerais);
+    dbedCodTributo->setObjectName(QStringLiteral("dbedCodTributo"));
     ckbPgtoAdm = caixa("ckbPgtoAdm", QStringLiteral("Pagamento na Administradora"), grbGerais);
     ckbLancGar = caixa("ckbLancGar", QStringLiteral("Lançamento com garantia"), grbGerais);
     ckbRepassa = caixa("ckbRepassa", QStringLiteral("Repassa ao proprietário"), grbGerais);

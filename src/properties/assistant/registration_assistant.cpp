@@ -36,7 +36,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -325,11 +324,23 @@ QWidget *TfrmAssCadImo::criaPaginaCaracteristicas()
     lbQuantidade->setObjectName(QStringLiteral("lbQuantidade"));
     edQuantidade = fgEditorRegistro("edQuantidade", 4, pgQuantidade);
     fgAceitaTeclas(edQuantidade, fgDigitoOuApaga);
-    udQuantidade = new QSpinBox(pgQuantidade);
+    // The up-down control: one arrow above the other beside the count.
+    udQuantidade = new QWidget(pgQuantidade);
     udQuantidade->setObjectName(QStringLiteral("udQuantidade"));
-    udQuantidade->setRange(-1000000, 1000000);
-    udQuantidade->setFixedWidth(22);
-    udQuantidade->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+    udQuantidadeAcima = new QToolButton(udQuantidade);
+    udQuantidadeAcima->setObjectName(QStringLiteral("udQuantidadeAcima"));
+    udQuantidadeAcima->setArrowType(Qt::UpArrow);
+    udQuantidadeAbaixo = new QToolButton(udQuantidade);
+    udQuantidadeAbaixo->setObjectName(QStringLiteral("udQuantidadeAbaixo"));
+    udQuantidadeAbaixo->setArrowType(Qt::DownArrow);
+    for (QToolButton *b : {udQuantidadeAcima, udQuantidadeAbaixo})
+        b->setFixedSize(18, 12);
+    udQuantidade->setFixedSize(18, 24);
+    auto *setas = new QVBoxLayout(udQuantidade);
+    setas->setContentsMargins(0, 0, 0, 0);
+    setas->setSpacing(0);
+    setas->addWidget(udQuantidadeAcima);
+    setas->addWidget(udQuantidadeAbaixo);
     lbUnidade = new QLabel(pgQuantidade);
     lbUnidade->setObjectName(QStringLiteral("lbUnidade"));
     auto *hq = new QHBoxLayout(pgQuantidade);
@@ -377,13 +388,10 @@ QWidget *TfrmAssCadImo::criaPaginaCaracteristicas()
     });
     connect(bbtGravar, &QPushButton::clicked, this, &TfrmAssCadImo::bbtGravarCaracClick);
     connect(bbtLimpar, &QPushButton::clicked, this, &TfrmAssCadImo::bbtLimparCaracClick);
-    connect(udQuantidade, &QSpinBox::valueChanged, this, [this](int valor) {
-        const bool acima = valor > m_quantidadeAnterior;
-        m_quantidadeAnterior = valor;
-        udQuantidadeClick(acima);
-    });
+    connect(udQuantidadeAcima, &QToolButton::clicked, this, [this] { udQuantidadeClick(true); });
+    connect(udQuantidadeAbaixo, &QToolButton::clicked, this, [this] { udQuantidadeClick(false); });
     fgOrdemTabulacao({trvCaracImoveis, rdgSimNao, cbbValoresCarac, edTextoCarac, edValorCarac, edQuantidade,
-                      udQuantidade, bbtGravar, bbtLimpar});
+                      udQuantidadeAcima, udQuantidadeAbaixo, bbtGravar, bbtLimpar});
     return pagina;
 }
 
@@ -695,7 +703,6 @@ void TfrmAssCadImo::trvCaracImoveisClick()
     fgHabilitaMenuCarac(trvCaracImoveis->currentItem(), pmniExcluirCarac, pmniReativarCarac);
     fgMostraValorCarac(trvCaracImoveis, pgcValoresCarac, rdgSimNao, bbtLimpar, bbtGravar, nullptr, lbQuantidade,
                        edQuantidade, lbUnidade, edValorCarac, edTextoCarac, cbbValoresCarac, nullptr, nullptr);
-    m_quantidadeAnterior = udQuantidade->value();
 }
 
 bool TfrmAssCadImo::gravaCaracSelecionada()

@@ -32,7 +32,6 @@ class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
-class QSpinBox;
 class QStackedWidget;
 class QTabWidget;
 class QToolButton;
@@ -204,7 +203,7 @@ public:
     QLineEdit *dbedDigitoInscricao = nullptr;
     MaskEdit *dbedVencIptu = nullptr;
     QLineEdit *dbedObsIptu = nullptr;
-    QLineEdit *dbedCodTributo = nullptr;
+    MaskEdit *dbedCodTributo = nullptr;
     QCheckBox *ckbPgtoAdm = nullptr;
     QCheckBox *ckbLancGar = nullptr;
     QCheckBox *ckbRepassa = nullptr;
@@ -236,7 +235,9 @@ public:
     QLineEdit *edValorCarac = nullptr;
     QLabel *lbQuantidade = nullptr;
     QLineEdit *edQuantidade = nullptr;
-    QSpinBox *udQuantidade = nullptr;
+    QWidget *udQuantidade = nullptr;
+    QToolButton *udQuantidadeAcima = nullptr;
+    QToolButton *udQuantidadeAbaixo = nullptr;
     QLabel *lbUnidade = nullptr;
     QPushButton *bbtGravar = nullptr;
     QPushButton *bbtLimpar = nullptr;
@@ -306,7 +307,6 @@ private:
     bool m_eventoAlterado = false;
     bool m_fechado = false;
     int m_tipoAtivacao = 0;
-    int m_quantidadeAnterior = 0;
     Currency m_aluguelCarregado;
     Currency m_aluguelGravado;
     QString m_diretorioImagens;

@@ -15,6 +15,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -196,4 +199,32 @@ TEST_F(AssistantDbTest, ThePropertyNodesEditItemOpensTheAssistantAtItsPage)
     EXPECT_EQ(paginaAberta, pagina_imovel::Croqui);
     EXPECT_EQ(rua, QStringLiteral("RUA DA DIREITA"));
     fgRegistraCadastro(QStringLiteral("TfrmAssCadImo"), {});
+}
+
+TEST_F(AssistantDbTest, EscClosesWithoutSavingAndF1DoesNothing)
+{
+    abre(1, pagina_imovel::Complementares);
+    QTest::keyClick(janela, Qt::Key_F1);
+    EXPECT_TRUE(janela->isVisible());
+    QTest::keyClick(janela, Qt::Key_Escape);
+    EXPECT_FALSE(janela->isVisible());
+    EXPECT_NE(janela->result(), mrOk);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM TAB_EVE"), "0");
+}
+
+TEST_F(AssistantDbTest, TheQuantityArrowsChangeAndStoreTheCount)
+{
+    abre(1, pagina_imovel::Caracteristicas);
+    QTreeWidgetItem *quartos = janela->trvCaracImoveis->topLevelItem(0)->child(0);
+    janela->trvCaracImoveis->setCurrentItem(quartos);
+    EXPECT_EQ(janela->edQuantidade->text(), QStringLiteral("2"));
+    janela->udQuantidadeAcima->click();
+    EXPECT_EQ(janela->edQuantidade->text(), QStringLiteral("3"));
+    janela->udQuantidadeAbaixo->click();
+    janela->udQuantidadeAbaixo->click();
+    EXPECT_EQ(janela->edQuantidade->text(), QStringLiteral("1"));
+    janela->bbtGravarSair->click();
+    EXPECT_EQ(janela->result(), mrOk);
+    EXPECT_EQ(scalar("SELECT IMC_QTD FROM TAB_IMC WHERE IMO_ISN = 5"), "1");
+    EXPECT_EQ(rowsText("SELECT TVE_ISN FROM TAB_EVE"), QStringLiteral("1006"));
 }
