@@ -443,8 +443,7 @@ bool TfrmAssCadImo::GravaDadosComplementares()
         const auto detalhe = fgDivideTextoMemo(memoTextoDetalhe->toPlainText());
         ds.setValue(QStringLiteral("IMO_DES_TXT_DET"), detalhe.first);
         ds.setValue(QStringLiteral("IMO_DES_TXT_DET_2"), detalhe.second);
-        ds.setValue(QStringLiteral("DTE_ISN"),
-                    ckbDestaque->isChecked() ? chaveOuNulo(fgPegaChaveCombo(cbbDestaquesEspeciais)) : QVariant());
+        ds.setValue(QStringLiteral("DTE_ISN"), chaveOuNulo(fgPegaChaveCombo(cbbDestaquesEspeciais)));
         ds.setValue(QStringLiteral("FIL_ISN"), ds.value(QStringLiteral("IMO_TIP_CHV_MAT")).toInt() == 2
                                                    ? chaveOuNulo(fgPegaChaveCombo(cbbFilial))
                                                    : QVariant());
