@@ -30,6 +30,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -853,12 +854,20 @@ QWidget *TfrmAssCadImo::criaPaginaCondominio()
         w->setVisible(gPr3TipTaxLixoSeparadoCond);
 
     connect(ckbFazParteCondominio, &QCheckBox::toggled, this, [this] { ckbFazParteCondominioClick(); });
-    connect(cbbCondominio, &QComboBox::activated, this, [this] { cbbCondominioExit(); });
+    // Leaving the combo with a condominium chosen offers its default values.
+    cbbCondominio->installEventFilter(this);
     connect(sbtNovoCondominio, &QToolButton::clicked, this, [this] { sbtNovoCondominioClick(); });
     fgOrdemTabulacao({ckbFazParteCondominio, cbbCondominio, sbtNovoCondominio, rgCondControlado, rgCondPago,
                       rgPrestaContas, rgGarantido, edDiaVencimento, edValorCondominio, cbbTipoLancCondImo,
                       edProporcaoCondominio, edValorTaxaLixo, edProporcaoTaxaLixo});
     return pagina;
+}
+
+bool TfrmAssCadImo::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (objeto == cbbCondominio && evento->type() == QEvent::FocusOut)
+        cbbCondominioExit();
+    return DialogoRegistro::eventFilter(objeto, evento);
 }
 
 void TfrmAssCadImo::ckbFazParteCondominioClick()

@@ -253,6 +253,7 @@ public:
 
 protected:
     void done(int resultado) override;
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:

@@ -228,3 +228,17 @@ TEST_F(AssistantDbTest, TheQuantityArrowsChangeAndStoreTheCount)
     EXPECT_EQ(scalar("SELECT IMC_QTD FROM TAB_IMC WHERE IMO_ISN = 5"), "1");
     EXPECT_EQ(rowsText("SELECT TVE_ISN FROM TAB_EVE"), QStringLiteral("1006"));
 }
+
+TEST_F(AssistantDbTest, StoringOrClearingWithoutACharacteristicAsksForOne)
+{
+    abre(1, pagina_imovel::Caracteristicas);
+    janela->trvCaracImoveis->setCurrentItem(nullptr);
+    for (QPushButton *b : {janela->bbtGravar, janela->bbtLimpar}) {
+        recorder->clear();
+        b->click();
+        ASSERT_FALSE(recorder->empty()) << b->objectName().toStdString();
+        EXPECT_EQ(recorder->last().text, QStringLiteral("Selecione uma característica da árvore !!"));
+        EXPECT_EQ(recorder->last().caption, QStringLiteral("Atenção !!"));
+        EXPECT_EQ(recorder->last().icon, ui::Icon::Error);
+    }
+}

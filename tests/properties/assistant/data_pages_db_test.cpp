@@ -8,7 +8,9 @@
 #include "properties/assistant/assistant_data_module.h"
 #include "properties/assistant/assistant_pages.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -220,8 +222,11 @@ TEST_F(AssistantDbTest, ChoosingACondominiumOffersItsDefaultValue)
     abre(1, pagina_imovel::Condominio);
     janela->ckbFazParteCondominio->setChecked(true);
     janela->edValorCondominio->setText(QStringLiteral("250,00"));
-    recorder->answers.push_back(ui::Answer::Yes);
     fgSelecionaItemCombo(janela->cbbCondominio, 1);
+    EXPECT_TRUE(recorder->empty());                  // asked when the combo is left
+    recorder->answers.push_back(ui::Answer::Yes);
+    QFocusEvent saida(QEvent::FocusOut);
+    QApplication::sendEvent(janela->cbbCondominio, &saida);
     ASSERT_FALSE(recorder->empty());
     EXPECT_EQ(recorder->last().text,
               QStringLiteral("O valor padrão de condominio para o condominio escolhido é diferente \ndo valor cadastrado "
