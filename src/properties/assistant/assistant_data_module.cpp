@@ -113,7 +113,7 @@ void TdmCarTipoImo::declaraCampos()
     }
     DataSetField &tributo = oculto("IMO_COD_TRIB", FieldType::String, QStringLiteral("Código do Tributo"));
     tributo.size = 10;
-    tributo.editMask = QStringLiteral("99999\\-99;0;_");
+    tributo.editMask = QStringLiteral(R"(99999\-99;0;_)");
     oculto("FIL_ISN", FieldType::Integer, QStringLiteral("filial responsável pelas chaves"));
     qryImoveis.readOtherColumns = true;
 }

@@ -669,7 +669,7 @@ QWidget *TfrmAssCadImo::criaPaginaIptu()
     dbedVencIptu = new MaskEdit(QStringLiteral("99\\/99\\/9999;_"), grbGerais);
     dbedVencIptu->setObjectName(QStringLiteral("dbedVencIptu"));
     dbedObsIptu = fgEditorRegistro("dbedObsIptu", 255, grbGerais);
-    dbedCodTributo = new MaskEdit(QStringLiteral("99999\\-99;0;_"), grbGerais);
+    dbedCodTributo = new MaskEdit(QStringLiteral(R"(99999\-99;0;_)"), grbGerais);
     dbedCodTributo->setObjectName(QStringLiteral("dbedCodTributo"));
     ckbPgtoAdm = caixa("ckbPgtoAdm", QStringLiteral("Pagamento na Administradora"), grbGerais);
     ckbLancGar = caixa("ckbLancGar", QStringLiteral("Lançamento com garantia"), grbGerais);
