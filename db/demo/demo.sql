@@ -314,6 +314,25 @@ UPDATE TAB_IMO SET IMO_DES_INSC_IPTU = '104234', IMO_DES_DVINSC_IPTU = '5', IMO_
     PES_ISN_CAP = 21, PES_ISN_GER = 20 WHERE IMO_ISN = 4;
 UPDATE TAB_IMO SET IMO_DES_INSC_IPTU = '220871', IMO_DES_DVINSC_IPTU = '1', IMO_DAT_VEN_IPTU = '2026-03-15 00:00:00',
     IMO_TIP_IPTU_INQ = 3, IMO_TIP_ANU_POVO = 1, IMO_TIP_DEST_POVO = 1 WHERE IMO_ISN = 2;
+-- The registration assistant's pages of properties 1 and 4: complementary and web data,
+-- the location sketch, IPTU and condominium.
+UPDATE TAB_IMO SET IMO_TIP_RESP_ENC = 1, IMO_TIP_LANC_ENC_DISP = 0, IMO_TIP_CHV_MAT = 2, FIL_ISN = 1, FIL_ISN_ADM = 1,
+    IMO_DES_TXT_DEST = 'Apartamento reformado, dois dormitórios, sacada com vista para a praça.', IMO_TIP_USAR_TXT_DET = 1,
+    IMO_DES_TXT_DET = 'Prédio com portaria 24 horas, elevador e uma vaga de garagem coberta.', IMO_NUM_SEQ_PC = 101,
+    IMO_TIP_ANU_DN = 1, IMO_DES_TXT_ANU_DN = 'Apartamento no centro, perto de tudo.',
+    IMO_DES_LOG_DIR_1 = 'Rua Sete de Setembro', IMO_DES_LOG_DIR_2 = 'Rua Vilaça', IMO_DES_LOG_ESQ_1 = 'Rua Rubião Júnior',
+    IMO_DES_LOG_ESQ_2 = 'Rua Humaitá', IMO_DES_LOG_TRAS = 'Rua Coronel José Monteiro', IMO_DES_REF_1 = 'Praça Afonso Pena',
+    IMO_DES_REF_2 = 'Catedral', IMO_DES_ONB = 'Linha 101 - Centro', IMO_DES_ONB_ONDE_PEGAR = 'Terminal Central',
+    IMO_DES_ONB_ONDE_DESCER = 'Praça Afonso Pena', IMO_DES_NOM_CND = 'Edifício São José',
+    IMO_VAL_PRIM_IPTU_PROP = 310.40, IMO_QTD_PAR_EXT_PROP = 9, IMO_VAL_PAR_EXT_PROP = 105.20,
+    IMO_VAL_PRIM_IPTU_INQ = 0, IMO_QTD_PAR_EXT_INQ = 0, IMO_VAL_PAR_EXT_INQ = 0, IMO_OBS_IPTU = 'Carnê entregue ao inquilino.',
+    IMO_COD_TRIB = '0123401', IMO_TIP_CDM = 1, IMO_TIP_GAR_COND = 1, IMO_COD_TPL_COND = 4, IMO_PCT_SOB_COND = 100,
+    IMO_VAL_TAX_LIXO = 0, IMO_PCT_TAX_LIXO_COND = 0 WHERE IMO_ISN = 1;
+UPDATE TAB_IMO SET IMO_TIP_RESP_ENC = 0, IMO_TIP_LANC_ENC_DISP = 1, IMO_TIP_CHV_MAT = 1, IMO_TIP_ANU_DN = 0,
+    IMO_DES_LOG_DIR_1 = 'Rua Sete de Setembro', IMO_DES_LOG_ESQ_1 = 'Rua Rubião Júnior', IMO_DES_LOG_TRAS = 'Rua Coronel José Monteiro',
+    IMO_DES_REF_1 = 'Praça Afonso Pena', IMO_DES_NOM_CND = 'Edifício São José',
+    IMO_VAL_PRIM_IPTU_PROP = 980.00, IMO_QTD_PAR_EXT_PROP = 0, IMO_VAL_PAR_EXT_PROP = 0, IMO_TIP_IPTU_PGTO = 1,
+    IMO_TIP_CDM = 1, IMO_TIP_GAR_COND = 0, IMO_COD_TPL_COND = 4, IMO_PCT_SOB_COND = 100 WHERE IMO_ISN = 4;
 INSERT INTO TAB_TOI (TOI_ISN, TOI_DES) VALUES
 (1, 'MANUTENÇÃO'), (2, 'RECLAMAÇÃO DE VIZINHO');
 INSERT INTO TAB_OIM (OIM_ISN, IMO_ISN, OIM_DAT, PES_ISN, PES_ISN_RESP, OIM_DES_001, OIM_STA, OIM_TIP, OIM_TIP_CNF, TOI_ISN) VALUES

@@ -1,11 +1,14 @@
 #include "properties/properties_registration.h"
 
+#include "core/nodes/editor_registry.h"
 #include "core/nodes/node_classes.h"
 #include "core/nodes/property_search.h"
 #include "people/handover/people_tools.h"
 #include "people/handover/property_group_picker.h"
 #include "people/reservations/reservation_pickers.h"
 #include "platform/ui/mask_edit.h"
+#include "properties/assistant/assistant_data_module.h"
+#include "properties/assistant/registration_assistant.h"
 #include "properties/documents/documents.h"
 #include "properties/groupsearch/group_search.h"
 #include "properties/images/shared_images.h"
@@ -72,6 +75,14 @@ void fgRegistraFerramentasImoveis()
             return std::nullopt;
         return GrupoImovelEscolhido{grupo->Isn, grupo->Descricao};
     });
+    // The property node's edit items and the property search open the assistant at a page.
+    fgRegistraCadastro(QStringLiteral("TfrmAssCadImo"), [](const PedidoCadastro &p) {
+        TfrmAssCadImo janela;
+        janela.IsnImovel = p.chave;
+        janela.AtivaPagina(p.pagina);
+        janela.IniciaAssistente(p.modo);
+        janela.ShowModal();
+    });
     // The people search's "Documentos Arquivados": the documents of the selected person.
     fgRegistraFerramentaPessoas(QStringLiteral("TfrmControleDocumentos"), [](const PedidoFerramentaPessoas &p) {
         TfrmControleDocumentos janela(p.dono);
@@ -85,9 +96,14 @@ void fgRegistraFerramentasImoveis()
 void fgIniciaModuloImoveis()
 {
     fgIniciaImagensImoveis();
+    // The assistant's record and the general characteristics tree's builder live for the
+    // whole run, so they exist before the assistant and the reports; the tree itself is
+    // built at its first use (fgArvoreCaracteristicas).
+    fgIniciaCadastroImoveis();
 }
 
 void fgFinalizaModuloImoveis()
 {
+    fgFinalizaCadastroImoveis();
     fgFinalizaImagensImoveis();
 }

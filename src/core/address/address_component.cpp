@@ -121,6 +121,13 @@ CamposEndereco CamposEndereco::grupo()
             QStringLiteral("CND_COD_BAI"), QStringLiteral("CND_NUM_CEP")};
 }
 
+CamposEndereco CamposEndereco::imovel()
+{
+    return {QStringLiteral("LOC_ISN"), QStringLiteral("IMO_DES_LOG"), QStringLiteral("LOG_ISN"),
+            QStringLiteral("IMO_NUM_END"), QStringLiteral("IMO_DES_COM"), QStringLiteral("IMO_DES_BAI"),
+            QStringLiteral("BAI_ISN"), QStringLiteral("IMO_NUM_CEP")};
+}
+
 QString clEndereco::Localidade::textoLista() const
 {
     return nome.trimmed() + QStringLiteral(" (") + estSig + u')';

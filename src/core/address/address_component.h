@@ -50,6 +50,8 @@ struct CamposEndereco
     static CamposEndereco correspondencia();
     // A property group's address (TAB_CND).
     static CamposEndereco grupo();
+    // A property's address (TAB_IMO).
+    static CamposEndereco imovel();
 };
 
 // One street candidate of a search, owned by the candidate list.
