@@ -25,6 +25,8 @@
 #include "core/text/question_box.h"
 #include "platform/db/transaction.h"
 
+#include <algorithm>
+
 using aprovacoes::Interrompida;
 
 namespace {
@@ -258,9 +260,9 @@ RespostasRetornoChaves fgPerguntaRetornoChaves()
     RespostasRetornoChaves r;
     r.Registra = fgMostraPergunta(QStringLiteral("Deseja registrar retorno de chaves ao proprietário ?"), kAtencaoExc, 2, 1);
     if (r.Registra
-        && fgMostraPergunta(QStringLiteral("Deseja incluir alguma observação ref. ao destino das chaves \rdo(s) imóvei(s) "
-                                           "do contrato ?"),
-                            kAtencaoExc, 2, 1))
+        && fgMostraPergunta(
+            QStringLiteral("Deseja incluir alguma observação ref. ao destino das chaves \rdo(s) imóvei(s) do contrato ?"),
+            kAtencaoExc, 2, 1))
         r.Observacao = fgRequisitaObsChaves();
     return r;
 }
@@ -325,9 +327,10 @@ bool fgAprovaContratoAdm(int ctaIsn, bool dispensaVistoria, const QString &obser
 
         const QVector<int> imoveis = imoveisDoContrato(ctaIsn);
         PoolQuery q;
-        q->sql(QStringLiteral("UPDATE TAB_IMO SET CTA_ISN = :pCtaIsn, IMO_STA = :pImoSta WHERE IMO_ISN") + em(imoveis));
-        q->param(QStringLiteral("pCtaIsn")) = ctaIsn;
-        q->param(QStringLiteral("pImoSta")) = dispensaVistoria ? kImovelDisponivel : kImovelAVistoriar;
+        q->sql(QStringLiteral("UPDATE TAB_IMO SET CTA_ISN = :CTA_ISN, IMO_STA = :IMO_STA WHERE IMO_ISN IN (")
+               + fgParametrosListaChaves(QStringLiteral("pK"), int(std::max<qsizetype>(imoveis.size(), 1))) + u')');
+        q->param(QStringLiteral("CTA_ISN")) = ctaIsn;
+        q->param(QStringLiteral("IMO_STA")) = dispensaVistoria ? kImovelDisponivel : kImovelAVistoriar;
         lista_chaves::atribui(*q, imoveis);
         executa(*q);
 
@@ -397,7 +400,7 @@ bool fgAprovaContratoAdm(int ctaIsn, bool dispensaVistoria, const QString &obser
         aprovacoes::registraFalha(desfaz, QStringLiteral(" Erro aprovando contrato de administração .. ")
                                                + QString::fromUtf8(e.what()),
                                   50003, QStringLiteral("Erro Aprovando Contrato de Administração"), kEntidadeContratoAdm,
-                                  ctaIsn);
+                                  ctaIsn, 4010);
         return false;
     }
 }
@@ -596,7 +599,7 @@ bool fgAprovaRenegociacaoCta(int ctaIsn, bool dispensaVistoria, const QString &o
         return true;
     } catch (const std::exception &e) {
         aprovacoes::registraFalha(desfaz, textoLog + QString::fromUtf8(e.what()), 50003, textoErro, kEntidadeContratoAdm,
-                                  ctaIsn);
+                                  ctaIsn, 4012);
         return false;
     }
 }
@@ -925,9 +928,8 @@ bool fgExcluiImoveisContratoAdm(const QVector<int> &imoveis, int ctaIsn)
             lista_chaves::atribui(*q, imoveis);
             q->open();
             if (q->field(0).asInteger() > 0)
-                recusa(QStringLiteral("Existem imóveis a serem excluídos do contrato \rque fazem parte de contratos de "
-                                      "locação ativos ou em proposta. \rPor favor exclua, rescinda ou encerre os contratos "
-                                      "de locação desses imóveis \rpara poder então excluí-los do contrato de administração"));
+                recusa(QStringLiteral(
+                    "Existem imóveis a serem excluídos do contrato \rque fazem parte de contratos de locação ativos ou em proposta. \rPor favor exclua, rescinda ou encerre os contratos de locação desses imóveis \rpara poder então excluí-los do contrato de administração"));
         }
         const QDate menor = menorLancamentoAberto(imoveis, hoje);
         if (menor.isValid()) {

@@ -19,7 +19,7 @@ QVector<int> chaves(Query &q)
 }
 
 void registraFalha(bool transacaoDesfeita, const QString &textoLog, int tipo, const QString &historico,
-                   int tipoEntidade, int chaveEntidade)
+                   int tipoEntidade, int chaveEntidade, int tipoSucesso)
 {
     try {
         fgGravaLog(fgCarimbo() + textoLog);
@@ -27,7 +27,7 @@ void registraFalha(bool transacaoDesfeita, const QString &textoLog, int tipo, co
     }
     try {
         const int ultimo = fgPegaUltimoTipoEvento();
-        if (ultimo == 0)
+        if (ultimo == 0 || (tipoSucesso != 0 && ultimo == tipoSucesso))
             fgGravaEvento(tipo, historico, gPesIsnUsuario, 0, tipoEntidade, chaveEntidade);
         else if (transacaoDesfeita)
             fgGravaEvento(ultimo, fgPegaHistoricoUltimoEvento(), gPesIsnUsuario, 0, tipoEntidade, chaveEntidade);

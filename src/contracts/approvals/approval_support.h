@@ -25,10 +25,12 @@ public:
 QVector<int> chaves(Query &q);
 
 // The log line (stamp + texto) and the failure event: `tipo` with `historico` when nothing
-// was written since the operation cleared the memory; otherwise, when the operation rolled back
-// a transaction of its own, the last event again, since its row went with it. Never throws.
+// was written since the operation cleared the memory (or only the operation's own success
+// event `tipoSucesso`, which went with the rollback); otherwise, when the operation rolled
+// back a transaction of its own, the last event again, since its row went with it. Never
+// throws.
 void registraFalha(bool transacaoDesfeita, const QString &textoLog, int tipo, const QString &historico,
-                   int tipoEntidade, int chaveEntidade);
+                   int tipoEntidade, int chaveEntidade, int tipoSucesso = 0);
 
 } // namespace aprovacoes
 

@@ -385,7 +385,7 @@ bool fgAprovaContratoLV(int conIsn, int titular, ListaParcelas &parcelas, const 
         if (respostas)
             processo.DescartaResponsaveis();
         aprovacoes::registraFalha(desfaz, QStringLiteral(" .. ") + erro + QString::fromUtf8(e.what()), 4005, erro,
-                                  kEntidadeContrato, conIsn);
+                                  kEntidadeContrato, conIsn, 4011);
         return false;
     }
 }

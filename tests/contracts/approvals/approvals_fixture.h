@@ -9,7 +9,6 @@
 #include "core/services/data_module.h"
 #include "core/services/session.h"
 
-#include <memory>
 #include <stdexcept>
 
 class ApprovalsDbTest : public AccountEngineDbTest
@@ -86,19 +85,6 @@ protected:
         for (const auto &e : eventos())
             t << e.first;
         return t;
-    }
-
-    // Makes a table unreachable (renamed) until the returned guard goes.
-    struct TabelaFora
-    {
-        ApprovalsDbTest *teste;
-        QString tabela;
-        ~TabelaFora() { teste->exec(QStringLiteral("ALTER TABLE %1_FORA RENAME TO %1").arg(tabela)); }
-    };
-    [[nodiscard]] std::unique_ptr<TabelaFora> semTabela(const QString &tabela)
-    {
-        exec(QStringLiteral("ALTER TABLE %1 RENAME TO %1_FORA").arg(tabela));
-        return std::make_unique<TabelaFora>(TabelaFora{this, tabela});
     }
 
     QDate hoje;
