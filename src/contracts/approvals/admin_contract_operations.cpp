@@ -388,8 +388,8 @@ bool fgAprovaContratoAdm(int ctaIsn, bool dispensaVistoria, const QString &obser
 
         fgGravaLog(fgCarimbo() + QStringLiteral(" Aprovação de contrato de administração .. ") + texto);
         fgGravaEvento(4010, texto, gPesIsnUsuario, 0, kEntidadeContratoAdm, ctaIsn);
-        if (gAntesConfirmacaoAprovacao)
-            gAntesConfirmacaoAprovacao();
+        if (gAntesConfirmacaoOperacao)
+            gAntesConfirmacaoOperacao();
         tx.commit();
         if (respostas)
             processo.DescartaResponsaveis();
@@ -593,8 +593,8 @@ bool fgAprovaRenegociacaoCta(int ctaIsn, bool dispensaVistoria, const QString &o
         q->param(QStringLiteral("pCtaIsn")) = ctaIsn;
         executa(*q);
         fgGravaEvento(4012, texto, gPesIsnUsuario, 0, kEntidadeContratoAdm, ctaIsn);
-        if (gAntesConfirmacaoAprovacao)
-            gAntesConfirmacaoAprovacao();
+        if (gAntesConfirmacaoOperacao)
+            gAntesConfirmacaoOperacao();
         tx.commit();
         return true;
     } catch (const std::exception &e) {
@@ -771,9 +771,10 @@ bool terminaContratoAdm(int ctaIsn, const QDate &data, int motivo)
         }
         if (!fgExcluiPrestacoesContasVazias(donos))
             throw Interrompida("Erro excluindo prestações de contas vazias");
-        if (rescisao) {
+        if (rescisao)
             texto = QStringLiteral("Rescisão de Contrato de Administração ") + fgPegaCodigoContratoAdm(ctaIsn);
-        }
+        if (gAntesConfirmacaoOperacao)
+            gAntesConfirmacaoOperacao();
         tx.commit();
         fgMostraMensagem(rescisao ? QStringLiteral("Cancelamento efetuado com sucesso !!")
                                   : QStringLiteral("Encerramento efetuado com sucesso !!"),

@@ -34,5 +34,5 @@ void registraFalha(bool transacaoDesfeita, const QString &textoLog, int tipo, co
 
 } // namespace aprovacoes
 
-// A test seam: called just before each approval commits.
-inline std::function<void()> gAntesConfirmacaoAprovacao;
+// A test seam: called just before each approval, rescission or termination commits.
+inline std::function<void()> gAntesConfirmacaoOperacao;

@@ -374,8 +374,8 @@ bool fgAprovaContratoLV(int conIsn, int titular, ListaParcelas &parcelas, const 
         fgGravaLog(fgCarimbo() + QStringLiteral("Aprovacao do Contrato de Locacao (ISN ") + QString::number(conIsn)
                    + QStringLiteral(")") + texto);
         fgGravaEvento(4011, texto, gPesIsnUsuario, 0, kEntidadeContrato, conIsn);
-        if (gAntesConfirmacaoAprovacao)
-            gAntesConfirmacaoAprovacao();
+        if (gAntesConfirmacaoOperacao)
+            gAntesConfirmacaoOperacao();
         tx.commit();
         if (respostas)
             processo.DescartaResponsaveis();

@@ -330,10 +330,14 @@ TEST_F(RescissionDbTest, AFailureRollsTheRescissionBackWithEvent4006)
 {
     recorder->answers = {Answer::Yes, Answer::No};
     const QString antes = tabelas({kImoveis, kVinculos, QStringLiteral("SELECT * FROM TAB_CTA ORDER BY CTA_ISN")});
-    exec(QStringLiteral("DROP TABLE TAB_PTA"));
+    falhaAoConfirmar();
     EXPECT_FALSE(fgCancelaContratoAdm(60, hoje));
     EXPECT_EQ(tabelas({kImoveis, kVinculos, QStringLiteral("SELECT * FROM TAB_CTA ORDER BY CTA_ISN")}), antes);
-    EXPECT_EQ(eventos().last().first, 4006);
+    EXPECT_EQ(eventos().last(), qMakePair(4006, QStringLiteral("Erro no cancelamento do Contrato de Administração (ISN 60)")));
+    recorder->answers = {Answer::Yes, Answer::No};
+    EXPECT_FALSE(fgEncerraContratoAdm(60, hoje));
+    EXPECT_EQ(eventos().last(), qMakePair(4006, QStringLiteral("Erro no Encerramento do Contrato de Administração (ISN 60)")));
+    EXPECT_TRUE(log().contains(QStringLiteral(" erro tela renegociacoes linha 2840 .. falha simulada")));
 }
 
 // ---------------------------------------------------------------------------------------

@@ -39,7 +39,7 @@ protected:
     {
         for (const RecordedMessage &m : recorder->messages)
             EXPECT_FALSE(m.question && m.inTransaction) << "asked inside a transaction: " << m.text.toStdString();
-        gAntesConfirmacaoAprovacao = nullptr;
+        gAntesConfirmacaoOperacao = nullptr;
         gPesIsnUsuario = m_usuario;
         gCrsIsnLoc = m_crsLoc;
         gCrsIsnVen = m_crsVen;
@@ -60,7 +60,7 @@ protected:
     // A failure in the last step before the commit.
     void falhaAoConfirmar()
     {
-        gAntesConfirmacaoAprovacao = [] { throw std::runtime_error("falha simulada"); };
+        gAntesConfirmacaoOperacao = [] { throw std::runtime_error("falha simulada"); };
     }
 
     QStringList perguntas() const
