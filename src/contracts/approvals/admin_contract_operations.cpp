@@ -252,6 +252,7 @@ bool fgMovimentaChavesContratoAdm(int imovel, int situacao, int proprietario, co
         return true;
     }
     clChave chave;
+    chave.OfereceProcessoVisitante = false;
     return chave.RegistraMovimentacao(imovel, situacao, detentor, data.startOfDay(), quantidade, observacao, QDateTime());
 }
 

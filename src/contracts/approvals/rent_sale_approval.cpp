@@ -322,6 +322,7 @@ bool fgAprovaContratoLV(int conIsn, int titular, ListaParcelas &parcelas, const 
 
         for (int imo : imoveis) {
             clChave chave;
+            chave.OfereceProcessoVisitante = false;
             if (!chave.RegistraMovimentacao(imo, codes::situacao_chave::ComInquilinoComprador, titular,
                                             inicioParcelas.startOfDay(), fgPegaQtdChavesImovel(imo), observacaoChaves,
                                             QDateTime()))

@@ -118,6 +118,12 @@ TEST_F(AdminContractDbTest, KeyMovementsFollowTheHolderRule)
             << c.situacao;
         ++imo;
     }
+    // Keys that come back from a visitor through a contract operation offer no CRM process.
+    rows().property(220);
+    rows().keys(220).situation(4).visitor(3);
+    ASSERT_TRUE(fgMovimentaChavesContratoAdm(220, 1, 50, hoje, 1, QString()));
+    EXPECT_EQ(um(QStringLiteral("SELECT HCH_TIP_MOV FROM TAB_HCH WHERE IMO_ISN = 220")), QStringLiteral("2"));
+    EXPECT_TRUE(recorder->messages.empty());
 }
 
 TEST_F(AdminContractDbTest, AFailureInTheLastStepOfTheApprovalLeavesEveryRow)

@@ -86,6 +86,29 @@ TEST_F(RentSaleApprovalDbTest, InstalmentsBeforeTheStartGetNoAccountAndTheContra
     EXPECT_EQ(caixas(), QStringList{QStringLiteral("Contrato aprovado.")});
 }
 
+TEST_F(RentSaleApprovalDbTest, TheDepositAccountTheReservationsAndTheEndOfTheContract)
+{
+    const bool gerCau = gPr4TipGerCtaCau;
+    const int codCau = gPr2CodCaucao;
+    gPr4TipGerCtaCau = true;
+    gPr2CodCaucao = 9;
+    gFimContratoPelasParcelas = true;
+    rows().entryType(9).name(QStringLiteral("CAUÇÃO")).category(0);
+    contrato();
+    exec(QStringLiteral("UPDATE TAB_CON SET CON_TIP_FIA = 4, CON_TIP_CAU = 1, CON_VAL_CAU = 3000 WHERE CON_ISN = 80"));
+    rows().reservation(5).person(7).property(210);
+    ListaParcelas lista = parcelas(QDate(2025, 7, 10), 3);
+    const bool ok = fgAprovaContratoLV(80, 7, lista, QDate(2025, 7, 1), QString());
+    gPr4TipGerCtaCau = gerCau;
+    gPr2CodCaucao = codCau;
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(um(QStringLiteral("SELECT CCO_TIP_LAN, PES_ISN, CCO_SIG, CCO_NUM, CCO_VAL_ORI, CCO_DES_HIS, IMO_ISN, CTA_ISN, "
+                                "CCO_NUM_PER, CCO_QTD_PARC, CCO_TIP_QTD FROM TAB_CCO WHERE TPL_ISN = 9")),
+              QStringLiteral("2 7 CAUCAO 1 3000 Fiança caução do contrato 210 60 2 1 0"));
+    EXPECT_EQ(um(QStringLiteral("SELECT RES_STA FROM TAB_RES WHERE RES_ISN = 5")), QStringLiteral("0"));
+    EXPECT_EQ(um(QStringLiteral("SELECT CON_DAT_FIM_CTR FROM TAB_CON WHERE CON_ISN = 80")), QStringLiteral("10/09"));
+}
+
 TEST_F(RentSaleApprovalDbTest, ASaleLeavesThePropertySold)
 {
     contrato(2);
