@@ -332,6 +332,29 @@ TEST_F(RescissionDbTest, DecliningOrARentContractChangesNothingAndAnswersTrue)
     EXPECT_EQ(tabelas(consultas), antes);
 }
 
+TEST_F(RescissionDbTest, AReturnedPropertyBlocksTheRescissionButNotTheTermination)
+{
+    // A property given back by its tenant (state 3) still names its rent contract.
+    rows().contract(80).status(5).unit(200);
+    exec(QStringLiteral("UPDATE TAB_IMO SET CON_ISN = 80, IMO_STA = 3 WHERE IMO_ISN = 200"));
+    EXPECT_TRUE(fgCancelaContratoAdm(60, hoje));
+    EXPECT_EQ(um(QStringLiteral("SELECT CTA_STA FROM TAB_CTA WHERE CTA_ISN = 60")), QStringLiteral("2"));
+    recorder->clear();
+    recorder->answers = {Answer::Yes, Answer::No};
+    EXPECT_TRUE(fgEncerraContratoAdm(60, hoje));
+    EXPECT_EQ(um(QStringLiteral("SELECT CTA_STA FROM TAB_CTA WHERE CTA_ISN = 60")), QStringLiteral("6"));
+}
+
+TEST_F(RescissionDbTest, EntriesOnASentStatementStopTheExclusion)
+{
+    lancamentoEnviado(200, hoje.addDays(3));
+    const QString antes = tabelas({kImoveis, kVinculos, kChaves});
+    EXPECT_FALSE(fgExcluiImoveisContratoAdm(QStringLiteral("200"), 60));
+    EXPECT_EQ(tabelas({kImoveis, kVinculos, kChaves}), antes);
+    ASSERT_FALSE(caixas().isEmpty());
+    EXPECT_EQ(caixas().first(), QStringLiteral(" Existe PC enviada que será afetada pelo processo !!"));
+}
+
 TEST_F(RescissionDbTest, AFailureRollsTheRescissionBackWithEvent4006)
 {
     recorder->answers = {Answer::Yes, Answer::No};
