@@ -481,6 +481,10 @@ INSERT INTO TAB_CTA (CTA_ISN, CTA_DES, CTA_STA, CTA_DAT, CTA_DAT_APR, CTA_TIP_CO
 -- The advertising of the second contract's properties is not the agency's cost.
 UPDATE TAB_CTA SET CTA_TIP_ANU_ALU = 0 WHERE CTA_ISN = 2;
 UPDATE TAB_CTA SET CTA_TIP_ANU_ALU = 1 WHERE CTA_ISN <> 2;
+-- Advertising debits: the fourth contract charges its owner for rent advertising on a
+-- rescission and never for sale advertising; the sixth when the property is let or sold.
+UPDATE TAB_CTA SET CTA_TIP_DEB_ANL = 4, CTA_TIP_DEB_ANV = 2 WHERE CTA_ISN = 4;
+UPDATE TAB_CTA SET CTA_TIP_DEB_ANL = 3, CTA_TIP_DEB_ANV = 3, CTA_VAL_ANU_ALU = 90.00 WHERE CTA_ISN = 6;
 INSERT INTO TAB_PCT (PCT_ISN, CTA_ISN, PES_ISN, PCT_PCT) VALUES
 (1, 1, 2, 100.0), (2, 2, 3, 50.0), (3, 2, 4, 50.0), (4, 3, 5, 100.0), (5, 4, 6, 100.0), (6, 5, 17, 100.0),
 (7, 6, 18, 100.0);
@@ -626,6 +630,11 @@ INSERT INTO TAB_PTA (PTA_ISN, IMO_ISN, PES_ISN, PTA_PCT, PTA_QTD, PTA_DAT_LIM, P
 (1, 12, 19, 25.00, 1, '2027-06-30 00:00:00', 2, 1), (2, 3, 19, 20.00, 0, NULL, 2, 0);
 INSERT INTO TAB_LIM (LIM_ISN, LIM_TIP, LIM_DAT_INI, LIM_DES_TIT, LIM_QTD, LIM_NUM_INI, LIM_NUM_PER, LIM_VAL, LIM_DES_HIS, LIM_TIP_PRE_CON, LIM_TIP_GAR, TPL_ISN, IMO_ISN, CRS_ISN, USU_ISN) VALUES
 (1, 1, '2026-11-20 00:00:00', 'Manutenção do imóvel 2', 1, 1, 1, 850.00, 'Conserto do telhado', 1, 0, 32, 2, 1, 1);
+-- A pending condominium of the property of the contract in proposal, and its commissions.
+INSERT INTO TAB_LIM (LIM_ISN, LIM_TIP, LIM_DAT_INI, LIM_DES_TIT, LIM_QTD, LIM_NUM_INI, LIM_NUM_PER, LIM_VAL, LIM_DES_HIS, LIM_TIP_PRE_CON, LIM_TIP_GAR, TPL_ISN, IMO_ISN, CRS_ISN, USU_ISN) VALUES
+(2, 1, '2026-11-25 00:00:00', 'COND', 3, 1, 1, 450.00, 'Condomínio', 1, 0, 30, 4, 2, 1);
+INSERT INTO TAB_CCN (CCN_ISN, CON_ISN, CCN_TIP, PES_ISN, CCN_VAL, CCN_DAT, CCO_ISN) VALUES
+(1, 6, 1, 16, 2700.00, '2026-12-20 00:00:00', NULL), (2, 6, 2, 21, 540.00, '2026-12-20 00:00:00', NULL);
 
 -- Result centres, their movements and daily balances (credits minus debits accumulated).
 -- Movement 11 has value 0; movement 13 has no account.
@@ -720,3 +729,6 @@ INSERT INTO TAB_CAL (CAL_ISN, CON_ISN, IMO_ISN, TPL_ISN, CAL_TIP, CAL_DES_TIT, C
 INSERT INTO TAB_AND (AND_ISN, IMO_ISN, AND_DES, AND_DAT, AND_VAL, AND_STA) VALUES
 (1, 5, 'Classificados de domingo', '2026-02-01 00:00:00', 120.00, 0),
 (2, 7, 'Portal de imóveis', '2026-11-25 00:00:00', 60.00, 0);
+UPDATE TAB_AND SET CTA_ISN = 4, AND_TIP_ANU = 1, AND_DES_HIS = 'Classificados de domingo' WHERE AND_ISN = 1;
+UPDATE TAB_AND SET CTA_ISN = 5, AND_TIP_ANU = 2, AND_DES_HIS = 'Portal de imóveis' WHERE AND_ISN = 2;
+UPDATE TAB_IMO SET IMO_TIP_DEB_ANL = 4, IMO_TIP_DEB_ANV = 2 WHERE CTA_ISN = 4;

@@ -1276,6 +1276,9 @@ CREATE TABLE TAB_AND (
     AND_DAT     DATETIME,
     AND_VAL     NUMERIC(19,4),
     AND_STA     SMALLINT,
+    CTA_ISN     INTEGER,
+    AND_DES_HIS VARCHAR(255),
+    AND_TIP_ANU SMALLINT,
     PRIMARY KEY (AND_ISN)
 );
 
@@ -1287,6 +1290,19 @@ CREATE TABLE TAB_IMX (
     IMO_ISN INTEGER,
     IMX_VAL NUMERIC(19,4),
     PRIMARY KEY (IMX_ISN)
+);
+
+-- Commissions of a rent or sale contract (CCN_TIP 1 receivable by the agency, 2 to 4
+-- payable) and the payable account made for each
+CREATE TABLE TAB_CCN (
+    CCN_ISN INTEGER NOT NULL,
+    CON_ISN INTEGER,
+    CCN_TIP SMALLINT,
+    PES_ISN INTEGER,
+    CCN_VAL NUMERIC(19,4),
+    CCN_DAT DATETIME,
+    CCO_ISN INTEGER,
+    PRIMARY KEY (CCN_ISN)
 );
 
 -- Document models, their parameters and the values per contract
@@ -1429,6 +1445,14 @@ CREATE TABLE TAB_CTA (
     CTA_TIP_ANU_ALU  SMALLINT,
     CTA_NUM_DIA      INTEGER,
     CTA_OBS          TEXT,
+    CTA_DAT_ANU_ALU  DATETIME,
+    CTA_VAL_ANU_ALU  NUMERIC(19,4),
+    CTA_TIP_DEB_ANL  SMALLINT,
+    CTA_TIP_ANU_VEN  SMALLINT,
+    CTA_DAT_ANU_VEN  DATETIME,
+    CTA_VAL_ANU_VEN  NUMERIC(19,4),
+    CTA_TIP_DEB_ANV  SMALLINT,
+    PES_ISN_IND      INTEGER,
     PRIMARY KEY (CTA_ISN)
 );
 

@@ -191,7 +191,7 @@ bool clChave::RegistraMovimentacao(int imovel, int situacao, int detentor, const
 
         // The visitor who brought the keys back may want to rent: the process is his, not
         // the receiving user's.
-        if (retornoDeVisitante)
+        if (retornoDeVisitante && OfereceProcessoVisitante)
             ofereceProcessoLocacao(visitanteAtual, imovel);
 
         tx.commit();

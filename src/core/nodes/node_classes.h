@@ -257,6 +257,9 @@ public:
     QString Observacao;
     qint32 Filial = 0;          // FIL_ISN
     QString NomeFilial;         // FIL_NOM
+    // Off for movements made by a contract operation, which come from no visitor: no
+    // rental CRM process is offered then, and nothing is asked inside its transaction.
+    bool OfereceProcessoVisitante = true;
 
     void PegaDescricao(QString &descricao) override;
     void AbreCadastro(int pagina) override;
@@ -266,7 +269,8 @@ public:
 
     // Records a hand-over of a property's keys: a history line, the property's key record
     // created or updated, and, when the keys come back from a visitor, the offer of a
-    // rental CRM process for that visitor. Uses no field of this object. Runs in one
+    // rental CRM process for that visitor (unless OfereceProcessoVisitante is off). Uses no
+    // other field of this object. Runs in one
     // transaction (the caller's when one is open); false after an error (shown and logged),
     // with nothing written by a transaction of its own.
     bool RegistraMovimentacao(int imovel, int situacao, int detentor, const QDateTime &dataMovimento,
