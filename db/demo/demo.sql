@@ -701,3 +701,14 @@ INSERT INTO TAB_CAL (CAL_ISN, CON_ISN, IMO_ISN, TPL_ISN, CAL_TIP, CAL_DES_TIT, C
 INSERT INTO TAB_AND (AND_ISN, IMO_ISN, AND_DES, AND_DAT, AND_VAL, AND_STA) VALUES
 (1, 5, 'Classificados de domingo', '2026-02-01 00:00:00', 120.00, 0),
 (2, 7, 'Portal de imóveis', '2026-11-25 00:00:00', 60.00, 0);
+
+-- Receipt messages the contracts choose from, two of them chosen by LOC-0001/2025 in their
+-- sequence; the property that the copy LOC-0033/2026 leaves behind with what is still owed on it.
+INSERT INTO TAB_MSG (MSG_ISN, MSG_DES) VALUES
+(1, 'Pague em dia e ganhe desconto de pontualidade'),
+(2, 'Após o vencimento, multa de 10% e juros de 1% ao mês');
+INSERT INTO TAB_MSC (MSC_ISN, CON_ISN, MSC_DES, MSC_DAT_INI, MSC_DAT_FIM, MSG_ISN, MSC_NUM_SEQ) VALUES
+(2, 1, NULL, NULL, NULL, 1, 1),
+(3, 1, NULL, NULL, NULL, 2, 2);
+INSERT INTO TAB_IMX (IMX_ISN, CON_ISN, CTA_ISN, IMO_ISN, IMX_VAL) VALUES
+(1, 33, NULL, 5, 350.00);

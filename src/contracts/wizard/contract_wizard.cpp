@@ -118,10 +118,15 @@ TFRASSCONLV::TFRASSCONLV(QWidget *parent) : QDialog(parent)
     montaPaginaGeral(NB_ASS->widget(0));
     montaPaginaClientes(NB_ASS->widget(1));
     montaPaginaImoveis(NB_ASS->widget(2));
+    montaPaginaExcluidos(NB_ASS->widget(3));
+    montaPaginaDiferencas(NB_ASS->widget(4));
     montaPaginaFianca(NB_ASS->widget(5));
+    montaPaginaEncargos(NB_ASS->widget(6));
     montaPaginaFinanceira(NB_ASS->widget(7));
     montaPaginaPlano(NB_ASS->widget(8));
     montaPaginaModelo(NB_ASS->widget(9));
+    montaPaginaResumo(NB_ASS->widget(10));
+    ligaPaginas();
     layout->addWidget(NB_ASS, 1);
     montaBotoes();
 
@@ -141,6 +146,9 @@ TFRASSCONLV::TFRASSCONLV(QWidget *parent) : QDialog(parent)
 
 TFRASSCONLV::~TFRASSCONLV()
 {
+    // The records the lists own.
+    for (QTreeWidget *lista : {lsvClientes, lsvFiadores, lsvEncargos, lsvRespEncargos})
+        fgLiberaObjetosListView(lista);
     // The binders and the address block let go of the data module before it goes.
     delete m_binderContrato;
     delete m_binderPlano;
@@ -278,6 +286,31 @@ void TFRASSCONLV::montaPaginaGeral(QWidget *pagina)
 void TFRASSCONLV::montaPaginaClientes(QWidget *pagina)
 {
     auto *v = new QVBoxLayout(pagina);
+    auto *clientes = new QGroupBox(QStringLiteral("Inquilinos / Compradores"), pagina);
+    auto *hc = new QHBoxLayout(clientes);
+    lsvClientes = controle<QTreeWidget>("lsvClientes", clientes);
+    lsvClientes->setHeaderLabels({QStringLiteral("Titular?"), QStringLiteral("Nome"), QStringLiteral("CPF/CNPJ")});
+    lsvClientes->setRootIsDecorated(false);
+    lsvClientes->setColumnWidth(0, 70);
+    lsvClientes->setColumnWidth(1, 360);
+    hc->addWidget(lsvClientes, 1);
+    auto *botoesClientes = new QVBoxLayout;
+    btPesqCliente = controle<QPushButton>("btPesqCliente", clientes);
+    btPesqCliente->setText(QStringLiteral("Incluir"));
+    btPesqCliente->setToolTip(QStringLiteral("Inserir inquilino no contrato"));
+    btPesqCliente->setAutoDefault(false);
+    btExcCliente = controle<QPushButton>("btExcCliente", clientes);
+    btExcCliente->setText(QStringLiteral("Excluir"));
+    btExcCliente->setToolTip(QStringLiteral("Excluir a pessoa selecionada abaixo"));
+    btExcCliente->setAutoDefault(false);
+    spbTitular = controle<QToolButton>("spbTitular", clientes);
+    spbTitular->setText(QStringLiteral("Titular"));
+    botoesClientes->addWidget(btPesqCliente);
+    botoesClientes->addWidget(btExcCliente);
+    botoesClientes->addWidget(spbTitular);
+    botoesClientes->addStretch();
+    hc->addLayout(botoesClientes);
+    v->addWidget(clientes, 2);
     auto *indicador = new QGroupBox(QStringLiteral("Indicador do inquilino"), pagina);
     auto *hi = new QHBoxLayout(indicador);
     edIndicador = controle<QLineEdit>("edIndicador", indicador);
@@ -336,8 +369,23 @@ void TFRASSCONLV::montaPaginaFianca(QWidget *pagina)
     v->addWidget(dbrgrTipoFianca);
     grbFiadores = new QGroupBox(QStringLiteral("Fiadores do Contrato"), pagina);
     grbFiadores->setObjectName(QStringLiteral("grbFiadores"));
-    auto *fiadores = new QVBoxLayout(grbFiadores);
-    fiadores->addWidget(controle<QTreeWidget>("lsvFiadores", grbFiadores));
+    auto *fiadores = new QHBoxLayout(grbFiadores);
+    lsvFiadores = controle<QTreeWidget>("lsvFiadores", grbFiadores);
+    lsvFiadores->setHeaderLabels({QStringLiteral("Nome"), QStringLiteral("CPF / CGC")});
+    lsvFiadores->setRootIsDecorated(false);
+    lsvFiadores->setColumnWidth(0, 420);
+    fiadores->addWidget(lsvFiadores, 1);
+    auto *botoesFiadores = new QVBoxLayout;
+    btPesqFiadores = controle<QPushButton>("btPesqFiadores", grbFiadores);
+    btPesqFiadores->setText(QStringLiteral("Incluir"));
+    btPesqFiadores->setAutoDefault(false);
+    btExcFiador = controle<QPushButton>("btExcFiador", grbFiadores);
+    btExcFiador->setText(QStringLiteral("Excluir"));
+    btExcFiador->setAutoDefault(false);
+    botoesFiadores->addWidget(btPesqFiadores);
+    botoesFiadores->addWidget(btExcFiador);
+    botoesFiadores->addStretch();
+    fiadores->addLayout(botoesFiadores);
     v->addWidget(grbFiadores, 1);
     grbDadosFianca = new QGroupBox(QStringLiteral("Dados para Carta e Seguro Fiança"), pagina);
     grbDadosFianca->setObjectName(QStringLiteral("grbDadosFianca"));
@@ -445,10 +493,13 @@ void TFRASSCONLV::montaPaginaPlano(QWidget *pagina)
     auto *primeira = controle<MaskEdit>("dbedDataPrimeiraParcela", pagina);
     primeira->setEditMask(QStringLiteral(R"(99\/99\/9999;1;_)"));
     form->addRow(QStringLiteral("Data da 1º Parcela:"), primeira);
-    form->addRow(QStringLiteral("Dia:"), controle<QLineEdit>("dbedDiaVencimento", pagina));
+    lbDia = rotulo("Dia:", pagina, "lbDia");
+    form->addRow(lbDia, controle<QLineEdit>("dbedDiaVencimento", pagina));
     form->addRow(QStringLiteral(""), rotulo("(Colocar dia 31 para úttimo dia do mês)", pagina, "lbDia31"));
-    form->addRow(QStringLiteral("Período:"), controle<QComboBox>("dblckpPeriodoPlano", pagina));
-    form->addRow(QStringLiteral("Qtde de meses do Contrato:"), controle<QLineEdit>("dbedQtdParcelas", pagina));
+    lbPeriodoPlano = rotulo("Período:", pagina, "lbPeriodoPlano");
+    form->addRow(lbPeriodoPlano, controle<QComboBox>("dblckpPeriodoPlano", pagina));
+    lbQtdParcelas = rotulo("Qtde de meses do Contrato:", pagina, "lbQtdParcelas");
+    form->addRow(lbQtdParcelas, controle<QLineEdit>("dbedQtdParcelas", pagina));
     v->addLayout(form);
     dbrdgCalcProporcional = grupoRadio("dbrdgCalcProporcional", "Efetuar cálculo de dias de aluguel para o primeiro mês?",
                                        {QStringLiteral("Não"), QStringLiteral("Sim")}, pagina, 2);
@@ -516,6 +567,119 @@ void TFRASSCONLV::montaPaginaModelo(QWidget *pagina)
         memLista->clear();
         spbApagarLista->setEnabled(false);
     });
+}
+
+void TFRASSCONLV::montaPaginaExcluidos(QWidget *pagina)
+{
+    auto *v = new QVBoxLayout(pagina);
+    rdgChaveFica = grupoRadio("rdgChaveFica", "Chave fica:",
+                              {QStringLiteral("Na Administradora"), QStringLiteral("No Local"), QStringLiteral("Com Inquilino")},
+                              pagina, 3);
+    v->addWidget(rdgChaveFica);
+    lsbParcelasImoveis = controle<QTreeWidget>("lsbParcelasImoveis", pagina);
+    lsbParcelasImoveis->header()->setObjectName(QStringLiteral("hdrcParcelasImoveis"));
+    lsbParcelasImoveis->header()->setToolTip(QStringLiteral("Clique na coluna ref. a valor para alterá-lo "));
+    lsbParcelasImoveis->setHeaderLabels({QStringLiteral("Imóvel"), QStringLiteral("Valor a Pagar (R$)  ")});
+    lsbParcelasImoveis->setRootIsDecorated(false);
+    lsbParcelasImoveis->setColumnWidth(0, 520);
+    v->addWidget(lsbParcelasImoveis, 1);
+    lsvContasImoveis = controle<QTreeWidget>("lsvContasImoveis", pagina);
+    lsvContasImoveis->setToolTip(QStringLiteral("Clique sobre a coluna valor para alterar o valor da conta"));
+    lsvContasImoveis->setHeaderLabels({QStringLiteral("  Tipo"), QStringLiteral("Descrição"), QStringLiteral("Histórico"),
+                                       QStringLiteral("Data.Lanç.:"), QStringLiteral("Data Venc.:"),
+                                       QStringLiteral("Valor (R$)   ")});
+    lsvContasImoveis->setRootIsDecorated(false);
+    lsvContasImoveis->setColumnWidth(1, 180);
+    lsvContasImoveis->setColumnWidth(2, 260);
+    v->addWidget(lsvContasImoveis, 1);
+}
+
+void TFRASSCONLV::montaPaginaDiferencas(QWidget *pagina)
+{
+    auto *v = new QVBoxLayout(pagina);
+    lsvDifNegociacoes = controle<QTreeWidget>("lsvDifNegociacoes", pagina);
+    lsvDifNegociacoes->setHeaderLabels({QStringLiteral("Imóvel"), QStringLiteral("Valor (R$)")});
+    lsvDifNegociacoes->setRootIsDecorated(false);
+    lsvDifNegociacoes->setColumnWidth(0, 600);
+    v->addWidget(lsvDifNegociacoes, 1);
+}
+
+void TFRASSCONLV::montaPaginaEncargos(QWidget *pagina)
+{
+    auto *h = new QHBoxLayout(pagina);
+    lsvEncargos = controle<QTreeWidget>("lsvEncargos", pagina);
+    lsvEncargos->setHeaderLabels({QStringLiteral("Encargos")});
+    lsvEncargos->setRootIsDecorated(false);
+    lsvEncargos->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    lsvEncargos->setSortingEnabled(true);
+    lsvEncargos->sortByColumn(0, Qt::AscendingOrder);
+    h->addWidget(lsvEncargos, 2);
+    auto *botoes = new QVBoxLayout;
+    const auto botao = [&](QPushButton *&b, const char *nome, const char *texto, const char *dica = nullptr) {
+        b = controle<QPushButton>(nome, pagina);
+        b->setText(QString::fromUtf8(texto));
+        if (dica)
+            b->setToolTip(QString::fromUtf8(dica));
+        b->setAutoDefault(false);
+        botoes->addWidget(b);
+    };
+    botoes->addStretch();
+    botao(sbtEncargoProprietario, "sbtEncargoProprietario", "&Proprietário");
+    botao(sbtEncargoCliente, "sbtEncargoCliente", "&Cliente");
+    botao(btExcEncargo, "btExcEncargo", "Devolver", "Devolve para lista de encargos");
+    botao(bbtCritica, "bbtCritica", "Criticado / &Não Criticado");
+    botao(bbtAntecipado, "bbtAntecipado", "Antecipado");
+    botoes->addStretch();
+    h->addLayout(botoes);
+    lsvRespEncargos = controle<QTreeWidget>("lsvRespEncargos", pagina);
+    lsvRespEncargos->setHeaderLabels({QStringLiteral("Lançamento"), QStringLiteral("Responsável"), QStringLiteral("Criticado"),
+                                      QStringLiteral("Antecipado")});
+    lsvRespEncargos->setRootIsDecorated(false);
+    lsvRespEncargos->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    lsvRespEncargos->setSortingEnabled(true);
+    lsvRespEncargos->sortByColumn(0, Qt::AscendingOrder);
+    lsvRespEncargos->setColumnWidth(0, 220);
+    h->addWidget(lsvRespEncargos, 3);
+}
+
+void TFRASSCONLV::montaPaginaResumo(QWidget *pagina)
+{
+    auto *v = new QVBoxLayout(pagina);
+    v->addWidget(rotulo("PARCELAS DE ALUGUEL APÓS A APROVAÇÃO DO CONTRATO", pagina));
+    lsbResumo = controle<QTreeWidget>("lsbResumo", pagina);
+    lsbResumo->header()->setObjectName(QStringLiteral("hdrParcelas"));
+    lsbResumo->setHeaderLabels({QStringLiteral("Nº Parcela "), QStringLiteral("Vencimento"), QStringLiteral(" Valor (R$)       "),
+                                QStringLiteral("Desconto (R$)  "), QStringLiteral("Fixa ?")});
+    lsbResumo->setRootIsDecorated(false);
+    for (int coluna = 0; coluna < 4; ++coluna)
+        lsbResumo->setColumnWidth(coluna, 140);
+    v->addWidget(lsbResumo, 1);
+    btGeraConta = controle<QPushButton>("btGeraConta", pagina);
+    btGeraConta->setText(QStringLiteral("Gerar Conta Individual"));
+    btGeraConta->setAutoDefault(false);
+    btGeraConta->setEnabled(false);
+    v->addWidget(btGeraConta, 0, Qt::AlignLeft);
+}
+
+void TFRASSCONLV::ligaPaginas()
+{
+    LoaderPagina[1] = &TFRASSCONLV::CarregaClientes;
+    LoaderPagina[2] = &TFRASSCONLV::CarregaImoveisContrato;
+    LoaderPagina[3] = &TFRASSCONLV::CarregaImoveisExcluidosContrato;
+    LoaderPagina[4] = &TFRASSCONLV::CarregaDiferencasNegociacoes;
+    LoaderPagina[5] = &TFRASSCONLV::CarregaFianca;
+    LoaderPagina[6] = &TFRASSCONLV::CarregaEncargos;
+    LoaderPagina[7] = &TFRASSCONLV::CarregaParametrosFinanceiros;
+    LoaderPagina[8] = &TFRASSCONLV::CarregaPlanoAluguel;
+    LoaderPagina[9] = &TFRASSCONLV::CarregaModeloDocumento;
+    LoaderPagina[10] = &TFRASSCONLV::CarregaResumo;
+    SalvadorPagina[1] = &TFRASSCONLV::GravaClientes;
+    SalvadorPagina[2] = &TFRASSCONLV::GravaImoveisContrato;
+    SalvadorPagina[3] = &TFRASSCONLV::GravaImoveisExcluidos;
+    SalvadorPagina[4] = &TFRASSCONLV::GravaDiferencasNegociacoes;
+    SalvadorPagina[5] = &TFRASSCONLV::GravaFianca;
+    SalvadorPagina[6] = &TFRASSCONLV::GravaEncargos;
+    SalvadorPagina[9] = &TFRASSCONLV::GravaModeloDocumento;
 }
 
 void TFRASSCONLV::mostraBanco(bool visivel)
