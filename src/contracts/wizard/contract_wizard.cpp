@@ -129,6 +129,7 @@ TFRASSCONLV::TFRASSCONLV(QWidget *parent) : QDialog(parent)
     ligaPaginas();
     layout->addWidget(NB_ASS, 1);
     montaBotoes();
+    resize(980, 660);
 
     PerguntaTexto = [this](const QString &titulo, const QString &texto) -> std::optional<QString> {
         bool ok = false;
@@ -352,6 +353,10 @@ void TFRASSCONLV::montaPaginaImoveis(QWidget *pagina)
                                  QStringLiteral("Desc. por Parcela "), QStringLiteral("Desc. Pontualidade"),
                                  QStringLiteral("   Atividade Comercial")});
     lsvImoveis->setRootIsDecorated(false);
+    // Wide enough for the address and for every caption.
+    for (const auto &[coluna, largura] : {std::pair{0, 330}, std::pair{1, 45}, std::pair{2, 120}, std::pair{3, 135},
+                                          std::pair{4, 135}})
+        lsvImoveis->setColumnWidth(coluna, largura);
     v->addWidget(lsvImoveis, 1);
     stxValorTotalImo = controle<QLabel>("stxValorTotalImo", pagina);
     v->addWidget(stxValorTotalImo, 0, Qt::AlignRight);
@@ -589,8 +594,9 @@ void TFRASSCONLV::montaPaginaExcluidos(QWidget *pagina)
                                        QStringLiteral("Data.Lanç.:"), QStringLiteral("Data Venc.:"),
                                        QStringLiteral("Valor (R$)   ")});
     lsvContasImoveis->setRootIsDecorated(false);
-    lsvContasImoveis->setColumnWidth(1, 180);
-    lsvContasImoveis->setColumnWidth(2, 260);
+    for (const auto &[coluna, largura] : {std::pair{0, 60}, std::pair{1, 180}, std::pair{2, 260}, std::pair{3, 95},
+                                          std::pair{4, 95}})
+        lsvContasImoveis->setColumnWidth(coluna, largura);
     v->addWidget(lsvContasImoveis, 1);
 }
 
@@ -613,7 +619,7 @@ void TFRASSCONLV::montaPaginaEncargos(QWidget *pagina)
     lsvEncargos->setSelectionMode(QAbstractItemView::ExtendedSelection);
     lsvEncargos->setSortingEnabled(true);
     lsvEncargos->sortByColumn(0, Qt::AscendingOrder);
-    h->addWidget(lsvEncargos, 2);
+    h->addWidget(lsvEncargos, 3);
     auto *botoes = new QVBoxLayout;
     const auto botao = [&](QPushButton *&b, const char *nome, const char *texto, const char *dica = nullptr) {
         b = controle<QPushButton>(nome, pagina);
@@ -638,8 +644,9 @@ void TFRASSCONLV::montaPaginaEncargos(QWidget *pagina)
     lsvRespEncargos->setSelectionMode(QAbstractItemView::ExtendedSelection);
     lsvRespEncargos->setSortingEnabled(true);
     lsvRespEncargos->sortByColumn(0, Qt::AscendingOrder);
-    lsvRespEncargos->setColumnWidth(0, 220);
-    h->addWidget(lsvRespEncargos, 3);
+    for (const auto &[coluna, largura] : {std::pair{0, 180}, std::pair{1, 100}, std::pair{2, 75}})
+        lsvRespEncargos->setColumnWidth(coluna, largura);
+    h->addWidget(lsvRespEncargos, 4);
 }
 
 void TFRASSCONLV::montaPaginaResumo(QWidget *pagina)
