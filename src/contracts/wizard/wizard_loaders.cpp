@@ -241,7 +241,6 @@ void TFRASSCONLV::CarregaImoveisContrato()
     MostraImoveis();
     CalculaValorTotalImoveis();
     btPesImoveis->setEnabled(DM->ContratoVivo());
-    spbAtividadeComercial->setEnabled(DM->ContratoVivo());
 }
 
 // ---------------------------------------------------------------------------------------
@@ -442,8 +441,6 @@ void TFRASSCONLV::CarregaFianca()
                                          q->field(QStringLiteral("PES_NUM_CPF_CGC")).asString(), 0);
             fgIncluiFiadorLista(lsvFiadores, fiador, q->field(QStringLiteral("PES_TIP_COD")).asInteger());
         }
-        btPesqFiadores->setEnabled(vivo);
-        btExcFiador->setEnabled(vivo);
     } else if (tipo == 4) {
         realca(grbFiadores, false);
         realca(grbCaucao, true);
@@ -453,6 +450,8 @@ void TFRASSCONLV::CarregaFianca()
         const QVariant valor = c.value(QStringLiteral("CON_VAL_CAU"));
         medValorCaucao->setText(valor.isNull() ? QString() : currToStr(valor.value<Currency>()));
     }
+    btPesqFiadores->setEnabled(vivo);
+    btExcFiador->setEnabled(vivo);
 }
 
 // ---------------------------------------------------------------------------------------

@@ -595,6 +595,8 @@ TEST_F(WizardPagesDbTest, ASaveThatFailsHalfWayLeavesThePageAsItWas)
         gAposPrimeiraGravacaoPagina = nullptr;
         ASSERT_FALSE(recorder->empty());
         EXPECT_EQ(recorder->last().text, QStringLiteral("Erro falha simulada"));
+        EXPECT_EQ(recorder->last().caption, c.pagina == 1 ? QStringLiteral("Erro!!") : QStringLiteral("Erro !!"));
+        EXPECT_EQ(recorder->last().icon, ui::Icon::Error);
         EXPECT_FALSE(recorder->last().inTransaction);
         QStringList depois;
         for (const QString &sql : consultas)
