@@ -446,6 +446,25 @@ void TFRASSCONLV::montaPaginaFinanceira(QWidget *pagina)
     reajuste->addLayout(dadosReajuste, 1);
     v->addLayout(reajuste);
 
+    grbCarencia = new QGroupBox(QStringLiteral("Carência de Multa e Juros"), pagina);
+    grbCarencia->setObjectName(QStringLiteral("grbCarencia"));
+    auto *carencia = new QGridLayout(grbCarencia);
+    rdbSemCarencia = controle<QRadioButton>("rdbSemCarencia", grbCarencia);
+    rdbSemCarencia->setText(QStringLiteral("Sem Carência"));
+    rdbAteDia = controle<QRadioButton>("rdbAteDia", grbCarencia);
+    rdbAteDia->setText(QStringLiteral("Até o dia:"));
+    dbedDiaCarencia = controle<QLineEdit>("dbedDiaCarencia", grbCarencia);
+    rdbDias = controle<QRadioButton>("rdbDias", grbCarencia);
+    rdbDias->setText(QStringLiteral("Dias:"));
+    dbedDiasCarencia = controle<QLineEdit>("dbedDiasCarencia", grbCarencia);
+    carencia->addWidget(rdbSemCarencia, 0, 0);
+    carencia->addWidget(rdbAteDia, 0, 1);
+    carencia->addWidget(dbedDiaCarencia, 0, 2);
+    carencia->addWidget(rdbDias, 0, 3);
+    carencia->addWidget(dbedDiasCarencia, 0, 4);
+    carencia->setColumnStretch(5, 1);
+    v->addWidget(grbCarencia);
+
     auto *pagamento = new QHBoxLayout;
     dbrdgLocalPagamento = grupoRadio("dbrdgLocalPagamento", "Local Pagamento",
                                      {QStringLiteral("Instituição de cobrança"), QStringLiteral("Na Administradora")}, pagina);

@@ -41,6 +41,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QRadioButton;
 class QTabWidget;
 class QToolButton;
 class QTreeWidget;
@@ -207,6 +208,12 @@ public:
     QToolButton *BT_IND = nullptr;
     QComboBox *dblckpPeriodo = nullptr;
     QLineEdit *dbedDataIniCor = nullptr;
+    QGroupBox *grbCarencia = nullptr;     // "Carência de Multa e Juros"
+    QRadioButton *rdbSemCarencia = nullptr;
+    QRadioButton *rdbAteDia = nullptr;
+    QLineEdit *dbedDiaCarencia = nullptr;   // CON_NUM_DIA_CAR
+    QRadioButton *rdbDias = nullptr;
+    QLineEdit *dbedDiasCarencia = nullptr;  // CON_QTD_DIA_CAR
     RadioGroup *dbrdgLocalPagamento = nullptr;
     QComboBox *dblckpBanco = nullptr;
     RadioGroup *rdgEndCob = nullptr;

@@ -181,7 +181,8 @@ void TFRASSCONLV::ligaDados()
              {"dbedVencSeguro", "CON_DAT_VEN_SEG_INC"}, {"dbedValidadeFianca", "CON_DAT_VEN_FIA"},
              {"dbedEmissaoFianca", "CON_DAT_EMI_FIA"}, {"dbedEmissor", "CON_NOM_EMI"}, {"dblckpIndice", "IND_ISN"},
              {"dblckpPeriodo", "PER_ISN"}, {"dbedDataIniCor", "CON_DAT_INI_COR"}, {"dblckpBanco", "BCO_ISN"},
-             {"dbckbIRRF", "CON_TIP_IRRF"}, {"dbckbTaxaBanco", "CON_TIP_TAX_BCO"}})
+             {"dbckbIRRF", "CON_TIP_IRRF"}, {"dbckbTaxaBanco", "CON_TIP_TAX_BCO"}, {"dbedDiaCarencia", "CON_NUM_DIA_CAR"},
+             {"dbedDiasCarencia", "CON_QTD_DIA_CAR"}})
         m_binderContrato->bind(QLatin1String(controle), QLatin1String(campo));
     clEndCorresp->DefineDestino(&DM->qryContratosLV, CamposEndereco::correspondencia());
 
@@ -403,8 +404,8 @@ void TFRASSCONLV::carregaPlano()
     Currency desconto;
     {
         PoolQuery q;
-        q->sql(QStringLiteral("SELECT SUM(UNC_VAL) As VAL_PARCELAS, SUM(UNC_VAL_DES) AS VAL_DESCONTO FROM TAB_UNC "
-                              "WHERE CON_ISN = :CON_ISN"));
+        q->sql(QStringLiteral(
+            "SELECT SUM(UNC_VAL) As VAL_PARCELAS, SUM(UNC_VAL_DES) AS VAL_DESCONTO FROM TAB_UNC WHERE CON_ISN = :CON_ISN"));
         q->param(QStringLiteral("CON_ISN")) = gContratoAtual;
         q->open();
         valor = q->field(QStringLiteral("VAL_PARCELAS")).asCurrency();

@@ -27,6 +27,7 @@
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -508,6 +509,24 @@ void TFRASSCONLV::CarregaParametrosFinanceiros()
 {
     carregaParametrosFinanceiros();
     DataSet &c = DM->qryContratosLV;
+    // Grace for fine and interest: up to a day of the month, a number of days, or none.
+    const int ateDia = inteiro(c, "CON_NUM_DIA_CAR");
+    const int dias = inteiro(c, "CON_QTD_DIA_CAR");
+    if (ateDia < 1 && dias < 1) {
+        rdbSemCarencia->setChecked(true);
+        dbedDiaCarencia->setEnabled(false);
+        dbedDiasCarencia->setEnabled(false);
+    } else if (ateDia < 1) {
+        rdbDias->setEnabled(true);
+        rdbDias->setChecked(true);
+        dbedDiasCarencia->setEnabled(true);
+        dbedDiaCarencia->setEnabled(false);
+    } else {
+        rdbAteDia->setEnabled(true);
+        rdbAteDia->setChecked(true);
+        dbedDiaCarencia->setEnabled(true);
+        dbedDiasCarencia->setEnabled(false);
+    }
     if (DM->ContratoVivo() && editando(c)) {
         const int irrf = fgVerificaRetencaoIRRF(IsnContrato) ? 1 : 0;
         if (inteiro(c, "CON_TIP_IRRF") != irrf || c.value(QStringLiteral("CON_TIP_IRRF")).isNull())

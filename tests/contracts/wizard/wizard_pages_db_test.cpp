@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -138,6 +139,29 @@ TEST_F(WizardPagesDbTest, PurposeOneLeavesTheActivityEmpty)
         EXPECT_EQ(w.Imoveis[0].Atividade, c.finalidade == 1 ? -1 : 4);
         EXPECT_EQ(w.lsvImoveis->topLevelItem(0)->text(1), QStringLiteral("N"));
         EXPECT_EQ(w.stxValorTotalImo->text(), QStringLiteral("R$ 900,00"));
+        wizard.reset();
+    }
+}
+
+TEST_F(WizardPagesDbTest, TheFinancialPageShowsTheGrace)
+{
+    const struct { const char *dia; const char *dias; const char *marcado; bool editaDia; bool editaDias; } casos[] = {
+        {"NULL", "NULL", "rdbSemCarencia", false, false},
+        {"0", "5", "rdbDias", false, true},
+        {"10", "NULL", "rdbAteDia", true, false},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.marcado);
+        exec(QStringLiteral("DELETE FROM TAB_CON"));
+        rows().contract(28).status(0);
+        exec(QStringLiteral("UPDATE TAB_CON SET CON_NUM_DIA_CAR = %1, CON_QTD_DIA_CAR = %2")
+                 .arg(QLatin1String(c.dia), QLatin1String(c.dias)));
+        TFRASSCONLV &w = abre(28, 7);
+        auto *marcado = w.grbCarencia->findChild<QRadioButton *>(QLatin1String(c.marcado));
+        ASSERT_NE(marcado, nullptr);
+        EXPECT_TRUE(marcado->isChecked());
+        EXPECT_EQ(w.dbedDiaCarencia->isEnabled(), c.editaDia);
+        EXPECT_EQ(w.dbedDiasCarencia->isEnabled(), c.editaDias);
         wizard.reset();
     }
 }
