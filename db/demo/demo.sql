@@ -732,3 +732,14 @@ INSERT INTO TAB_AND (AND_ISN, IMO_ISN, AND_DES, AND_DAT, AND_VAL, AND_STA) VALUE
 UPDATE TAB_AND SET CTA_ISN = 4, AND_TIP_ANU = 1, AND_DES_HIS = 'Classificados de domingo' WHERE AND_ISN = 1;
 UPDATE TAB_AND SET CTA_ISN = 5, AND_TIP_ANU = 2, AND_DES_HIS = 'Portal de imóveis' WHERE AND_ISN = 2;
 UPDATE TAB_IMO SET IMO_TIP_DEB_ANL = 4, IMO_TIP_DEB_ANV = 2 WHERE CTA_ISN = 4;
+
+-- Receipt messages the contracts choose from, two of them chosen by LOC-0001/2025 in their
+-- sequence; the property that the copy LOC-0033/2026 leaves behind with what is still owed on it.
+INSERT INTO TAB_MSG (MSG_ISN, MSG_DES) VALUES
+(1, 'Pague em dia e ganhe desconto de pontualidade'),
+(2, 'Após o vencimento, multa de 10% e juros de 1% ao mês');
+INSERT INTO TAB_MSC (MSC_ISN, CON_ISN, MSC_DES, MSC_DAT_INI, MSC_DAT_FIM, MSG_ISN, MSC_NUM_SEQ) VALUES
+(2, 1, NULL, NULL, NULL, 1, 1),
+(3, 1, NULL, NULL, NULL, 2, 2);
+INSERT INTO TAB_IMX (IMX_ISN, CON_ISN, CTA_ISN, IMO_ISN, IMX_VAL) VALUES
+(1, 33, NULL, 5, 350.00);

@@ -1101,7 +1101,7 @@ CREATE TABLE TAB_CON (
     CON_NOM_EMI         VARCHAR(60),
     CON_TIP_CAU         SMALLINT,
     CON_VAL_CAU         NUMERIC(19,4),
-    CON_DES_CAU         VARCHAR(100),
+    CON_DES_CAU         VARCHAR(255),
     CON_TIP_SEG_INC     SMALLINT,
     CON_DAT_VEN_SEG_INC DATETIME,
     CON_TIP_END_COB     SMALLINT,
@@ -1253,7 +1253,16 @@ CREATE TABLE TAB_MSC (
     MSC_DES     VARCHAR(255),
     MSC_DAT_INI DATETIME,
     MSC_DAT_FIM DATETIME,
+    MSG_ISN     INTEGER,
+    MSC_NUM_SEQ SMALLINT,
     PRIMARY KEY (MSC_ISN)
+);
+
+-- Receipt messages the contracts choose from
+CREATE TABLE TAB_MSG (
+    MSG_ISN     INTEGER NOT NULL,
+    MSG_DES     VARCHAR(255),
+    PRIMARY KEY (MSG_ISN)
 );
 
 -- Recurring items of a contract, copied with it at a renegotiation

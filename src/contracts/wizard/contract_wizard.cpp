@@ -118,12 +118,18 @@ TFRASSCONLV::TFRASSCONLV(QWidget *parent) : QDialog(parent)
     montaPaginaGeral(NB_ASS->widget(0));
     montaPaginaClientes(NB_ASS->widget(1));
     montaPaginaImoveis(NB_ASS->widget(2));
+    montaPaginaExcluidos(NB_ASS->widget(3));
+    montaPaginaDiferencas(NB_ASS->widget(4));
     montaPaginaFianca(NB_ASS->widget(5));
+    montaPaginaEncargos(NB_ASS->widget(6));
     montaPaginaFinanceira(NB_ASS->widget(7));
     montaPaginaPlano(NB_ASS->widget(8));
     montaPaginaModelo(NB_ASS->widget(9));
+    montaPaginaResumo(NB_ASS->widget(10));
+    ligaPaginas();
     layout->addWidget(NB_ASS, 1);
     montaBotoes();
+    resize(980, 660);
 
     PerguntaTexto = [this](const QString &titulo, const QString &texto) -> std::optional<QString> {
         bool ok = false;
@@ -141,6 +147,9 @@ TFRASSCONLV::TFRASSCONLV(QWidget *parent) : QDialog(parent)
 
 TFRASSCONLV::~TFRASSCONLV()
 {
+    // The records the lists own.
+    for (QTreeWidget *lista : {lsvClientes, lsvFiadores, lsvEncargos, lsvRespEncargos})
+        fgLiberaObjetosListView(lista);
     // The binders and the address block let go of the data module before it goes.
     delete m_binderContrato;
     delete m_binderPlano;
@@ -278,6 +287,31 @@ void TFRASSCONLV::montaPaginaGeral(QWidget *pagina)
 void TFRASSCONLV::montaPaginaClientes(QWidget *pagina)
 {
     auto *v = new QVBoxLayout(pagina);
+    auto *clientes = new QGroupBox(QStringLiteral("Inquilinos / Compradores"), pagina);
+    auto *hc = new QHBoxLayout(clientes);
+    lsvClientes = controle<QTreeWidget>("lsvClientes", clientes);
+    lsvClientes->setHeaderLabels({QStringLiteral("Titular?"), QStringLiteral("Nome"), QStringLiteral("CPF/CNPJ")});
+    lsvClientes->setRootIsDecorated(false);
+    lsvClientes->setColumnWidth(0, 70);
+    lsvClientes->setColumnWidth(1, 360);
+    hc->addWidget(lsvClientes, 1);
+    auto *botoesClientes = new QVBoxLayout;
+    btPesqCliente = controle<QPushButton>("btPesqCliente", clientes);
+    btPesqCliente->setText(QStringLiteral("Incluir"));
+    btPesqCliente->setToolTip(QStringLiteral("Inserir inquilino no contrato"));
+    btPesqCliente->setAutoDefault(false);
+    btExcCliente = controle<QPushButton>("btExcCliente", clientes);
+    btExcCliente->setText(QStringLiteral("Excluir"));
+    btExcCliente->setToolTip(QStringLiteral("Excluir a pessoa selecionada abaixo"));
+    btExcCliente->setAutoDefault(false);
+    spbTitular = controle<QToolButton>("spbTitular", clientes);
+    spbTitular->setText(QStringLiteral("Titular"));
+    botoesClientes->addWidget(btPesqCliente);
+    botoesClientes->addWidget(btExcCliente);
+    botoesClientes->addWidget(spbTitular);
+    botoesClientes->addStretch();
+    hc->addLayout(botoesClientes);
+    v->addWidget(clientes, 2);
     auto *indicador = new QGroupBox(QStringLiteral("Indicador do inquilino"), pagina);
     auto *hi = new QHBoxLayout(indicador);
     edIndicador = controle<QLineEdit>("edIndicador", indicador);
@@ -319,6 +353,10 @@ void TFRASSCONLV::montaPaginaImoveis(QWidget *pagina)
                                  QStringLiteral("Desc. por Parcela "), QStringLiteral("Desc. Pontualidade"),
                                  QStringLiteral("   Atividade Comercial")});
     lsvImoveis->setRootIsDecorated(false);
+    // Wide enough for the address and for every caption.
+    for (const auto &[coluna, largura] : {std::pair{0, 330}, std::pair{1, 45}, std::pair{2, 120}, std::pair{3, 135},
+                                          std::pair{4, 135}})
+        lsvImoveis->setColumnWidth(coluna, largura);
     v->addWidget(lsvImoveis, 1);
     stxValorTotalImo = controle<QLabel>("stxValorTotalImo", pagina);
     v->addWidget(stxValorTotalImo, 0, Qt::AlignRight);
@@ -336,8 +374,23 @@ void TFRASSCONLV::montaPaginaFianca(QWidget *pagina)
     v->addWidget(dbrgrTipoFianca);
     grbFiadores = new QGroupBox(QStringLiteral("Fiadores do Contrato"), pagina);
     grbFiadores->setObjectName(QStringLiteral("grbFiadores"));
-    auto *fiadores = new QVBoxLayout(grbFiadores);
-    fiadores->addWidget(controle<QTreeWidget>("lsvFiadores", grbFiadores));
+    auto *fiadores = new QHBoxLayout(grbFiadores);
+    lsvFiadores = controle<QTreeWidget>("lsvFiadores", grbFiadores);
+    lsvFiadores->setHeaderLabels({QStringLiteral("Nome"), QStringLiteral("CPF / CGC")});
+    lsvFiadores->setRootIsDecorated(false);
+    lsvFiadores->setColumnWidth(0, 420);
+    fiadores->addWidget(lsvFiadores, 1);
+    auto *botoesFiadores = new QVBoxLayout;
+    btPesqFiadores = controle<QPushButton>("btPesqFiadores", grbFiadores);
+    btPesqFiadores->setText(QStringLiteral("Incluir"));
+    btPesqFiadores->setAutoDefault(false);
+    btExcFiador = controle<QPushButton>("btExcFiador", grbFiadores);
+    btExcFiador->setText(QStringLiteral("Excluir"));
+    btExcFiador->setAutoDefault(false);
+    botoesFiadores->addWidget(btPesqFiadores);
+    botoesFiadores->addWidget(btExcFiador);
+    botoesFiadores->addStretch();
+    fiadores->addLayout(botoesFiadores);
     v->addWidget(grbFiadores, 1);
     grbDadosFianca = new QGroupBox(QStringLiteral("Dados para Carta e Seguro Fiança"), pagina);
     grbDadosFianca->setObjectName(QStringLiteral("grbDadosFianca"));
@@ -393,6 +446,25 @@ void TFRASSCONLV::montaPaginaFinanceira(QWidget *pagina)
     reajuste->addLayout(dadosReajuste, 1);
     v->addLayout(reajuste);
 
+    grbCarencia = new QGroupBox(QStringLiteral("Carência de Multa e Juros"), pagina);
+    grbCarencia->setObjectName(QStringLiteral("grbCarencia"));
+    auto *carencia = new QGridLayout(grbCarencia);
+    rdbSemCarencia = controle<QRadioButton>("rdbSemCarencia", grbCarencia);
+    rdbSemCarencia->setText(QStringLiteral("Sem Carência"));
+    rdbAteDia = controle<QRadioButton>("rdbAteDia", grbCarencia);
+    rdbAteDia->setText(QStringLiteral("Até o dia:"));
+    dbedDiaCarencia = controle<QLineEdit>("dbedDiaCarencia", grbCarencia);
+    rdbDias = controle<QRadioButton>("rdbDias", grbCarencia);
+    rdbDias->setText(QStringLiteral("Dias:"));
+    dbedDiasCarencia = controle<QLineEdit>("dbedDiasCarencia", grbCarencia);
+    carencia->addWidget(rdbSemCarencia, 0, 0);
+    carencia->addWidget(rdbAteDia, 0, 1);
+    carencia->addWidget(dbedDiaCarencia, 0, 2);
+    carencia->addWidget(rdbDias, 0, 3);
+    carencia->addWidget(dbedDiasCarencia, 0, 4);
+    carencia->setColumnStretch(5, 1);
+    v->addWidget(grbCarencia);
+
     auto *pagamento = new QHBoxLayout;
     dbrdgLocalPagamento = grupoRadio("dbrdgLocalPagamento", "Local Pagamento",
                                      {QStringLiteral("Instituição de cobrança"), QStringLiteral("Na Administradora")}, pagina);
@@ -445,10 +517,13 @@ void TFRASSCONLV::montaPaginaPlano(QWidget *pagina)
     auto *primeira = controle<MaskEdit>("dbedDataPrimeiraParcela", pagina);
     primeira->setEditMask(QStringLiteral(R"(99\/99\/9999;1;_)"));
     form->addRow(QStringLiteral("Data da 1º Parcela:"), primeira);
-    form->addRow(QStringLiteral("Dia:"), controle<QLineEdit>("dbedDiaVencimento", pagina));
+    lbDia = rotulo("Dia:", pagina, "lbDia");
+    form->addRow(lbDia, controle<QLineEdit>("dbedDiaVencimento", pagina));
     form->addRow(QStringLiteral(""), rotulo("(Colocar dia 31 para úttimo dia do mês)", pagina, "lbDia31"));
-    form->addRow(QStringLiteral("Período:"), controle<QComboBox>("dblckpPeriodoPlano", pagina));
-    form->addRow(QStringLiteral("Qtde de meses do Contrato:"), controle<QLineEdit>("dbedQtdParcelas", pagina));
+    lbPeriodoPlano = rotulo("Período:", pagina, "lbPeriodoPlano");
+    form->addRow(lbPeriodoPlano, controle<QComboBox>("dblckpPeriodoPlano", pagina));
+    lbQtdParcelas = rotulo("Qtde de meses do Contrato:", pagina, "lbQtdParcelas");
+    form->addRow(lbQtdParcelas, controle<QLineEdit>("dbedQtdParcelas", pagina));
     v->addLayout(form);
     dbrdgCalcProporcional = grupoRadio("dbrdgCalcProporcional", "Efetuar cálculo de dias de aluguel para o primeiro mês?",
                                        {QStringLiteral("Não"), QStringLiteral("Sim")}, pagina, 2);
@@ -516,6 +591,121 @@ void TFRASSCONLV::montaPaginaModelo(QWidget *pagina)
         memLista->clear();
         spbApagarLista->setEnabled(false);
     });
+}
+
+void TFRASSCONLV::montaPaginaExcluidos(QWidget *pagina)
+{
+    auto *v = new QVBoxLayout(pagina);
+    rdgChaveFica = grupoRadio("rdgChaveFica", "Chave fica:",
+                              {QStringLiteral("Na Administradora"), QStringLiteral("No Local"), QStringLiteral("Com Inquilino")},
+                              pagina, 3);
+    v->addWidget(rdgChaveFica);
+    lsbParcelasImoveis = controle<QTreeWidget>("lsbParcelasImoveis", pagina);
+    lsbParcelasImoveis->header()->setObjectName(QStringLiteral("hdrcParcelasImoveis"));
+    lsbParcelasImoveis->header()->setToolTip(QStringLiteral("Clique na coluna ref. a valor para alterá-lo "));
+    lsbParcelasImoveis->setHeaderLabels({QStringLiteral("Imóvel"), QStringLiteral("Valor a Pagar (R$)  ")});
+    lsbParcelasImoveis->setRootIsDecorated(false);
+    lsbParcelasImoveis->setColumnWidth(0, 520);
+    v->addWidget(lsbParcelasImoveis, 1);
+    lsvContasImoveis = controle<QTreeWidget>("lsvContasImoveis", pagina);
+    lsvContasImoveis->setToolTip(QStringLiteral("Clique sobre a coluna valor para alterar o valor da conta"));
+    lsvContasImoveis->setHeaderLabels({QStringLiteral("  Tipo"), QStringLiteral("Descrição"), QStringLiteral("Histórico"),
+                                       QStringLiteral("Data.Lanç.:"), QStringLiteral("Data Venc.:"),
+                                       QStringLiteral("Valor (R$)   ")});
+    lsvContasImoveis->setRootIsDecorated(false);
+    for (const auto &[coluna, largura] : {std::pair{0, 60}, std::pair{1, 180}, std::pair{2, 260}, std::pair{3, 95},
+                                          std::pair{4, 95}})
+        lsvContasImoveis->setColumnWidth(coluna, largura);
+    v->addWidget(lsvContasImoveis, 1);
+}
+
+void TFRASSCONLV::montaPaginaDiferencas(QWidget *pagina)
+{
+    auto *v = new QVBoxLayout(pagina);
+    lsvDifNegociacoes = controle<QTreeWidget>("lsvDifNegociacoes", pagina);
+    lsvDifNegociacoes->setHeaderLabels({QStringLiteral("Imóvel"), QStringLiteral("Valor (R$)")});
+    lsvDifNegociacoes->setRootIsDecorated(false);
+    lsvDifNegociacoes->setColumnWidth(0, 600);
+    v->addWidget(lsvDifNegociacoes, 1);
+}
+
+void TFRASSCONLV::montaPaginaEncargos(QWidget *pagina)
+{
+    auto *h = new QHBoxLayout(pagina);
+    lsvEncargos = controle<QTreeWidget>("lsvEncargos", pagina);
+    lsvEncargos->setHeaderLabels({QStringLiteral("Encargos")});
+    lsvEncargos->setRootIsDecorated(false);
+    lsvEncargos->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    lsvEncargos->setSortingEnabled(true);
+    lsvEncargos->sortByColumn(0, Qt::AscendingOrder);
+    h->addWidget(lsvEncargos, 3);
+    auto *botoes = new QVBoxLayout;
+    const auto botao = [&](QPushButton *&b, const char *nome, const char *texto, const char *dica = nullptr) {
+        b = controle<QPushButton>(nome, pagina);
+        b->setText(QString::fromUtf8(texto));
+        if (dica)
+            b->setToolTip(QString::fromUtf8(dica));
+        b->setAutoDefault(false);
+        botoes->addWidget(b);
+    };
+    botoes->addStretch();
+    botao(sbtEncargoProprietario, "sbtEncargoProprietario", "&Proprietário");
+    botao(sbtEncargoCliente, "sbtEncargoCliente", "&Cliente");
+    botao(btExcEncargo, "btExcEncargo", "Devolver", "Devolve para lista de encargos");
+    botao(bbtCritica, "bbtCritica", "Criticado / &Não Criticado");
+    botao(bbtAntecipado, "bbtAntecipado", "Antecipado");
+    botoes->addStretch();
+    h->addLayout(botoes);
+    lsvRespEncargos = controle<QTreeWidget>("lsvRespEncargos", pagina);
+    lsvRespEncargos->setHeaderLabels({QStringLiteral("Lançamento"), QStringLiteral("Responsável"), QStringLiteral("Criticado"),
+                                      QStringLiteral("Antecipado")});
+    lsvRespEncargos->setRootIsDecorated(false);
+    lsvRespEncargos->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    lsvRespEncargos->setSortingEnabled(true);
+    lsvRespEncargos->sortByColumn(0, Qt::AscendingOrder);
+    for (const auto &[coluna, largura] : {std::pair{0, 180}, std::pair{1, 100}, std::pair{2, 75}})
+        lsvRespEncargos->setColumnWidth(coluna, largura);
+    h->addWidget(lsvRespEncargos, 4);
+}
+
+void TFRASSCONLV::montaPaginaResumo(QWidget *pagina)
+{
+    auto *v = new QVBoxLayout(pagina);
+    v->addWidget(rotulo("PARCELAS DE ALUGUEL APÓS A APROVAÇÃO DO CONTRATO", pagina));
+    lsbResumo = controle<QTreeWidget>("lsbResumo", pagina);
+    lsbResumo->header()->setObjectName(QStringLiteral("hdrParcelas"));
+    lsbResumo->setHeaderLabels({QStringLiteral("Nº Parcela "), QStringLiteral("Vencimento"), QStringLiteral(" Valor (R$)       "),
+                                QStringLiteral("Desconto (R$)  "), QStringLiteral("Fixa ?")});
+    lsbResumo->setRootIsDecorated(false);
+    for (int coluna = 0; coluna < 4; ++coluna)
+        lsbResumo->setColumnWidth(coluna, 140);
+    v->addWidget(lsbResumo, 1);
+    btGeraConta = controle<QPushButton>("btGeraConta", pagina);
+    btGeraConta->setText(QStringLiteral("Gerar Conta Individual"));
+    btGeraConta->setAutoDefault(false);
+    btGeraConta->setEnabled(false);
+    v->addWidget(btGeraConta, 0, Qt::AlignLeft);
+}
+
+void TFRASSCONLV::ligaPaginas()
+{
+    LoaderPagina[1] = &TFRASSCONLV::CarregaClientes;
+    LoaderPagina[2] = &TFRASSCONLV::CarregaImoveisContrato;
+    LoaderPagina[3] = &TFRASSCONLV::CarregaImoveisExcluidosContrato;
+    LoaderPagina[4] = &TFRASSCONLV::CarregaDiferencasNegociacoes;
+    LoaderPagina[5] = &TFRASSCONLV::CarregaFianca;
+    LoaderPagina[6] = &TFRASSCONLV::CarregaEncargos;
+    LoaderPagina[7] = &TFRASSCONLV::CarregaParametrosFinanceiros;
+    LoaderPagina[8] = &TFRASSCONLV::CarregaPlanoAluguel;
+    LoaderPagina[9] = &TFRASSCONLV::CarregaModeloDocumento;
+    LoaderPagina[10] = &TFRASSCONLV::CarregaResumo;
+    SalvadorPagina[1] = &TFRASSCONLV::GravaClientes;
+    SalvadorPagina[2] = &TFRASSCONLV::GravaImoveisContrato;
+    SalvadorPagina[3] = &TFRASSCONLV::GravaImoveisExcluidos;
+    SalvadorPagina[4] = &TFRASSCONLV::GravaDiferencasNegociacoes;
+    SalvadorPagina[5] = &TFRASSCONLV::GravaFianca;
+    SalvadorPagina[6] = &TFRASSCONLV::GravaEncargos;
+    SalvadorPagina[9] = &TFRASSCONLV::GravaModeloDocumento;
 }
 
 void TFRASSCONLV::mostraBanco(bool visivel)

@@ -4,8 +4,10 @@
 // "< &Anterior" (move back without saving). The engine decides which page comes next, asks
 // the two questions on the way, loads and saves the general page (0), saves the financial
 // page (7) and the instalment page (8), where a contract in preparation becomes a
-// proposal. The other pages load and save through LoaderPagina / SalvadorPagina, which the
-// pages' own work fills in; until then they load nothing and count as saved.
+// proposal. The other pages load and save through LoaderPagina / SalvadorPagina: the page
+// loaders (wizard_loaders.cpp) rebuild each page from the database whenever it is shown, and
+// the page savers (wizard_savers.cpp) store a page in one transaction, all their checks
+// first, so a refused or failed save leaves the page's rows as they were.
 //
 //   TFRASSCONLV wizard;                        // created with IsnContrato -1
 //   wizard.IsnContrato = conIsn;               // an existing contract ...
@@ -15,6 +17,9 @@
 
 #include "contracts/data/contract_data_module.h"
 #include "contracts/data/wizard_state.h"
+#include "contracts/settlement/settlement.h"
+#include "core/accounts/payment_plans.h"
+#include "core/forms/object_lists.h"
 #include "platform/money/currency.h"
 
 #include <QDialog>
@@ -36,10 +41,42 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QRadioButton;
 class QTabWidget;
 class QToolButton;
 class QTreeWidget;
 class RadioGroup;
+
+// A client of page 1 or a guarantor of page 5, hung on its list item (the list owns it).
+struct TRegPesEx : ItemObject
+{
+    TRegPesEx(int isnVinculo, int isnPessoa, const QString &nome, const QString &cpfCnpj, int titular)
+        : IsnVinculo(isnVinculo), IsnPessoa(isnPessoa), Nome(nome), CpfCnpj(cpfCnpj), Titular(titular)
+    {
+    }
+    int IsnVinculo = 0;               // CLC_ISN or FIA_ISN; 0 until stored
+    int IsnPessoa = 0;                // PES_ISN
+    QString Nome;                     // PES_NOM
+    QString CpfCnpj;                  // shown (masked) for clients, the stored digits for guarantors
+    int Titular = 0;                  // CLC_TIP_TIT: 1 the main holder; 0 for guarantors
+};
+
+// A charge of page 6 (an entry type the client or the owner pays), hung on its list item.
+struct TRegEnc : ItemObject
+{
+    TRegEnc(int isnResponsabilidade, int isnTipoLancamento, bool responsavelCliente, bool criticado, bool antecipado,
+            const QString &descricao)
+        : IsnResponsabilidade(isnResponsabilidade), IsnTipoLancamento(isnTipoLancamento),
+          ResponsavelCliente(responsavelCliente), Criticado(criticado), Antecipado(antecipado), Descricao(descricao)
+    {
+    }
+    int IsnResponsabilidade = 0;      // RPE_ISN; 0 for a charge not yet assigned
+    int IsnTipoLancamento = 0;        // TPL_ISN
+    bool ResponsavelCliente = false;  // false: the owner pays
+    bool Criticado = false;
+    bool Antecipado = false;
+    QString Descricao;                // TPL_DES
+};
 
 // A property of the contract on the properties page (a TAB_UNC row, key 0 until stored).
 struct TRegImoEx
@@ -125,6 +162,11 @@ public:
     QLineEdit *edIndicador = nullptr;
     QTreeWidget *LsvMsgCon = nullptr;
     QPushButton *btIncluiMensagem = nullptr;
+    // Page 1, the clients (items carry their TRegPesEx).
+    QTreeWidget *lsvClientes = nullptr;
+    QPushButton *btPesqCliente = nullptr;
+    QPushButton *btExcCliente = nullptr;
+    QToolButton *spbTitular = nullptr;
     // Page 2, the properties.
     QTreeWidget *lsvImoveis = nullptr;
     QPushButton *btPesImoveis = nullptr;
@@ -132,26 +174,55 @@ public:
     QLabel *stxValorTotalImo = nullptr;
     std::vector<TRegImoEx> Imoveis;   // the items of lsvImoveis, in order
     std::vector<TclMensagem> Mensagens;   // the items of LsvMsgCon, in order
+    // Page 3, the properties leaving the contract and the accounts they leave.
+    RadioGroup *rdgChaveFica = nullptr;   // "Chave fica:"
+    QTreeWidget *lsbParcelasImoveis = nullptr;   // its header is hdrcParcelasImoveis
+    QTreeWidget *lsvContasImoveis = nullptr;
+    ListaImoveisCancelamento ParcelasImoveis;   // the items of lsbParcelasImoveis, in order
+    ListaContasCancelamento ContasImoveis;      // the items of lsvContasImoveis, in order
+    // Page 4, the differences of earlier negotiations.
+    QTreeWidget *lsvDifNegociacoes = nullptr;
+    ListaContasCancelamento DifNegociacoes;     // the items of lsvDifNegociacoes, in order
     // Page 5, the guarantee.
     RadioGroup *dbrgrTipoFianca = nullptr;
     QGroupBox *grbFiadores = nullptr;
+    QTreeWidget *lsvFiadores = nullptr;   // items carry their TRegPesEx
+    QPushButton *btPesqFiadores = nullptr;
+    QPushButton *btExcFiador = nullptr;
     QGroupBox *grbDadosFianca = nullptr;
     QGroupBox *grbCaucao = nullptr;
     RadioGroup *rdgTipoCaucao = nullptr;
     QPlainTextEdit *memDescCaucao = nullptr;
     QLineEdit *medValorCaucao = nullptr;
+    // Page 6, the charges (items carry their TRegEnc).
+    QTreeWidget *lsvEncargos = nullptr;
+    QTreeWidget *lsvRespEncargos = nullptr;
+    QPushButton *sbtEncargoProprietario = nullptr;
+    QPushButton *sbtEncargoCliente = nullptr;
+    QPushButton *btExcEncargo = nullptr;
+    QPushButton *bbtCritica = nullptr;
+    QPushButton *bbtAntecipado = nullptr;
     // Page 7, "Parâmetros Financeiros".
     RadioGroup *dbrdgTemReajuste = nullptr;
     QComboBox *dblckpIndice = nullptr;
     QToolButton *BT_IND = nullptr;
     QComboBox *dblckpPeriodo = nullptr;
     QLineEdit *dbedDataIniCor = nullptr;
+    QGroupBox *grbCarencia = nullptr;     // "Carência de Multa e Juros"
+    QRadioButton *rdbSemCarencia = nullptr;
+    QRadioButton *rdbAteDia = nullptr;
+    QLineEdit *dbedDiaCarencia = nullptr;   // CON_NUM_DIA_CAR
+    QRadioButton *rdbDias = nullptr;
+    QLineEdit *dbedDiasCarencia = nullptr;  // CON_QTD_DIA_CAR
     RadioGroup *dbrdgLocalPagamento = nullptr;
     QComboBox *dblckpBanco = nullptr;
     RadioGroup *rdgEndCob = nullptr;
     clEndereco *clEndCorresp = nullptr;
     // Page 8, "Parcelas Aluguel".
     RadioGroup *dbrdgCalcProporcional = nullptr;
+    QLabel *lbQtdParcelas = nullptr;      // "Qtde de meses do Contrato:" or "Qtd. Parcelas"
+    QLabel *lbDia = nullptr;              // "Dia:" or "Intervalo entre parcelas:"
+    QLabel *lbPeriodoPlano = nullptr;
     // Page 9, the document parameters.
     QComboBox *cbbNomeModelo = nullptr;
     DataSetGrid *dbgrParam = nullptr;
@@ -162,6 +233,10 @@ public:
     QLineEdit *edValorQtd = nullptr;
     QPlainTextEdit *memLista = nullptr;
     QToolButton *spbApagarLista = nullptr;
+    // Page 10, the instalments the approval will create (header hdrParcelas).
+    QTreeWidget *lsbResumo = nullptr;
+    QPushButton *btGeraConta = nullptr;
+    ListaParcelas Resumo;                 // the items of lsbResumo, in order
 
     // The engine.
     // Makes the page current when the wizard has it (0 to 10); otherwise nothing.
@@ -182,7 +257,35 @@ public:
     // Whether the contract has excluded properties (TAB_IMX rows).
     bool VerificaImoveisExcluidos();
 
-    // The loaders and savers of pages 1 to 6 and 9, filled in by the pages' own work.
+    // The page loaders: each rebuilds its page from the database (a database error is shown
+    // by CarregaPagina and the wizard stays usable).
+    void CarregaClientes();                       // 1
+    void CarregaImoveisContrato();                // 2
+    void CarregaImoveisExcluidosContrato();       // 3
+    void CarregaDiferencasNegociacoes();          // 4
+    void CarregaFianca();                         // 5
+    void CarregaEncargos();                       // 6
+    void CarregaParametrosFinanceiros();          // 7
+    void CarregaPlanoAluguel();                   // 8
+    void CarregaModeloDocumento();                // 9
+    void CarregaResumo();                         // 10
+    void CarregaPlanoVenda();                     // the plan of a sale: nothing to load
+    // Whether the contract has stored differences of earlier negotiations (TAB_CAL rows of
+    // entry type 21).
+    bool VerificaDiferencasNegociacoes();
+    // Fills the combo with the document models of a contract kind, a blank item first.
+    void CarregaComboModelos(QComboBox *combo, int tipo);
+
+    // The page savers, each true when its page was saved (or the contract is only shown).
+    bool GravaClientes();                         // 1
+    bool GravaImoveisContrato();                  // 2
+    bool GravaImoveisExcluidos();                 // 3
+    bool GravaDiferencasNegociacoes();            // 4
+    bool GravaFianca();                           // 5
+    bool GravaEncargos();                         // 6
+    bool GravaModeloDocumento();                  // 9
+
+    // The loaders and savers of pages 1 to 6, 9 and 10, set when the wizard is created.
     std::array<std::function<void(TFRASSCONLV &)>, 11> LoaderPagina;
     std::array<std::function<bool(TFRASSCONLV &)>, 11> SalvadorPagina;
 
@@ -232,6 +335,11 @@ private:
     void montaPaginaFinanceira(QWidget *pagina);
     void montaPaginaPlano(QWidget *pagina);
     void montaPaginaModelo(QWidget *pagina);
+    void montaPaginaExcluidos(QWidget *pagina);
+    void montaPaginaDiferencas(QWidget *pagina);
+    void montaPaginaEncargos(QWidget *pagina);
+    void montaPaginaResumo(QWidget *pagina);
+    void ligaPaginas();
     void ligaDados();
     void carregaCombos();
 
@@ -244,6 +352,9 @@ private:
     void mostraBanco(bool visivel);
 
     bool contratoRenegociadoLocacao() const;
+    void contaPlanoRenegociado();
+    void mostraContas(QTreeWidget *lista, const ListaContasCancelamento &contas, bool diferencas);
+    void mostraParcelasImoveis(const QString &cabecalho);
     bool pergunta(const QString &texto) const;
     void mostraMensagens();
 

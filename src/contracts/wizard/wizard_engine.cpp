@@ -181,7 +181,8 @@ void TFRASSCONLV::ligaDados()
              {"dbedVencSeguro", "CON_DAT_VEN_SEG_INC"}, {"dbedValidadeFianca", "CON_DAT_VEN_FIA"},
              {"dbedEmissaoFianca", "CON_DAT_EMI_FIA"}, {"dbedEmissor", "CON_NOM_EMI"}, {"dblckpIndice", "IND_ISN"},
              {"dblckpPeriodo", "PER_ISN"}, {"dbedDataIniCor", "CON_DAT_INI_COR"}, {"dblckpBanco", "BCO_ISN"},
-             {"dbckbIRRF", "CON_TIP_IRRF"}, {"dbckbTaxaBanco", "CON_TIP_TAX_BCO"}})
+             {"dbckbIRRF", "CON_TIP_IRRF"}, {"dbckbTaxaBanco", "CON_TIP_TAX_BCO"}, {"dbedDiaCarencia", "CON_NUM_DIA_CAR"},
+             {"dbedDiasCarencia", "CON_QTD_DIA_CAR"}})
         m_binderContrato->bind(QLatin1String(controle), QLatin1String(campo));
     clEndCorresp->DefineDestino(&DM->qryContratosLV, CamposEndereco::correspondencia());
 
@@ -227,34 +228,35 @@ void TFRASSCONLV::CarregaPagina()
     if (!DM)
         return;
     const int pagina = NB_ASS->currentIndex();
-    switch (pagina) {
-    case 0:
-        // A new contract keeps the row being typed; a stored one is read again.
-        if (!(DM->qryContratosLV.state() == DataSet::State::Insert && IsnContrato <= 0))
-            CarregaDadosGerais();
-        break;
-    case 7:
-        carregaParametrosFinanceiros();
-        break;
-    case 8:
-        carregaPlano();
-        break;
-    default:
-        if (pagina == 2 && gSelecionandoAtividade)
+    try {
+        switch (pagina) {
+        case 0:
+            // A new contract keeps the row being typed; a stored one is read again.
+            if (!(DM->qryContratosLV.state() == DataSet::State::Insert && IsnContrato <= 0))
+                CarregaDadosGerais();
             break;
-        if (LoaderPagina[size_t(pagina)])
-            LoaderPagina[size_t(pagina)](*this);
-        if (pagina == 5) {
-            auto *fiadores = NB_ASS->widget(5)->findChild<QTreeWidget *>(QStringLiteral("lsvFiadores"));
-            if (fiadores && fiadores->topLevelItemCount() > 0) {
-                fiadores->setCurrentItem(fiadores->topLevelItem(0));
-                fiadores->setFocus();
+        default:
+            if (pagina == 2 && gSelecionandoAtividade)
+                break;
+            if (LoaderPagina[size_t(pagina)])
+                LoaderPagina[size_t(pagina)](*this);
+            if (pagina == 5) {
+                if (lsvFiadores && lsvFiadores->topLevelItemCount() > 0) {
+                    lsvFiadores->setCurrentItem(lsvFiadores->topLevelItem(0));
+                    lsvFiadores->setFocus();
+                }
+                dbrgrTipoFiancaClick();
             }
-            dbrgrTipoFiancaClick();
+            if (pagina == kUltimaPagina)
+                NB_ASS->setEnabled(true);
+            break;
         }
-        if (pagina == kUltimaPagina)
-            NB_ASS->setEnabled(true);
-        break;
+    } catch (const std::exception &e) {
+        // The page stays as far as it was filled; the wizard goes on.
+        const QString erro = QString::fromUtf8(e.what());
+        fgGravaLog(fgCarimbo() + QStringLiteral(" erro carregando a pagina ") + QString::number(pagina)
+                   + QStringLiteral(" do contrato .. ") + erro);
+        ui::showMessage(QStringLiteral("Erro ") + erro, kErro, ui::Icon::Error);
     }
 }
 
@@ -402,8 +404,8 @@ void TFRASSCONLV::carregaPlano()
     Currency desconto;
     {
         PoolQuery q;
-        q->sql(QStringLiteral("SELECT SUM(UNC_VAL) As VAL_PARCELAS, SUM(UNC_VAL_DES) AS VAL_DESCONTO FROM TAB_UNC "
-                              "WHERE CON_ISN = :CON_ISN"));
+        q->sql(QStringLiteral(
+            "SELECT SUM(UNC_VAL) As VAL_PARCELAS, SUM(UNC_VAL_DES) AS VAL_DESCONTO FROM TAB_UNC WHERE CON_ISN = :CON_ISN"));
         q->param(QStringLiteral("CON_ISN")) = gContratoAtual;
         q->open();
         valor = q->field(QStringLiteral("VAL_PARCELAS")).asCurrency();
