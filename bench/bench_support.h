@@ -73,10 +73,14 @@ inline void isolaConfiguracao(const QTemporaryDir &dir)
     reloadPrivateSettings();
 }
 
-// Opens the agency's database as the program's data module, with the parameters loaded;
-// fechaBanco closes it again.
-inline std::unique_ptr<TDM_GER> abreBanco(const ConnectionParams &p)
+// Opens the agency's database as the program's data module, with the parameters loaded
+// and the SQLite page cache of the settings (ZORVAN_SQLITE_CACHE_MB); fechaBanco closes it
+// again.
+inline std::unique_ptr<TDM_GER> abreBanco(const ConnectionParams &parametros)
 {
+    // The page cache of the settings, as the program's own connection takes it.
+    ConnectionParams p = parametros;
+    p.sqliteCacheMb = privateSettings().sqliteCacheMb;
     fgCriaPoolQueries();
     auto dm = std::make_unique<TDM_GER>();
     DM_GER = dm.get();

@@ -30,6 +30,7 @@
 #include "core/services/codes.h"
 #include "core/services/server_date.h"
 #include "platform/db/query.h"
+#include "platform/format/formats.h"
 #include "sync/extract_accounts.h"
 #include "sync/extract_movements.h"
 #include "sync/extract_people.h"
@@ -539,6 +540,7 @@ void mostraEscalas(const QList<Escala> &escalas)
 
 int main(int argc, char **argv)
 {
+    fgFixaFusoHorario();     // as the program does at start
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     if (!dir.isValid())

@@ -76,7 +76,7 @@ const Variante kPagar{mdContasPagar,
                       false};
 
 // The accounts whose complements are read in one statement.
-constexpr int kTamanhoTrecho = LoteContas::kTamanhoBloco;
+constexpr int kTamanhoTrecho = LoteContas::kChavesPorConsulta;
 
 // What a line of one account needs besides the account itself.
 struct Complemento

@@ -385,5 +385,5 @@ TEST_F(QueryDbTest, AnSqliteConnectionKeepsThePageCacheOfItsSettings)
     Query q;
     q.sql(QStringLiteral("PRAGMA cache_size"));
     q.open();
-    EXPECT_EQ(q.field(0).asInteger(), -64 * 1024);
+    EXPECT_EQ(q.field(0).asInteger(), -16 * 1024);
 }

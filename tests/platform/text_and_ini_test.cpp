@@ -224,13 +224,13 @@ TEST_F(PrivateSettingsTest, TheSqlitePageCacheHasADefaultAFileValueAndAVariable)
         int megabytes;
         bool problema;
     } casos[] = {
-        {"", nullptr, 64, false},
+        {"", nullptr, 16, false},
         {"[database]\nsqlite_cache_mb=256\n", nullptr, 256, false},
-        {"[database]\nsqlite_cache_mb=256\n", "16", 16, false},
+        {"[database]\nsqlite_cache_mb=256\n", "32", 32, false},
         {"", "4096", 4096, false},
-        {"", "0", 64, true},
-        {"", "4097", 64, true},
-        {"[database]\nsqlite_cache_mb=muito\n", nullptr, 64, true},
+        {"", "0", 16, true},
+        {"", "4097", 16, true},
+        {"[database]\nsqlite_cache_mb=muito\n", nullptr, 16, true},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(std::string(c.arquivo) + " / " + (c.variavel ? c.variavel : "-"));

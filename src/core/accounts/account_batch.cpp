@@ -43,15 +43,24 @@ bool fimDeSemana(const QDate &d)
 void lePorChaves(const QString &inicio, const QVector<int> &chaves, const std::function<void(const Query &)> &linha)
 {
     const QString prefixo = QStringLiteral("pChave");
-    for (qsizetype de = 0; de < chaves.size(); de += LoteContas::kTamanhoBloco) {
+    for (qsizetype de = 0; de < chaves.size(); de += LoteContas::kChavesPorConsulta) {
         PoolQuery q;
-        q->sql(inicio + QStringLiteral(" IN (") + fgParametrosListaChaves(prefixo, LoteContas::kTamanhoBloco)
+        q->sql(inicio + QStringLiteral(" IN (") + fgParametrosListaChaves(prefixo, LoteContas::kChavesPorConsulta)
                + QStringLiteral(")"));
-        fgAtribuiListaChaves(*q, prefixo, chaves.mid(de, LoteContas::kTamanhoBloco), LoteContas::kTamanhoBloco);
+        fgAtribuiListaChaves(*q, prefixo, chaves.mid(de, LoteContas::kChavesPorConsulta),
+                             LoteContas::kChavesPorConsulta);
         q->open();
         for (; !q->eof(); q->next())
             linha(*q);
     }
+}
+
+// Hands `chaves` to `trecho` a statement's worth of keys at a time.
+template <typename F>
+void porTrechos(const QVector<int> &chaves, F trecho)
+{
+    for (qsizetype de = 0; de < chaves.size(); de += LoteContas::kChavesPorConsulta)
+        trecho(chaves.mid(de, LoteContas::kChavesPorConsulta));
 }
 
 // The keys not yet in the cache, each once.
@@ -206,25 +215,25 @@ void LoteContas::leBloco(int bloco)
     const QVector<int> chaves = m_chaves.mid(qsizetype(bloco) * kTamanhoBloco, kTamanhoBloco);
 
     QVector<RegistroConta> registros;
-    {
+    porTrechos(chaves, [&](const QVector<int> &trecho) {
         PoolQuery q;
         q->sql(QStringLiteral("SELECT * FROM TAB_CCO WHERE CCO_ISN IN (")
-               + fgParametrosListaChaves(kParametroConta, kTamanhoBloco) + QStringLiteral(")"));
-        fgAtribuiListaChaves(*q, kParametroConta, chaves, kTamanhoBloco);
+               + fgParametrosListaChaves(kParametroConta, kChavesPorConsulta) + QStringLiteral(")"));
+        fgAtribuiListaChaves(*q, kParametroConta, trecho, kChavesPorConsulta);
         q->open();
-        if (!q->eof()) {
-            const LeitorRegistroConta leitor(*q);
-            for (; !q->eof(); q->next()) {
-                // A row whose values cannot be read (an amount out of range) is left to
-                // the account's own load, which fails alone with that error: one bad
-                // account must not fail the others of its block.
-                try {
-                    registros << leitor.le();
-                } catch (const std::exception &) {
-                }
+        if (q->eof())
+            return;
+        const LeitorRegistroConta leitor(*q);
+        for (; !q->eof(); q->next()) {
+            // A row whose values cannot be read (an amount out of range) is left to the
+            // account's own load, which fails alone with that error: one bad account must
+            // not fail the others of its block.
+            try {
+                registros << leitor.le();
+            } catch (const std::exception &) {
             }
         }
-    }
+    });
     completaCadastros(registros);
     for (const RegistroConta &r : std::as_const(registros)) {
         ContaLida c;
@@ -273,15 +282,16 @@ void LoteContas::leBloco(int bloco)
         }
     }
 
-    if (!pagas.isEmpty()) {
+    // An account's payment parts all come in the statement of its key, in their order.
+    porTrechos(pagas, [&](const QVector<int> &trecho) {
         PoolQuery q;
         q->sql(QStringLiteral("SELECT CCO_ISN, PPG_ISN, PAG_ISN, PPG_VAL_ORI, PPG_VAL_COR, PPG_VAL_JUR, PPG_VAL_MUL, "
                               "PPG_VAL_COR_MON, PPG_VAL_DES, PPG_NUM_REC, PPG_PCT, PPG_DAT_PAG FROM TAB_PPG "
                               "WHERE PPG_TIP_EST = :pValida AND CCO_ISN IN (")
-               + fgParametrosListaChaves(kParametroConta, kTamanhoBloco)
+               + fgParametrosListaChaves(kParametroConta, kChavesPorConsulta)
                + QStringLiteral(") ORDER BY CCO_ISN, PPG_ISN"));
         q->param(QStringLiteral("pValida")) = codes::parcela_pagamento_sta::Valida;
-        fgAtribuiListaChaves(*q, kParametroConta, pagas, kTamanhoBloco);
+        fgAtribuiListaChaves(*q, kParametroConta, trecho, kChavesPorConsulta);
         q->open();
         const int cConta = coluna(*q, QStringLiteral("CCO_ISN"));
         for (; !q->eof(); q->next()) {
@@ -294,24 +304,26 @@ void LoteContas::leBloco(int bloco)
                 m_contas.erase(it);   // the same: its own load meets the error alone
             }
         }
-    }
+    });
 
     if (!contratosAluguel.isEmpty()) {
         // The latest unit of each contract and property, as the rent's look-up orders them.
+        // A contract's units all come in the statement of its key.
         QHash<QPair<int, int>, Currency> descontos;
-        PoolQuery q;
-        q->sql(QStringLiteral("SELECT CON_ISN, IMO_ISN, UNC_VAL_DES_PON FROM TAB_UNC "
-                              "WHERE IMO_ISN IS NOT NULL AND CON_ISN IN (")
-               + fgParametrosListaChaves(kParametroContrato, kTamanhoBloco)
-               + QStringLiteral(") ORDER BY UNC_ISN DESC"));
-        fgAtribuiListaChaves(*q, kParametroContrato, contratosAluguel, kTamanhoBloco);
-        q->open();
-        for (; !q->eof(); q->next()) {
-            const QPair<int, int> chave(q->field(QStringLiteral("CON_ISN")).asInteger(),
-                                        q->field(QStringLiteral("IMO_ISN")).asInteger());
-            if (!descontos.contains(chave))
-                descontos.insert(chave, q->field(QStringLiteral("UNC_VAL_DES_PON")).asCurrency());
-        }
+        porTrechos(contratosAluguel, [&](const QVector<int> &trecho) {
+            PoolQuery q;
+            q->sql(QStringLiteral("SELECT CON_ISN, IMO_ISN, UNC_VAL_DES_PON FROM TAB_UNC "
+                                  "WHERE IMO_ISN IS NOT NULL AND CON_ISN IN (")
+                   + fgParametrosListaChaves(kParametroContrato, kChavesPorConsulta)
+                   + QStringLiteral(") ORDER BY UNC_ISN DESC"));
+            fgAtribuiListaChaves(*q, kParametroContrato, trecho, kChavesPorConsulta);
+            q->open();
+            for (; !q->eof(); q->next()) {
+                const QPair<int, int> chave(q->field(0).asInteger(), q->field(1).asInteger());
+                if (!descontos.contains(chave))
+                    descontos.insert(chave, q->field(2).asCurrency());
+            }
+        });
         for (ContaLida &c : m_contas)
             if (c.registro.TPL_ISN == tpl::Aluguel)
                 c.dados.descontoUnidade = descontos.value({c.registro.CON_ISN, c.registro.IMO_ISN});
@@ -319,15 +331,16 @@ void LoteContas::leBloco(int bloco)
 
     if (gPr2TipRefAnt && !contratos.isEmpty()) {
         QSet<QPair<int, int>> antecipadas;
-        PoolQuery q;
-        q->sql(QStringLiteral("SELECT CON_ISN, TPL_ISN FROM TAB_RPE WHERE RPE_TIP_ANT = :pAntecipada AND CON_ISN IN (")
-               + fgParametrosListaChaves(kParametroContrato, kTamanhoBloco) + QStringLiteral(")"));
-        q->param(QStringLiteral("pAntecipada")) = codes::referencia_antecipada::Antecipada;
-        fgAtribuiListaChaves(*q, kParametroContrato, contratos, kTamanhoBloco);
-        q->open();
-        for (; !q->eof(); q->next())
-            antecipadas.insert({q->field(QStringLiteral("CON_ISN")).asInteger(),
-                                q->field(QStringLiteral("TPL_ISN")).asInteger()});
+        porTrechos(contratos, [&](const QVector<int> &trecho) {
+            PoolQuery q;
+            q->sql(QStringLiteral("SELECT CON_ISN, TPL_ISN FROM TAB_RPE WHERE RPE_TIP_ANT = :pAntecipada AND CON_ISN IN (")
+                   + fgParametrosListaChaves(kParametroContrato, kChavesPorConsulta) + QStringLiteral(")"));
+            q->param(QStringLiteral("pAntecipada")) = codes::referencia_antecipada::Antecipada;
+            fgAtribuiListaChaves(*q, kParametroContrato, trecho, kChavesPorConsulta);
+            q->open();
+            for (; !q->eof(); q->next())
+                antecipadas.insert({q->field(0).asInteger(), q->field(1).asInteger()});
+        });
         for (ContaLida &c : m_contas)
             c.dados.referenciaAntecipada = antecipadas.contains({c.registro.CON_ISN, c.registro.TPL_ISN});
     }
@@ -365,7 +378,7 @@ void LoteContas::leBasesIrrf()
     // through the contract index rather than through the due date or the entry type (which
     // would read the whole agency's accounts of that day or of that type for each block).
     // Of the many accounts of a contract only the keys of possible bases are kept.
-    for (qsizetype de = 0; de < novos.size(); de += kTamanhoBloco) {
+    for (qsizetype de = 0; de < novos.size(); de += kChavesPorConsulta) {
         PoolQuery q;
         q->setForwardOnly(true);
         const auto devolve = qScopeGuard([&q] {
@@ -376,8 +389,8 @@ void LoteContas::leBasesIrrf()
                               "CCO.CCO_DAT_VEN, TPL.TPL_TIP FROM TAB_CCO CCO "
                               "LEFT JOIN TAB_TPL TPL ON TPL.TPL_ISN = CCO.TPL_ISN "
                               "WHERE CCO.CCO_DAT_REN IS NULL AND CCO.CON_ISN IN (")
-               + fgParametrosListaChaves(kParametroContrato, kTamanhoBloco) + QStringLiteral(")"));
-        fgAtribuiListaChaves(*q, kParametroContrato, novos.mid(de, kTamanhoBloco), kTamanhoBloco);
+               + fgParametrosListaChaves(kParametroContrato, kChavesPorConsulta) + QStringLiteral(")"));
+        fgAtribuiListaChaves(*q, kParametroContrato, novos.mid(de, kChavesPorConsulta), kChavesPorConsulta);
         q->open();
         for (; !q->eof(); q->next()) {
             const Field tipo = q->field(6);
@@ -424,12 +437,12 @@ void LoteContas::leBasesIrrf()
                 chavesBases << k;
             }
     }
-    for (qsizetype de = 0; de < chavesBases.size(); de += kTamanhoBloco) {
+    for (qsizetype de = 0; de < chavesBases.size(); de += kChavesPorConsulta) {
         PoolQuery q;
         q->sql(QStringLiteral("SELECT CCO.*, REP.REP_DAT_REPR FROM TAB_CCO CCO "
                               "LEFT JOIN TAB_REP REP ON REP.REP_ISN = CCO.REP_ISN WHERE CCO.CCO_ISN IN (")
-               + fgParametrosListaChaves(kParametroConta, kTamanhoBloco) + QStringLiteral(")"));
-        fgAtribuiListaChaves(*q, kParametroConta, chavesBases.mid(de, kTamanhoBloco), kTamanhoBloco);
+               + fgParametrosListaChaves(kParametroConta, kChavesPorConsulta) + QStringLiteral(")"));
+        fgAtribuiListaChaves(*q, kParametroConta, chavesBases.mid(de, kChavesPorConsulta), kChavesPorConsulta);
         q->open();
         if (q->eof())
             continue;

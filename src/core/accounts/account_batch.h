@@ -71,6 +71,10 @@ public:
     // Accounts in a block read (the last block may be shorter): every key is a parameter,
     // and SQL Server takes at most 2100 of them in one statement.
     static constexpr int kTamanhoBloco = 2000;
+    // Keys bound in one statement: the engine looks each parameter name up among those
+    // before it while preparing, so a statement's preparation grows with the square of its
+    // keys; a block's keys go in a few statements of this many.
+    static constexpr int kChavesPorConsulta = 500;
 
     struct ContaLida
     {

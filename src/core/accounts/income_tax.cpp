@@ -13,6 +13,7 @@
 #include "core/services/session.h"
 #include "platform/db/transaction.h"
 
+#include <QHash>
 #include <QVector>
 
 namespace {
@@ -109,6 +110,21 @@ void gravaLancamentosProprietarios(int ccoIsn, const std::vector<IrrfProprietari
 
 LancamentosIrrfAdiados *g_irrfAdiados = nullptr;
 
+// The owners of each administration contract, read once while the owners' entries are held
+// (a run values many IRRF accounts of the same contracts and writes only their entries, never
+// the owners); dropped when the holding ends.
+QHash<int, std::vector<clRegProp>> g_proprietariosLidos;
+
+std::vector<clRegProp> proprietarios(int ctaIsn)
+{
+    if (!g_irrfAdiados)
+        return CarregaProprietarios(ctaIsn);
+    auto it = g_proprietariosLidos.constFind(ctaIsn);
+    if (it == g_proprietariosLidos.cend())
+        it = g_proprietariosLidos.insert(ctaIsn, CarregaProprietarios(ctaIsn));
+    return *it;
+}
+
 } // namespace
 
 bool fIRPF(Currency &base, const QDate &vencimento, int imoIsn)
@@ -157,7 +173,7 @@ bool fgCalculaIRRF(const RegistroConta &a, int tcnIsn, Currency &irrf)
         const Currency deducao =
             gPrmTipDedCom ? conta_dinheiro::percentual(base, comissaoAdministracao(a.CTA_ISN)) : Currency();
 
-        const std::vector<clRegProp> donos = CarregaProprietarios(a.CTA_ISN);
+        const std::vector<clRegProp> donos = proprietarios(a.CTA_ISN);
         if (donos.empty()) {
             fgGravaEvento(codes::tipo_evento::ErroDados,
                           QStringLiteral("Erro ao Carregar Proporções de Cada Proprietário do Contrato"), gPesIsnUsuario,
@@ -196,13 +212,16 @@ LancamentosIrrfAdiados::LancamentosIrrfAdiados()
     if (!g_irrfAdiados) {
         g_irrfAdiados = this;
         m_emVigor = true;
+        g_proprietariosLidos.clear();
     }
 }
 
 LancamentosIrrfAdiados::~LancamentosIrrfAdiados()
 {
-    if (m_emVigor)
+    if (m_emVigor) {
         g_irrfAdiados = nullptr;
+        g_proprietariosLidos.clear();
+    }
 }
 
 LancamentosIrrfAdiados *LancamentosIrrfAdiados::ativo()

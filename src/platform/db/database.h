@@ -35,7 +35,7 @@ struct ConnectionParams
     // for this long and kStatementGraceSeconds more is taken for dead: the connection is cut,
     // the statement fails and so does every later one.
     int statementTimeoutSeconds = 300;
-    int sqliteCacheMb = 64;   // the SQLite page cache of the connection
+    int sqliteCacheMb = 16;   // the SQLite page cache of the connection, in MB
 
     // The host and port of `server`; port 0 when none is given.
     QString host() const;

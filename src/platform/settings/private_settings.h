@@ -48,8 +48,9 @@ struct PrivateSettings
 
     // The page cache of an SQLite customer database, in MB (database/sqlite_cache_mb, 1 to
     // 4096): the extracts read the same pages again and again, and a page the cache does
-    // not hold is read from the system again. The cache grows up to this as pages are read.
-    int sqliteCacheMb = 64;                           // ZORVAN_SQLITE_CACHE_MB
+    // not hold is read from the system again. The cache grows up to this as pages are read;
+    // the default keeps the program's memory about the same whatever the agency's size.
+    int sqliteCacheMb = 16;                           // ZORVAN_SQLITE_CACHE_MB
 
     // What makes the settings unusable, one clear sentence each (never a secret's value):
     // a file that is not a regular file or that others may read (its values are then not

@@ -255,6 +255,33 @@ TEST_F(IncomeTaxDbTest, TheOwnersEntriesOfALongRunAreWrittenTogetherOrNotAtAll)
     EXPECT_EQ(lancamentos(), calculados);
 }
 
+TEST_F(IncomeTaxDbTest, WhileTheEntriesAreHeldAContractsOwnersAreReadOnce)
+{
+    donos({{41, 50}, {42, 50}});
+    contaIrrf({41, 42});
+    conta(50, 2, "6000");
+    const QStringList metades{QStringLiteral("41=68.56"), QStringLiteral("42=68.56")};
+    const QStringList sozinha{QStringLiteral("41=754.00")};   // the whole 6,000.00 at 27.5 %
+    {
+        LancamentosIrrfAdiados adiados;
+        EXPECT_EQ(irrf(), QStringLiteral("137.12"));
+        exec(QStringLiteral("DELETE FROM TAB_PCT WHERE PES_ISN = 42"));
+        EXPECT_EQ(irrf(), QStringLiteral("137.12"));   // the owners as the run first read them
+        EXPECT_EQ(ultimoCalculo(), metades);
+    }
+    // A new holding reads them again, and so does each computation without one.
+    {
+        LancamentosIrrfAdiados adiados;
+        EXPECT_EQ(irrf(), QStringLiteral("754.00"));
+        EXPECT_EQ(ultimoCalculo(), sozinha);
+    }
+    exec(QStringLiteral("UPDATE TAB_PCT SET PCT_PCT = 50"));
+    rows().row(QStringLiteral("TAB_PCT")).set(QStringLiteral("PCT_ISN"), 2).set(QStringLiteral("CTA_ISN"), 9)
+        .set(QStringLiteral("PES_ISN"), 42).set(QStringLiteral("PCT_PCT"), 50.0);
+    EXPECT_EQ(irrf(), QStringLiteral("137.12"));
+    EXPECT_EQ(ultimoCalculo(), metades);
+}
+
 TEST_F(IncomeTaxDbTest, TheCommissionIsDeductedWhenTheParameterSaysSo)
 {
     exec(QStringLiteral("UPDATE TAB_CTA SET CTA_VAL_COM_ALU = 10 WHERE CTA_ISN = 9"));
