@@ -10,6 +10,7 @@
 #include "core/accounts/entry_recorder.h"
 #include "core/accounts/new_account.h"
 #include "core/accounts/statement_checks.h"
+#include "core/contracts/contract_parameters.h"
 #include "core/contracts/index_correction.h"
 #include "core/contracts/lookups_contracts.h"
 #include "core/dates/dates.h"
@@ -19,6 +20,7 @@
 #include "core/lookups/property_lookups.h"
 #include "core/neighbours/crm.h"
 #include "core/nodes/node_classes.h"
+#include "core/services/bound_key_lists.h"
 #include "core/services/data_module.h"
 #include "core/services/event_log.h"
 #include "core/services/parameters.h"
@@ -511,6 +513,73 @@ void retornaImovel(const DadosContrato &c, const ParametrosCancelamento &p, int 
     }
 }
 
+// The contracts of the settled contract's family: its head and the head's children, and
+// every contract up its chain of parents.
+QVector<int> familiaContrato(int conIsn)
+{
+    QVector<int> familia = fgChavesDoTexto(fgListaContratosVinculados(conIsn));
+    for (int pai = fgPegaContratoPai(conIsn); pai > 0 && !familia.contains(pai); pai = fgPegaContratoPai(pai))
+        familia << pai;
+    familia.removeAll(conIsn);
+    return familia;
+}
+
+// The contract whose account each listed property's amount becomes, with the properties
+// of each in list order. The settled contract's own units stay with it. A property that
+// leaves at a renegotiation is no unit of the new contract: its amount is owed under the
+// contract of the family that still holds its open unit, which the accounts generator
+// accepts; a property held by none stays with the settled contract, which refuses it.
+std::vector<std::pair<int, ListaImoveisCancelamento>>
+contasProporcionaisPorContrato(const DadosContrato &c, int operacao, const ListaImoveisCancelamento &imoveis)
+{
+    std::vector<std::pair<int, ListaImoveisCancelamento>> grupos;
+    const auto grupo = [&](int contrato) -> ListaImoveisCancelamento & {
+        for (auto &g : grupos)
+            if (g.first == contrato)
+                return g.second;
+        grupos.emplace_back(contrato, ListaImoveisCancelamento());
+        return grupos.back().second;
+    };
+    if (operacao != operacao_cancelamento::Renegociacao) {
+        grupo(c.isn) = imoveis;
+        return grupos;
+    }
+    QVector<int> familia;
+    bool familiaLida = false;
+    PoolQuery q;
+    for (const ItemParcela &item : imoveis) {
+        const int imo = item.Parcela.IsnImovel;
+        q->sql(QStringLiteral("SELECT COUNT(*) FROM TAB_UNC WHERE CON_ISN = :pConIsn AND IMO_ISN = :pImoIsn"));
+        q->param(QStringLiteral("pConIsn")) = c.isn;
+        q->param(QStringLiteral("pImoIsn")) = imo;
+        q->open();
+        const bool propria = q->field(0).asInteger() > 0;
+        q->close();
+        int contrato = c.isn;
+        if (!propria) {
+            if (!familiaLida) {
+                familia = familiaContrato(c.isn);
+                familiaLida = true;
+            }
+            if (!familia.isEmpty()) {
+                // The contract the property follows first, then the latest of the family.
+                q->sql(QStringLiteral("SELECT UNC.CON_ISN FROM TAB_UNC UNC INNER JOIN TAB_IMO IMO ON IMO.IMO_ISN = UNC.IMO_ISN "
+                                      "WHERE UNC.IMO_ISN = :pImoIsn AND UNC.UNC_DAT_FIM IS NULL AND UNC.CON_ISN")
+                       + lista_chaves::em(familia)
+                       + QStringLiteral("ORDER BY CASE WHEN UNC.CON_ISN = IMO.CON_ISN THEN 0 ELSE 1 END, UNC.CON_ISN DESC"));
+                q->param(QStringLiteral("pImoIsn")) = imo;
+                lista_chaves::atribui(*q, familia);
+                q->open();
+                if (!q->eof())
+                    contrato = q->field(0).asInteger();
+                q->close();
+            }
+        }
+        grupo(contrato).push_back(item);
+    }
+    return grupos;
+}
+
 bool execucao(const DadosContrato &c, const ParametrosCancelamento &p, const ListaImoveisCancelamento &imoveis,
               const ListaContasCancelamento &contas)
 {
@@ -637,8 +706,9 @@ bool execucao(const DadosContrato &c, const ParametrosCancelamento &p, const Lis
             if (!chaves.isEmpty()) {
                 // 6. The properties' amounts.
                 iniciaPasso(passo, QStringLiteral("Erro gerando contas proporcionais .."));
-                if (!fgGeraContasContrato(c.isn, imoveis, false, QStringLiteral("PROP."), p.Data))
-                    throw FalhaRegistrada("Erro gerando contas proporcionais");
+                for (const auto &[contrato, lista] : contasProporcionaisPorContrato(c, p.Operacao, imoveis))
+                    if (!fgGeraContasContrato(contrato, lista, false, QStringLiteral("PROP."), p.Data))
+                        throw FalhaRegistrada("Erro gerando contas proporcionais");
 
                 // 7. The period's accounts again.
                 iniciaPasso(passo, QStringLiteral("Erro relançando contas do período .."));

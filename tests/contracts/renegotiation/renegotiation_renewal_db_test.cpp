@@ -7,6 +7,7 @@
 #include "contracts/renegotiation/negotiation_differences.h"
 #include "contracts/renegotiation/renegotiation_accounts.h"
 #include "contracts/renegotiation/renegotiation_renewal.h"
+#include "contracts/settlement/settlement.h"
 #include "core/services/data_module.h"
 #include "core/services/parameters.h"
 #include "core/services/server_date.h"
@@ -266,15 +267,21 @@ TEST_F(RenegotiationDbTest, AnExcludedPropertyLeavesTheFamily)
 {
     renegociacao();
     // Property 2 was under contract 1 too, with a participation after 15/07; the
-    // renegotiation leaves it out (its settlement list is the caller's).
+    // renegotiation leaves it out with 300,00 to charge, the list the wizard stored.
     rows().adminContract(22).set(QStringLiteral("CTA_NUM_DIA"), 10).owner(50).property(2);
     rows().property(2).contract(1).adminContract(22).status(5);
     exec(QStringLiteral("INSERT INTO TAB_UNC (UNC_ISN, CON_ISN, IMO_ISN, UNC_VAL, UNC_VAL_DES) VALUES (90, 1, 2, 1000, 0)"));
     rows().account(209).payable().entryType(23).contract(1).property(2).person(7).due(QDate(2025, 9, 1)).value(Currency());
     rows().account(210).payable().entryType(23).contract(1).property(2).person(7).due(QDate(2025, 7, 1)).value(Currency());
     rows().row(QStringLiteral("TAB_IMX")).set(QStringLiteral("IMX_ISN"), 1).set(QStringLiteral("CON_ISN"), 2)
-        .set(QStringLiteral("IMO_ISN"), 2).set(QStringLiteral("IMX_VAL"), Currency()).insert();
+        .set(QStringLiteral("IMO_ISN"), 2).set(QStringLiteral("IMX_VAL"), reais("300")).insert();
+    ASSERT_TRUE(fgCarregaImoveisExcluidos(2, 3, imoveis, QDate(2025, 7, 15), contas));
+    ASSERT_EQ(imoveis.size(), 1u);
     ASSERT_TRUE(aprova()) << textoConsulta(QStringLiteral("SELECT TVE_ISN, EVE_DES_HIS FROM TAB_EVE")).toStdString();
+    // The amount is owed under the contract that held the property, by its tenant.
+    EXPECT_EQ(textoConsulta(QStringLiteral("SELECT CON_ISN, IMO_ISN, PES_ISN, TPL_ISN, CCO_DAT_VEN, CCO_VAL_ORI FROM TAB_CCO "
+                                           "WHERE CCO_SIG = 'PROP.'")),
+              QStringLiteral("1 2 40 2 15/07 300"));
     EXPECT_EQ(textoConsulta(QStringLiteral("SELECT UNC_DAT_FIM, UNC_TIP_OCOR FROM TAB_UNC WHERE UNC_ISN = 90")),
               QStringLiteral("15/07 5"));
     EXPECT_EQ(textoConsulta(QStringLiteral("SELECT CON_ISN FROM TAB_IMO WHERE IMO_ISN = 2")), QStringLiteral("-"));
@@ -282,6 +289,53 @@ TEST_F(RenegotiationDbTest, AnExcludedPropertyLeavesTheFamily)
     EXPECT_EQ(textoConsulta(QStringLiteral("SELECT CCO_ISN FROM TAB_CCO WHERE CCO_ISN IN (209, 210)")), QStringLiteral("210"));
     // Contract 1 keeps no open unit.
     EXPECT_EQ(textoConsulta(QStringLiteral("SELECT CON_STA FROM TAB_CON WHERE CON_ISN = 1")), QStringLiteral("4"));
+}
+
+TEST_F(RenegotiationDbTest, TheRentOfAnExcludedPropertyIsChargedWhereItsUnitIsOpen)
+{
+    renegociacao();
+    // Property 2 left contract 1 at an earlier renegotiation, 3, which holds it now with a
+    // rent due on 01/07; renegotiation 2 leaves it out.
+    rows().adminContract(22).set(QStringLiteral("CTA_NUM_DIA"), 10).owner(50).property(2);
+    rows().contract(3).name(QStringLiteral("L000001/2025-R.0000")).status(2).proposalDate(QDate(2025, 3, 1))
+        .set(QStringLiteral("CON_ISN_PAI"), 1).tenant(40).unit(2);
+    exec(QStringLiteral("INSERT INTO TAB_UNC (UNC_ISN, CON_ISN, IMO_ISN, UNC_VAL, UNC_VAL_DES, UNC_DAT_FIM, UNC_TIP_OCOR) "
+                        "VALUES (90, 1, 2, 1000, 0, '2025-03-01 00:00:00', 4)"));
+    rows().property(2).contract(3).adminContract(22).status(5);
+    aluguel(211, 3, 2, QDate(2025, 7, 1), 22);
+    rows().row(QStringLiteral("TAB_IMX")).set(QStringLiteral("IMX_ISN"), 1).set(QStringLiteral("CON_ISN"), 2)
+        .set(QStringLiteral("IMO_ISN"), 2).set(QStringLiteral("IMX_VAL"), Currency()).insert();
+    // The list as the renegotiation page previews it: 14 days of July's 31 on 1.000,00.
+    QString cabecalho;
+    ASSERT_TRUE(fgProcessaCancelamentoContrato(2, operacao_cancelamento::Renegociacao, cabecalho, QDate(2025, 7, 15),
+                                               imoveis, contas));
+    ASSERT_EQ(imoveis.size(), 1u);
+    EXPECT_EQ(imoveis.front().Parcela.Valor, reais("451.61"));
+    ASSERT_TRUE(aprova()) << textoConsulta(QStringLiteral("SELECT TVE_ISN, EVE_DES_HIS FROM TAB_EVE")).toStdString();
+    EXPECT_EQ(textoConsulta(QStringLiteral("SELECT CON_ISN, IMO_ISN, PES_ISN, CCO_DAT_VEN, CCO_VAL_ORI FROM TAB_CCO "
+                                           "WHERE CCO_SIG = 'PROP.'")),
+              QStringLiteral("3 2 40 15/07 451.61"));
+    EXPECT_EQ(textoConsulta(QStringLiteral("SELECT CON_ISN, UNC_DAT_FIM, UNC_TIP_OCOR FROM TAB_UNC WHERE IMO_ISN = 2 "
+                                           "ORDER BY CON_ISN")),
+              QStringLiteral("1 01/03 4 | 3 15/07 5"));
+    EXPECT_EQ(textoConsulta(QStringLiteral("SELECT CON_STA FROM TAB_CON WHERE CON_ISN = 3")), QStringLiteral("4"));
+}
+
+TEST_F(RenegotiationDbTest, AnExcludedPropertyNoContractOfTheFamilyHoldsIsRefused)
+{
+    renegociacao();
+    // Property 2 belongs to a lease outside the family: the settlement list names a
+    // property the renegotiation cannot charge, and nothing is written.
+    rows().adminContract(22).set(QStringLiteral("CTA_NUM_DIA"), 10).owner(50).property(2);
+    rows().contract(6).name(QStringLiteral("L000006/2025")).status(2).proposalDate(QDate(2025, 1, 1)).tenant(40).unit(2);
+    rows().property(2).contract(6).adminContract(22).status(5);
+    rows().row(QStringLiteral("TAB_IMX")).set(QStringLiteral("IMX_ISN"), 1).set(QStringLiteral("CON_ISN"), 2)
+        .set(QStringLiteral("IMO_ISN"), 2).set(QStringLiteral("IMX_VAL"), reais("300")).insert();
+    ASSERT_TRUE(fgCarregaImoveisExcluidos(2, 3, imoveis, QDate(2025, 7, 15), contas));
+    const QString antes = estado();
+    EXPECT_FALSE(aprova());
+    EXPECT_EQ(estado(), antes);
+    EXPECT_FALSE(DM_GER->DB.inTransaction());
 }
 
 TEST_F(RenegotiationDbTest, TheDifferencesAreRecordedAtApproval)
