@@ -33,8 +33,10 @@ set(ZORVAN_OWN_UNITS
   core/accounts/owner_statements.cpp
   core/accounts/participation.cpp
   core/contracts/lookups_contracts.cpp
+  core/contracts/person_relations.cpp
   core/lookups/lookups_addresses.cpp
   core/lookups/lookups_people.cpp
+  core/lookups/lookups_properties.cpp
   people/record/people_data_module.cpp
   people/record/person_record.cpp
   people/reports/people_list_reports.cpp
