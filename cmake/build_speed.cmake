@@ -18,6 +18,48 @@ foreach(_lang C CXX)
       "Flags used by the ${_lang} compiler during RelWithDebInfo builds." ${_force})
 endforeach()
 
+# The libraries' and programs' files are compiled eight to a unit (CMake's unity build): a
+# unit of eight parses the headers and compiles the inline functions and templates they
+# share once, where eight units did it eight times. A file whose anonymous-namespace or
+# static helpers share a name with a neighbour's makes its unit fail with "redefinition of
+# ..." or an ambiguous name: it is listed here, by its path under src/, and compiled alone.
+# -DZORVAN_UNITY_LIBRARIES=OFF compiles every file alone. The test programs have their own
+# option and list (tests/CMakeLists.txt).
+option(ZORVAN_UNITY_LIBRARIES "Compile the libraries' and programs' files several to a unit" ON)
+set(CMAKE_UNITY_BUILD ${ZORVAN_UNITY_LIBRARIES})
+set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
+set(ZORVAN_OWN_UNITS
+  contracts/wizard/wizard_engine.cpp
+  core/accounts/owner_statements.cpp
+  core/accounts/participation.cpp
+  core/contracts/lookups_contracts.cpp
+  core/contracts/person_relations.cpp
+  core/lookups/lookups_addresses.cpp
+  core/lookups/lookups_people.cpp
+  core/lookups/lookups_properties.cpp
+  people/record/people_data_module.cpp
+  people/record/person_record.cpp
+  people/reports/people_list_reports.cpp
+  people/reports/registration_form_report.cpp
+  people/reservations/reservation_search.cpp
+  people/tenants/tenant_details.cpp
+  people/visitors/visitor_search.cpp
+  platform/files/safe_writer.cpp
+  platform/net/smtp_client.cpp
+  properties/characteristics/characteristic_values.cpp
+  sync/extract_movements.cpp
+  sync/extract_people.cpp
+  sync/extract_properties.cpp
+  sync/update_window.cpp
+  tools/zorvan_db/scale_generator.cpp
+)
+foreach(_f ${ZORVAN_OWN_UNITS})
+  if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/src/${_f})
+    message(WARNING "src/${_f}, listed to be compiled alone, does not exist")
+  endif()
+  set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/src/${_f} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endforeach()
+
 option(ZORVAN_PRECOMPILED_HEADERS "Parse the most used headers once per group of targets" ON)
 
 # The compiler cache and the linker, once the compilers are known.
