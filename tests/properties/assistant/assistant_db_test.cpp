@@ -42,7 +42,7 @@ TEST_F(AssistantDbTest, ANewPropertyGetsTheNextKeyStatusOneSkipsToTheCharacteris
     abre(0);
     EXPECT_EQ(janela->windowTitle(), QStringLiteral("Assistente de cadastro de imóveis"));
     EXPECT_FALSE(janela->btAnterior->isEnabled());
-    EXPECT_FALSE(janela->sbtTipoImovel->isEnabled());
+    EXPECT_TRUE(janela->sbtTipoImovel->isEnabled());   // opens the type and characteristic editor
     preencheNovo(janela);
     avanca();
     EXPECT_TRUE(recorder->empty()) << recorder->last().text.toStdString();
