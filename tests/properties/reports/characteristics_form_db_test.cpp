@@ -140,3 +140,29 @@ TEST_F(CharacteristicsFormDbTest, OnePdfRenders)
 }
 
 } // namespace
+
+namespace {
+
+// The header's code: the key in six digits, or the special code when the agency uses it.
+TEST_F(CharacteristicsFormDbTest, CodeFollowsTheSpecialCodeSwitch)
+{
+    exec("UPDATE TAB_IMO SET IMO_COD_ESP = 'CS-0042' WHERE IMO_ISN = 42");
+    resultado.open();
+    const struct
+    {
+        bool especial;
+        QString codigo;
+    } casos[] = {{false, QStringLiteral("000042")}, {true, QStringLiteral("CS-0042")}};
+    for (const auto &c : casos) {
+        gUsaCodigoEspecialImovel = c.especial;
+        TFrmrelCaracteristicas ficha;
+        ficha.FichaEmBranco = false;
+        ficha.QR_LOC = &resultado;
+        const report::PageModel m = ficha.Monta();
+        ASSERT_FALSE(m.pages.isEmpty());
+        EXPECT_TRUE(m.pages[0].texts().contains(c.codigo)) << c.codigo.toStdString();
+    }
+    gUsaCodigoEspecialImovel = false;
+}
+
+} // namespace
