@@ -242,3 +242,25 @@ TEST_F(AssistantDbTest, StoringOrClearingWithoutACharacteristicAsksForOne)
         EXPECT_EQ(recorder->last().icon, ui::Icon::Error);
     }
 }
+
+// "..." beside the type opens the type and characteristic editor over the assistant.
+TEST_F(AssistantDbTest, TheTypeButtonOpensTheTypeAndCharacteristicEditor)
+{
+    abre(0);
+    ASSERT_TRUE(janela->sbtTipoImovel->isEnabled());
+    QString titulo;
+    QTimer fecha;
+    fecha.setInterval(20);
+    QObject::connect(&fecha, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QStringLiteral("frmTipoCaracImoveis") && w->isVisible()) {
+                titulo = w->windowTitle();
+                if (auto *sair = w->findChild<QPushButton *>(QStringLiteral("bbtSairSemGravar")))
+                    sair->click();
+            }
+    });
+    fecha.start();
+    janela->sbtTipoImovel->click();
+    fecha.stop();
+    EXPECT_EQ(titulo, QStringLiteral("Configuração de Tipos de imóveis / Características"));
+}
