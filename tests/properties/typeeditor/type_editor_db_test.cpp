@@ -10,9 +10,14 @@
 #include "properties/characteristics/characteristic_definitions.h"
 #include "properties/characteristics/characteristic_nodes.h"
 #include "properties/images/shared_images.h"
+#include "properties/typeeditor/descriptive_dialogs.h"
 #include "properties/typeeditor/type_editor.h"
+#include "core/services/session.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTimer>
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
@@ -285,6 +290,42 @@ TEST_F(TypeEditorDbTest, EscapeLeavesWithoutSaving)
     QTest::keyClick(editor->trvTipoImoCarac, Qt::Key_Escape);
     EXPECT_EQ(editor->ModalResult(), mrCancel);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM TAB_TIM"), "3");
+}
+
+} // namespace
+
+namespace {
+
+// Values collected by the values dialog join the list, are applied to the characteristic
+// and stored by "&Gravar e Sair".
+TEST_F(TypeEditorDbTest, NewValuesFromTheValuesDialogAreStoredWithTheTree)
+{
+    execAll({"INSERT INTO TAB_PES (PES_ISN, PES_NOM) VALUES (1, 'DIRETORA')",
+             "INSERT INTO TAB_USU (USU_ISN, PES_ISN, USU_TIP_USU_DIR, USU_TIP_USU_SUP) VALUES (11, 1, 1, 0)"});
+    gPesIsnUsuario = 1;
+    seleciona(no("CASA", "PISO"));
+    QTimer preenche;
+    preenche.setInterval(20);
+    QObject::connect(&preenche, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<TfrmValoresCaracDescritiva *>(w); d && d->isVisible()) {
+                d->edDescricao->setText(QStringLiteral("GRANITO"));
+                d->bbtGravarClick();
+                d->edDescricao->setText(QStringLiteral("TACO"));
+                d->bbtOkClick();
+            }
+    });
+    preenche.start();
+    editor->spbIncluiDescClick();
+    preenche.stop();
+    gPesIsnUsuario = 0;
+    ASSERT_EQ(editor->lsbValoresDesc->count(), 4);
+    EXPECT_TRUE(gValoresIncluidos.isEmpty());
+    editor->rdgTransPalm->setItemIndex(1);
+    ASSERT_TRUE(editor->fgAplicaPropriedadesCarac());
+    editor->bbtGravarSairClick();
+    EXPECT_EQ(editor->ModalResult(), mrOk);
+    EXPECT_EQ(rowsText("SELECT DCA_DES FROM TAB_DCA WHERE CAR_ISN = 2 ORDER BY DCA_DES"), "CERAMICA;GRANITO;MADEIRA;TACO");
 }
 
 } // namespace
