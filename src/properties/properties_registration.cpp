@@ -14,6 +14,7 @@
 #include "properties/images/shared_images.h"
 #include "properties/search/property_search_window.h"
 #include "properties/tree/sent_property.h"
+#include "properties/typeeditor/type_editor.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -100,10 +101,15 @@ void fgIniciaModuloImoveis()
     // whole run, so they exist before the assistant and the reports; the tree itself is
     // built at its first use (fgArvoreCaracteristicas).
     fgIniciaCadastroImoveis();
+    gAbreEditorTiposCaracs = [](QWidget *dono) {
+        TfrmTipoCaracImoveis editor(dono);
+        editor.ShowModal();
+    };
 }
 
 void fgFinalizaModuloImoveis()
 {
+    gAbreEditorTiposCaracs = nullptr;
     fgFinalizaCadastroImoveis();
     fgFinalizaImagensImoveis();
 }

@@ -207,7 +207,14 @@ QWidget *TfrmAssCadImo::criaPaginaGeral()
                                       QStyle::SP_FileDialogDetailedView, pagina);
     sbtTipoImovel->setText(QStringLiteral("..."));
     sbtTipoImovel->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    sbtTipoImovel->setEnabled(false);
+    sbtTipoImovel->setEnabled(bool(gAbreEditorTiposCaracs));
+    connect(sbtTipoImovel, &QToolButton::clicked, this, [this] {
+        if (!gAbreEditorTiposCaracs || !fgVerificaPermissao(QStringLiteral("TfrmTipoCaracImoveis"), true))
+            return;
+        gAbreEditorTiposCaracs(this);
+        if (dmCarTipoImo)
+            dmCarTipoImo->ReabreListas();
+    });
     dbcbbFinImovel = new QComboBox(pagina);
     dbcbbFinImovel->setObjectName(QStringLiteral("dbcbbFinImovel"));
     dbedValorAluguel = fgEditorRegistro("dbedValorAluguel", 0, pagina);

@@ -42,6 +42,10 @@ class TALabel;
 class TFR_LOCPES;
 class clEndereco;
 
+// Opens the type and characteristic editor modally over the window given ("..." beside the
+// property type); set at start by the properties module, the button stays disabled without it.
+inline std::function<void(QWidget *)> gAbreEditorTiposCaracs;
+
 // The page indexes of pgcCadImovel.
 namespace pagina_imovel {
 inline constexpr int Geral = 0;

@@ -42,7 +42,7 @@ TEST_F(AssistantDbTest, ANewPropertyGetsTheNextKeyStatusOneSkipsToTheCharacteris
     abre(0);
     EXPECT_EQ(janela->windowTitle(), QStringLiteral("Assistente de cadastro de imóveis"));
     EXPECT_FALSE(janela->btAnterior->isEnabled());
-    EXPECT_FALSE(janela->sbtTipoImovel->isEnabled());
+    EXPECT_TRUE(janela->sbtTipoImovel->isEnabled());   // opens the type and characteristic editor
     preencheNovo(janela);
     avanca();
     EXPECT_TRUE(recorder->empty()) << recorder->last().text.toStdString();
@@ -241,4 +241,26 @@ TEST_F(AssistantDbTest, StoringOrClearingWithoutACharacteristicAsksForOne)
         EXPECT_EQ(recorder->last().caption, QStringLiteral("Atenção !!"));
         EXPECT_EQ(recorder->last().icon, ui::Icon::Error);
     }
+}
+
+// "..." beside the type opens the type and characteristic editor over the assistant.
+TEST_F(AssistantDbTest, TheTypeButtonOpensTheTypeAndCharacteristicEditor)
+{
+    abre(0);
+    ASSERT_TRUE(janela->sbtTipoImovel->isEnabled());
+    QString titulo;
+    QTimer fecha;
+    fecha.setInterval(20);
+    QObject::connect(&fecha, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QStringLiteral("frmTipoCaracImoveis") && w->isVisible()) {
+                titulo = w->windowTitle();
+                if (auto *sair = w->findChild<QPushButton *>(QStringLiteral("bbtSairSemGravar")))
+                    sair->click();
+            }
+    });
+    fecha.start();
+    janela->sbtTipoImovel->click();
+    fecha.stop();
+    EXPECT_EQ(titulo, QStringLiteral("Configuração de Tipos de imóveis / Características"));
 }
