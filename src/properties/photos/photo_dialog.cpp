@@ -49,6 +49,15 @@ void CaixaImagem::paintEvent(QPaintEvent *)
     }
 }
 
+QString fgFiltroArquivosFoto(const QString &lista)
+{
+    const QStringList partes = lista.split(u'|');
+    QStringList tipos;
+    for (int i = 0; i + 1 < partes.size(); i += 2)
+        tipos << partes[i] + QStringLiteral(" (") + QString(partes[i + 1]).replace(u';', u' ') + u')';
+    return tipos.join(QStringLiteral(";;"));
+}
+
 QImage fgLeImagemFoto(const QString &arquivo, QString *erro)
 {
     if (arquivo.isEmpty() || !QFileInfo(arquivo).isFile()) {
@@ -187,7 +196,7 @@ bool TFrmparametrosdaImagemImovel::EscolheArquivo(const QString &arquivo)
 void TFrmparametrosdaImagemImovel::btnProcurarClick()
 {
     EscolheArquivo(ui::askOpenFileName(QStringLiteral("Abrir"),
-                                       QStringLiteral("jpg (*.jpg);;jpeg (*.jpeg);;Bitmap (*.bmp)")));
+                                       fgFiltroArquivosFoto(QStringLiteral("jpg|*.jpg|jpeg|*.jpeg|Bitmap|*.bmp"))));
 }
 
 void TFrmparametrosdaImagemImovel::btnConfirmarClick()

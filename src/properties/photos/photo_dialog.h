@@ -37,6 +37,10 @@ private:
     QImage m_imagem;
 };
 
+// A file-type list written as "name|pattern|name|pattern" in the form the file prompts
+// take ("name (pattern);;name (pattern)").
+QString fgFiltroArquivosFoto(const QString &lista);
+
 // Reads a picture file; a null image with the reason in *erro.
 QImage fgLeImagemFoto(const QString &arquivo, QString *erro);
 

@@ -147,7 +147,7 @@ TPaginaImagensImovel::TPaginaImagensImovel(QWidget *parent) : QWidget(parent)
     ExecutaDialogo = [](TFrmparametrosdaImagemImovel &d) { return d.exec() == QDialog::Accepted; };
     EscolheVariosArquivos = [this] {
         return QFileDialog::getOpenFileNames(this, QStringLiteral("Nova imagem"), QString(),
-                                             QStringLiteral("jpg (*.jpg);;jpeg (*.jpeg)"));
+                                             fgFiltroArquivosFoto(QStringLiteral("jpg|*.jpg|jpeg|*.jpeg")));
     };
     MostraJanela = [](QWidget &w) {
         if (auto *d = qobject_cast<QDialog *>(&w))

@@ -19,10 +19,10 @@ namespace {
 
 const QString kAtencao = QStringLiteral("Atenção !!");
 
-void gravaFlag(const QString &coluna, int imiIsn, bool status)
+void gravaFlag(const QString &sql, int imiIsn, bool status)
 {
     PoolQuery q;
-    q->sql(QStringLiteral("Update TAB_IMI Set ") + coluna + QStringLiteral(" = :pStatus Where IMI_ISN = :pImiIsn "));
+    q->sql(sql);
     q->param(QStringLiteral("pStatus")) = status ? 1 : 0;
     q->param(QStringLiteral("pImiIsn")) = imiIsn;
     q->execSql();
@@ -39,7 +39,7 @@ void avisaErroGravacao(const QString &texto)
 bool TImagemImovel::GravaExibicao(bool status)
 {
     try {
-        gravaFlag(QStringLiteral("IMI_TIP_EXIB"), IMI_ISN, status);
+        gravaFlag(QStringLiteral("Update TAB_IMI Set IMI_TIP_EXIB = :pStatus Where IMI_ISN = :pImiIsn "), IMI_ISN, status);
         return true;
     } catch (const std::exception &e) {
         fgRegistraErroBanco(e, 1);
@@ -66,7 +66,7 @@ bool TImagemImovel::GravaDestaque(bool status)
                 return false;
             }
         }
-        gravaFlag(QStringLiteral("IMI_TIP_DEST"), IMI_ISN, status);
+        gravaFlag(QStringLiteral("Update TAB_IMI Set IMI_TIP_DEST = :pStatus Where IMI_ISN = :pImiIsn "), IMI_ISN, status);
         return true;
     } catch (const std::exception &e) {
         fgRegistraErroBanco(e, 1);

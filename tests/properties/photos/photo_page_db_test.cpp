@@ -279,3 +279,23 @@ TEST_F(PhotoPageDbTest, ThePhotoReportCarriesTheLabelsAndPrintsToPdf)
     EXPECT_TRUE(mostrado);
     gNomeEmpresa.clear();
 }
+
+TEST(PhotoFilterTest, TheTypeListBecomesThePromptFilter)
+{
+    EXPECT_EQ(fgFiltroArquivosFoto(QStringLiteral("jpg|*.jpg|jpeg|*.jpeg|Bitmap|*.bmp")),
+              QStringLiteral("jpg (*.jpg);;jpeg (*.jpeg);;Bitmap (*.bmp)"));
+    EXPECT_EQ(fgFiltroArquivosFoto(QStringLiteral("Fotos|*.jpg;*.jpeg")), QStringLiteral("Fotos (*.jpg *.jpeg)"));
+    EXPECT_EQ(fgFiltroArquivosFoto(QString()), QString());
+}
+
+TEST_F(PhotosDbTest, TheDialogsSearchButtonOffersJpegAndBitmapFiles)
+{
+    TFrmparametrosdaImagemImovel d;
+    recorder->openNames = {fonte(QStringLiteral("Quarto.jpg"))};
+    d.btnProcurar->click();
+    ASSERT_EQ(recorder->fileFilters.size(), 1u);
+    EXPECT_EQ(recorder->fileFilters[0], QStringLiteral("jpg (*.jpg);;jpeg (*.jpeg);;Bitmap (*.bmp)"));
+    EXPECT_EQ(d.EdNomeArq->text(), QDir(origem).filePath(QStringLiteral("Quarto.jpg")));
+    EXPECT_TRUE(d.ArquivoAlterado);
+    EXPECT_FALSE(d.imgImo->imagem().isNull());
+}
