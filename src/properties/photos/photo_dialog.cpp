@@ -235,7 +235,7 @@ TfrmvisualizacaoFotos::TfrmvisualizacaoFotos(QWidget *parent) : QDialog(parent)
     botoes->addStretch();
     botoes->addWidget(btnFechar);
     auto *v = new QVBoxLayout(this);
-    v->setContentsMargins(0, 0, 0, 6);
+    v->setContentsMargins(0, 0, 6, 6);
     v->addWidget(scbImagem, 1);
     v->addLayout(botoes);
     connect(btnFechar, &QPushButton::clicked, this, &QDialog::accept);
