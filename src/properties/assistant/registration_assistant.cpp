@@ -22,6 +22,7 @@
 #include "properties/assistant/assistant_pages.h"
 #include "properties/characteristics/characteristic_nodes.h"
 #include "properties/characteristics/characteristic_values.h"
+#include "properties/photos/photo_page.h"
 #include "properties/streets/street_window.h"
 
 #include <QAction>
@@ -408,7 +409,8 @@ QWidget *TfrmAssCadImo::criaPaginaImagens()
     pnImagens->setObjectName(QStringLiteral("tbsImagens"));
     auto *v = new QVBoxLayout(pnImagens);
     v->addWidget(fgTituloPagina(QStringLiteral("Imagens do imóvel"), pnImagens));
-    v->addStretch();
+    frmImagens = new TPaginaImagensImovel(pnImagens);
+    v->addWidget(frmImagens, 1);
     return pnImagens;
 }
 
@@ -701,8 +703,8 @@ void TfrmAssCadImo::CarregaCaracteristicas()
 
 void TfrmAssCadImo::CarregaImagens(int imoIsn)
 {
-    Q_UNUSED(imoIsn);
-    // The photos window fills this page; until then it stays empty.
+    frmImagens->DiretorioImagens = m_diretorioImagens;
+    frmImagens->CarregaImagens(imoIsn);
 }
 
 void TfrmAssCadImo::trvCaracImoveisClick()

@@ -39,6 +39,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class RadioGroup;
 class TALabel;
+class TPaginaImagensImovel;
 class TFR_LOCPES;
 class clEndereco;
 
@@ -106,7 +107,7 @@ public:
     bool GravaCondominio();
     // Page 6.
     void CarregaCaracteristicas();
-    // Page 7: the photos arrive with their own window; the page stays empty.
+    // Page 7: reads the property's photos into the page's list.
     void CarregaImagens(int imoIsn);
 
     // Status 1 ("not contracted") for the property.
@@ -251,6 +252,7 @@ public:
 
     // Page 7.
     QWidget *pnImagens = nullptr;
+    TPaginaImagensImovel *frmImagens = nullptr;
 
     // The person picker of "Captador" and "Gerente responsável": tests replace it.
     std::function<bool(TFR_LOCPES &)> MostraSeletorPessoas;
