@@ -12,6 +12,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -214,4 +215,24 @@ TEST_F(KeysHistoryDbTest, AnInvalidDateIsRefusedAndTheDeletionNeedsItsRight)
     janela.bbtExcluir->click();
     EXPECT_EQ(janela.lsvHistChaves->topLevelItemCount(), 0);
     EXPECT_EQ(janela.stxTotal->text(), QStringLiteral("000000"));
+}
+
+TEST_F(KeysHistoryDbTest, EnterMovesOnAndEscClosesTheDeletionDialogAndTheWindows)
+{
+    TfrmExclusaoHistChaves exclusao;
+    exclusao.show();
+    exclusao.activateWindow();
+    exclusao.medDataInicial->setFocus();
+    QTest::keyClick(exclusao.medDataInicial, Qt::Key_Return);
+    EXPECT_EQ(exclusao.focusWidget(), exclusao.medDataFinal);
+    QTest::keyClick(&exclusao, Qt::Key_Escape);
+    EXPECT_EQ(exclusao.result(), QDialog::Rejected);
+    EXPECT_FALSE(exclusao.isVisible());
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM TAB_HCH"), "0");
+
+    TFrmHistoricodeChavesImovel janela;
+    janela.IsnImovel = 7;
+    janela.show();
+    QTest::keyClick(&janela, Qt::Key_Escape);
+    EXPECT_FALSE(janela.isVisible());
 }
