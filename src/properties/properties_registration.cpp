@@ -1,5 +1,6 @@
 #include "properties/properties_registration.h"
 
+#include "core/neighbours/suspension_reason.h"
 #include "core/nodes/editor_registry.h"
 #include "core/nodes/node_classes.h"
 #include "core/nodes/property_search.h"
@@ -11,6 +12,7 @@
 #include "properties/assistant/registration_assistant.h"
 #include "properties/documents/documents.h"
 #include "properties/groupsearch/group_search.h"
+#include "properties/histories/suspension_windows.h"
 #include "properties/images/shared_images.h"
 #include "properties/search/property_search_window.h"
 #include "properties/tree/sent_property.h"
@@ -84,6 +86,8 @@ void fgRegistraFerramentasImoveis()
         janela.IniciaAssistente(p.modo);
         janela.ShowModal();
     });
+    // The suspension prompt's button for a new reason.
+    fgRegistraCadastroMotivoSuspensao(&fgAbreCadastroMotivoSuspensao);
     // The people search's "Documentos Arquivados": the documents of the selected person.
     fgRegistraFerramentaPessoas(QStringLiteral("TfrmControleDocumentos"), [](const PedidoFerramentaPessoas &p) {
         TfrmControleDocumentos janela(p.dono);

@@ -1,6 +1,7 @@
 #include "core/neighbours/suspension_reason.h"
 
 #include "core/forms/combo_helpers.h"
+#include "core/forms/rights.h"
 #include "core/services/query_pool.h"
 #include "core/services/system_log.h"
 
@@ -11,7 +12,23 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QToolButton>
 #include <QVBoxLayout>
+
+namespace {
+
+AbreCadastroMotivoSuspensaoFn &aberturaCadastro()
+{
+    static AbreCadastroMotivoSuspensaoFn abre;
+    return abre;
+}
+
+} // namespace
+
+void fgRegistraCadastroMotivoSuspensao(AbreCadastroMotivoSuspensaoFn abre)
+{
+    aberturaCadastro() = std::move(abre);
+}
 
 TfrmRequisitaMotivoSuspensao::TfrmRequisitaMotivoSuspensao(QWidget *parent) : QDialog(parent)
 {
@@ -26,6 +43,13 @@ TfrmRequisitaMotivoSuspensao::TfrmRequisitaMotivoSuspensao(QWidget *parent) : QD
     cbbMotivoSuspensao->setObjectName(QStringLiteral("cbbMotivoSuspensao"));
     cbbMotivoSuspensao->setMinimumWidth(320);
     lblMotivoSuspensao->setBuddy(cbbMotivoSuspensao);
+
+    sbtNovoMotivo = new QToolButton(this);
+    sbtNovoMotivo->setObjectName(QStringLiteral("sbtNovoMotivo"));
+    sbtNovoMotivo->setToolTip(QStringLiteral("Novo motivo de suspensão"));
+    sbtNovoMotivo->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
+    sbtNovoMotivo->setVisible(static_cast<bool>(aberturaCadastro()));
+    connect(sbtNovoMotivo, &QToolButton::clicked, this, &TfrmRequisitaMotivoSuspensao::sbtNovoMotivoClick);
 
     bbtOk = new QPushButton(QStringLiteral("&OK"), this);
     bbtOk->setObjectName(QStringLiteral("bbtOk"));
@@ -44,7 +68,10 @@ TfrmRequisitaMotivoSuspensao::TfrmRequisitaMotivoSuspensao(QWidget *parent) : QD
     botoes->addWidget(bbtCancelar);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(lblMotivoSuspensao);
-    layout->addWidget(cbbMotivoSuspensao);
+    auto *linhaMotivo = new QHBoxLayout;
+    linhaMotivo->addWidget(cbbMotivoSuspensao, 1);
+    linhaMotivo->addWidget(sbtNovoMotivo);
+    layout->addLayout(linhaMotivo);
     layout->addSpacing(6);
     layout->addLayout(botoes);
     adjustSize();
@@ -77,6 +104,28 @@ void TfrmRequisitaMotivoSuspensao::FormActivate()
     } catch (const std::exception &e) {
         fgMostraErroBDE(e, 3);   // the prompt stays with "< Nenhum >" only
     }
+}
+
+void TfrmRequisitaMotivoSuspensao::sbtNovoMotivoClick()
+{
+    const AbreCadastroMotivoSuspensaoFn abre = aberturaCadastro();
+    if (!abre)
+        return;
+    try {
+        if (!fgVerificaPermissao(QString::fromLatin1(direitos::MotivoSuspensaoImovel), true))
+            return;
+    } catch (const std::exception &e) {
+        fgMostraErroBDE(e, 3);
+        return;
+    }
+    if (!abre(this))
+        return;
+    // The combo again, with the new reason; the choice made so far stays.
+    const int escolhido = MotivoSelecionado();
+    FormActivate();
+    if (escolhido > 0)
+        fgSelecionaItemCombo(cbbMotivoSuspensao, escolhido);
+    cbbMotivoSuspensao->setFocus();
 }
 
 void TfrmRequisitaMotivoSuspensao::bbtOkClick()
