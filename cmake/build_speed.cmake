@@ -51,6 +51,8 @@ set(ZORVAN_OWN_UNITS
   platform/files/safe_writer.cpp
   platform/net/smtp_client.cpp
   properties/characteristics/characteristic_values.cpp
+  properties/reports/list_report_base.cpp
+  properties/typeeditor/type_editor.cpp
   sync/extract_movements.cpp
   sync/extract_people.cpp
   sync/extract_properties.cpp
