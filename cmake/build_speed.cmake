@@ -50,9 +50,6 @@ set(ZORVAN_OWN_UNITS
   people/visitors/visitor_search.cpp
   platform/files/safe_writer.cpp
   platform/net/smtp_client.cpp
-  properties/characteristics/characteristic_values.cpp
-  properties/reports/list_report_base.cpp
-  properties/typeeditor/type_editor.cpp
   sync/extract_movements.cpp
   sync/extract_people.cpp
   sync/extract_properties.cpp

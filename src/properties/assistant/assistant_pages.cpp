@@ -27,6 +27,7 @@
 #include "properties/assistant/assistant_data_module.h"
 #include "properties/assistant/registration_assistant.h"
 #include "properties/groups/condominium_window.h"
+#include "properties/photos/sketch_panel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -36,8 +37,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QToolButton>
@@ -138,66 +137,6 @@ Currency valorObrigatorio(const QLineEdit *edit)
     return *v;
 }
 
-// The sketch: the blocks around the property's (rectangles with curved corners) and the
-// six streets between them, whose names the labels carry.
-class PainelCroqui : public QWidget
-{
-public:
-    explicit PainelCroqui(QWidget *pai) : QWidget(pai) { setFixedSize(kLargura, kAltura); }
-
-    static constexpr int kLargura = 380;
-    static constexpr int kAltura = 340;
-    static constexpr int kRua = 22;
-    // The vertical streets (left 2, left 1, right 1, right 2) and the horizontal ones
-    // (back, front).
-    static constexpr int kX[4] = {22, 112, 246, 336};
-    static constexpr int kY[2] = {22, 296};
-
-    // A vertical street's name runs between the two horizontal streets, a horizontal
-    // street's between the outer vertical ones, so no two names cross.
-    QRect ruaVertical(int i) const { return QRect(kX[i], kY[0] + kRua, kRua, kY[1] - kY[0] - kRua); }
-    QRect ruaHorizontal(int i) const { return QRect(kX[0] + kRua, kY[i], kX[3] - kX[0] - kRua, kRua); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.fillRect(rect(), QColor(235, 235, 235));
-        const int xs[] = {-20, kX[0] + kRua, kX[1] + kRua, kX[2] + kRua, kX[3] + kRua, kLargura + 20};
-        const int xe[] = {kX[0], kX[1], kX[2], kX[3], kLargura + 20};
-        const int ys[] = {-20, kY[0] + kRua, kY[1] + kRua};
-        const int ye[] = {kY[0], kY[1], kAltura + 20};
-        for (int c = 0; c < 5; ++c) {
-            for (int l = 0; l < 3; ++l) {
-                const QRectF quadra(xs[c] + 4, ys[l] + 4, xe[c] - xs[c] - 8, ye[l] - ys[l] - 8);
-                const bool doImovel = c == 2 && l == 1;
-                p.setPen(QPen(Qt::darkGray, 1.5));
-                p.setBrush(doImovel ? QColor(255, 236, 170) : QColor(205, 220, 205));
-                p.drawRoundedRect(quadra, 12, 12);
-            }
-        }
-        // The property on the front street.
-        const QRectF imovel(kX[1] + kRua + 40, kY[1] - 40, 40, 30);
-        p.setBrush(QColor(200, 60, 40));
-        p.setPen(Qt::NoPen);
-        p.drawRect(imovel);
-    }
-};
-
-TALabel *rotuloCroqui(const char *nome, const QRect &area, int angulo, QWidget *pai)
-{
-    auto *l = new TALabel(pai);
-    l->setObjectName(QLatin1String(nome));
-    l->setAutoSize(false);
-    l->setTransparent(true);
-    l->setAngle(angulo);
-    l->setGeometry(area);
-    QFont f = l->font();
-    f.setPointSizeF(f.pointSizeF() * 0.85);
-    l->setFont(f);
-    return l;
-}
 
 } // namespace
 
@@ -536,21 +475,14 @@ QWidget *TfrmAssCadImo::criaPaginaCroqui()
          {QStringLiteral("Onde descer"), &edOndeDescer}, {QStringLiteral("Nome do condomínio"), &edNomeCondominio}},
         {"edRef1", "edRef2", "edOnibus", "edOndePegar", "edOndeDescer", "edNomeCondominio"});
 
-    auto *painel = new PainelCroqui(pagina);
-    pnCroqui = painel;
+    pnCroqui = new PainelCroqui(340, 12, pagina);
     pnCroqui->setObjectName(QStringLiteral("pnCroqui"));
-    const auto horizontal = [painel](int i) { return painel->ruaHorizontal(i).adjusted(4, 0, -4, 0); };
-    const auto vertical = [painel](int i) { return painel->ruaVertical(i).adjusted(0, 4, 0, -4); };
-    lbLogTras = rotuloCroqui("lbLogTras", horizontal(0), 0, painel);
-    lbRuaPrincipal = rotuloCroqui("lbRuaPrincipal", horizontal(1), 0, painel);
-    lbRuaPrincipal->setText(QStringLiteral("Rua principal"));
-    QFont negrito = lbRuaPrincipal->font();
-    negrito.setBold(true);
-    lbRuaPrincipal->setFont(negrito);
-    lbLogEsq2 = rotuloCroqui("lbLogEsq2", vertical(0), 900, painel);
-    lbLogEsq1 = rotuloCroqui("lbLogEsq1", vertical(1), 900, painel);
-    lbLogDir1 = rotuloCroqui("lbLogDir1", vertical(2), 900, painel);
-    lbLogDir2 = rotuloCroqui("lbLogDir2", vertical(3), 900, painel);
+    lbRuaPrincipal = pnCroqui->lbRuaPrincipal;
+    lbLogTras = pnCroqui->lbLogTras;
+    lbLogEsq2 = pnCroqui->lbLogEsq2;
+    lbLogEsq1 = pnCroqui->lbLogEsq1;
+    lbLogDir1 = pnCroqui->lbLogDir1;
+    lbLogDir2 = pnCroqui->lbLogDir2;
 
     auto *h = new QHBoxLayout;
     h->addWidget(pgcCroqui, 1);
@@ -570,12 +502,8 @@ QWidget *TfrmAssCadImo::criaPaginaCroqui()
 
 void TfrmAssCadImo::atualizaCroqui()
 {
-    lbLogDir1->setText(edLogDir1->text());
-    lbLogDir2->setText(edLogDir2->text());
-    lbLogEsq1->setText(edLogEsq1->text());
-    lbLogEsq2->setText(edLogEsq2->text());
-    lbLogTras->setText(edLogTras->text());
-    pnCroqui->update();
+    pnCroqui->mostraRuas(edLogDir1->text(), edLogDir2->text(), edLogEsq1->text(), edLogEsq2->text(),
+                         edLogTras->text());
 }
 
 namespace {

@@ -23,6 +23,7 @@
 class DataSet;
 class DataSetBinder;
 class MaskEdit;
+class PainelCroqui;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -187,7 +188,7 @@ public:
     QLineEdit *edOndePegar = nullptr;
     QLineEdit *edOndeDescer = nullptr;
     QLineEdit *edNomeCondominio = nullptr;
-    QWidget *pnCroqui = nullptr;
+    PainelCroqui *pnCroqui = nullptr;
     TALabel *lbRuaPrincipal = nullptr;
     TALabel *lbLogTras = nullptr;
     TALabel *lbLogDir1 = nullptr;

@@ -22,9 +22,9 @@ namespace tc = codes::tipo_caracteristica;
 
 namespace {
 
-const QString kAtencao = QStringLiteral("Atenção !!");
-constexpr int kIconeErro = 3;
-constexpr int kIconePergunta = 2;
+using mensagens_carac::kAtencao;
+using mensagens_carac::kIconeErro;
+using mensagens_carac::kIconePergunta;
 constexpr int kEventoExclusaoCarac = 1013;
 
 QString textoErro(const std::exception &e)

@@ -61,3 +61,11 @@ public:
 private:
     bool m_interno = false;
 };
+
+// The caption and the icons (fgMostraMensagem's kinds) of the characteristic windows'
+// messages.
+namespace mensagens_carac {
+inline const QString kAtencao = QStringLiteral("Atenção !!");
+inline constexpr int kIconeErro = 3;
+inline constexpr int kIconePergunta = 2;
+} // namespace mensagens_carac

@@ -31,9 +31,9 @@ namespace tc = codes::tipo_caracteristica;
 namespace {
 
 const QString kErro = QStringLiteral("Erro !!");
-const QString kAtencao = QStringLiteral("Atenção !!");
-constexpr int kIconeErro = 3;
-constexpr int kIconePergunta = 2;
+using mensagens_carac::kAtencao;
+using mensagens_carac::kIconeErro;
+using mensagens_carac::kIconePergunta;
 constexpr int kTamanhoObs = 255;
 
 // The owner of a value table. Table and column names come from this list only.

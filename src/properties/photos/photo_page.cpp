@@ -53,6 +53,18 @@ QDateTime dataDoEdit(const MaskEdit *edit)
     return d.isValid() ? d.startOfDay() : QDateTime();
 }
 
+// What the photo dialog holds: the chosen file, the description in upper case, the notes
+// and the date.
+DadosFotoImovel dadosDoDialogo(const TFrmparametrosdaImagemImovel &dialogo)
+{
+    DadosFotoImovel dados;
+    dados.origem = dialogo.EdNomeArq->text().trimmed();
+    dados.descricao = dialogo.EdDescricao->text().toUpper();
+    dados.observacao = dialogo.mObs->toPlainText();
+    dados.data = dataDoEdit(dialogo.medData);
+    return dados;
+}
+
 QToolButton *botao(const char *nome, const QString &dica, QStyle::StandardPixmap icone, QWidget *pai)
 {
     auto *b = new QToolButton(pai);
@@ -329,11 +341,7 @@ void TPaginaImagensImovel::NovaFoto(bool variasPermitidas)
         dialogo.CarregaPreview(m_ultimoArquivo);
     if (!ExecutaDialogo(dialogo))
         return;
-    DadosFotoImovel dados;
-    dados.origem = dialogo.EdNomeArq->text().trimmed();
-    dados.descricao = dialogo.EdDescricao->text().toUpper();
-    dados.observacao = dialogo.mObs->toPlainText();
-    dados.data = dataDoEdit(dialogo.medData);
+    const DadosFotoImovel dados = dadosDoDialogo(dialogo);
     m_ultimoArquivo = dados.origem;
     incluiFoto(dados);
 }
@@ -372,11 +380,7 @@ void TPaginaImagensImovel::EditaFoto()
     dialogo.CarregaPreview(atual);
     if (!ExecutaDialogo(dialogo))
         return;
-    DadosFotoImovel dados;
-    dados.origem = dialogo.EdNomeArq->text().trimmed();
-    dados.descricao = dialogo.EdDescricao->text().toUpper();
-    dados.observacao = dialogo.mObs->toPlainText();
-    dados.data = dataDoEdit(dialogo.medData);
+    const DadosFotoImovel dados = dadosDoDialogo(dialogo);
     if (!fgAlteraFotoImovel(*foto, DiretorioImagens, dialogo.ArquivoAlterado, dados))
         return;
     atualizaItem(item, *foto);

@@ -5,6 +5,7 @@
 #include "core/services/server_date.h"
 #include "core/services/system_log.h"
 #include "platform/db/db_error.h"
+#include "properties/photos/sketch_panel.h"
 #include "properties/photos/sketch_report.h"
 
 #include <QGridLayout>
@@ -12,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -24,60 +24,6 @@ const char *const kColunas[] = {"IMO_DES_LOG_DIR_1", "IMO_DES_LOG_DIR_2", "IMO_D
                                 "IMO_DES_ONB_ONDE_PEGAR", "IMO_DES_ONB_ONDE_DESCER", "IMO_DES_NOM_CND"};
 
 const QString kRuaPrincipal = QStringLiteral("Rua principal");
-
-// The blocks around the property's and the streets between them: three rows of five
-// blocks; the property's block is the middle one of the front row.
-class PainelCroquiImovel : public QWidget
-{
-public:
-    explicit PainelCroquiImovel(QWidget *pai) : QWidget(pai) { setFixedSize(kLargura, kAltura); }
-
-    static constexpr int kLargura = 380;
-    static constexpr int kAltura = 320;
-    static constexpr int kRua = 22;
-    static constexpr int kX[4] = {22, 112, 246, 336};   // left 2, left 1, right 1, right 2
-    static constexpr int kY[2] = {22, 276};             // back, front
-
-    QRect ruaVertical(int i) const { return QRect(kX[i], kY[0] + kRua + 4, kRua, kY[1] - kY[0] - kRua - 8); }
-    QRect ruaHorizontal(int i) const { return QRect(kX[0] + kRua + 4, kY[i], kX[3] - kX[0] - kRua - 8, kRua); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.fillRect(rect(), QColor(235, 235, 235));
-        const int xs[] = {-20, kX[0] + kRua, kX[1] + kRua, kX[2] + kRua, kX[3] + kRua};
-        const int xe[] = {kX[0], kX[1], kX[2], kX[3], kLargura + 20};
-        const int ys[] = {-20, kY[0] + kRua, kY[1] + kRua};
-        const int ye[] = {kY[0], kY[1], kAltura + 20};
-        for (int c = 0; c < 5; ++c) {
-            for (int l = 0; l < 3; ++l) {
-                const bool doImovel = c == 2 && l == 1;
-                p.setPen(QPen(Qt::darkGray, 1.5));
-                p.setBrush(doImovel ? QColor(255, 236, 170) : QColor(205, 220, 205));
-                p.drawRoundedRect(QRectF(xs[c] + 4, ys[l] + 4, xe[c] - xs[c] - 8, ye[l] - ys[l] - 8), 10, 10);
-            }
-        }
-        p.setBrush(QColor(200, 60, 40));
-        p.setPen(Qt::NoPen);
-        p.drawRect(QRectF(kX[1] + kRua + 40, kY[1] - 40, 40, 30));
-    }
-};
-
-TALabel *rotulo(const char *nome, const QRect &area, int angulo, QWidget *pai)
-{
-    auto *l = new TALabel(pai);
-    l->setObjectName(QLatin1String(nome));
-    l->setAutoSize(false);
-    l->setTransparent(true);
-    l->setAngle(angulo);
-    l->setGeometry(area);
-    QFont f = l->font();
-    f.setPointSizeF(f.pointSizeF() * 0.85);
-    l->setFont(f);
-    return l;
-}
 
 } // namespace
 
@@ -129,19 +75,14 @@ TfrmCroquideImovel::TfrmCroquideImovel(QWidget *parent) : DialogoRegistro(parent
          {QStringLiteral("Onde descer"), &edOndeDescer}, {QStringLiteral("Nome do condomínio"), &edNomeCondominio}},
         {"edRef1", "edRef2", "edOnibus", "edOndePegar", "edOndeDescer", "edNomeCondominio"});
 
-    auto *painel = new PainelCroquiImovel(this);
-    pnCroqui = painel;
+    pnCroqui = new PainelCroqui(320, 10, this);
     pnCroqui->setObjectName(QStringLiteral("pnCroqui"));
-    lbLogTras = rotulo("lbLogTras", painel->ruaHorizontal(0), 0, painel);
-    lbRuaPrincipal = rotulo("lbRuaPrincipal", painel->ruaHorizontal(1), 0, painel);
-    lbRuaPrincipal->setText(kRuaPrincipal);
-    QFont negrito = lbRuaPrincipal->font();
-    negrito.setBold(true);
-    lbRuaPrincipal->setFont(negrito);
-    lbLogEsq2 = rotulo("lbLogEsq2", painel->ruaVertical(0), 900, painel);
-    lbLogEsq1 = rotulo("lbLogEsq1", painel->ruaVertical(1), 900, painel);
-    lbLogDir1 = rotulo("lbLogDir1", painel->ruaVertical(2), 900, painel);
-    lbLogDir2 = rotulo("lbLogDir2", painel->ruaVertical(3), 900, painel);
+    lbRuaPrincipal = pnCroqui->lbRuaPrincipal;
+    lbLogTras = pnCroqui->lbLogTras;
+    lbLogEsq2 = pnCroqui->lbLogEsq2;
+    lbLogEsq1 = pnCroqui->lbLogEsq1;
+    lbLogDir1 = pnCroqui->lbLogDir1;
+    lbLogDir2 = pnCroqui->lbLogDir2;
 
     btnOK = fgBotaoRegistro("btnOK", QStringLiteral("&OK"), QStyle::SP_DialogOkButton, this);
     btnCancelar = fgBotaoRegistro("btnCancelar", QStringLiteral("&Cancelar"), QStyle::SP_DialogCancelButton, this);
@@ -189,11 +130,8 @@ void TfrmCroquideImovel::showEvent(QShowEvent *event)
 
 void TfrmCroquideImovel::atualizaRotulos()
 {
-    lbLogDir1->setText(edLogDir1->text());
-    lbLogDir2->setText(edLogDir2->text());
-    lbLogEsq1->setText(edLogEsq1->text());
-    lbLogEsq2->setText(edLogEsq2->text());
-    lbLogTras->setText(edLogTras->text());
+    pnCroqui->mostraRuas(edLogDir1->text(), edLogDir2->text(), edLogEsq1->text(),
+                          edLogEsq2->text(), edLogTras->text());
 }
 
 void TfrmCroquideImovel::FormActivate()

@@ -16,6 +16,7 @@
 
 #include <functional>
 
+class PainelCroqui;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -51,7 +52,7 @@ public:
     QLineEdit *edOndePegar = nullptr;
     QLineEdit *edOndeDescer = nullptr;
     QLineEdit *edNomeCondominio = nullptr;
-    QWidget *pnCroqui = nullptr;
+    PainelCroqui *pnCroqui = nullptr;
     TALabel *lbRuaPrincipal = nullptr;
     TALabel *lbLogTras = nullptr;
     TALabel *lbLogEsq1 = nullptr;

@@ -5,13 +5,6 @@
 
 namespace {
 
-QFont negrito(int pontos = 8)
-{
-    QFont f(QStringLiteral("Arial"), pontos);
-    f.setBold(true);
-    return f;
-}
-
 struct Coluna
 {
     double x, largura;
@@ -36,10 +29,10 @@ TfrmRelHistoricoChaves::TfrmRelHistoricoChaves()
     };
 
     auto &cab = Cabecalho(30);
-    cab.addLabel({0, 17, 18, 5}, QStringLiteral("IMÓVEL:")).font = negrito();
+    cab.addLabel({0, 17, 18, 5}, QStringLiteral("IMÓVEL:")).font = Negrito();
     cab.addExpression({18, 17, Largura() - 18, 5}, [this] { return Imovel; });
     for (const Coluna &c : colunas)
-        cab.addLabel({c.x, 24, c.largura, 5}, QString::fromUtf8(c.titulo)).font = negrito();
+        cab.addLabel({c.x, 24, c.largura, 5}, QString::fromUtf8(c.titulo)).font = Negrito();
     cab.addLine({0, 29.5, Largura(), 0});
 
     auto &det = qrpRelatorio.addBand(report::BandType::Detail, 5);
@@ -50,8 +43,8 @@ TfrmRelHistoricoChaves::TfrmRelHistoricoChaves()
 
     auto &resumo = qrpRelatorio.addBand(report::BandType::Summary, 8);
     resumo.addLine({0, 1, Largura(), 0});
-    resumo.addLabel({0, 2, 40, 5}, QStringLiteral("TOTAL DE REGISTROS")).font = negrito();
-    resumo.addExpression({41, 2, 30, 5}, [this] { return Total; }).font = negrito();
+    resumo.addLabel({0, 2, 40, 5}, QStringLiteral("TOTAL DE REGISTROS")).font = Negrito();
+    resumo.addExpression({41, 2, 30, 5}, [this] { return Total; }).font = Negrito();
 }
 
 QString TfrmRelHistoricoChaves::TextoCampo(const QTreeWidgetItem *item, const QString &campo) const

@@ -2,17 +2,6 @@
 
 #include <QTreeWidget>
 
-namespace {
-
-QFont negrito(int pontos)
-{
-    QFont f(QStringLiteral("Arial"), pontos);
-    f.setBold(true);
-    return f;
-}
-
-} // namespace
-
 TfrmRelModeloSimplificado::TfrmRelModeloSimplificado()
 {
     qrpRelatorio.pageSize = QPageSize(QPageSize::A4);
@@ -21,6 +10,13 @@ TfrmRelModeloSimplificado::TfrmRelModeloSimplificado()
 }
 
 TfrmRelModeloSimplificado::~TfrmRelModeloSimplificado() = default;
+
+QFont TfrmRelModeloSimplificado::Negrito(int pontos)
+{
+    QFont f(QStringLiteral("Arial"), pontos);
+    f.setBold(true);
+    return f;
+}
 
 double TfrmRelModeloSimplificado::Largura() const
 {
@@ -34,7 +30,7 @@ report::Band &TfrmRelModeloSimplificado::Cabecalho(double altura)
     auto &b = qrpRelatorio.addBand(report::BandType::PageHeader, altura);
     const double largura = Largura();
     b.addImage({0, 0, 30, 15}, QImage(), false);
-    b.addSystem({35, 2, largura - 100, 8}, report::SystemData::ReportTitle).font = negrito(12);
+    b.addSystem({35, 2, largura - 100, 8}, report::SystemData::ReportTitle).font = Negrito(12);
     b.addSystem({largura - 60, 2, 60, 5}, report::SystemData::DateTime, QStringLiteral("Impresso em  "),
                 Qt::AlignRight | Qt::AlignVCenter);
     m_cabecalho = &b;

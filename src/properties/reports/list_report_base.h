@@ -13,6 +13,7 @@
 #include "core/dialogs/logo.h"
 #include "platform/report/report.h"
 
+#include <QFont>
 #include <QString>
 
 class QTreeWidget;
@@ -38,6 +39,9 @@ public:
     bool TemDados() const { return Contador < NumeroLinhas(); }
     // Before printing: the logo (kind 0), the counter back to the first row, the rows tied.
     virtual void Prepara();
+
+    // Arial in bold, the face of the reports' titles and column heads.
+    static QFont Negrito(int pontos = 8);
     // Prepara, then the pages as the engine lays them out.
     report::PageModel Paginas();
 

@@ -20,8 +20,6 @@
 
 namespace {
 
-const QString kAtencao = QStringLiteral("Atenção !!");
-
 // Typed text shows in upper case, the cursor where it was.
 void emMaiusculas(QLineEdit *editor)
 {
@@ -224,7 +222,8 @@ bool TfrmEditDescCarac::grava(bool continua)
         if (!fgVerificaCamposObrigatorios(qryDesc.fields()))
             return false;
         if (inclusao && !VerificaNomeLivre(qryDesc.text(QStringLiteral("DSC_DES")))) {
-            fgMostraMensagem(QStringLiteral("Já existe descritivo cadastrado com o nome informado !!"), kAtencao, 3);
+            fgMostraMensagem(QStringLiteral("Já existe descritivo cadastrado com o nome informado !!"),
+                             QStringLiteral("Atenção !!"), 3);
             return false;
         }
         // A LugarCerto tag is written only when one is chosen: the stored tag stays otherwise.
