@@ -4,6 +4,7 @@
 #include "contracts/participations/participations.h"
 #include "contracts/renegotiation/negotiation_differences.h"
 #include "contracts/renegotiation/renegotiation_accounts.h"
+#include "contracts/renegotiation/renegotiation_shared.h"
 #include "contracts/settlement/key_list.h"
 #include "core/accounts/account_values.h"
 #include "core/accounts/contract_accounts.h"
@@ -28,22 +29,16 @@
 #include <stdexcept>
 #include <vector>
 
+using renegociacao::kEntidadeContrato;
+
 namespace {
 
-constexpr int kEntidadeContrato = 3;
 constexpr int kTipoVenda = 2;
 constexpr int kTipoTemporada = 4;
 constexpr int kStatusAtivo = 2;
 constexpr int kStatusRenegociado = 4;
 constexpr int kStatusRenovado = 9;
 constexpr int kSituacaoChaveInquilino = 6;
-
-// A failure already reported by an event.
-class FalhaRegistrada : public std::runtime_error
-{
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // An event that ends a routine, kept to be written once the transaction is rolled back.
 struct EventoFinal

@@ -3,6 +3,7 @@
 #include "contracts/crm/crm_processes.h"
 #include "contracts/dialogs/operation_dialogs.h"
 #include "contracts/settlement/key_list.h"
+#include "contracts/settlement/reported_failure.h"
 #include "contracts/settlement/rescission_fine.h"
 #include "core/accounts/account_values.h"
 #include "core/accounts/contract_accounts.h"
@@ -48,13 +49,6 @@ constexpr int kOrigemLancamentoDireto = 2;
 // which the database would refuse whole.
 const QString kHistoricoMulta = QStringLiteral("MULTA RESCISÓRIA");
 constexpr int kTamanhoSigla = 10;
-
-// A failure already reported by an event of its own.
-class FalhaRegistrada : public std::runtime_error
-{
-public:
-    explicit FalhaRegistrada(const char *texto) : std::runtime_error(texto) {}
-};
 
 struct DadosContrato
 {
