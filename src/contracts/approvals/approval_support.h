@@ -18,8 +18,7 @@ namespace aprovacoes {
 // A step refused or failed after its own report (message or event): the operation stops.
 using Interrompida = FalhaRegistrada;
 
-// The first column of every row of a statement, as keys.
-QVector<int> chaves(Query &q);
+using lista_chaves::chaves;
 
 // The log line (stamp + texto) and the failure event: `tipo` with `historico` when nothing
 // was written since the operation cleared the memory (or only the operation's own success

@@ -2,6 +2,7 @@
 
 #include "contracts/participations/pending_launches.h"
 #include "contracts/renegotiation/renegotiation_shared.h"
+#include "contracts/settlement/key_list.h"
 
 #include "core/accounts/account_values.h"
 #include "core/accounts/entry_recorder.h"
@@ -91,10 +92,7 @@ bool fgExcluiParcelasFuturas(int conIsn, int imoIsn, const QDate &data)
         q->param(QStringLiteral("pConIsn")) = conIsn;
         q->param(QStringLiteral("pImoIsn")) = imoIsn;
         q->param(QStringLiteral("pData")) = data;
-        q->open();
-        QVector<int> contas;
-        for (; !q->eof(); q->next())
-            contas << q->field(0).asInteger();
+        QVector<int> contas = lista_chaves::chaves(*q);
         q->close();
         for (int cco : contas) {
             q->sql(QStringLiteral("DELETE FROM TAB_PTC WHERE CCO_ISN_ORI = :pCcoIsn"));

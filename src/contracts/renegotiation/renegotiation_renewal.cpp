@@ -74,11 +74,7 @@ QVector<int> chavesDoContrato(const QString &sql, int conIsn)
     PoolQuery q;
     q->sql(sql);
     q->param(QStringLiteral("pConIsn")) = conIsn;
-    q->open();
-    QVector<int> v;
-    for (; !q->eof(); q->next())
-        v << q->field(0).asInteger();
-    return v;
+    return lista_chaves::chaves(*q);
 }
 
 QVector<int> imoveisContrato(int conIsn)
@@ -109,11 +105,7 @@ QVector<int> proprietarios(const QVector<int> &imoveis)
     q->sql(QStringLiteral("SELECT DISTINCT PCT.PES_ISN FROM TAB_PCT PCT INNER JOIN TAB_IMO IMO ON IMO.CTA_ISN = PCT.CTA_ISN "
                           "WHERE IMO.IMO_ISN") + lista_chaves::em(imoveis) + QStringLiteral("ORDER BY PCT.PES_ISN"));
     lista_chaves::atribui(*q, imoveis);
-    q->open();
-    QVector<int> v;
-    for (; !q->eof(); q->next())
-        v << q->field(0).asInteger();
-    return v;
+    return lista_chaves::chaves(*q);
 }
 
 // The properties of the units with their last generated instalment (IMO_DAT_ULT_PAR).
@@ -353,10 +345,7 @@ bool fgAprovaRenegociacaoLV(int conIsn, ListaParcelas &parcelas, const ListaImov
             anteriores << pai;
         q->sql(QStringLiteral("SELECT DISTINCT IMO_ISN FROM TAB_UNC WHERE CON_ISN") + lista_chaves::em(anteriores));
         lista_chaves::atribui(*q, anteriores);
-        q->open();
-        QVector<int> conhecidos;
-        for (; !q->eof(); q->next())
-            conhecidos << q->field(0).asInteger();
+        QVector<int> conhecidos = lista_chaves::chaves(*q);
         q->close();
         const int titular = fgPegaTitularContrato(conIsn);
         for (int imo : imoveisR) {
@@ -393,10 +382,7 @@ bool fgAprovaRenegociacaoLV(int conIsn, ListaParcelas &parcelas, const ListaImov
                               "AND IMO_ISN") + lista_chaves::em(imoveisR) + QStringLiteral("ORDER BY CCO_ISN"));
         q->param(QStringLiteral("pData")) = data;
         lista_chaves::atribui(*q, imoveisR);
-        q->open();
-        QVector<int> substituidas;
-        for (; !q->eof(); q->next())
-            substituidas << q->field(0).asInteger();
+        QVector<int> substituidas = lista_chaves::chaves(*q);
         q->close();
         for (int cco : substituidas) {
             q->sql(QStringLiteral("DELETE FROM TAB_PTC WHERE CCO_ISN_ORI = :pCcoIsn"));

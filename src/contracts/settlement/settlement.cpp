@@ -138,10 +138,7 @@ void listaCredito(const DadosContrato &c, int operacao, const QDate &data, Lista
            + QStringLiteral(" WHERE X.CON_ISN = :pConIsn ORDER BY ")
            + (renegociacao ? QStringLiteral("X.IMX_ISN") : QStringLiteral("X.UNC_ISN")));
     q->param(QStringLiteral("pConIsn")) = c.isn;
-    q->open();
-    QVector<int> chaves;
-    for (; !q->eof(); q->next())
-        chaves << q->field(0).asInteger();
+    QVector<int> chaves = lista_chaves::chaves(*q);
     q->close();
     if (chaves.isEmpty())
         semImoveis(c, QStringLiteral("Imóveis não encontrados !!"));
@@ -283,10 +280,7 @@ void listaContas(const DadosContrato &c, const QDate &data, ListaContasCancelame
     q->param(QStringLiteral("pConIsn")) = c.isn;
     q->param(QStringLiteral("pInicio")) = inicio;
     q->param(QStringLiteral("pFim")) = fim;
-    q->open();
-    QVector<int> chaves;
-    for (; !q->eof(); q->next())
-        chaves << q->field(0).asInteger();
+    QVector<int> chaves = lista_chaves::chaves(*q);
     q->close();
     for (int isn : chaves) {
         auto conta = std::make_unique<clRegConta>();
@@ -439,10 +433,7 @@ void retornaImovel(const DadosContrato &c, const ParametrosCancelamento &p, int 
     q->param(QStringLiteral("pImoIsn")) = imo;
     q->param(QStringLiteral("pData")) = p.Data;
     q->param(QStringLiteral("pMulta")) = kTipoLancamentoMultaRescisoria;
-    q->open();
-    QVector<int> contas;
-    for (; !q->eof(); q->next())
-        contas << q->field(0).asInteger();
+    QVector<int> contas = lista_chaves::chaves(*q);
     q->close();
     for (int cco : contas) {
         q->sql(QStringLiteral("DELETE FROM TAB_PTC WHERE CCO_ISN_ORI = :pCcoIsn"));
@@ -638,10 +629,7 @@ bool execucao(const DadosContrato &c, const ParametrosCancelamento &p, const Lis
                 PoolQuery q;
                 q->sql(QStringLiteral("SELECT DISTINCT IMO_ISN FROM TAB_UNC WHERE CON_ISN = :pConIsn ORDER BY IMO_ISN"));
                 q->param(QStringLiteral("pConIsn")) = c.isn;
-                q->open();
-                QVector<int> unidades;
-                for (; !q->eof(); q->next())
-                    unidades << q->field(0).asInteger();
+                QVector<int> unidades = lista_chaves::chaves(*q);
                 q->close();
                 QVector<double> pesos;
                 Currency total;
@@ -729,10 +717,7 @@ bool execucao(const DadosContrato &c, const ParametrosCancelamento &p, const Lis
                 q->sql(QStringLiteral("SELECT DISTINCT PCT.PES_ISN FROM TAB_PCT PCT INNER JOIN TAB_IMO IMO ON IMO.CTA_ISN = PCT.CTA_ISN "
                                       "WHERE IMO.IMO_ISN") + lista_chaves::em(chaves) + QStringLiteral("ORDER BY PCT.PES_ISN"));
                 lista_chaves::atribui(*q, chaves);
-                q->open();
-                QVector<int> donos;
-                for (; !q->eof(); q->next())
-                    donos << q->field(0).asInteger();
+                QVector<int> donos = lista_chaves::chaves(*q);
                 q->close();
                 if (!fgExcluiPrestacoesContasVazias(donos))
                     throw FalhaRegistrada("Erro excluindo prestações de contas vazias");
