@@ -5,6 +5,7 @@
 #include "contracts/crm/crm_processes.h"
 #include "contracts/participations/participations.h"
 #include "contracts/participations/pending_launches.h"
+#include "contracts/settlement/contract_kinds.h"
 #include "core/accounts/contract_accounts.h"
 #include "core/accounts/entry_recorder.h"
 #include "core/accounts/new_account.h"
@@ -25,12 +26,12 @@
 #include "platform/db/transaction.h"
 
 using aprovacoes::Interrompida;
+using contrato::kEntidadeContrato;
+using contrato::kTipoVenda;
+using contrato::kTipoLocacao;
 
 namespace {
 
-constexpr int kEntidadeContrato = 3;
-constexpr int kTipoVenda = 2;
-constexpr int kTipoLocacao = 3;
 constexpr int kComissaoReceber = 1;
 constexpr int kTplComissaoReceber = 18;
 constexpr int kTplComissaoPagar = 19;

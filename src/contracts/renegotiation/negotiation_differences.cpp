@@ -1,6 +1,6 @@
 #include "contracts/renegotiation/negotiation_differences.h"
 
-#include "contracts/renegotiation/renegotiation_shared.h"
+#include "contracts/settlement/contract_kinds.h"
 #include "core/accounts/account_values.h"
 #include "core/accounts/entry_recorder.h"
 #include "core/contracts/index_correction.h"
@@ -11,7 +11,7 @@
 
 #include <stdexcept>
 
-using renegociacao::kEntidadeContrato;
+using contrato::kEntidadeContrato;
 
 namespace {
 

@@ -1,8 +1,9 @@
 #include "contracts/renegotiation/renegotiation_accounts.h"
 
 #include "contracts/participations/pending_launches.h"
-#include "contracts/renegotiation/renegotiation_shared.h"
+#include "contracts/settlement/contract_kinds.h"
 #include "contracts/settlement/key_list.h"
+#include "contracts/settlement/reported_failure.h"
 
 #include "core/accounts/account_values.h"
 #include "core/accounts/entry_recorder.h"
@@ -15,7 +16,7 @@
 #include <stdexcept>
 #include <vector>
 
-using renegociacao::kEntidadeContrato;
+using contrato::kEntidadeContrato;
 
 namespace {
 

@@ -4,8 +4,9 @@
 #include "contracts/participations/participations.h"
 #include "contracts/renegotiation/negotiation_differences.h"
 #include "contracts/renegotiation/renegotiation_accounts.h"
-#include "contracts/renegotiation/renegotiation_shared.h"
+#include "contracts/settlement/contract_kinds.h"
 #include "contracts/settlement/key_list.h"
+#include "contracts/settlement/reported_failure.h"
 #include "core/accounts/account_values.h"
 #include "core/accounts/contract_accounts.h"
 #include "core/accounts/debt_renegotiation.h"
@@ -29,12 +30,12 @@
 #include <stdexcept>
 #include <vector>
 
-using renegociacao::kEntidadeContrato;
+using contrato::kEntidadeContrato;
+using contrato::kTipoVenda;
+using contrato::kTipoTemporada;
 
 namespace {
 
-constexpr int kTipoVenda = 2;
-constexpr int kTipoTemporada = 4;
 constexpr int kStatusAtivo = 2;
 constexpr int kStatusRenegociado = 4;
 constexpr int kStatusRenovado = 9;

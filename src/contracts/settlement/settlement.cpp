@@ -2,6 +2,7 @@
 
 #include "contracts/crm/crm_processes.h"
 #include "contracts/dialogs/operation_dialogs.h"
+#include "contracts/settlement/contract_kinds.h"
 #include "contracts/settlement/key_list.h"
 #include "contracts/settlement/reported_failure.h"
 #include "contracts/settlement/rescission_fine.h"
@@ -37,12 +38,13 @@
 #include <QLocale>
 #include <stdexcept>
 
+using contrato::kEntidadeContrato;
+using contrato::kTipoVenda;
+using contrato::kTipoLocacao;
+using contrato::kTipoTemporada;
+
 namespace {
 
-constexpr int kEntidadeContrato = 3;
-constexpr int kTipoVenda = 2;
-constexpr int kTipoLocacao = 3;
-constexpr int kTipoTemporada = 4;
 // A property launch due on the operation date itself (not moved to the next rent).
 constexpr int kOrigemLancamentoDireto = 2;
 // The fine's history; its sign (CCO_SIG) is the same text cut to the column's ten characters,
