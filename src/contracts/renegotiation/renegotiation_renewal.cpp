@@ -99,16 +99,6 @@ void geraParticipacoes(int conIsn, const QVector<int> &imoveis, const QDate &dat
     }
 }
 
-// The owners of the administration contracts of the properties.
-QVector<int> proprietarios(const QVector<int> &imoveis)
-{
-    PoolQuery q;
-    q->sql(QStringLiteral("SELECT DISTINCT PCT.PES_ISN FROM TAB_PCT PCT INNER JOIN TAB_IMO IMO ON IMO.CTA_ISN = PCT.CTA_ISN "
-                          "WHERE IMO.IMO_ISN") + lista_chaves::em(imoveis) + QStringLiteral("ORDER BY PCT.PES_ISN"));
-    lista_chaves::atribui(*q, imoveis);
-    return lista_chaves::chaves(*q);
-}
-
 // The properties of the units with their last generated instalment (IMO_DAT_ULT_PAR).
 struct UltimaParcela
 {
@@ -443,7 +433,7 @@ bool fgAprovaRenegociacaoLV(int conIsn, ListaParcelas &parcelas, const ListaImov
         executa(*q);
 
         // 21. The owners' statements left empty.
-        if (!fgExcluiPrestacoesContasVazias(proprietarios(imoveisR + excluidos)))
+        if (!fgExcluiPrestacoesContasVazias(fgProprietariosImoveis(imoveisR + excluidos)))
             throw FalhaRegistrada("Erro excluindo prestações de contas vazias");
 
         // 22.

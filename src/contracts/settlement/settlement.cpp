@@ -716,12 +716,7 @@ bool execucao(const DadosContrato &c, const ParametrosCancelamento &p, const Lis
                 // 9. The owners' empty statements, of every listed property.
                 iniciaPasso(passo, QStringLiteral("Erro excluindo prestações de contas vazias .."));
                 PoolQuery q;
-                q->sql(QStringLiteral("SELECT DISTINCT PCT.PES_ISN FROM TAB_PCT PCT INNER JOIN TAB_IMO IMO ON IMO.CTA_ISN = PCT.CTA_ISN "
-                                      "WHERE IMO.IMO_ISN") + lista_chaves::em(chaves) + QStringLiteral("ORDER BY PCT.PES_ISN"));
-                lista_chaves::atribui(*q, chaves);
-                QVector<int> donos = lista_chaves::chaves(*q);
-                q->close();
-                if (!fgExcluiPrestacoesContasVazias(donos))
+                if (!fgExcluiPrestacoesContasVazias(fgProprietariosImoveis(chaves)))
                     throw FalhaRegistrada("Erro excluindo prestações de contas vazias");
 
                 // 10. The contract's state.
@@ -766,6 +761,15 @@ bool execucao(const DadosContrato &c, const ParametrosCancelamento &p, const Lis
 }
 
 } // namespace
+
+QVector<int> fgProprietariosImoveis(const QVector<int> &imoveis)
+{
+    PoolQuery q;
+    q->sql(QStringLiteral("SELECT DISTINCT PCT.PES_ISN FROM TAB_PCT PCT INNER JOIN TAB_IMO IMO ON IMO.CTA_ISN = PCT.CTA_ISN "
+                          "WHERE IMO.IMO_ISN") + lista_chaves::em(imoveis) + QStringLiteral("ORDER BY PCT.PES_ISN"));
+    lista_chaves::atribui(*q, imoveis);
+    return lista_chaves::chaves(*q);
+}
 
 void fgLiberaListasCancelamento(ListaImoveisCancelamento &imoveis, ListaContasCancelamento &contas)
 {
