@@ -29,11 +29,6 @@ option(ZORVAN_UNITY_LIBRARIES "Compile the libraries' and programs' files severa
 set(CMAKE_UNITY_BUILD ${ZORVAN_UNITY_LIBRARIES})
 set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
 set(ZORVAN_OWN_UNITS
-  contracts/renegotiation/renegotiation_accounts.cpp
-  contracts/renegotiation/renegotiation_renewal.cpp
-  contracts/wizard/wizard_engine.cpp
-  contracts/wizard/wizard_loaders.cpp
-  contracts/wizard/wizard_savers.cpp
   core/accounts/owner_statements.cpp
   core/accounts/participation.cpp
   core/contracts/lookups_contracts.cpp

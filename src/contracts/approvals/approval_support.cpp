@@ -7,17 +7,6 @@
 
 namespace aprovacoes {
 
-QVector<int> chaves(Query &q)
-{
-    QVector<int> lista;
-    q.open();
-    while (!q.eof()) {
-        lista << q.field(0).asInteger();
-        q.next();
-    }
-    return lista;
-}
-
 void registraFalha(bool transacaoDesfeita, const QString &textoLog, int tipo, const QString &historico,
                    int tipoEntidade, int chaveEntidade, int tipoSucesso)
 {

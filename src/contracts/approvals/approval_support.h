@@ -4,6 +4,7 @@
 // report of a failed operation whose events may have gone with its rolled-back transaction.
 
 #include "contracts/settlement/key_list.h"
+#include "contracts/settlement/reported_failure.h"
 #include "core/services/query_pool.h"
 
 #include <QDate>
@@ -15,14 +16,9 @@
 namespace aprovacoes {
 
 // A step refused or failed after its own report (message or event): the operation stops.
-class Interrompida : public std::runtime_error
-{
-public:
-    explicit Interrompida(const char *texto) : std::runtime_error(texto) {}
-};
+using Interrompida = FalhaRegistrada;
 
-// The first column of every row of a statement, as keys.
-QVector<int> chaves(Query &q);
+using lista_chaves::chaves;
 
 // The log line (stamp + texto) and the failure event: `tipo` with `historico` when nothing
 // was written since the operation cleared the memory (or only the operation's own success

@@ -4,6 +4,8 @@
 #include "contracts/approvals/approval_support.h"
 #include "contracts/crm/crm_processes.h"
 #include "contracts/participations/participations.h"
+#include "contracts/participations/pending_launches.h"
+#include "contracts/settlement/contract_kinds.h"
 #include "core/accounts/contract_accounts.h"
 #include "core/accounts/entry_recorder.h"
 #include "core/accounts/new_account.h"
@@ -24,12 +26,12 @@
 #include "platform/db/transaction.h"
 
 using aprovacoes::Interrompida;
+using contrato::kEntidadeContrato;
+using contrato::kTipoVenda;
+using contrato::kTipoLocacao;
 
 namespace {
 
-constexpr int kEntidadeContrato = 3;
-constexpr int kTipoVenda = 2;
-constexpr int kTipoLocacao = 3;
 constexpr int kComissaoReceber = 1;
 constexpr int kTplComissaoReceber = 18;
 constexpr int kTplComissaoPagar = 19;
@@ -110,76 +112,21 @@ void percorreComissoes(int conIsn, int tipo, const std::function<void(const Quer
         f(*q, numero);
 }
 
-struct Pendente
-{
-    int tipo = 0, tpl = 0, numero = 0, qtd = 0, periodo = 0, centro = 0, imovel = 0;
-    bool garantida = false, prestaContas = false;
-    QDate inicio;
-    Currency valor;
-    QString titulo, historico;
-};
-
-void lancaPendente(const Pendente &p, Currency valor, int parcelas, int numero, const QDate &data, const QDate &referencia)
-{
-    QDate primeiro;
-    if (!fgLancaConta(p.tipo, p.tpl, 0, parcelas, nullptr, primeiro, numero, false, p.centro, 0, origem_lancamento::Imovel,
-                      false, 0, false, p.garantida, p.prestaContas, p.historico, valor, p.periodo, parcelas, p.titulo,
-                      p.imovel, p.imovel, modo_lancamento::Imovel, data, referencia))
-        throw Interrompida("Erro lançando pendência do imóvel");
-}
-
-// The pending launches of the contract's properties.
+// The pending launches of the contract's properties, the first month pro rata when the
+// agency charges it so and the instalments start within the plan.
 void lancamentosPendentes(int conIsn, const DadosContrato &c, const QDate &inicioParcelas)
 {
-    std::vector<Pendente> pendentes;
-    {
-        PoolQuery q;
-        q->sql(QStringLiteral("SELECT * FROM TAB_LIM WHERE IMO_ISN IN ") + kUnidades + QStringLiteral(" ORDER BY LIM_ISN"));
-        q->param(QStringLiteral("pUnidades")) = conIsn;
-        q->open();
-        for (; !q->eof(); q->next()) {
-            Pendente p;
-            p.tipo = q->field(QStringLiteral("LIM_TIP")).asInteger();
-            p.tpl = q->field(QStringLiteral("TPL_ISN")).asInteger();
-            p.numero = q->field(QStringLiteral("LIM_NUM_INI")).asInteger();
-            p.qtd = q->field(QStringLiteral("LIM_QTD")).asInteger();
-            p.periodo = q->field(QStringLiteral("LIM_NUM_PER")).asInteger();
-            p.centro = q->field(QStringLiteral("CRS_ISN")).asInteger();
-            p.imovel = q->field(QStringLiteral("IMO_ISN")).asInteger();
-            p.garantida = q->field(QStringLiteral("LIM_TIP_GAR")).asInteger() == 1;
-            p.prestaContas = q->field(QStringLiteral("LIM_TIP_PRE_CON")).asInteger() == 1;
-            p.inicio = q->field(QStringLiteral("LIM_DAT_INI")).asDate();
-            p.valor = q->field(QStringLiteral("LIM_VAL")).asCurrency();
-            p.titulo = q->field(QStringLiteral("LIM_DES_TIT")).asString();
-            p.historico = q->field(QStringLiteral("LIM_DES_HIS")).asString();
-            pendentes.push_back(p);
-        }
-    }
+    LancamentosPendentes pedido;
+    pedido.alcance = AlcancePendentes::UnidadesDoContrato;
+    pedido.isn = conIsn;
+    pedido.referencia = c.proposta;
     const QDate vencimento = fgPegaVencimentoPlanoContrato(conIsn).date();
-    for (const Pendente &p : pendentes) {
-        if (!gPrmTipLancProp || inicioParcelas > vencimento) {
-            lancaPendente(p, p.valor, p.qtd, p.numero, p.inicio, c.proposta);
-            continue;
-        }
-        QDate d = p.inicio;
-        int n = p.numero;
-        int i = 1;
-        bool proporcional = false;
-        while (i <= p.qtd && !proporcional && d <= vencimento) {
-            if (c.proposta > d) {
-                d = d.addMonths(p.periodo);
-            } else {
-                lancaPendente(p, fgValorProporcionalLancamento(p.valor, c.proposta, d, vencimento), 1, n, d, c.proposta);
-                proporcional = true;
-                d = d.addMonths(p.periodo);
-            }
-            ++i;
-            ++n;
-        }
-        const int resto = p.qtd - i + 1;
-        if (resto > 0)
-            lancaPendente(p, p.valor, resto, n, d, c.proposta);
-    }
+    if (gPrmTipLancProp && inicioParcelas <= vencimento)
+        pedido.proRata = ProRataPendentes{c.proposta, vencimento, [&](Currency valor, const QDate &data) {
+                                              return fgValorProporcionalLancamento(valor, c.proposta, data, vencimento);
+                                          }};
+    if (!fgLancaPendentes(pedido))
+        throw Interrompida("Erro lançando pendência do imóvel");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "contracts/renegotiation/negotiation_differences.h"
 
+#include "contracts/settlement/contract_kinds.h"
 #include "core/accounts/account_values.h"
 #include "core/accounts/entry_recorder.h"
 #include "core/contracts/index_correction.h"
@@ -10,9 +11,10 @@
 
 #include <stdexcept>
 
+using contrato::kEntidadeContrato;
+
 namespace {
 
-constexpr int kEntidadeContrato = 3;
 constexpr int kTipoReceber = 2;
 // The account's sign column holds ten characters: the recorded sign is the item's cut to
 // them, which the database would refuse whole.

@@ -1,5 +1,10 @@
 #include "contracts/renegotiation/renegotiation_accounts.h"
 
+#include "contracts/participations/pending_launches.h"
+#include "contracts/settlement/contract_kinds.h"
+#include "contracts/settlement/key_list.h"
+#include "contracts/settlement/reported_failure.h"
+
 #include "core/accounts/account_values.h"
 #include "core/accounts/entry_recorder.h"
 #include "core/accounts/new_account.h"
@@ -11,20 +16,14 @@
 #include <stdexcept>
 #include <vector>
 
+using contrato::kEntidadeContrato;
+
 namespace {
 
-constexpr int kEntidadeContrato = 3;
 constexpr int kEntidadeContratoAdm = 4;
 constexpr int kTipoPrestacaoContas = 3;
 // The start of correction of every owner statement.
 const QDate kInicioCorrecaoPrestacao(2001, 1, 1);
-
-// A failure already reported by an event of its own.
-class FalhaRegistrada : public std::runtime_error
-{
-public:
-    using std::runtime_error::runtime_error;
-};
 
 template <typename F>
 bool executa(int conIsn, const char *textoEvento, F &&f)
@@ -38,15 +37,6 @@ bool executa(int conIsn, const char *textoEvento, F &&f)
         return false;
     }
 }
-
-struct LancamentoPendente
-{
-    int tipo = 0, tplIsn = 0, numeroInicial = 0, quantidade = 0, periodicidade = 0, crsIsn = 0;
-    bool garantida = false, prestaContas = false;
-    QString historico, titulo;
-    Currency valor;
-    QDate inicio;
-};
 
 // The owner statement of the owner due on the date, or a new open one.
 int prestacaoDoDia(int pesIsn, const QDate &data)
@@ -81,41 +71,12 @@ int prestacaoDoDia(int pesIsn, const QDate &data)
 bool fgRealizaLancamentosPendentes(int conIsn, int imoIsn, const QDate &referencia)
 {
     return executa(conIsn, "Erro Realizando Lançamentos Pendentes. (ISN=%d)", [&] {
-        std::vector<LancamentoPendente> lancamentos;
-        {
-            PoolQuery q;
-            q->sql(QStringLiteral("SELECT LIM_TIP, TPL_ISN, LIM_NUM_INI, LIM_QTD, LIM_NUM_PER, CRS_ISN, LIM_TIP_GAR, "
-                                  "LIM_TIP_PRE_CON, LIM_DES_HIS, LIM_DES_TIT, LIM_VAL, LIM_DAT_INI FROM TAB_LIM "
-                                  "WHERE IMO_ISN = :pImoIsn ORDER BY LIM_ISN"));
-            q->param(QStringLiteral("pImoIsn")) = imoIsn;
-            q->open();
-            for (; !q->eof(); q->next()) {
-                LancamentoPendente l;
-                l.tipo = q->field(QStringLiteral("LIM_TIP")).asInteger();
-                l.tplIsn = q->field(QStringLiteral("TPL_ISN")).asInteger();
-                l.numeroInicial = q->field(QStringLiteral("LIM_NUM_INI")).asInteger();
-                l.quantidade = q->field(QStringLiteral("LIM_QTD")).asInteger();
-                l.periodicidade = q->field(QStringLiteral("LIM_NUM_PER")).asInteger();
-                if (l.periodicidade == 0)
-                    l.periodicidade = 1;
-                l.crsIsn = q->field(QStringLiteral("CRS_ISN")).asInteger();
-                l.garantida = q->field(QStringLiteral("LIM_TIP_GAR")).asInteger() == 1;
-                l.prestaContas = q->field(QStringLiteral("LIM_TIP_PRE_CON")).asInteger() == 1;
-                l.historico = q->field(QStringLiteral("LIM_DES_HIS")).asString();
-                l.titulo = q->field(QStringLiteral("LIM_DES_TIT")).asString();
-                l.valor = q->field(QStringLiteral("LIM_VAL")).asCurrency();
-                l.inicio = q->field(QStringLiteral("LIM_DAT_INI")).asDate();
-                lancamentos.push_back(l);
-            }
-        }
-        for (const LancamentoPendente &l : lancamentos) {
-            QDate primeiro;
-            if (!fgLancaConta(l.tipo, l.tplIsn, 0, l.quantidade, nullptr, primeiro, l.numeroInicial, false, l.crsIsn, 0,
-                              origem_lancamento::Imovel, false, 0, false, l.garantida, l.prestaContas, l.historico, l.valor,
-                              l.periodicidade, l.quantidade, l.titulo, imoIsn, imoIsn, modo_lancamento::Imovel, l.inicio,
-                              referencia))
-                throw FalhaRegistrada("Erro lançando o lançamento pendente");
-        }
+        LancamentosPendentes pedido;
+        pedido.isn = imoIsn;
+        pedido.referencia = referencia;
+        pedido.periodoNuloMensal = true;
+        if (!fgLancaPendentes(pedido))
+            throw FalhaRegistrada("Erro lançando o lançamento pendente");
     });
 }
 
@@ -132,10 +93,7 @@ bool fgExcluiParcelasFuturas(int conIsn, int imoIsn, const QDate &data)
         q->param(QStringLiteral("pConIsn")) = conIsn;
         q->param(QStringLiteral("pImoIsn")) = imoIsn;
         q->param(QStringLiteral("pData")) = data;
-        q->open();
-        QVector<int> contas;
-        for (; !q->eof(); q->next())
-            contas << q->field(0).asInteger();
+        QVector<int> contas = lista_chaves::chaves(*q);
         q->close();
         for (int cco : contas) {
             q->sql(QStringLiteral("DELETE FROM TAB_PTC WHERE CCO_ISN_ORI = :pCcoIsn"));

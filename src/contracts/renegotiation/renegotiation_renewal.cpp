@@ -4,7 +4,9 @@
 #include "contracts/participations/participations.h"
 #include "contracts/renegotiation/negotiation_differences.h"
 #include "contracts/renegotiation/renegotiation_accounts.h"
+#include "contracts/settlement/contract_kinds.h"
 #include "contracts/settlement/key_list.h"
+#include "contracts/settlement/reported_failure.h"
 #include "core/accounts/account_values.h"
 #include "core/accounts/contract_accounts.h"
 #include "core/accounts/debt_renegotiation.h"
@@ -28,22 +30,16 @@
 #include <stdexcept>
 #include <vector>
 
+using contrato::kEntidadeContrato;
+using contrato::kTipoVenda;
+using contrato::kTipoTemporada;
+
 namespace {
 
-constexpr int kEntidadeContrato = 3;
-constexpr int kTipoVenda = 2;
-constexpr int kTipoTemporada = 4;
 constexpr int kStatusAtivo = 2;
 constexpr int kStatusRenegociado = 4;
 constexpr int kStatusRenovado = 9;
 constexpr int kSituacaoChaveInquilino = 6;
-
-// A failure already reported by an event.
-class FalhaRegistrada : public std::runtime_error
-{
-public:
-    using std::runtime_error::runtime_error;
-};
 
 // An event that ends a routine, kept to be written once the transaction is rolled back.
 struct EventoFinal
@@ -79,11 +75,7 @@ QVector<int> chavesDoContrato(const QString &sql, int conIsn)
     PoolQuery q;
     q->sql(sql);
     q->param(QStringLiteral("pConIsn")) = conIsn;
-    q->open();
-    QVector<int> v;
-    for (; !q->eof(); q->next())
-        v << q->field(0).asInteger();
-    return v;
+    return lista_chaves::chaves(*q);
 }
 
 QVector<int> imoveisContrato(int conIsn)
@@ -105,20 +97,6 @@ void geraParticipacoes(int conIsn, const QVector<int> &imoveis, const QDate &dat
         if (!p.CarregaParticipacao(*q) || !p.GeraContasParticipacao(conIsn, data))
             throw FalhaRegistrada("Erro gerando contas de participação");
     }
-}
-
-// The owners of the administration contracts of the properties.
-QVector<int> proprietarios(const QVector<int> &imoveis)
-{
-    PoolQuery q;
-    q->sql(QStringLiteral("SELECT DISTINCT PCT.PES_ISN FROM TAB_PCT PCT INNER JOIN TAB_IMO IMO ON IMO.CTA_ISN = PCT.CTA_ISN "
-                          "WHERE IMO.IMO_ISN") + lista_chaves::em(imoveis) + QStringLiteral("ORDER BY PCT.PES_ISN"));
-    lista_chaves::atribui(*q, imoveis);
-    q->open();
-    QVector<int> v;
-    for (; !q->eof(); q->next())
-        v << q->field(0).asInteger();
-    return v;
 }
 
 // The properties of the units with their last generated instalment (IMO_DAT_ULT_PAR).
@@ -190,6 +168,32 @@ EventoFinal eventoDoPasso(const EventoFinal &proprio, int conIsn)
         e.historico = fgPegaHistoricoUltimoEvento();
     e.chave = conIsn;
     return e;
+}
+
+// Runs the steps in a transaction of its own, or inside the caller's; a step refuses with
+// `recusa`. On a failure, after the rollback, the log line and the event that ends the routine.
+template <typename TextoErro, typename Passos>
+bool emTransacao(const LogOnceGuard &eventos, const QString &textoLog, TextoErro &&textoErro, int conIsn,
+                 Passos &&passos)
+{
+    QString mensagem;
+    EventoFinal final;
+    bool propria = false;
+    {
+        OwnedTransaction tx(DM_GER->DB);
+        propria = tx.owns();
+        try {
+            PoolQuery q;
+            passos(q, final);
+            tx.commit();
+            return true;
+        } catch (const std::exception &e) {
+            mensagem = QString::fromUtf8(e.what());
+            final = eventoDoPasso(final, conIsn);
+        }
+    }
+    falhaAposRetorno(eventos, textoLog, textoErro(), mensagem, final, propria, conIsn);
+    return false;
 }
 
 } // namespace
@@ -283,179 +287,158 @@ bool fgAprovaRenegociacaoLV(int conIsn, ListaParcelas &parcelas, const ListaImov
         return false;
     }
 
-    QString mensagem;
-    EventoFinal final;
-    bool propria = false;
-    {
-        OwnedTransaction tx(DM_GER->DB);
-        propria = tx.owns();
-        try {
-            PoolQuery q;
-            // 7. Settlement of the properties that leave.
-            ParametrosCancelamento p;
-            p.Operacao = operacao_cancelamento::Renegociacao;
-            p.Data = data;
-            p.SituacaoChave = situacaoChave;
-            p.Observacao = observacaoExcluidos;
-            p.DispensaVistoria = dispensaVistoria;
-            p.CalculaMulta = false;
-            p.MultiplicadorMulta = 3;
-            p.PrestaContas = true;
-            if (!fgAtualizaStatusContratoCancelado(conIsn, p, imoveis, contas))
-                throw FalhaRegistrada("Erro na baixa do contrato renegociado");
+    return emTransacao(eventos, textoLog, [&] { return textoErro; }, conIsn, [&](PoolQuery &q, EventoFinal &final) {
+        // 7. Settlement of the properties that leave.
+        ParametrosCancelamento p;
+        p.Operacao = operacao_cancelamento::Renegociacao;
+        p.Data = data;
+        p.SituacaoChave = situacaoChave;
+        p.Observacao = observacaoExcluidos;
+        p.DispensaVistoria = dispensaVistoria;
+        p.CalculaMulta = false;
+        p.MultiplicadorMulta = 3;
+        p.PrestaContas = true;
+        if (!fgAtualizaStatusContratoCancelado(conIsn, p, imoveis, contas))
+            throw FalhaRegistrada("Erro na baixa do contrato renegociado");
 
-            // 8. The old units end.
-            q->sql(QStringLiteral("UPDATE TAB_UNC SET UNC_DAT_FIM = :pData, UNC_TIP_OCOR = 4 WHERE UNC_DAT_FIM IS NULL "
-                                  "AND CON_ISN <> :pConIsn AND IMO_ISN") + lista_chaves::em(imoveisR));
+        // 8. The old units end.
+        q->sql(QStringLiteral("UPDATE TAB_UNC SET UNC_DAT_FIM = :pData, UNC_TIP_OCOR = 4 WHERE UNC_DAT_FIM IS NULL "
+                              "AND CON_ISN <> :pConIsn AND IMO_ISN") + lista_chaves::em(imoveisR));
+        q->param(QStringLiteral("pData")) = data;
+        q->param(QStringLiteral("pConIsn")) = conIsn;
+        lista_chaves::atribui(*q, imoveisR);
+        executa(*q);
+        if (!excluidos.isEmpty()) {
+            q->sql(QStringLiteral("UPDATE TAB_UNC SET UNC_DAT_FIM = :pData, UNC_TIP_OCOR = 5 WHERE UNC_DAT_FIM IS NULL "
+                                  "AND CON_ISN <> :pConIsn AND IMO_ISN") + lista_chaves::em(excluidos));
             q->param(QStringLiteral("pData")) = data;
             q->param(QStringLiteral("pConIsn")) = conIsn;
-            lista_chaves::atribui(*q, imoveisR);
+            lista_chaves::atribui(*q, excluidos);
             executa(*q);
-            if (!excluidos.isEmpty()) {
-                q->sql(QStringLiteral("UPDATE TAB_UNC SET UNC_DAT_FIM = :pData, UNC_TIP_OCOR = 5 WHERE UNC_DAT_FIM IS NULL "
-                                      "AND CON_ISN <> :pConIsn AND IMO_ISN") + lista_chaves::em(excluidos));
-                q->param(QStringLiteral("pData")) = data;
-                q->param(QStringLiteral("pConIsn")) = conIsn;
-                lista_chaves::atribui(*q, excluidos);
-                executa(*q);
-            }
-
-            // 9. The properties follow the new contract; the excluded ones leave.
-            q->sql(QStringLiteral("UPDATE TAB_IMO SET CON_ISN = :pConIsn, IMO_STA = :pSta WHERE IMO_ISN") + lista_chaves::em(imoveisR));
-            q->param(QStringLiteral("pConIsn")) = conIsn;
-            q->param(QStringLiteral("pSta")) = tipo == kTipoVenda ? 6 : 5;
-            lista_chaves::atribui(*q, imoveisR);
-            executa(*q);
-            if (!excluidos.isEmpty()) {
-                q->sql(QStringLiteral("UPDATE TAB_IMO SET CON_ISN = NULL WHERE IMO_ISN") + lista_chaves::em(excluidos));
-                lista_chaves::atribui(*q, excluidos);
-                executa(*q);
-            }
-
-            // 10. Keys of the properties new to the family go to the tenant.
-            QVector<int> anteriores = familia;
-            anteriores.removeAll(conIsn);
-            if (pai > 0 && !anteriores.contains(pai))
-                anteriores << pai;
-            q->sql(QStringLiteral("SELECT DISTINCT IMO_ISN FROM TAB_UNC WHERE CON_ISN") + lista_chaves::em(anteriores));
-            lista_chaves::atribui(*q, anteriores);
-            q->open();
-            QVector<int> conhecidos;
-            for (; !q->eof(); q->next())
-                conhecidos << q->field(0).asInteger();
-            q->close();
-            const int titular = fgPegaTitularContrato(conIsn);
-            for (int imo : imoveisR) {
-                if (conhecidos.contains(imo))
-                    continue;
-                clChave chave;
-                if (!chave.RegistraMovimentacao(imo, kSituacaoChaveInquilino, titular, data.startOfDay(),
-                                                fgPegaQtdChavesImovel(imo), observacaoChave, QDateTime()))
-                    throw FalhaRegistrada("Erro registrando a movimentação das chaves");
-            }
-
-            // 11. Participations of the excluded properties.
-            if (!excluidos.isEmpty()) {
-                q->sql(QStringLiteral("DELETE FROM TAB_CCO WHERE TPL_ISN = 23 AND COALESCE(CCO_TIP_QTD, 0) = 0 "
-                                      "AND CCO_DAT_VEN > :pData AND IMO_ISN") + lista_chaves::em(excluidos));
-                q->param(QStringLiteral("pData")) = data;
-                lista_chaves::atribui(*q, excluidos);
-                executa(*q);
-            }
-
-            // 12. The family's contracts left without open units are renegotiated.
-            q->sql(QStringLiteral("UPDATE TAB_CON SET CON_STA = :pSta WHERE CON_ISN <> :pConIsn AND CON_ISN")
-                   + lista_chaves::em(anteriores)
-                   + QStringLiteral("AND NOT EXISTS (SELECT 1 FROM TAB_UNC UNC WHERE UNC.CON_ISN = TAB_CON.CON_ISN "
-                                    "AND UNC.UNC_DAT_FIM IS NULL)"));
-            q->param(QStringLiteral("pSta")) = kStatusRenegociado;
-            q->param(QStringLiteral("pConIsn")) = conIsn;
-            lista_chaves::atribui(*q, anteriores);
-            executa(*q);
-
-            // 13. The rent, sale and income-tax accounts the new plan replaces.
-            q->sql(QStringLiteral("SELECT CCO_ISN FROM TAB_CCO WHERE COALESCE(CCO_TIP_QTD, 0) = 0 AND CCO_DAT_REN IS NULL "
-                                  "AND COALESCE(CCO_TIP_REPAR, 0) = 0 AND TPL_ISN IN (1, 2, 15) AND CCO_DAT_VEN > :pData "
-                                  "AND IMO_ISN") + lista_chaves::em(imoveisR) + QStringLiteral("ORDER BY CCO_ISN"));
-            q->param(QStringLiteral("pData")) = data;
-            lista_chaves::atribui(*q, imoveisR);
-            q->open();
-            QVector<int> substituidas;
-            for (; !q->eof(); q->next())
-                substituidas << q->field(0).asInteger();
-            q->close();
-            for (int cco : substituidas) {
-                q->sql(QStringLiteral("DELETE FROM TAB_PTC WHERE CCO_ISN_ORI = :pCcoIsn"));
-                q->param(QStringLiteral("pCcoIsn")) = cco;
-                executa(*q);
-                q->sql(QStringLiteral("UPDATE TAB_CCO SET CCO_DAT_REN = :pData WHERE CCO_ISN = :pCcoIsn"));
-                q->param(QStringLiteral("pData")) = data;
-                q->param(QStringLiteral("pCcoIsn")) = cco;
-                executa(*q);
-                q->sql(QStringLiteral("DELETE FROM TAB_CCO WHERE TPL_ISN = 23 AND COALESCE(CCO_TIP_QTD, 0) = 0 "
-                                      "AND CCO_ISN_IRRF = :pCcoIsn"));
-                q->param(QStringLiteral("pCcoIsn")) = cco;
-                executa(*q);
-            }
-
-            // 14. The other open accounts of the properties move to the new contract. A
-            // participation account stays with its participant and the rent it came from.
-            q->sql(QStringLiteral("UPDATE TAB_CCO SET CON_ISN = :pConIsn, PES_ISN = :pPesIsn WHERE COALESCE(CCO_TIP_QTD, 0) = 0 "
-                                  "AND CCO_DAT_REN IS NULL AND CCO_DAT_VEN > :pData AND CON_ISN IS NOT NULL AND CON_ISN <> 0 "
-                                  "AND TPL_ISN NOT IN (1, 2, 15, 23) AND IMO_ISN") + lista_chaves::em(imoveisR));
-            q->param(QStringLiteral("pConIsn")) = conIsn;
-            q->param(QStringLiteral("pPesIsn")) = fgPegaPessoaTitularContrato(conIsn);
-            q->param(QStringLiteral("pData")) = data;
-            lista_chaves::atribui(*q, imoveisR);
-            executa(*q);
-
-            // 15. The new accounts.
-            if (!fgGeraContasContrato(conIsn, parcelas, true, QString(), data))
-                throw FalhaRegistrada("Erro gerando as contas do contrato");
-            // 16.
-            geraParticipacoes(conIsn, imoveisR, data);
-
-            // 17.
-            if (parcelas.empty())
-                throw std::runtime_error("O plano de parcelas está vazio");
-            const QDate ultima = parcelas.back().Parcela.Data;
-            fimDoContratoPelasParcelas(conIsn, ultima);
-
-            // 18. Each property's instalments end where the new plan ends.
-            for (const UltimaParcela &u : ultimasParcelas(conIsn)) {
-                const bool ok = u.data.isValid() && u.data >= ultima
-                                    ? fgExcluiParcelasFuturas(conIsn, u.imovel, ultima)
-                                    : fgRealizaLancamentosPendentes(conIsn, u.imovel, diaSeguinte(u.data));
-                if (!ok)
-                    throw FalhaRegistrada("Erro nas parcelas do imóvel");
-            }
-            // 19.
-            if (!fgRecalculaVencimentoLancamentos(conIsn, data) || !fgAtualizaDataUltimaParcela(conIsn, ultima)
-                || !fgLancaDiferencasNegAnteriores(conIsn, diferencas, data))
-                throw FalhaRegistrada("Erro nas contas do contrato");
-
-            // 20.
-            q->sql(QStringLiteral("UPDATE TAB_CON SET CON_STA = :pSta, CON_DAT_APR = :pData WHERE CON_ISN = :pConIsn"));
-            q->param(QStringLiteral("pSta")) = kStatusAtivo;
-            q->param(QStringLiteral("pData")) = fgPegaDataServidor();
-            q->param(QStringLiteral("pConIsn")) = conIsn;
-            executa(*q);
-
-            // 21. The owners' statements left empty.
-            if (!fgExcluiPrestacoesContasVazias(proprietarios(imoveisR + excluidos)))
-                throw FalhaRegistrada("Erro excluindo prestações de contas vazias");
-
-            // 22.
-            fgGravaEvento(4013, textoEvento, gPesIsnUsuario, 0, kEntidadeContrato, conIsn);
-            tx.commit();
-            return true;
-        } catch (const std::exception &e) {
-            mensagem = QString::fromUtf8(e.what());
-            final = eventoDoPasso(final, conIsn);
         }
-    }
-    falhaAposRetorno(eventos, textoLog, textoErro, mensagem, final, propria, conIsn);
-    return false;
+
+        // 9. The properties follow the new contract; the excluded ones leave.
+        q->sql(QStringLiteral("UPDATE TAB_IMO SET CON_ISN = :pConIsn, IMO_STA = :pSta WHERE IMO_ISN") + lista_chaves::em(imoveisR));
+        q->param(QStringLiteral("pConIsn")) = conIsn;
+        q->param(QStringLiteral("pSta")) = tipo == kTipoVenda ? 6 : 5;
+        lista_chaves::atribui(*q, imoveisR);
+        executa(*q);
+        if (!excluidos.isEmpty()) {
+            q->sql(QStringLiteral("UPDATE TAB_IMO SET CON_ISN = NULL WHERE IMO_ISN") + lista_chaves::em(excluidos));
+            lista_chaves::atribui(*q, excluidos);
+            executa(*q);
+        }
+
+        // 10. Keys of the properties new to the family go to the tenant.
+        QVector<int> anteriores = familia;
+        anteriores.removeAll(conIsn);
+        if (pai > 0 && !anteriores.contains(pai))
+            anteriores << pai;
+        q->sql(QStringLiteral("SELECT DISTINCT IMO_ISN FROM TAB_UNC WHERE CON_ISN") + lista_chaves::em(anteriores));
+        lista_chaves::atribui(*q, anteriores);
+        QVector<int> conhecidos = lista_chaves::chaves(*q);
+        q->close();
+        const int titular = fgPegaTitularContrato(conIsn);
+        for (int imo : imoveisR) {
+            if (conhecidos.contains(imo))
+                continue;
+            clChave chave;
+            if (!chave.RegistraMovimentacao(imo, kSituacaoChaveInquilino, titular, data.startOfDay(),
+                                            fgPegaQtdChavesImovel(imo), observacaoChave, QDateTime()))
+                throw FalhaRegistrada("Erro registrando a movimentação das chaves");
+        }
+
+        // 11. Participations of the excluded properties.
+        if (!excluidos.isEmpty()) {
+            q->sql(QStringLiteral("DELETE FROM TAB_CCO WHERE TPL_ISN = 23 AND COALESCE(CCO_TIP_QTD, 0) = 0 "
+                                  "AND CCO_DAT_VEN > :pData AND IMO_ISN") + lista_chaves::em(excluidos));
+            q->param(QStringLiteral("pData")) = data;
+            lista_chaves::atribui(*q, excluidos);
+            executa(*q);
+        }
+
+        // 12. The family's contracts left without open units are renegotiated.
+        q->sql(QStringLiteral("UPDATE TAB_CON SET CON_STA = :pSta WHERE CON_ISN <> :pConIsn AND CON_ISN")
+               + lista_chaves::em(anteriores)
+               + QStringLiteral("AND NOT EXISTS (SELECT 1 FROM TAB_UNC UNC WHERE UNC.CON_ISN = TAB_CON.CON_ISN "
+                                "AND UNC.UNC_DAT_FIM IS NULL)"));
+        q->param(QStringLiteral("pSta")) = kStatusRenegociado;
+        q->param(QStringLiteral("pConIsn")) = conIsn;
+        lista_chaves::atribui(*q, anteriores);
+        executa(*q);
+
+        // 13. The rent, sale and income-tax accounts the new plan replaces.
+        q->sql(QStringLiteral("SELECT CCO_ISN FROM TAB_CCO WHERE COALESCE(CCO_TIP_QTD, 0) = 0 AND CCO_DAT_REN IS NULL "
+                              "AND COALESCE(CCO_TIP_REPAR, 0) = 0 AND TPL_ISN IN (1, 2, 15) AND CCO_DAT_VEN > :pData "
+                              "AND IMO_ISN") + lista_chaves::em(imoveisR) + QStringLiteral("ORDER BY CCO_ISN"));
+        q->param(QStringLiteral("pData")) = data;
+        lista_chaves::atribui(*q, imoveisR);
+        QVector<int> substituidas = lista_chaves::chaves(*q);
+        q->close();
+        for (int cco : substituidas) {
+            q->sql(QStringLiteral("DELETE FROM TAB_PTC WHERE CCO_ISN_ORI = :pCcoIsn"));
+            q->param(QStringLiteral("pCcoIsn")) = cco;
+            executa(*q);
+            q->sql(QStringLiteral("UPDATE TAB_CCO SET CCO_DAT_REN = :pData WHERE CCO_ISN = :pCcoIsn"));
+            q->param(QStringLiteral("pData")) = data;
+            q->param(QStringLiteral("pCcoIsn")) = cco;
+            executa(*q);
+            q->sql(QStringLiteral("DELETE FROM TAB_CCO WHERE TPL_ISN = 23 AND COALESCE(CCO_TIP_QTD, 0) = 0 "
+                                  "AND CCO_ISN_IRRF = :pCcoIsn"));
+            q->param(QStringLiteral("pCcoIsn")) = cco;
+            executa(*q);
+        }
+
+        // 14. The other open accounts of the properties move to the new contract. A
+        // participation account stays with its participant and the rent it came from.
+        q->sql(QStringLiteral("UPDATE TAB_CCO SET CON_ISN = :pConIsn, PES_ISN = :pPesIsn WHERE COALESCE(CCO_TIP_QTD, 0) = 0 "
+                              "AND CCO_DAT_REN IS NULL AND CCO_DAT_VEN > :pData AND CON_ISN IS NOT NULL AND CON_ISN <> 0 "
+                              "AND TPL_ISN NOT IN (1, 2, 15, 23) AND IMO_ISN") + lista_chaves::em(imoveisR));
+        q->param(QStringLiteral("pConIsn")) = conIsn;
+        q->param(QStringLiteral("pPesIsn")) = fgPegaPessoaTitularContrato(conIsn);
+        q->param(QStringLiteral("pData")) = data;
+        lista_chaves::atribui(*q, imoveisR);
+        executa(*q);
+
+        // 15. The new accounts.
+        if (!fgGeraContasContrato(conIsn, parcelas, true, QString(), data))
+            throw FalhaRegistrada("Erro gerando as contas do contrato");
+        // 16.
+        geraParticipacoes(conIsn, imoveisR, data);
+
+        // 17.
+        if (parcelas.empty())
+            throw std::runtime_error("O plano de parcelas está vazio");
+        const QDate ultima = parcelas.back().Parcela.Data;
+        fimDoContratoPelasParcelas(conIsn, ultima);
+
+        // 18. Each property's instalments end where the new plan ends.
+        for (const UltimaParcela &u : ultimasParcelas(conIsn)) {
+            const bool ok = u.data.isValid() && u.data >= ultima
+                                ? fgExcluiParcelasFuturas(conIsn, u.imovel, ultima)
+                                : fgRealizaLancamentosPendentes(conIsn, u.imovel, diaSeguinte(u.data));
+            if (!ok)
+                throw FalhaRegistrada("Erro nas parcelas do imóvel");
+        }
+        // 19.
+        if (!fgRecalculaVencimentoLancamentos(conIsn, data) || !fgAtualizaDataUltimaParcela(conIsn, ultima)
+            || !fgLancaDiferencasNegAnteriores(conIsn, diferencas, data))
+            throw FalhaRegistrada("Erro nas contas do contrato");
+
+        // 20.
+        q->sql(QStringLiteral("UPDATE TAB_CON SET CON_STA = :pSta, CON_DAT_APR = :pData WHERE CON_ISN = :pConIsn"));
+        q->param(QStringLiteral("pSta")) = kStatusAtivo;
+        q->param(QStringLiteral("pData")) = fgPegaDataServidor();
+        q->param(QStringLiteral("pConIsn")) = conIsn;
+        executa(*q);
+
+        // 21. The owners' statements left empty.
+        if (!fgExcluiPrestacoesContasVazias(fgProprietariosImoveis(imoveisR + excluidos)))
+            throw FalhaRegistrada("Erro excluindo prestações de contas vazias");
+
+        // 22.
+        fgGravaEvento(4013, textoEvento, gPesIsnUsuario, 0, kEntidadeContrato, conIsn);
+    });
 }
 
 bool fgRenovaContratoLV(int conIsn, int parcelas)
@@ -536,227 +519,212 @@ bool fgRenovaContratoLV(int conIsn, int parcelas)
         return false;
     }
 
-    QString mensagem;
-    EventoFinal final;
-    bool propria = false;
-    {
-        OwnedTransaction tx(DM_GER->DB);
-        propria = tx.owns();
-        try {
-            PoolQuery q;
-            // 5. The last rent instalment.
-            q->sql(QStringLiteral("SELECT CCO_DAT_VEN, CCO_NUM_PER FROM TAB_CCO WHERE CON_ISN = :pConIsn AND TPL_ISN = 2 "
-                                  "AND CCO_DAT_REN IS NULL ORDER BY CCO_DAT_VEN DESC, CCO_ISN DESC"));
-            q->param(QStringLiteral("pConIsn")) = conIsn;
-            q->open();
-            if (q->eof())
-                recusa(final, 4008, QString::asprintf("Não Conseguiu Determinar Última Parcela. (ISN Contrato=%d)", conIsn),
-                       kEntidadeContrato, conIsn);
-            const QDate ultima = q->field(0).asDate();
-            const int passo = q->field(1).asInteger();
-            q->close();
-            const QDate renovacao = ultima.addDays(1);
-            const QDate noDia = fgMontaData(dia, ultima.month(), ultima.year());
+    return emTransacao(eventos, textoLog, textoErro, conIsn, [&](PoolQuery &q, EventoFinal &final) {
+        // 5. The last rent instalment.
+        q->sql(QStringLiteral("SELECT CCO_DAT_VEN, CCO_NUM_PER FROM TAB_CCO WHERE CON_ISN = :pConIsn AND TPL_ISN = 2 "
+                              "AND CCO_DAT_REN IS NULL ORDER BY CCO_DAT_VEN DESC, CCO_ISN DESC"));
+        q->param(QStringLiteral("pConIsn")) = conIsn;
+        q->open();
+        if (q->eof())
+            recusa(final, 4008, QString::asprintf("Não Conseguiu Determinar Última Parcela. (ISN Contrato=%d)", conIsn),
+                   kEntidadeContrato, conIsn);
+        const QDate ultima = q->field(0).asDate();
+        const int passo = q->field(1).asInteger();
+        q->close();
+        const QDate renovacao = ultima.addDays(1);
+        const QDate noDia = fgMontaData(dia, ultima.month(), ultima.year());
 
-            // 6. The first due date of the new term, and an odd-days last instalment.
-            QDate base, primeiro;
-            if (ultima != noDia && tipo != kTipoTemporada) {
-                if (noDia >= ultima) {
-                    const QDate antes = noDia.addMonths(-1);
-                    base = fgMontaData(dia, antes.month(), antes.year());
-                    primeiro = noDia;
-                } else {
-                    base = noDia;
-                    const QDate depois = noDia.addMonths(1);
-                    primeiro = fgMontaData(dia, depois.month(), depois.year());
-                }
-                q->sql(QStringLiteral("SELECT CCO_ISN, CCO_TIP_QTD FROM TAB_CCO WHERE CON_ISN = :pConIsn AND TPL_ISN = 2 "
-                                      "AND CCO_DAT_REN IS NULL AND CCO_DAT_VEN = :pData ORDER BY CCO_ISN"));
-                q->param(QStringLiteral("pConIsn")) = conIsn;
-                q->param(QStringLiteral("pData")) = ultima;
-                q->open();
-                QVector<int> linhas;
-                bool quitada = false;
-                for (; !q->eof(); q->next()) {
-                    linhas << q->field(0).asInteger();
-                    quitada = quitada || q->field(1).asInteger() != 0;
-                }
-                q->close();
-                if (quitada)
-                    recusa(final, 4008,
-                           QString::asprintf("Parcela de Diferença de Dias Não Pode Estar Quitada. (ISN Contrato=%d)", conIsn),
-                           kEntidadeContrato, conIsn);
-                for (int cco : linhas) {
-                    q->sql(QStringLiteral("DELETE FROM TAB_PTC WHERE CCO_ISN_ORI = :pCcoIsn"));
-                    q->param(QStringLiteral("pCcoIsn")) = cco;
-                    executa(*q);
-                    q->sql(QStringLiteral("DELETE FROM TAB_CCO WHERE CCO_ISN_IRRF = :pCcoIsn"));
-                    q->param(QStringLiteral("pCcoIsn")) = cco;
-                    executa(*q);
-                }
-                q->sql(QStringLiteral("UPDATE TAB_CCO SET CCO_DAT_REN = :pRenovacao WHERE CON_ISN = :pConIsn AND TPL_ISN = 2 "
-                                      "AND COALESCE(CCO_TIP_QTD, 0) = 0 AND CCO_DAT_REN IS NULL AND CCO_DAT_VEN = :pData"));
-                q->param(QStringLiteral("pRenovacao")) = renovacao;
-                q->param(QStringLiteral("pConIsn")) = conIsn;
-                q->param(QStringLiteral("pData")) = ultima;
-                executa(*q);
+        // 6. The first due date of the new term, and an odd-days last instalment.
+        QDate base, primeiro;
+        if (ultima != noDia && tipo != kTipoTemporada) {
+            if (noDia >= ultima) {
+                const QDate antes = noDia.addMonths(-1);
+                base = fgMontaData(dia, antes.month(), antes.year());
+                primeiro = noDia;
             } else {
-                base = ultima;
-                if (tipo == kTipoTemporada) {
-                    primeiro = base.addDays(fgPegaIntervaloTemporada(conIsn));
-                } else {
-                    const QDate depois = base.addMonths(1);
-                    primeiro = fgMontaData(dia, depois.month(), depois.year());
-                }
+                base = noDia;
+                const QDate depois = noDia.addMonths(1);
+                primeiro = fgMontaData(dia, depois.month(), depois.year());
             }
-
-            // 7. The copy.
-            int novo = 0;
-            {
-                TDMRenegCon dm;
-                if (!dm.CriaRenegociacao(conIsn, novo, renovacao))
-                    throw FalhaRegistrada("Erro criando a cópia do contrato");
-            }
-
-            // 8. The units' values corrected by the index.
-            QDate correcao;
-            double fator = 1.0;
-            if (indice != 0 && inicioCorrecao.isValid()) {
-                correcao = inicioCorrecao;
-                if (passo > 0) {
-                    const QDate limite = renovacao.addMonths(-1);
-                    for (QDate d = inicioCorrecao; d <= limite; d = d.addMonths(passo))
-                        correcao = d;
-                }
-                const QDate de(inicioCorrecao.year(), inicioCorrecao.month(), 1);
-                const QDate ate(correcao.year(), correcao.month(), 1);
-                const int meses = (ate.year() - de.year()) * 12 + ate.month() - de.month() + 1;
-                q->sql(QStringLiteral("SELECT COUNT(*) FROM TAB_CIF WHERE IND_ISN = :pIndIsn AND CIF_DAT >= :pDe AND CIF_DAT <= :pAte"));
-                q->param(QStringLiteral("pIndIsn")) = indice;
-                q->param(QStringLiteral("pDe")) = de;
-                q->param(QStringLiteral("pAte")) = ate;
-                q->open();
-                const int cotacoes = q->field(0).asInteger();
-                q->close();
-                if (cotacoes < meses)
-                    recusa(final, 6014,
-                           QStringLiteral("Cotações do indice ") + fgPegaDescricaoIndice(indice)
-                               + QStringLiteral(" não cadastradas de ") + de.toString(QStringLiteral("dd/MM/yyyy"))
-                               + QStringLiteral(" até ") + ate.toString(QStringLiteral("dd/MM/yyyy")),
-                           0, 0);
-                if (!fgCalculaTaxaPeriodo(indice, inicioCorrecao, correcao, fator))
-                    throw FalhaRegistrada("Erro calculando a taxa do período");
-            }
-            struct Unidade
-            {
-                int isn = 0;
-                Currency valor;
-            };
-            std::vector<Unidade> unidades;
-            q->sql(QStringLiteral("SELECT UNC_ISN, UNC_VAL FROM TAB_UNC WHERE CON_ISN = :pConIsn ORDER BY UNC_ISN"));
-            q->param(QStringLiteral("pConIsn")) = novo;
+            q->sql(QStringLiteral("SELECT CCO_ISN, CCO_TIP_QTD FROM TAB_CCO WHERE CON_ISN = :pConIsn AND TPL_ISN = 2 "
+                                  "AND CCO_DAT_REN IS NULL AND CCO_DAT_VEN = :pData ORDER BY CCO_ISN"));
+            q->param(QStringLiteral("pConIsn")) = conIsn;
+            q->param(QStringLiteral("pData")) = ultima;
             q->open();
-            for (; !q->eof(); q->next())
-                unidades.push_back({q->field(0).asInteger(), q->field(1).asCurrency()});
-            q->close();
-            Currency soma;
-            for (Unidade &u : unidades) {
-                if (correcao.isValid()) {
-                    u.valor = fgArredondaValor(conta_dinheiro::multiplica(u.valor, fator));
-                    q->sql(QStringLiteral("UPDATE TAB_UNC SET UNC_VAL = :pValor WHERE UNC_ISN = :pUncIsn"));
-                    q->param(QStringLiteral("pValor")) = u.valor;
-                    q->param(QStringLiteral("pUncIsn")) = u.isn;
-                    executa(*q);
-                }
-                soma += u.valor;
+            QVector<int> linhas;
+            bool quitada = false;
+            for (; !q->eof(); q->next()) {
+                linhas << q->field(0).asInteger();
+                quitada = quitada || q->field(1).asInteger() != 0;
             }
-
-            // 9. The copy's row and plan.
-            QString nome = fgPegaNomeContrato(novo);
-            if (nome.size() >= 6)
-                nome[nome.size() - 6] = u'N';
-            q->sql(QStringLiteral("UPDATE TAB_CON SET CON_NOM = :pNome, CON_DAT_PRO = :pData, CON_DAT_APR = :pData, "
-                                  "CON_DAT_INI_COR = :pCorrecao, CON_VAL_ENT = NULL, CON_DAT_ENT = NULL, CON_QTD_PAR_REN = :pQtd "
-                                  "WHERE CON_ISN = :pConIsn"));
-            q->param(QStringLiteral("pNome")) = nome;
-            q->param(QStringLiteral("pData")) = renovacao;
-            if (correcao.isValid())
-                q->param(QStringLiteral("pCorrecao")) = correcao;
-            else
-                q->param(QStringLiteral("pCorrecao")).clear();
-            q->param(QStringLiteral("pQtd")) = parcelas;
-            q->param(QStringLiteral("pConIsn")) = novo;
-            executa(*q);
-            q->sql(QStringLiteral("UPDATE TAB_PLC SET PLC_QTD = :pQtd, PLC_VCT = :pVct, PLC_VAL = :pVal WHERE CON_ISN = :pConIsn"));
-            q->param(QStringLiteral("pQtd")) = parcelas;
-            q->param(QStringLiteral("pVct")) = primeiro;
-            q->param(QStringLiteral("pVal")) = fgArredondaValor(soma);
-            q->param(QStringLiteral("pConIsn")) = novo;
-            executa(*q);
-
-            // 10. The new plan and its accounts.
-            clRegPlano plano;
-            plano.QtdParcelas = parcelas;
-            plano.DataInicial = primeiro;
-            plano.DiaVencimento = dia;
-            plano.Periodicidade = tipo == kTipoTemporada ? kPeriodicidadeDias : 1;
-            plano.Valor = soma;
-            plano.Desconto = desconto;
-            ListaParcelas lista;
-            if (!fgGeraPlanoParcelas(false, {plano}, lista, base.addDays(1), fgPegaDiaContratoOriginal(novo)))
-                throw FalhaRegistrada("Erro gerando o plano de parcelas");
-            if (lista.empty())
-                throw std::runtime_error("O plano de parcelas está vazio");
-            if (!fgGeraContasContrato(novo, lista, true, QString(), renovacao))
-                throw FalhaRegistrada("Erro gerando as contas do contrato");
-
-            // 11. Only active participations go on into the new term.
-            const QVector<int> imoveisNovo = imoveisContrato(novo);
-            geraParticipacoes(novo, imoveisNovo, renovacao);
-
-            // 12. The old contract is renewed. Units that had already ended keep their end.
-            const std::vector<UltimaParcela> anteriores = ultimasParcelas(conIsn);
-            q->sql(QStringLiteral("UPDATE TAB_UNC SET UNC_DAT_FIM = :pData, UNC_TIP_OCOR = 9 WHERE CON_ISN = :pConIsn "
-                                  "AND UNC_DAT_FIM IS NULL"));
-            q->param(QStringLiteral("pData")) = renovacao;
+            q->close();
+            if (quitada)
+                recusa(final, 4008,
+                       QString::asprintf("Parcela de Diferença de Dias Não Pode Estar Quitada. (ISN Contrato=%d)", conIsn),
+                       kEntidadeContrato, conIsn);
+            for (int cco : linhas) {
+                q->sql(QStringLiteral("DELETE FROM TAB_PTC WHERE CCO_ISN_ORI = :pCcoIsn"));
+                q->param(QStringLiteral("pCcoIsn")) = cco;
+                executa(*q);
+                q->sql(QStringLiteral("DELETE FROM TAB_CCO WHERE CCO_ISN_IRRF = :pCcoIsn"));
+                q->param(QStringLiteral("pCcoIsn")) = cco;
+                executa(*q);
+            }
+            q->sql(QStringLiteral("UPDATE TAB_CCO SET CCO_DAT_REN = :pRenovacao WHERE CON_ISN = :pConIsn AND TPL_ISN = 2 "
+                                  "AND COALESCE(CCO_TIP_QTD, 0) = 0 AND CCO_DAT_REN IS NULL AND CCO_DAT_VEN = :pData"));
+            q->param(QStringLiteral("pRenovacao")) = renovacao;
             q->param(QStringLiteral("pConIsn")) = conIsn;
+            q->param(QStringLiteral("pData")) = ultima;
             executa(*q);
-            q->sql(QStringLiteral("UPDATE TAB_IMO SET CON_ISN = :pNovo WHERE CON_ISN = :pConIsn"));
-            q->param(QStringLiteral("pNovo")) = novo;
-            q->param(QStringLiteral("pConIsn")) = conIsn;
-            executa(*q);
-            q->sql(QStringLiteral("UPDATE TAB_CON SET CON_STA = :pSta WHERE CON_ISN = :pConIsn"));
-            q->param(QStringLiteral("pSta")) = kStatusRenovado;
-            q->param(QStringLiteral("pConIsn")) = conIsn;
-            executa(*q);
-
-            // 13.
-            for (const UltimaParcela &u : anteriores)
-                if (!fgRealizaLancamentosPendentes(novo, u.imovel, diaSeguinte(u.data)))
-                    throw FalhaRegistrada("Erro realizando lançamentos pendentes");
-            if (!fgRecalculaVencimentoLancamentos(novo, renovacao))
-                throw FalhaRegistrada("Erro recalculando vencimentos");
-
-            // 14.
-            const QDate fim = lista.back().Parcela.Data;
-            fimDoContratoPelasParcelas(novo, fim);
-            if (!fgAtualizaDataUltimaParcela(novo, fim))
-                throw FalhaRegistrada("Erro atualizando a data da última parcela");
-
-            // 15.
-            q->sql(QStringLiteral("UPDATE TAB_CON SET CON_STA = :pSta, CON_DAT_APR = :pData WHERE CON_ISN = :pConIsn"));
-            q->param(QStringLiteral("pSta")) = kStatusAtivo;
-            q->param(QStringLiteral("pData")) = renovacao;
-            q->param(QStringLiteral("pConIsn")) = novo;
-            executa(*q);
-            fgGravaEvento(4016, textoEvento, gPesIsnUsuario, 0, kEntidadeContrato, conIsn);
-            tx.commit();
-            return true;
-        } catch (const std::exception &e) {
-            mensagem = QString::fromUtf8(e.what());
-            final = eventoDoPasso(final, conIsn);
+        } else {
+            base = ultima;
+            if (tipo == kTipoTemporada) {
+                primeiro = base.addDays(fgPegaIntervaloTemporada(conIsn));
+            } else {
+                const QDate depois = base.addMonths(1);
+                primeiro = fgMontaData(dia, depois.month(), depois.year());
+            }
         }
-    }
-    falhaAposRetorno(eventos, textoLog, textoErro(), mensagem, final, propria, conIsn);
-    return false;
+
+        // 7. The copy.
+        int novo = 0;
+        {
+            TDMRenegCon dm;
+            if (!dm.CriaRenegociacao(conIsn, novo, renovacao))
+                throw FalhaRegistrada("Erro criando a cópia do contrato");
+        }
+
+        // 8. The units' values corrected by the index.
+        QDate correcao;
+        double fator = 1.0;
+        if (indice != 0 && inicioCorrecao.isValid()) {
+            correcao = inicioCorrecao;
+            if (passo > 0) {
+                const QDate limite = renovacao.addMonths(-1);
+                for (QDate d = inicioCorrecao; d <= limite; d = d.addMonths(passo))
+                    correcao = d;
+            }
+            const QDate de(inicioCorrecao.year(), inicioCorrecao.month(), 1);
+            const QDate ate(correcao.year(), correcao.month(), 1);
+            const int meses = (ate.year() - de.year()) * 12 + ate.month() - de.month() + 1;
+            q->sql(QStringLiteral("SELECT COUNT(*) FROM TAB_CIF WHERE IND_ISN = :pIndIsn AND CIF_DAT >= :pDe AND CIF_DAT <= :pAte"));
+            q->param(QStringLiteral("pIndIsn")) = indice;
+            q->param(QStringLiteral("pDe")) = de;
+            q->param(QStringLiteral("pAte")) = ate;
+            q->open();
+            const int cotacoes = q->field(0).asInteger();
+            q->close();
+            if (cotacoes < meses)
+                recusa(final, 6014,
+                       QStringLiteral("Cotações do indice ") + fgPegaDescricaoIndice(indice)
+                           + QStringLiteral(" não cadastradas de ") + de.toString(QStringLiteral("dd/MM/yyyy"))
+                           + QStringLiteral(" até ") + ate.toString(QStringLiteral("dd/MM/yyyy")),
+                       0, 0);
+            if (!fgCalculaTaxaPeriodo(indice, inicioCorrecao, correcao, fator))
+                throw FalhaRegistrada("Erro calculando a taxa do período");
+        }
+        struct Unidade
+        {
+            int isn = 0;
+            Currency valor;
+        };
+        std::vector<Unidade> unidades;
+        q->sql(QStringLiteral("SELECT UNC_ISN, UNC_VAL FROM TAB_UNC WHERE CON_ISN = :pConIsn ORDER BY UNC_ISN"));
+        q->param(QStringLiteral("pConIsn")) = novo;
+        q->open();
+        for (; !q->eof(); q->next())
+            unidades.push_back({q->field(0).asInteger(), q->field(1).asCurrency()});
+        q->close();
+        Currency soma;
+        for (Unidade &u : unidades) {
+            if (correcao.isValid()) {
+                u.valor = fgArredondaValor(conta_dinheiro::multiplica(u.valor, fator));
+                q->sql(QStringLiteral("UPDATE TAB_UNC SET UNC_VAL = :pValor WHERE UNC_ISN = :pUncIsn"));
+                q->param(QStringLiteral("pValor")) = u.valor;
+                q->param(QStringLiteral("pUncIsn")) = u.isn;
+                executa(*q);
+            }
+            soma += u.valor;
+        }
+
+        // 9. The copy's row and plan.
+        QString nome = fgPegaNomeContrato(novo);
+        if (nome.size() >= 6)
+            nome[nome.size() - 6] = u'N';
+        q->sql(QStringLiteral("UPDATE TAB_CON SET CON_NOM = :pNome, CON_DAT_PRO = :pData, CON_DAT_APR = :pData, "
+                              "CON_DAT_INI_COR = :pCorrecao, CON_VAL_ENT = NULL, CON_DAT_ENT = NULL, CON_QTD_PAR_REN = :pQtd "
+                              "WHERE CON_ISN = :pConIsn"));
+        q->param(QStringLiteral("pNome")) = nome;
+        q->param(QStringLiteral("pData")) = renovacao;
+        if (correcao.isValid())
+            q->param(QStringLiteral("pCorrecao")) = correcao;
+        else
+            q->param(QStringLiteral("pCorrecao")).clear();
+        q->param(QStringLiteral("pQtd")) = parcelas;
+        q->param(QStringLiteral("pConIsn")) = novo;
+        executa(*q);
+        q->sql(QStringLiteral("UPDATE TAB_PLC SET PLC_QTD = :pQtd, PLC_VCT = :pVct, PLC_VAL = :pVal WHERE CON_ISN = :pConIsn"));
+        q->param(QStringLiteral("pQtd")) = parcelas;
+        q->param(QStringLiteral("pVct")) = primeiro;
+        q->param(QStringLiteral("pVal")) = fgArredondaValor(soma);
+        q->param(QStringLiteral("pConIsn")) = novo;
+        executa(*q);
+
+        // 10. The new plan and its accounts.
+        clRegPlano plano;
+        plano.QtdParcelas = parcelas;
+        plano.DataInicial = primeiro;
+        plano.DiaVencimento = dia;
+        plano.Periodicidade = tipo == kTipoTemporada ? kPeriodicidadeDias : 1;
+        plano.Valor = soma;
+        plano.Desconto = desconto;
+        ListaParcelas lista;
+        if (!fgGeraPlanoParcelas(false, {plano}, lista, base.addDays(1), fgPegaDiaContratoOriginal(novo)))
+            throw FalhaRegistrada("Erro gerando o plano de parcelas");
+        if (lista.empty())
+            throw std::runtime_error("O plano de parcelas está vazio");
+        if (!fgGeraContasContrato(novo, lista, true, QString(), renovacao))
+            throw FalhaRegistrada("Erro gerando as contas do contrato");
+
+        // 11. Only active participations go on into the new term.
+        const QVector<int> imoveisNovo = imoveisContrato(novo);
+        geraParticipacoes(novo, imoveisNovo, renovacao);
+
+        // 12. The old contract is renewed. Units that had already ended keep their end.
+        const std::vector<UltimaParcela> anteriores = ultimasParcelas(conIsn);
+        q->sql(QStringLiteral("UPDATE TAB_UNC SET UNC_DAT_FIM = :pData, UNC_TIP_OCOR = 9 WHERE CON_ISN = :pConIsn "
+                              "AND UNC_DAT_FIM IS NULL"));
+        q->param(QStringLiteral("pData")) = renovacao;
+        q->param(QStringLiteral("pConIsn")) = conIsn;
+        executa(*q);
+        q->sql(QStringLiteral("UPDATE TAB_IMO SET CON_ISN = :pNovo WHERE CON_ISN = :pConIsn"));
+        q->param(QStringLiteral("pNovo")) = novo;
+        q->param(QStringLiteral("pConIsn")) = conIsn;
+        executa(*q);
+        q->sql(QStringLiteral("UPDATE TAB_CON SET CON_STA = :pSta WHERE CON_ISN = :pConIsn"));
+        q->param(QStringLiteral("pSta")) = kStatusRenovado;
+        q->param(QStringLiteral("pConIsn")) = conIsn;
+        executa(*q);
+
+        // 13.
+        for (const UltimaParcela &u : anteriores)
+            if (!fgRealizaLancamentosPendentes(novo, u.imovel, diaSeguinte(u.data)))
+                throw FalhaRegistrada("Erro realizando lançamentos pendentes");
+        if (!fgRecalculaVencimentoLancamentos(novo, renovacao))
+            throw FalhaRegistrada("Erro recalculando vencimentos");
+
+        // 14.
+        const QDate fim = lista.back().Parcela.Data;
+        fimDoContratoPelasParcelas(novo, fim);
+        if (!fgAtualizaDataUltimaParcela(novo, fim))
+            throw FalhaRegistrada("Erro atualizando a data da última parcela");
+
+        // 15.
+        q->sql(QStringLiteral("UPDATE TAB_CON SET CON_STA = :pSta, CON_DAT_APR = :pData WHERE CON_ISN = :pConIsn"));
+        q->param(QStringLiteral("pSta")) = kStatusAtivo;
+        q->param(QStringLiteral("pData")) = renovacao;
+        q->param(QStringLiteral("pConIsn")) = novo;
+        executa(*q);
+        fgGravaEvento(4016, textoEvento, gPesIsnUsuario, 0, kEntidadeContrato, conIsn);
+    });
 }

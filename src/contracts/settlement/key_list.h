@@ -22,6 +22,16 @@ inline void atribui(Query &q, const QVector<int> &chaves, const QString &prefixo
     fgAtribuiListaChaves(q, prefixo, chaves, int(std::max<qsizetype>(chaves.size(), 1)));
 }
 
+// Opens the statement and reads the first column of every row, as keys.
+inline QVector<int> chaves(Query &q)
+{
+    QVector<int> lista;
+    q.open();
+    for (; !q.eof(); q.next())
+        lista << q.field(0).asInteger();
+    return lista;
+}
+
 // "1,2,3": the keys as the event texts show them.
 inline QString texto(const QVector<int> &chaves)
 {

@@ -2,7 +2,9 @@
 
 #include "contracts/crm/crm_processes.h"
 #include "contracts/dialogs/operation_dialogs.h"
+#include "contracts/settlement/contract_kinds.h"
 #include "contracts/settlement/key_list.h"
+#include "contracts/settlement/reported_failure.h"
 #include "contracts/settlement/rescission_fine.h"
 #include "core/accounts/account_values.h"
 #include "core/accounts/contract_accounts.h"
@@ -36,25 +38,19 @@
 #include <QLocale>
 #include <stdexcept>
 
+using contrato::kEntidadeContrato;
+using contrato::kTipoVenda;
+using contrato::kTipoLocacao;
+using contrato::kTipoTemporada;
+
 namespace {
 
-constexpr int kEntidadeContrato = 3;
-constexpr int kTipoVenda = 2;
-constexpr int kTipoLocacao = 3;
-constexpr int kTipoTemporada = 4;
 // A property launch due on the operation date itself (not moved to the next rent).
 constexpr int kOrigemLancamentoDireto = 2;
 // The fine's history; its sign (CCO_SIG) is the same text cut to the column's ten characters,
 // which the database would refuse whole.
 const QString kHistoricoMulta = QStringLiteral("MULTA RESCISÓRIA");
 constexpr int kTamanhoSigla = 10;
-
-// A failure already reported by an event of its own.
-class FalhaRegistrada : public std::runtime_error
-{
-public:
-    explicit FalhaRegistrada(const char *texto) : std::runtime_error(texto) {}
-};
 
 struct DadosContrato
 {
@@ -144,10 +140,7 @@ void listaCredito(const DadosContrato &c, int operacao, const QDate &data, Lista
            + QStringLiteral(" WHERE X.CON_ISN = :pConIsn ORDER BY ")
            + (renegociacao ? QStringLiteral("X.IMX_ISN") : QStringLiteral("X.UNC_ISN")));
     q->param(QStringLiteral("pConIsn")) = c.isn;
-    q->open();
-    QVector<int> chaves;
-    for (; !q->eof(); q->next())
-        chaves << q->field(0).asInteger();
+    QVector<int> chaves = lista_chaves::chaves(*q);
     q->close();
     if (chaves.isEmpty())
         semImoveis(c, QStringLiteral("Imóveis não encontrados !!"));
@@ -289,10 +282,7 @@ void listaContas(const DadosContrato &c, const QDate &data, ListaContasCancelame
     q->param(QStringLiteral("pConIsn")) = c.isn;
     q->param(QStringLiteral("pInicio")) = inicio;
     q->param(QStringLiteral("pFim")) = fim;
-    q->open();
-    QVector<int> chaves;
-    for (; !q->eof(); q->next())
-        chaves << q->field(0).asInteger();
+    QVector<int> chaves = lista_chaves::chaves(*q);
     q->close();
     for (int isn : chaves) {
         auto conta = std::make_unique<clRegConta>();
@@ -445,10 +435,7 @@ void retornaImovel(const DadosContrato &c, const ParametrosCancelamento &p, int 
     q->param(QStringLiteral("pImoIsn")) = imo;
     q->param(QStringLiteral("pData")) = p.Data;
     q->param(QStringLiteral("pMulta")) = kTipoLancamentoMultaRescisoria;
-    q->open();
-    QVector<int> contas;
-    for (; !q->eof(); q->next())
-        contas << q->field(0).asInteger();
+    QVector<int> contas = lista_chaves::chaves(*q);
     q->close();
     for (int cco : contas) {
         q->sql(QStringLiteral("DELETE FROM TAB_PTC WHERE CCO_ISN_ORI = :pCcoIsn"));
@@ -644,10 +631,7 @@ bool execucao(const DadosContrato &c, const ParametrosCancelamento &p, const Lis
                 PoolQuery q;
                 q->sql(QStringLiteral("SELECT DISTINCT IMO_ISN FROM TAB_UNC WHERE CON_ISN = :pConIsn ORDER BY IMO_ISN"));
                 q->param(QStringLiteral("pConIsn")) = c.isn;
-                q->open();
-                QVector<int> unidades;
-                for (; !q->eof(); q->next())
-                    unidades << q->field(0).asInteger();
+                QVector<int> unidades = lista_chaves::chaves(*q);
                 q->close();
                 QVector<double> pesos;
                 Currency total;
@@ -732,15 +716,7 @@ bool execucao(const DadosContrato &c, const ParametrosCancelamento &p, const Lis
                 // 9. The owners' empty statements, of every listed property.
                 iniciaPasso(passo, QStringLiteral("Erro excluindo prestações de contas vazias .."));
                 PoolQuery q;
-                q->sql(QStringLiteral("SELECT DISTINCT PCT.PES_ISN FROM TAB_PCT PCT INNER JOIN TAB_IMO IMO ON IMO.CTA_ISN = PCT.CTA_ISN "
-                                      "WHERE IMO.IMO_ISN") + lista_chaves::em(chaves) + QStringLiteral("ORDER BY PCT.PES_ISN"));
-                lista_chaves::atribui(*q, chaves);
-                q->open();
-                QVector<int> donos;
-                for (; !q->eof(); q->next())
-                    donos << q->field(0).asInteger();
-                q->close();
-                if (!fgExcluiPrestacoesContasVazias(donos))
+                if (!fgExcluiPrestacoesContasVazias(fgProprietariosImoveis(chaves)))
                     throw FalhaRegistrada("Erro excluindo prestações de contas vazias");
 
                 // 10. The contract's state.
@@ -785,6 +761,15 @@ bool execucao(const DadosContrato &c, const ParametrosCancelamento &p, const Lis
 }
 
 } // namespace
+
+QVector<int> fgProprietariosImoveis(const QVector<int> &imoveis)
+{
+    PoolQuery q;
+    q->sql(QStringLiteral("SELECT DISTINCT PCT.PES_ISN FROM TAB_PCT PCT INNER JOIN TAB_IMO IMO ON IMO.CTA_ISN = PCT.CTA_ISN "
+                          "WHERE IMO.IMO_ISN") + lista_chaves::em(imoveis) + QStringLiteral("ORDER BY PCT.PES_ISN"));
+    lista_chaves::atribui(*q, imoveis);
+    return lista_chaves::chaves(*q);
+}
 
 void fgLiberaListasCancelamento(ListaImoveisCancelamento &imoveis, ListaContasCancelamento &contas)
 {

@@ -91,5 +91,8 @@ bool fgAtualizaStatusContratoCancelado(const clContrato &contrato, const Paramet
 bool fgAtualizaStatusContratoCancelado(int conIsn, const ParametrosCancelamento &parametros,
                                        const ListaImoveisCancelamento &imoveis, const ListaContasCancelamento &contas);
 
+// The owners of the administration contracts of the properties.
+QVector<int> fgProprietariosImoveis(const QVector<int> &imoveis);
+
 // A test seam: called after each property is returned, with its position in the list.
 inline std::function<void(int)> gAposRetornoImovel;

@@ -1,5 +1,6 @@
 #include "contracts/wizard/contract_wizard.h"
 
+#include "contracts/wizard/wizard_shared.h"
 #include "core/address/address_component.h"
 #include "core/contracts/contract_numbering.h"
 #include "core/forms/rights.h"
@@ -38,6 +39,8 @@
 
 #include <algorithm>
 
+using assistente::kAtencao;
+
 namespace {
 
 EscolheMensagensFn &escolheMensagens()
@@ -56,7 +59,6 @@ ConfirmaReservaFn &confirmaReserva()
     return f;
 }
 
-const QString kAtencao = QStringLiteral("Atenção !!");
 
 QLabel *rotulo(const char *texto, QWidget *parent, const char *nome = nullptr)
 {

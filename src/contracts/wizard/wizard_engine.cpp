@@ -2,6 +2,7 @@
 // it owns, the moves between pages and the buttons.
 
 #include "contracts/wizard/contract_wizard.h"
+#include "contracts/wizard/wizard_shared.h"
 
 #include "core/address/address_component.h"
 #include "core/contracts/contract_numbering.h"
@@ -39,25 +40,18 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+using assistente::kErro;
+using assistente::kAtencao;
+using assistente::editando;
+using assistente::inteiro;
+
 namespace {
 
-const QString kErro = QStringLiteral("Erro !!");
-const QString kAtencao = QStringLiteral("Atenção !!");
 
 // The last page of the notebook, the summary.
 constexpr int kUltimaPagina = 10;
 // The page value with which the contract node opens the wizard for the contract's document.
 constexpr int kPaginaDocumento = 13;
-
-bool editando(const DataSet &ds)
-{
-    return ds.state() == DataSet::State::Edit || ds.state() == DataSet::State::Insert;
-}
-
-int inteiro(const DataSet &ds, const char *campo)
-{
-    return ds.value(QLatin1String(campo)).toInt();
-}
 
 // Sets a flag of some fields for the length of a save and clears it again on every way out.
 class Obrigatorios

@@ -7,6 +7,7 @@
 
 #include "contracts/renegotiation/negotiation_differences.h"
 #include "contracts/wizard/contract_wizard.h"
+#include "contracts/wizard/wizard_shared.h"
 #include "core/contracts/lookups_contracts.h"
 #include "core/forms/combo_helpers.h"
 #include "core/nodes/node_classes.h"
@@ -33,21 +34,14 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+using assistente::kErro;
+using assistente::kAtencao;
+using assistente::editando;
+using assistente::inteiro;
+
 namespace {
 
-const QString kErro = QStringLiteral("Erro !!");
-const QString kAtencao = QStringLiteral("Atenção !!");
 const QString kFormatoValor = QStringLiteral("#,###,##0.00");
-
-int inteiro(const DataSet &ds, const char *campo)
-{
-    return ds.value(QLatin1String(campo)).toInt();
-}
-
-bool editando(const DataSet &ds)
-{
-    return ds.state() == DataSet::State::Edit || ds.state() == DataSet::State::Insert;
-}
 
 QDate dataDe(const DataSet &ds, const char *campo)
 {

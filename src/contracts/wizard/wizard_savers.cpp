@@ -10,6 +10,7 @@
 #include "contracts/settlement/key_list.h"
 #include "contracts/wizard/contract_wizard.h"
 #include "contracts/wizard/wizard_loaders.h"
+#include "contracts/wizard/wizard_shared.h"
 #include "core/contracts/lookups_contracts.h"
 #include "core/forms/combo_helpers.h"
 #include "core/forms/form_helpers.h"
@@ -34,20 +35,13 @@
 #include <algorithm>
 #include <stdexcept>
 
+using assistente::kErro;
+using assistente::editando;
+using assistente::inteiro;
+
 namespace {
 
-const QString kErro = QStringLiteral("Erro !!");
 const QString kAtencaoSimples = QStringLiteral("Atenção");
-
-bool editando(const DataSet &ds)
-{
-    return ds.state() == DataSet::State::Edit || ds.state() == DataSet::State::Insert;
-}
-
-int inteiro(const DataSet &ds, const char *campo)
-{
-    return ds.value(QLatin1String(campo)).toInt();
-}
 
 void aposPrimeiraGravacao(int pagina)
 {
