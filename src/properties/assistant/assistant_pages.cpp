@@ -446,34 +446,8 @@ QWidget *TfrmAssCadImo::criaPaginaCroqui()
 {
     auto *pagina = new QWidget;
     pagina->setObjectName(QStringLiteral("tbsCroqui"));
-    pgcCroqui = new QTabWidget(pagina);
-    pgcCroqui->setObjectName(QStringLiteral("pgcCroqui"));
-
-    const auto aba = [this](const QString &titulo, std::initializer_list<std::pair<QString, QLineEdit **>> linhas,
-                            std::initializer_list<const char *> nomes) {
-        auto *w = new QWidget;
-        auto *grade = new QGridLayout(w);
-        auto nome = nomes.begin();
-        int linha = 0;
-        for (const auto &[texto, edit] : linhas) {
-            *edit = fgEditorRegistro(*nome++, 64, w);
-            grade->addWidget(rotulo(texto, *edit, w), linha, 0);
-            grade->addWidget(*edit, linha, 1);
-            ++linha;
-        }
-        grade->setRowStretch(linha, 1);
-        pgcCroqui->addTab(w, titulo);
-    };
-    aba(QStringLiteral("Logradouros"),
-        {{QStringLiteral("Logradouro da direita 1"), &edLogDir1}, {QStringLiteral("Logradouro da direita 2"), &edLogDir2},
-         {QStringLiteral("Logradouro da esquerda 1"), &edLogEsq1}, {QStringLiteral("Logradouro da esquerda 2"), &edLogEsq2},
-         {QStringLiteral("Logradouro detrás"), &edLogTras}},
-        {"edLogDir1", "edLogDir2", "edLogEsq1", "edLogEsq2", "edLogTras"});
-    aba(QStringLiteral("Referências"),
-        {{QStringLiteral("Ponto de referência 1"), &edRef1}, {QStringLiteral("Ponto de referência 2"), &edRef2},
-         {QStringLiteral("Ônibus"), &edOnibus}, {QStringLiteral("Onde pegar"), &edOndePegar},
-         {QStringLiteral("Onde descer"), &edOndeDescer}, {QStringLiteral("Nome do condomínio"), &edNomeCondominio}},
-        {"edRef1", "edRef2", "edOnibus", "edOndePegar", "edOndeDescer", "edNomeCondominio"});
+    pgcCroqui = fgCriaAbasCroqui(pagina, {&edLogDir1, &edLogDir2, &edLogEsq1, &edLogEsq2, &edLogTras, &edRef1, &edRef2,
+                                          &edOnibus, &edOndePegar, &edOndeDescer, &edNomeCondominio});
 
     pnCroqui = new PainelCroqui(340, 12, pagina);
     pnCroqui->setObjectName(QStringLiteral("pnCroqui"));

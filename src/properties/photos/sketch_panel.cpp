@@ -1,8 +1,13 @@
 #include "properties/photos/sketch_panel.h"
 
 #include "core/dialogs/rotated_label.h"
+#include "core/forms/record_dialog.h"
 
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
+#include <QTabWidget>
 
 namespace {
 
@@ -82,4 +87,34 @@ void PainelCroqui::paintEvent(QPaintEvent *)
     p.setBrush(QColor(200, 60, 40));
     p.setPen(Qt::NoPen);
     p.drawRect(QRectF(m_x[1] + kRua + 40, m_y[1] - 40, 40, 30));
+}
+
+QTabWidget *fgCriaAbasCroqui(QWidget *pai, const std::array<QLineEdit **, 11> &edicoes)
+{
+    struct Campo { const char *nome; const char *rotulo; };
+    static const Campo campos[11] = {
+        {"edLogDir1", "Logradouro da direita 1"}, {"edLogDir2", "Logradouro da direita 2"},
+        {"edLogEsq1", "Logradouro da esquerda 1"}, {"edLogEsq2", "Logradouro da esquerda 2"},
+        {"edLogTras", "Logradouro detrás"},
+        {"edRef1", "Ponto de referência 1"}, {"edRef2", "Ponto de referência 2"}, {"edOnibus", "Ônibus"},
+        {"edOndePegar", "Onde pegar"}, {"edOndeDescer", "Onde descer"}, {"edNomeCondominio", "Nome do condomínio"}};
+    auto *abas = new QTabWidget(pai);
+    abas->setObjectName(QStringLiteral("pgcCroqui"));
+    const auto aba = [&](const QString &titulo, int de, int ate) {
+        auto *w = new QWidget;
+        auto *grade = new QGridLayout(w);
+        for (int i = de; i < ate; ++i) {
+            QLineEdit *edit = fgEditorRegistro(campos[i].nome, 64, w);
+            *edicoes[i] = edit;
+            auto *l = new QLabel(QString::fromUtf8(campos[i].rotulo), w);
+            l->setBuddy(edit);
+            grade->addWidget(l, i - de, 0);
+            grade->addWidget(edit, i - de, 1);
+        }
+        grade->setRowStretch(ate - de, 1);
+        abas->addTab(w, titulo);
+    };
+    aba(QStringLiteral("Logradouros"), 0, 5);
+    aba(QStringLiteral("Referências"), 5, 11);
+    return abas;
 }

@@ -10,7 +10,17 @@
 
 #include <QWidget>
 
+#include <array>
+
+class QLineEdit;
+class QTabWidget;
 class TALabel;
+
+// The sketch's edits on two tabs of a tab widget named pgcCroqui: "Logradouros" (edLogDir1,
+// edLogDir2, edLogEsq1, edLogEsq2, edLogTras) and "Referências" (edRef1, edRef2, edOnibus,
+// edOndePegar, edOndeDescer, edNomeCondominio), each 64 characters with its label. The
+// edits are handed back through `edicoes`, in that order.
+QTabWidget *fgCriaAbasCroqui(QWidget *pai, const std::array<QLineEdit **, 11> &edicoes);
 
 class PainelCroqui : public QWidget
 {
