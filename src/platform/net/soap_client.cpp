@@ -16,12 +16,6 @@ const QString kEnvelopeNs = QStringLiteral("http://schemas.xmlsoap.org/soap/enve
     throw SoapError(text.toStdString());
 }
 
-// Moves the reader to the next start element inside the current one; false at its end.
-bool proximoFilho(QXmlStreamReader &xml)
-{
-    return xml.readNextStartElement();
-}
-
 QList<SoapInterface> &registro()
 {
     static QList<SoapInterface> interfaces;
