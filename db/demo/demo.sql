@@ -738,6 +738,9 @@ UPDATE TAB_IMO SET IMO_TIP_DEB_ANL = 4, IMO_TIP_DEB_ANV = 2 WHERE CTA_ISN = 4;
 INSERT INTO TAB_MSG (MSG_ISN, MSG_DES) VALUES
 (1, 'Pague em dia e ganhe desconto de pontualidade'),
 (2, 'Após o vencimento, multa de 10% e juros de 1% ao mês');
+INSERT INTO TAB_MSG (MSG_ISN, MSG_DES) VALUES
+(3, 'Mantenha seu cadastro atualizado junto à administradora'),
+(4, 'Boleto também disponível no portal do inquilino');
 INSERT INTO TAB_MSC (MSC_ISN, CON_ISN, MSC_DES, MSC_DAT_INI, MSC_DAT_FIM, MSG_ISN, MSC_NUM_SEQ) VALUES
 (2, 1, NULL, NULL, NULL, 1, 1),
 (3, 1, NULL, NULL, NULL, 2, 2);

@@ -2,6 +2,7 @@
 
 #include "contracts/crm/crm_processes.h"
 #include "contracts/wizard/contract_wizard.h"
+#include "contracts/wizarddialogs/wizard_handover.h"
 #include "core/nodes/editor_registry.h"
 
 #include <QApplication>
@@ -19,5 +20,6 @@ void fgRegistraModuloContratos()
         janela.IniciaAssistente(1);
         janela.exec();
     });
+    fgRegistraDialogosAssistente();   // the wizard's message, activity and reservation windows
     fgRegistraProcessosCrm();   // the core's CRM callers (the key return) get the full process
 }
