@@ -3,6 +3,8 @@
 #include "core/dialogs/logo.h"
 #include "core/dialogs/report_preview.h"
 
+#include <QTimer>
+
 TRE_LocATC::TRE_LocATC() : QR_REL(QStringLiteral("VELMARO"))
 {
     QR_REL.sql(QStringLiteral("SELECT ATC.ATC_NOM AS ATIVPRIN, ATCSEC.ATC_NOM AS ATIVSEC FROM TAB_ATC ATC "
@@ -54,5 +56,7 @@ TRE_LocATC::~TRE_LocATC() = default;
 
 void TRE_LocATC::Preview(QWidget *parent)
 {
+    // The preview gets the program's adjustments as soon as it shows.
+    QTimer::singleShot(0, [] { fgAjustaPreviewRelatorio(); });
     RR_REL.preview(parent);
 }

@@ -140,6 +140,7 @@ void TfrmEditDesconto::DefineValorDesconto(Currency valor)
 {
     m_valorDesconto = valor;
     medValorDesc->setText(formatCurr(kFormatoValorDialogo, valor));
+    m_valorMostrado = medValorDesc->text();
     if (m_definindo)
         return;
     m_definindo = true;
@@ -155,6 +156,7 @@ void TfrmEditDesconto::DefinePercentualDesconto(float percentual)
 {
     m_percentual = percentual;
     medPercentDesc->setText(formatFloat(QStringLiteral("00.00"), double(percentual)));
+    m_percentualMostrado = medPercentDesc->text();
     if (m_definindo)
         return;
     m_definindo = true;
@@ -165,6 +167,8 @@ void TfrmEditDesconto::DefinePercentualDesconto(float percentual)
 bool TfrmEditDesconto::medValorDescExit()
 {
     const QString texto = medValorDesc->text();
+    if (texto == m_valorMostrado)
+        return true;   // shown in cents: read back it could differ from the value kept
     const std::optional<Currency> valor = Currency::parse(texto.trimmed());
     if (!valor) {
         fgGravaLog(fgCarimbo() + QStringLiteral("Valor inválido! ") + textoErroConversao(texto));
@@ -179,6 +183,11 @@ bool TfrmEditDesconto::medValorDescExit()
 bool TfrmEditDesconto::medPercentDescExit()
 {
     const QString texto = medPercentDesc->text();
+    // Passing through without typing keeps the discount as it is: the percentage shown is
+    // rounded (and cut to the edit's five places), so deriving the value from it again
+    // would change the discount behind the user's back.
+    if (texto == m_percentualMostrado)
+        return true;
     const std::optional<double> percentual = numeroDigitado(texto);
     if (!percentual) {
         fgGravaLog(fgCarimbo() + QStringLiteral(" Porcentagem inválido! ") + textoErroConversao(texto));

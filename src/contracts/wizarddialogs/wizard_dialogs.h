@@ -72,6 +72,8 @@ private:
     Currency m_valorDesconto;
     float m_percentual = 0;
     bool m_definindo = false;   // one Define... is calling the other
+    QString m_percentualMostrado;   // the percentage's text as last shown
+    QString m_valorMostrado;        // the discount's text as last shown
 };
 
 // "Alteração de valor": the new rent or sale value of a property.

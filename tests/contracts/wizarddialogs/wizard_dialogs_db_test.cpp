@@ -67,6 +67,30 @@ TEST_F(WizardDialogsDbTest, WithoutPropertyValueThePercentageIsZeroAndTheDiscoun
     EXPECT_EQ(d.medValorDesc->text(), QStringLiteral("40,00"));
 }
 
+TEST_F(WizardDialogsDbTest, PassingThroughTheEditsWithoutTypingKeepsTheDiscount)
+{
+    struct Caso
+    {
+        const char *oque;
+        Currency imovel;
+        Currency desconto;
+    } casos[] = {
+        {"a percentage shown rounded", Currency::fromCents(123456), Currency::fromUnits(100)},
+        {"a discount of the whole value", Currency::fromUnits(800), Currency::fromUnits(800)},
+        {"a discount kept beyond the cents", Currency::fromUnits(1000), Currency::fromRaw(999994)},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.oque);
+        TfrmEditDesconto d;
+        d.DefineValorImovel(c.imovel);
+        d.DefineValorDesconto(c.desconto);
+        EXPECT_TRUE(d.medValorDescExit());
+        EXPECT_TRUE(d.medPercentDescExit());
+        EXPECT_EQ(d.ValorDesconto(), c.desconto);
+    }
+    EXPECT_TRUE(recorder->empty());
+}
+
 TEST_F(WizardDialogsDbTest, ATextThatIsNoNumberIsToldAndLoggedAndChangesNothing)
 {
     TfrmEditDesconto d;
