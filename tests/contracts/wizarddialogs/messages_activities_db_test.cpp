@@ -8,8 +8,11 @@
 #include "contracts/wizarddialogs/activity_search.h"
 #include "contracts/wizarddialogs/receipt_messages.h"
 #include "core/services/session.h"
+#include "people/record/commercial_activities.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -226,6 +229,48 @@ TEST_F(MessagesActivitiesDbTest, ADeleteTheDatabaseRefusesShowsTheErrorAndKeepsT
     EXPECT_EQ(recorder->messages[0].text, QStringLiteral("Confirma exclusão para a Atividade 'CONSTRUÇÃO' ?"));
     EXPECT_EQ(nomesListados(busca, QStringLiteral("ATC_NOM")),
               QStringList({QStringLiteral("COMÉRCIO"), QStringLiteral("SERVIÇOS")}));
+}
+
+TEST_F(MessagesActivitiesDbTest, NewAndChangedRowsComeFromTheirRecordWindowsAndShowAtOnce)
+{
+    TFrmConsultaMensagensRecibos mensagens;
+    mensagens.FormActivate();
+    QTimer::singleShot(0, [] {
+        auto *editor = qobject_cast<TFrmCadastrodeMensagensrecibos *>(QApplication::activeModalWidget());
+        ASSERT_NE(editor, nullptr);
+        EXPECT_TRUE(editor->btGravar->isEnabled());
+        editor->EdMensagem->setText(QStringLiteral("BOM DIA"));
+        editor->btOk->click();
+    });
+    mensagens.BT_NOVClick();
+    EXPECT_EQ(nomesListados(mensagens, QStringLiteral("MSG_DES")), QStringList({"BOM DIA", "MULTA DE 10%", "PAGUE EM DIA"}));
+    mensagens.QR_LOC.moveTo(2);
+    QTimer::singleShot(0, [] {
+        auto *editor = qobject_cast<TFrmCadastrodeMensagensrecibos *>(QApplication::activeModalWidget());
+        ASSERT_NE(editor, nullptr);
+        EXPECT_FALSE(editor->btGravar->isEnabled());
+        EXPECT_EQ(editor->EdMensagem->text(), QStringLiteral("PAGUE EM DIA"));
+        editor->EdMensagem->setText(QStringLiteral("ATÉ LOGO"));
+        editor->btOk->click();
+    });
+    mensagens.BT_EDTClick();
+    EXPECT_EQ(nomesListados(mensagens, QStringLiteral("MSG_DES")), QStringList({"ATÉ LOGO", "BOM DIA", "MULTA DE 10%"}));
+
+    TFR_LOCATC atividades;
+    atividades.BT_ATUClick();
+    QTimer::singleShot(0, [] {
+        auto *cadastro = qobject_cast<TFR_CADATC *>(QApplication::activeModalWidget());
+        ASSERT_NE(cadastro, nullptr);
+        EXPECT_EQ(cadastro->AtcIsn, -1);
+        cadastro->ED_ATC_NOM->setText(QStringLiteral("AGRICULTURA"));
+        cadastro->BT_OK->click();
+    });
+    atividades.BT_NOVClick();
+    EXPECT_EQ(nomesListados(atividades, QStringLiteral("ATC_NOM")),
+              QStringList({QStringLiteral("AGRICULTURA"), QStringLiteral("COMÉRCIO"), QStringLiteral("CONSTRUÇÃO"),
+                           QStringLiteral("SERVIÇOS")}));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_ATC WHERE ATC_NOM = 'AGRICULTURA' AND ATC_ISN_SUP IS NULL")),
+              QStringLiteral("1"));
 }
 
 TEST_F(MessagesActivitiesDbTest, TheMenuTakesTheButtonsState)
