@@ -12,19 +12,17 @@
 #include "core/services/system_log.h"
 #include "people/merges/email_merge.h"
 #include "platform/db/db_error.h"
+#include "platform/ui/wait_cursor.h"
 #include "properties/photos/photo_dialog.h"
 #include "properties/photos/photos.h"
 
 #include <QAction>
 #include <QCheckBox>
-#include <QContextMenuEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QInputDialog>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -428,45 +426,55 @@ void Tfrmconsultavirtual::enviaSmtp(const QString &destino)
         return;
     stbStatus->clearMessage();
 
-    const SmtpSettings configuracao = ConfiguracaoSmtp();
-    SmtpSession sessao(configuracao);
-    const SmtpResult conexao = sessao.logon();
-    // A refused authentication ends the send too: nothing goes out unauthenticated.
-    if (!conexao.ok) {
-        if (configuracao.startTls)
-            fgGravaLog(fgCarimbo() + QStringLiteral("Erro na conexão .. ") + conexao.message());
-        fgMostraMensagem(QStringLiteral("Erro na conexão !! ") + conexao.message(), kCaptionErroFotos, 3);
+    // The boxes come after the wait cursor is gone.
+    QString erroConexao;
+    QString erroEnvio;
+    {
+        CursorEspera espera;
+        const SmtpSettings configuracao = ConfiguracaoSmtp();
+        SmtpSession sessao(configuracao);
+        const SmtpResult conexao = sessao.logon();
+        // A refused authentication ends the send too: nothing goes out unauthenticated.
+        if (!conexao.ok) {
+            erroConexao = conexao.message();
+            if (configuracao.startTls)
+                fgGravaLog(fgCarimbo() + QStringLiteral("Erro na conexão .. ") + erroConexao);
+        } else {
+            SmtpMessage mensagem;
+            mensagem.date = fgDataHoraServidor();
+            mensagem.fromAddress = configuracao.user;
+            mensagem.fromName = fgRemoveAcentos(gNomeAdministradora);
+            mensagem.to = fgSeparaEnderecosEmail(destino);
+            mensagem.subject = QStringLiteral("Informações sobre Imovel - ") + gNomeAdministradora;
+            QStringList anuncio;
+            fgMontaAnuncioImovel(IsnImovel(), anuncio);   // a failure is in the log; the photos still go
+            mensagem.plainBody = anuncio.join(QStringLiteral("\r\n"));
+            mensagem.charset = "ISO-8859-1";
+            for (const TImagemImovel *foto : fotos) {
+                QFile arquivo(caminhoFoto(*foto));
+                QByteArray dados;
+                if (arquivo.open(QIODevice::ReadOnly))
+                    dados = arquivo.readAll();
+                if (!arquivo.isOpen() || arquivo.error() != QFileDevice::NoError) {
+                    erroEnvio = arquivo.fileName() + QStringLiteral(": ") + arquivo.errorString();
+                    break;
+                }
+                mensagem.attachments.append({foto->NomeArquivo, QByteArrayLiteral("image/jpg"), dados});
+            }
+            if (erroEnvio.isEmpty()) {
+                const SmtpResult envio = sessao.send(mensagem);
+                if (!envio.ok)
+                    erroEnvio = envio.message();
+            }
+            sessao.logoff();
+        }
+    }
+    if (!erroConexao.isEmpty()) {
+        fgMostraMensagem(QStringLiteral("Erro na conexão !! ") + erroConexao, kCaptionErroFotos, 3);
         return;
     }
-
-    SmtpMessage mensagem;
-    mensagem.date = fgDataHoraServidor();
-    mensagem.fromAddress = configuracao.user;
-    mensagem.fromName = fgRemoveAcentos(gNomeAdministradora);
-    mensagem.to = fgSeparaEnderecosEmail(destino);
-    mensagem.subject = QStringLiteral("Informações sobre Imovel - ") + gNomeAdministradora;
-    QStringList anuncio;
-    fgMontaAnuncioImovel(IsnImovel(), anuncio);   // a failure is in the log; the photos still go
-    mensagem.plainBody = anuncio.join(QStringLiteral("\r\n"));
-    mensagem.charset = "ISO-8859-1";
-    for (const TImagemImovel *foto : fotos) {
-        QFile arquivo(caminhoFoto(*foto));
-        QByteArray dados;
-        if (arquivo.open(QIODevice::ReadOnly))
-            dados = arquivo.readAll();
-        if (!arquivo.isOpen() || arquivo.error() != QFileDevice::NoError) {
-            const QString erro = arquivo.fileName() + QStringLiteral(": ") + arquivo.errorString();
-            sessao.logoff();
-            fgMostraMensagem(QStringLiteral("Erro enviando mensagem !! ") + erro, kCaptionErroFotos, 3);
-            return;
-        }
-        mensagem.attachments.append({foto->NomeArquivo, QByteArrayLiteral("image/jpg"), dados});
-    }
-
-    const SmtpResult envio = sessao.send(mensagem);
-    sessao.logoff();
-    if (!envio.ok) {
-        fgMostraMensagem(QStringLiteral("Erro enviando mensagem !! ") + envio.message(), kCaptionErroFotos, 3);
+    if (!erroEnvio.isEmpty()) {
+        fgMostraMensagem(QStringLiteral("Erro enviando mensagem !! ") + erroEnvio, kCaptionErroFotos, 3);
         return;
     }
     fgMostraMensagem(QStringLiteral("E-mail enviado com sucesso !!"), QStringLiteral("Operação finalizada !!"), 1);
