@@ -219,3 +219,74 @@ TEST(SmtpClientTest, AnEmailFieldMayHoldSeveralAddresses)
               QStringList({QStringLiteral("ana@x.com"), QStringLiteral("bia@y.com"), QStringLiteral("caio@z.com")}));
     EXPECT_TRUE(fgSeparaEnderecosEmail(QStringLiteral(" ; ")).isEmpty());
 }
+
+// A message without files is the HTML text alone, byte for byte as it always was.
+TEST(SmtpClientTest, AMessageWithoutFilesIsTheHtmlTextAlone)
+{
+    const QByteArray saida = fgMontaMensagemSmtp(mensagem({QStringLiteral("ana@exemplo.com.br")}));
+    QByteArrayList linhas = saida.split('\n');
+    ASSERT_GE(linhas.size(), 10);
+    EXPECT_TRUE(linhas.at(4).startsWith("Message-ID: <"));
+    linhas.removeAt(4);
+    const QByteArray corpo = QStringLiteral("<html><body>\n<p>Olá ANA &amp; JOÃO</p>\n.\n</body></html>").toUtf8().toBase64();
+    QByteArray esperado = "Date: Mon, 09 Mar 2026 14:37:05 -0300\r\n"
+                          "From: \"Imobiliaria Velmaro\" <contato@imobiliaria.com.br>\r\n"
+                          "To: ana@exemplo.com.br\r\n"
+                          "Subject: =?UTF-8?B?" + QStringLiteral("Reajuste do seu aluguel – março").toUtf8().toBase64() + "?=\r\n"
+                          "MIME-Version: 1.0\r\n"
+                          "Content-Type: text/html; charset=UTF-8\r\n"
+                          "Content-Transfer-Encoding: base64\r\n\r\n";
+    for (qsizetype i = 0; i < corpo.size(); i += 76)
+        esperado += corpo.mid(i, 76) + "\r\n";
+    EXPECT_EQ(linhas.join('\n'), esperado);
+}
+
+// Files go after the text, in their order, each with its type, its name and its bytes; a
+// plain text in ISO-8859-1 keeps that charset unless it holds a character outside it.
+TEST(SmtpClientTest, FilesArriveAfterTheTextInTheirOrderWithTheirNames)
+{
+    SmtpServer server;
+    iniciaServidor(server, true);
+    SmtpSession sessao(configuracao(server, true));
+    ASSERT_TRUE(sessao.logon().ok);
+
+    QByteArray binario;
+    for (int i = 0; i < 300; ++i)
+        binario += char(i % 256);
+    SmtpMessage m = mensagem({QStringLiteral("ana@exemplo.com.br")});
+    m.htmlBody.clear();
+    m.plainBody = QStringLiteral("Apartamento na Rua São José\r\nÁrea 120,00 m2");
+    m.charset = "ISO-8859-1";
+    m.attachments = {{QStringLiteral("i00000702.jpg"), "image/jpg", binario},
+                     {QStringLiteral("i00000701.jpg"), "image/jpg", QByteArray("segunda")},
+                     {QStringLiteral("planta \"baixa\" nº 1.pdf"), QByteArray(), QByteArray("%PDF")}};
+    const SmtpResult r = sessao.send(m);
+    ASSERT_TRUE(r.ok) << r.message().toStdString();
+
+    m.plainBody += QStringLiteral(" – €");
+    ASSERT_TRUE(sessao.send(m).ok);
+
+    SmtpMessage injetado = m;
+    injetado.attachments[1].fileName = QStringLiteral("a.jpg\r\nBcc: todos@exemplo.com.br");
+    EXPECT_FALSE(sessao.send(injetado).ok);
+    injetado = m;
+    injetado.attachments[0].contentType = "image/jpg\r\nBcc: todos@exemplo.com.br";
+    EXPECT_FALSE(sessao.send(injetado).ok);
+
+    const auto recebidas = server.messages();
+    ASSERT_EQ(recebidas.size(), 2);
+    const SmtpServer::Message &a = recebidas.at(0);
+    EXPECT_EQ(a.contentType, QStringLiteral("multipart/mixed"));
+    EXPECT_EQ(a.charset, QStringLiteral("iso-8859-1"));
+    EXPECT_EQ(a.body, QStringLiteral("Apartamento na Rua São José\r\nÁrea 120,00 m2"));
+    ASSERT_EQ(a.attachments.size(), 3);
+    EXPECT_EQ(a.attachments.at(0).contentType, QStringLiteral("image/jpg"));
+    EXPECT_EQ(a.attachments.at(0).fileName, QStringLiteral("i00000702.jpg"));
+    EXPECT_EQ(a.attachments.at(0).data, binario);
+    EXPECT_EQ(a.attachments.at(1).fileName, QStringLiteral("i00000701.jpg"));
+    EXPECT_EQ(a.attachments.at(1).data, QByteArray("segunda"));
+    EXPECT_EQ(a.attachments.at(2).contentType, QStringLiteral("application/octet-stream"));
+    EXPECT_EQ(a.attachments.at(2).fileName, QStringLiteral("planta \"baixa\" nº 1.pdf"));
+    EXPECT_EQ(recebidas.at(1).charset, QStringLiteral("utf-8"));
+    EXPECT_TRUE(recebidas.at(1).body.contains(QStringLiteral("m2 – €")));
+}

@@ -55,6 +55,13 @@ QList<SmtpServer::Message> SmtpServer::messages() const
         m.contentType = o.value(QStringLiteral("content_type")).toString();
         m.body = o.value(QStringLiteral("body")).toString();
         m.tls = o.value(QStringLiteral("tls")).toBool();
+        m.charset = o.value(QStringLiteral("charset")).toString();
+        for (const QJsonValue &v : o.value(QStringLiteral("attachments")).toArray()) {
+            const QJsonObject a = v.toObject();
+            m.attachments << Message::Attachment{a.value(QStringLiteral("content_type")).toString(),
+                                                 a.value(QStringLiteral("filename")).toString(),
+                                                 QByteArray::fromBase64(a.value(QStringLiteral("data")).toString().toLatin1())};
+        }
         out << m;
     }
     return out;

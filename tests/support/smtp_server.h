@@ -29,6 +29,14 @@ public:
         QMap<QString, QString> headers;   // as the message names them ("Subject", "Date")
         QString contentType;
         QString body;                     // decoded
+        QString charset;                  // the text's
+        struct Attachment
+        {
+            QString contentType;
+            QString fileName;
+            QByteArray data;
+        };
+        QList<Attachment> attachments;    // in the message's order
         bool tls = false;                 // it came over TLS
     };
     struct Authentication

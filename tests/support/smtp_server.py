@@ -8,12 +8,14 @@ openssl (cert_dir/cert.pem, the file a client trusts) and, unless "require_start
 false, requires it before AUTH and MAIL. With a user the server requires AUTH; when
 STARTTLS is not required AUTH is offered in plain text too.
 Each message received is recorded in the messages file as one JSON line
-{"from", "to", "headers", "body" (decoded), "tls"}; each AUTH attempt as {"auth", "tls"} in
+{"from", "to", "headers", "body" (decoded), "tls", "attachments"} (each attachment as
+{"content_type", "filename", "data" (base64)}, in the message's order); each AUTH attempt as {"auth", "tls"} in
 the events file. Recipients in "refuse" are refused with 550. Once listening, the server
 prints "PORT <n>" on standard output.
 """
 
 import asyncio
+import base64
 import json
 import logging
 import os
@@ -70,6 +72,11 @@ def main():
                 "headers": {k: str(v) for k, v in message.items()},
                 "content_type": message.get_content_type(),
                 "body": body.get_content() if body is not None else "",
+                "charset": body.get_content_charset() if body is not None else "",
+                "attachments": [{"content_type": part.get_content_type(),
+                                 "filename": part.get_filename() or "",
+                                 "data": base64.b64encode(part.get_payload(decode=True) or b"").decode("ascii")}
+                                for part in message.iter_attachments()],
                 "tls": session.ssl is not None,
             })
             return "250 OK"

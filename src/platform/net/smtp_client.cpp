@@ -142,6 +142,41 @@ QByteArray dataCabecalho(const QDateTime &quando)
     return (QLocale::c().toString(d, QStringLiteral("ddd, dd MMM yyyy HH:mm:ss")) + u' ' + zona).toLatin1();
 }
 
+
+bool cabeEmLatin1(const QString &t)
+{
+    for (const QChar c : t)
+        if (c.unicode() > 0xff)
+            return false;
+    return true;
+}
+
+// Base64 in lines of 76 characters, each ended by CR LF.
+QByteArray linhasBase64(const QByteArray &dados)
+{
+    const QByteArray b = dados.toBase64();
+    QByteArray saida;
+    for (qsizetype i = 0; i < b.size(); i += 76)
+        saida += b.mid(i, 76) + "\r\n";
+    return saida;
+}
+
+// A file name parameter: quoted when it is plain ASCII, else in the form of RFC 2231
+// (UTF-8, percent-encoded), which mail readers turn back into the name.
+QByteArray parametroNomeArquivo(const char *parametro, const QString &nome)
+{
+    if (soAscii(nome) && !nome.contains(u'"') && !nome.contains(u'\\'))
+        return QByteArray(parametro) + "=\"" + nome.toLatin1() + '"';
+    return QByteArray(parametro) + "*=UTF-8''" + nome.toUtf8().toPercentEncoding();
+}
+
+// A content type as "type/subtype" of token characters, nothing else.
+bool tipoConteudoValido(const QByteArray &tipo)
+{
+    static const QRegularExpression forma(QStringLiteral("^[A-Za-z0-9!#$&^_.+-]+/[A-Za-z0-9!#$&^_.+-]+$"));
+    return tipo.isEmpty() || forma.match(QString::fromLatin1(tipo)).hasMatch();
+}
+
 } // namespace
 
 struct SmtpSession::Estado
@@ -218,11 +253,36 @@ QByteArray fgMontaMensagemSmtp(const SmtpMessage &m)
     saida += "Subject: " + textoCabecalho(m.subject) + "\r\n";
     saida += "Message-ID: <" + QUuid::createUuid().toByteArray(QUuid::WithoutBraces) + '@' + dominio + ">\r\n";
     saida += "MIME-Version: 1.0\r\n";
-    saida += "Content-Type: text/html; charset=UTF-8\r\n";
+
+    QByteArray tipoTexto = "text/html; charset=UTF-8";
+    QByteArray texto = m.htmlBody.toUtf8();
+    if (m.htmlBody.isEmpty() && !m.plainBody.isEmpty()) {
+        const bool latin1 = m.charset.compare("ISO-8859-1", Qt::CaseInsensitive) == 0 && cabeEmLatin1(m.plainBody);
+        tipoTexto = "text/plain; charset=" + QByteArray(latin1 ? "ISO-8859-1" : "UTF-8");
+        texto = latin1 ? m.plainBody.toLatin1() : m.plainBody.toUtf8();
+    }
+    if (m.attachments.isEmpty()) {
+        saida += "Content-Type: " + tipoTexto + "\r\n";
+        saida += "Content-Transfer-Encoding: base64\r\n\r\n";
+        saida += linhasBase64(texto);
+        return saida;
+    }
+
+    const QByteArray fronteira = "=_parte_" + QUuid::createUuid().toByteArray(QUuid::Id128);
+    saida += "Content-Type: multipart/mixed; boundary=\"" + fronteira + "\"\r\n\r\n";
+    saida += "--" + fronteira + "\r\n";
+    saida += "Content-Type: " + tipoTexto + "\r\n";
     saida += "Content-Transfer-Encoding: base64\r\n\r\n";
-    const QByteArray corpo = m.htmlBody.toUtf8().toBase64();
-    for (qsizetype i = 0; i < corpo.size(); i += 76)
-        saida += corpo.mid(i, 76) + "\r\n";
+    saida += linhasBase64(texto);
+    for (const SmtpAttachment &a : m.attachments) {
+        const QByteArray tipo = a.contentType.isEmpty() ? QByteArray("application/octet-stream") : a.contentType;
+        saida += "--" + fronteira + "\r\n";
+        saida += "Content-Type: " + tipo + "; " + parametroNomeArquivo("name", a.fileName) + "\r\n";
+        saida += "Content-Transfer-Encoding: base64\r\n";
+        saida += "Content-Disposition: attachment; " + parametroNomeArquivo("filename", a.fileName) + "\r\n\r\n";
+        saida += linhasBase64(a.data);
+    }
+    saida += "--" + fronteira + "--\r\n";
     return saida;
 }
 
@@ -315,6 +375,9 @@ SmtpResult SmtpSession::send(const SmtpMessage &message)
         return falha(CURLE_SEND_ERROR, QStringLiteral("endereço do remetente inválido: ") + semControles(message.fromAddress));
     if (temControle(message.subject) || temControle(message.fromName))
         return falha(CURLE_SEND_ERROR, QStringLiteral("o assunto ou o nome do remetente tem uma quebra de linha"));
+    for (const SmtpAttachment &a : message.attachments)
+        if (a.fileName.trimmed().isEmpty() || temControle(a.fileName) || !tipoConteudoValido(a.contentType))
+            return falha(CURLE_SEND_ERROR, QStringLiteral("anexo com nome ou tipo inválido: ") + semControles(a.fileName));
 
     Estado &e = *m_estado;
     CURL *c = e.curl;

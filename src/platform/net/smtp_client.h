@@ -32,6 +32,14 @@ struct SmtpSettings
     int replyTimeoutSeconds = 120;      // the wait for one reply of the server
 };
 
+// A file sent with a message, as the recipient sees it.
+struct SmtpAttachment
+{
+    QString fileName;                   // the name the recipient sees (no folder)
+    QByteArray contentType;             // "image/jpg"; "application/octet-stream" when empty
+    QByteArray data;
+};
+
 struct SmtpMessage
 {
     QString fromAddress;
@@ -40,6 +48,13 @@ struct SmtpMessage
     QString subject;
     QString htmlBody;                   // the HTML text, sent as UTF-8
     QDateTime date;                     // the Date header, with its time of day and zone
+    // A plain text instead of the HTML one (used when htmlBody is empty), in `charset`
+    // ("ISO-8859-1"; UTF-8 when empty, or when the text has a character the charset lacks).
+    QString plainBody;
+    QByteArray charset;
+    // Files after the text, in their order: the message becomes "multipart/mixed". Without
+    // them the message is the text alone, as before.
+    QList<SmtpAttachment> attachments;
 };
 
 struct SmtpResult
@@ -61,7 +76,8 @@ QStringList fgSeparaEnderecosEmail(const QString &texto);
 
 // The message as it goes over the wire: headers (Date, From, To, Subject, Message-ID,
 // MIME) and the body in base64, lines ended by CR LF. Header texts outside ASCII are
-// encoded words (RFC 2047).
+// encoded words (RFC 2047). With attachments the body is "multipart/mixed": the text part
+// first, then one base64 part per file with its content type and file name.
 QByteArray fgMontaMensagemSmtp(const SmtpMessage &message);
 
 class SmtpSession
