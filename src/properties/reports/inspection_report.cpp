@@ -580,7 +580,7 @@ void Tfrmvistoriasrelat::prepara(RelatorioBlocos &r)
     auto &rodape = r.relatorio.addBand(report::BandType::PageFooter, 7);
     rodape.addLine({0, 0.5, r.largura(), 0});
     rodape.addLabel({0, 1, 40, 5}, QStringLiteral("P - Preenchido"));
-    rodape.addExpression({r.largura() - 40, 1, 40, 5}, [this] { return QStringLiteral("Página: ") + QString::number(m_paginaImovel++); },
+    rodape.addExpression({r.largura() - 40, 1, 40, 5}, [this]() -> QString { return QStringLiteral("Página: ") + QString::number(m_paginaImovel++); },
                          Qt::AlignRight | Qt::AlignVCenter);
     if (QR_LOC && QR_LOC->active()) {
         const int linha = QR_LOC->recNo() - 1;
