@@ -33,8 +33,8 @@ namespace tcv = codes::tipo_caracteristica;
 
 namespace {
 
-const QString kNaoMarcado = QStringLiteral("[   ]");
-const QString kMarcado = QStringLiteral("[ X ]");
+const QString kOpcaoNaoMarcadaVistoria = QStringLiteral("[   ]");
+const QString kOpcaoMarcadaVistoria = QStringLiteral("[ X ]");
 
 QString numeroVistoria(int n, int digitos)
 {
@@ -73,7 +73,7 @@ QString textoSimplesVistoria(const QString &texto)
     return t;
 }
 
-Currency moedaCampo(const QVariant &v)
+Currency moedaVistoria(const QVariant &v)
 {
     return v.isNull() ? Currency() : Currency::parse(v.toString()).value_or(Currency());
 }
@@ -145,7 +145,7 @@ void LeitorCaracteristicas::MontaListaDescritivos(int carIsn, int dcaIsn)
     int naLinha = 0;
     for (; !q->eof(); q->next()) {
         const bool escolhida = dcaIsn != 0 && q->field(QStringLiteral("DCA_ISN")).asInteger() == dcaIsn;
-        linha += (escolhida ? kMarcado : kNaoMarcado) + q->field(QStringLiteral("DCA_DES")).asString() + seis;
+        linha += (escolhida ? kOpcaoMarcadaVistoria : kOpcaoNaoMarcadaVistoria) + q->field(QStringLiteral("DCA_DES")).asString() + seis;
         if (++naLinha == 2) {
             ListaDescritivos << linha;
             linha.clear();
@@ -315,8 +315,8 @@ void Tfrmvistoriasrelat::cabecalho(RelatorioBlocos &r)
                 ImprimeProprietario ? fgPegaNomeProprietarioImovel(imoIsn, false) : QStringLiteral(" "));
     }
 
-    const Currency area = moedaCampo(QR_LOC->value(QStringLiteral("IMO_VAL_ARE")));
-    const Currency aluguel = moedaCampo(QR_LOC->value(QStringLiteral("IMO_VAL_ALU")));
+    const Currency area = moedaVistoria(QR_LOC->value(QStringLiteral("IMO_VAL_ARE")));
+    const Currency aluguel = moedaVistoria(QR_LOC->value(QStringLiteral("IMO_VAL_ALU")));
     b.texto({0, 32, 12, 5}, QStringLiteral("Área:"), negrito);
     b.texto({12, 32, 30, 5}, formatCurr(QStringLiteral("#0.00"), area) + QStringLiteral("m2"));
     b.texto({44, 32, 14, 5}, QStringLiteral("Chaves:"), negrito);
