@@ -102,8 +102,7 @@ void TFrmrelresumocontratos::CarregaDadosImovel(const clImovel &i, Pagina &p)
     p.cdmUltimoPagamento.clear();
     try {
         PoolQuery q;
-        q->sql(QStringLiteral(" Select cdm.*, pes.pes_nom   from tab_cdm cdm                 left join tab_pes pes on "
-                              "pes.pes_isn = cdm.pes_isn  where cdm_isn = :pCdmIsn "));
+        q->sql(QStringLiteral(" Select cdm.*, pes.pes_nom   from tab_cdm cdm                 left join tab_pes pes on pes.pes_isn = cdm.pes_isn  where cdm_isn = :pCdmIsn "));
         q->param(QStringLiteral("pCdmIsn")) = i.Condominio;
         q->open();
         if (q->eof())
@@ -178,8 +177,9 @@ void TFrmrelresumocontratos::CarregaProprietarios(const clImovel &i, Pagina &p)
     if (i.ContratoAdm <= 0)
         return;
     PoolQuery q;
-    q->sql(QStringLiteral(" select pes.*  from tab_pct pct      left join tab_pes pes on pes.pes_isn = pct.pes_isn  "
-                          "where pct.cta_isn = :pCtaIsn  order by pct.pct_isn "));
+    // The server's order made stable by the key.
+    q->sql(QStringLiteral(" select pes.*  from tab_pct pct      left join tab_pes pes on pes.pes_isn = pct.pes_isn  where pct.cta_isn = :pCtaIsn ")
+           + QStringLiteral(" order by pct.pct_isn "));
     q->param(QStringLiteral("pCtaIsn")) = i.ContratoAdm;
     q->open();
     p.proprietarios = pessoasResumo(*q, 9);
@@ -190,8 +190,9 @@ void TFrmrelresumocontratos::CarregaInquilinos(const clImovel &i, Pagina &p)
     p.inquilinos.clear();
     try {
         PoolQuery q;
-        q->sql(QStringLiteral(" select pes.*      from tab_clc clc      left join tab_pes pes on pes.pes_isn = clc.pes_isn  "
-                              "where clc.clc_tip_tit = :pTitular and clc.con_isn = :pConIsn  order by clc.clc_isn "));
+        // The main-tenant mark is bound like every other value.
+        q->sql(QStringLiteral(" select pes.*      from tab_clc clc      left join tab_pes pes on pes.pes_isn = clc.pes_isn  where clc.clc_tip_tit = :pTitular and clc.con_isn = :pConIsn ")
+               + QStringLiteral(" order by clc.clc_isn "));
         q->param(QStringLiteral("pTitular")) = 1;
         q->param(QStringLiteral("pConIsn")) = i.Contrato;
         q->open();
@@ -206,8 +207,8 @@ void TFrmrelresumocontratos::CarregaFiadores(const clImovel &i, Pagina &p)
     p.fiadores.clear();
     try {
         PoolQuery q;
-        q->sql(QStringLiteral(" select pes.*      from tab_fia fia      left join tab_pes pes on pes.pes_isn = fia.pes_isn  "
-                              "where fia.con_isn = :pConIsn  order by fia.fia_isn "));
+        q->sql(QStringLiteral(" select pes.*      from tab_fia fia      left join tab_pes pes on pes.pes_isn = fia.pes_isn  where fia.con_isn = :pConIsn ")
+               + QStringLiteral(" order by fia.fia_isn "));
         q->param(QStringLiteral("pConIsn")) = i.Contrato;
         q->open();
         p.fiadores = pessoasResumo(*q, 3);

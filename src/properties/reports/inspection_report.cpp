@@ -531,9 +531,7 @@ void Tfrmvistoriasrelat::fechamento(RelatorioBlocos &r)
     const QFont negrito = RelatorioBlocos::fonte(8, true);
     if (!DeclaracaoProprietario) {
         Bloco &b = r.novoBloco(40);
-        b.memo({0, 4, w, 10},
-               QStringLiteral("Reconheço as anotações constantes nesse relatório e assumo o encargo de deixar o imóvel "
-                              "nas mesmas condições."));
+        b.memo({0, 4, w, 10}, QStringLiteral("Reconheço as anotações constantes nesse relatório e assumo o encargo de deixar o imóvel nas mesmas condições."));
         b.texto({0, 16, 14, 5}, QStringLiteral("LOCAL:"), negrito);
         b.texto({14, 16, 60, 5}, QStringLiteral("_____________________________"));
         b.texto({80, 16, 12, 5}, QStringLiteral("DATA:"), negrito);
