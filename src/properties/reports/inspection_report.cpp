@@ -172,7 +172,7 @@ LeitorCaracteristicas::Valor LeitorCaracteristicas::PreencheCaracteristica(int c
                           "FROM TAB_CAR car\n"
                           "LEFT JOIN TAB_DSC dsc ON dsc.DSC_ISN = car.DSC_ISN\n"
                           "LEFT JOIN TAB_IMC imc ON imc.CAR_ISN = car.CAR_ISN AND imc.IMO_ISN = :pImoIsn AND ")
-           + condicao + QStringLiteral("\nWHERE car.CAR_ISN = :pCarIsn\nORDER BY imc.IMC_NUM_SEQ DESC, imc.IMC_ISN"));
+           + condicao + QStringLiteral("\nWHERE car.CAR_ISN = :pCarIsn\nORDER BY COALESCE(imc.IMC_NUM_SEQ, 0) DESC, imc.IMC_ISN"));
     q->param(QStringLiteral("pImoIsn")) = ImoIsn;
     q->param(QStringLiteral("pCarIsn")) = carIsn;
     if (condicao.contains(QLatin1String(":pUnidade")))
