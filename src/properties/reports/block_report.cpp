@@ -1,5 +1,8 @@
 #include "properties/reports/block_report.h"
 
+#include "core/services/query_pool.h"
+#include "platform/db/query.h"
+
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QScreen>
@@ -134,4 +137,15 @@ double RelatorioBlocos::alturaTexto(const QString &texto, double larguraMm, cons
     const QRectF r = fm.boundingRect(QRectF(0, 0, larguraMm * pontosPorMm, 1e7), Qt::TextWordWrap, texto);
     const int linhas = std::max(1, int(std::ceil(r.height() / fm.lineSpacing() - 0.01)));
     return linhas * linhaMm;
+}
+
+QImage fgLogoParametros()
+{
+    PoolQuery q;
+    q->sql(QStringLiteral("Select PRM_IMG_LOG From TAB_PRM"));
+    q->open();
+    QImage logo;
+    if (!q->eof())
+        logo.loadFromData(q->field(QStringLiteral("PRM_IMG_LOG")).asBytes());
+    return logo;
 }

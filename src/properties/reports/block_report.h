@@ -13,6 +13,7 @@
 #include "platform/report/report.h"
 
 #include <QFont>
+#include <QImage>
 #include <QString>
 #include <QVector>
 
@@ -34,6 +35,10 @@ struct Bloco
     // A frame: four lines around the rectangle.
     void moldura(const QRectF &rect);
 };
+
+// The agency's logo kept in the parameters (PRM_IMG_LOG); a null image when there is none
+// or it cannot be read. A database error reaches the caller.
+QImage fgLogoParametros();
 
 class RelatorioBlocos
 {

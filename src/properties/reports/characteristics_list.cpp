@@ -99,7 +99,8 @@ void TfrmRelImoSimplificadoCarac::prepara(RelatorioBlocos &r)
     report::Report &rel = r.relatorio;
     rel.title = QStringLiteral("Relatório de Imóveis");
     rel.now = Momento;
-    fgCarregaLogomarca(m_logo, 0);
+    // qryDadosAdm: of the company's data only the logo prints.
+    m_logo.picture = fgLogoParametros();
     const double w = r.largura();
     auto &cab = rel.addBand(report::BandType::PageHeader, 20);
     if (!m_logo.picture.isNull())

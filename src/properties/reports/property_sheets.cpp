@@ -154,15 +154,7 @@ void TfrmRelFichaArvore::caracteristicas(RelatorioBlocos &r)
 void TfrmRelFichaArvore::prepara(RelatorioBlocos &r)
 {
     r.relatorio.title = QStringLiteral("Ficha do Imóvel");
-    fgCarregaLogomarca(m_logo, 0);
-    {
-        PoolQuery q;
-        q->sql(QStringLiteral("Select PRM_IMG_LOG From TAB_PRM"));
-        q->open();
-        QImage img;
-        if (!q->eof() && img.loadFromData(q->field(QStringLiteral("PRM_IMG_LOG")).asBytes()))
-            m_logo.picture = img;
-    }
+    m_logo.picture = fgLogoParametros();
     auto &rodape = r.relatorio.addBand(report::BandType::PageFooter, 6);
     rodape.addSystem({r.largura() - 40, 1, 40, 5}, report::SystemData::PageNumber, QStringLiteral("Página: "),
                      Qt::AlignRight | Qt::AlignVCenter);
