@@ -188,6 +188,13 @@ TEST_F(InspectionReportDbTest, AMissingPhotoPrintsItsNoticeAndTheReportGoesOn)
             imagens += i.kind == report::Element::Kind::Image && i.image.width() == 40 ? 1 : 0;
     EXPECT_EQ(imagens, 1);
     EXPECT_EQ(t.count(QStringLiteral("LOCATÁRIO")), 2);   // both properties closed
+    // The pages of each property are numbered from 1.
+    QStringList rodapes;
+    for (const report::Page &p : m.pages)
+        for (const report::PageItem *i : p.itemsOf(report::BandType::PageFooter))
+            if (i->text.startsWith(QStringLiteral("Página: ")))
+                rodapes << i->text;
+    EXPECT_EQ(rodapes, (QStringList{"Página: 1", "Página: 2", "Página: 1"}));
 }
 
 TEST_F(InspectionReportDbTest, APropertyWhoseTypeHasNoNodePrintsNoCharacteristics)
