@@ -50,8 +50,8 @@ TfrmRelImoIPTU::TfrmRelImoIPTU()
     d.addExpression({173, 0, 17, 5}, campoIptu(m_linhas, Contador, &Linha::situacao));
     auto &s = qrpRelatorio.addBand(report::BandType::Summary, 7);
     s.addLine({0, 0.5, largura, 0});
-    s.addLabel({0, 1, 45, 5}, QStringLiteral("TOTAL DE IMÓVEIS......:")).font = Negrito();
-    s.addExpression({46, 1, 30, 5}, [this] { return TotalImoveis; });
+    s.addLabel({0, 1, 55, 5}, QStringLiteral("TOTAL DE IMÓVEIS......:")).font = Negrito();
+    s.addExpression({56, 1, 30, 5}, [this] { return TotalImoveis; });
 }
 
 void TfrmRelImoIPTU::InicioRelatorio()
@@ -99,8 +99,8 @@ TfrmRelImoIPTUMod2::TfrmRelImoIPTUMod2()
     d.addExpression({228, 5, 49, 5}, campoIptu(m_linhas, Contador, &Linha::inscricao));
     auto &s = qrpRelatorio.addBand(report::BandType::Summary, 7);
     s.addLine({0, 0.5, largura, 0});
-    s.addLabel({0, 1, 45, 5}, QStringLiteral("TOTAL DE IMÓVEIS......:")).font = Negrito();
-    s.addExpression({46, 1, 30, 5}, [this] { return TotalImoveis; });
+    s.addLabel({0, 1, 55, 5}, QStringLiteral("TOTAL DE IMÓVEIS......:")).font = Negrito();
+    s.addExpression({56, 1, 30, 5}, [this] { return TotalImoveis; });
 }
 
 QVector<TfrmRelImoIPTUMod2::Item> TfrmRelImoIPTUMod2::Itens() const
@@ -212,8 +212,8 @@ TfrmRelImoReajuste::TfrmRelImoReajuste()
     d.addExpression({248, 5, 22, 5}, campoIptu(m_linhas, Contador, &Linha::cotacao), Qt::AlignRight | Qt::AlignVCenter);
     auto &s = qrpRelatorio.addBand(report::BandType::Summary, 7);
     s.addLine({0, 0.5, largura, 0});
-    s.addLabel({0, 1, 35, 5}, QStringLiteral("Qtd. de Registros:")).font = Negrito();
-    s.addExpression({36, 1, 30, 5}, [this] { return TotalImoveis; });
+    s.addLabel({0, 1, 45, 5}, QStringLiteral("Qtd. de Registros:")).font = Negrito();
+    s.addExpression({46, 1, 30, 5}, [this] { return TotalImoveis; });
 }
 
 void TfrmRelImoReajuste::InicioRelatorio()

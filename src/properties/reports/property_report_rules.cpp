@@ -73,8 +73,8 @@ report::Band &TfrmRelImoveisArvore::CabecalhoImoveis(double altura)
     auto &b = qrpRelatorio.addBand(report::BandType::PageHeader, altura);
     const double largura = Largura();
     b.addImage({0, 0, 30, 15}, QImage(), false);
-    b.addSystem({35, 2, largura - 100, 8}, report::SystemData::ReportTitle).font = Negrito(12);
-    b.addSystem({largura - 60, 2, 60, 5}, report::SystemData::DateTime, QStringLiteral("Impresso em  "),
+    b.addSystem({35, 1, largura - 35, 7}, report::SystemData::ReportTitle).font = Negrito(12);
+    b.addSystem({largura - 60, 9, 60, 5}, report::SystemData::DateTime, QStringLiteral("Impresso em  "),
                 Qt::AlignRight | Qt::AlignVCenter);
     m_topo = &b;
     auto &rodape = qrpRelatorio.addBand(report::BandType::PageFooter, 6);

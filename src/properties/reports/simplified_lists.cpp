@@ -144,16 +144,16 @@ void TFrmrelImoveisSmplificado::monta()
     const double largura = 190;
     auto &t = qrpRelatorio.addBand(report::BandType::Title, 68);
     t.addImage({0, 0, 30, 15}, QImage(), false);
-    t.addSystem({35, 2, 95, 8}, report::SystemData::ReportTitle).font = TfrmRelModeloSimplificado::Negrito(12);
-    t.addSystem({largura - 60, 2, 60, 5}, report::SystemData::DateTime, QStringLiteral("Impresso em  "),
+    t.addSystem({35, 1, largura - 35, 7}, report::SystemData::ReportTitle).font = TfrmRelModeloSimplificado::Negrito(12);
+    t.addSystem({largura - 60, 9, 60, 5}, report::SystemData::DateTime, QStringLiteral("Impresso em  "),
                 Qt::AlignRight | Qt::AlignVCenter);
     t.addLabel({0, 18, largura, 6}, QStringLiteral("[ Restrições da Consulta ]"), Qt::AlignCenter).font =
         TfrmRelModeloSimplificado::Negrito(10);
     for (int i = 0; i < 7; ++i) {
         const double y = 25 + i * 6;
-        t.addExpression({0, y, 40, 5}, [this, i] { return LinhasRestricao().value(i).first; }).font =
+        t.addExpression({0, y, 48, 5}, [this, i] { return LinhasRestricao().value(i).first; }).font =
             TfrmRelModeloSimplificado::Negrito(8);
-        auto &e = t.addExpression({41, y, largura - 41, 5}, [this, i] { return LinhasRestricao().value(i).second; });
+        auto &e = t.addExpression({49, y, largura - 49, 5}, [this, i] { return LinhasRestricao().value(i).second; });
         e.wordWrap = true;
     }
     m_titulo = &t;
@@ -179,10 +179,10 @@ void TFrmrelImoveisSmplificado::monta()
 
     auto &s = qrpRelatorio.addBand(report::BandType::Summary, 12);
     s.addLine({0, 0.5, largura, 0});
-    s.addLabel({0, 1, 40, 5}, QStringLiteral("Total de Imóveis :")).font = TfrmRelModeloSimplificado::Negrito(8);
-    s.addExpression({41, 1, 30, 5}, [this] { return fgFormataZerosEsquerda(QR_LOC ? QR_LOC->recordCount() : 0, 6); });
-    s.addLabel({0, 6, 40, 5}, QStringLiteral("Total de Aluguéis:")).font = TfrmRelModeloSimplificado::Negrito(8);
-    s.addExpression({41, 6, 30, 5}, [this] { return fgMoedaRelatorio(m_totalAlugueis); });
+    s.addLabel({0, 1, 45, 5}, QStringLiteral("Total de Imóveis :")).font = TfrmRelModeloSimplificado::Negrito(8);
+    s.addExpression({46, 1, 30, 5}, [this] { return fgFormataZerosEsquerda(QR_LOC ? QR_LOC->recordCount() : 0, 6); });
+    s.addLabel({0, 6, 45, 5}, QStringLiteral("Total de Aluguéis:")).font = TfrmRelModeloSimplificado::Negrito(8);
+    s.addExpression({46, 6, 30, 5}, [this] { return fgMoedaRelatorio(m_totalAlugueis); });
 
     auto &r = qrpRelatorio.addBand(report::BandType::PageFooter, 6);
     r.addLine({0, 0.5, largura, 0});
@@ -290,15 +290,15 @@ TfrmRelImoSimplificado2::TfrmRelImoSimplificado2()
 
     auto &s = qrpRelatorio.addBand(report::BandType::Summary, 18);
     s.addLine({0, 0.5, largura, 0});
-    s.addLabel({0, 1, 55, 5}, QStringLiteral("Total de Imóveis :")).font = Negrito();
-    s.addExpression({56, 1, 30, 5}, [this] { return TotalImoveis; });
-    s.addLabel({0, 6, 55, 5}, QStringLiteral("Média de dias de desocupação:")).font = Negrito();
-    s.addExpression({56, 6, 30, 5}, [this] {
+    s.addLabel({0, 1, 65, 5}, QStringLiteral("Total de Imóveis :")).font = Negrito();
+    s.addExpression({66, 1, 30, 5}, [this] { return TotalImoveis; });
+    s.addLabel({0, 6, 65, 5}, QStringLiteral("Média de dias de desocupação:")).font = Negrito();
+    s.addExpression({66, 6, 30, 5}, [this] {
         const int contador = TotalImoveis.trimmed().toInt();
         return fgFormataZerosEsquerda(contador > 0 ? std::round(m_somaDias / contador) : 0, 6);
     });
-    s.addLabel({0, 11, 55, 5}, QStringLiteral("Total de alugueis......:")).font = Negrito();
-    s.addExpression({56, 11, 30, 5}, [this] { return fgMoedaRelatorio(m_somaAlugueis); });
+    s.addLabel({0, 11, 65, 5}, QStringLiteral("Total de alugueis......:")).font = Negrito();
+    s.addExpression({66, 11, 30, 5}, [this] { return fgMoedaRelatorio(m_somaAlugueis); });
 }
 
 void TfrmRelImoSimplificado2::InicioRelatorio()
@@ -375,8 +375,8 @@ TfrmRelImoSimplificadoPorM2::TfrmRelImoSimplificadoPorM2()
         {QStringLiteral("Média de Aluguel p/Área:"), &TfrmRelImoSimplificadoPorM2::m_mediaAluguelArea}};
     double y = 1;
     for (const auto &[rotulo, membro] : linhas) {
-        s.addLabel({0, y, 75, 5}, rotulo).font = Negrito();
-        s.addExpression({76, y, 30, 5}, [this, m = membro] { return this->*m; }, Qt::AlignRight | Qt::AlignVCenter);
+        s.addLabel({0, y, 95, 5}, rotulo).font = Negrito();
+        s.addExpression({96, y, 30, 5}, [this, m = membro] { return this->*m; }, Qt::AlignRight | Qt::AlignVCenter);
         y += 5;
     }
 }
@@ -432,10 +432,10 @@ TfrmRelImoSimplificadoComMotivoSuspensao::TfrmRelImoSimplificadoComMotivoSuspens
     d.addExpression({127, 0, 63, 5}, campo(&Linha::motivo));
     auto &s = qrpRelatorio.addBand(report::BandType::Summary, 12);
     s.addLine({0, 0.5, largura, 0});
-    s.addLabel({0, 1, 35, 5}, QStringLiteral("Qtde de Imóveis:")).font = Negrito();
-    s.addExpression({36, 1, 30, 5}, [this] { return TotalImoveis; });
-    s.addLabel({0, 6, 35, 5}, QStringLiteral("Total de aluguel.:")).font = Negrito();
-    s.addExpression({36, 6, 30, 5}, [this] { return m_total; });
+    s.addLabel({0, 1, 45, 5}, QStringLiteral("Qtde de Imóveis:")).font = Negrito();
+    s.addExpression({46, 1, 30, 5}, [this] { return TotalImoveis; });
+    s.addLabel({0, 6, 45, 5}, QStringLiteral("Total de aluguel.:")).font = Negrito();
+    s.addExpression({46, 6, 30, 5}, [this] { return m_total; });
 }
 
 void TfrmRelImoSimplificadoComMotivoSuspensao::InicioRelatorio()
@@ -486,8 +486,8 @@ TfrmRelImoSimplificadoComDadosCondominio::TfrmRelImoSimplificadoComDadosCondomin
     d.addExpression({156, 5, 34, 5}, campo(&Linha::foneSindico));
     auto &s = qrpRelatorio.addBand(report::BandType::Summary, 7);
     s.addLine({0, 0.5, largura, 0});
-    s.addLabel({0, 1, 35, 5}, QStringLiteral("Qtde de Imóveis:")).font = Negrito();
-    s.addExpression({36, 1, 30, 5}, [this] { return TotalImoveis; });
+    s.addLabel({0, 1, 45, 5}, QStringLiteral("Qtde de Imóveis:")).font = Negrito();
+    s.addExpression({46, 1, 30, 5}, [this] { return TotalImoveis; });
 }
 
 void TfrmRelImoSimplificadoComDadosCondominio::InicioRelatorio()
