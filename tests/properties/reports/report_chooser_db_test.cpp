@@ -5,10 +5,15 @@
 #include "report_tree_fixture.h"
 
 #include "platform/db/dataset.h"
+#include "platform/ui/mask_edit.h"
 #include "platform/ui/radio_group.h"
 #include "properties/reports/report_chooser.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QGroupBox>
 #include <QProcess>
 #include <QPushButton>
@@ -300,6 +305,54 @@ TEST_F(ReportChooserDbTest, EveryReportRendersAPdfWithItsTitle)
         else
             EXPECT_FALSE(texto.trimmed().isEmpty());
     }
+}
+
+TEST_F(ReportChooserDbTest, ReadsTheSearchWindowByItsControlNames)
+{
+    QWidget janela;
+    const auto nomeia = [](QWidget *w, const char *nome) {
+        w->setObjectName(QString::fromLatin1(nome));
+        return w;
+    };
+    auto *bairro = static_cast<QComboBox *>(nomeia(new QComboBox(&janela), "cbbBairro"));
+    bairro->addItem(QStringLiteral("CENTRO"));
+    static_cast<QLineEdit *>(nomeia(new QLineEdit(QStringLiteral("< TODOS >"), &janela), "edFiador"));
+    static_cast<QCheckBox *>(nomeia(new QCheckBox(&janela), "ckbDevolvido"))->setChecked(true);
+    auto *ocorrencias = static_cast<RadioGroup *>(nomeia(new RadioGroup(QStringLiteral("Ocorrências"), &janela), "rdgOcorrencias"));
+    ocorrencias->setItems({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")});
+    ocorrencias->setItemIndex(3);
+    static_cast<MaskEdit *>(nomeia(new MaskEdit(QStringLiteral("99/99/9999"), &janela), "medDataInicial"))
+        ->setText(QStringLiteral("01/02/2026"));
+    nomeia(new MaskEdit(QStringLiteral("99/99/9999"), &janela), "medDataFinal");
+    nomeia(new QLabel(QStringLiteral("7"), &janela), "stxNumRegistros");
+    static_cast<MaskEdit *>(nomeia(new MaskEdit(QStringLiteral("99/99/9999"), &janela), "medDataIniReaj"))
+        ->setText(QStringLiteral("01/03/2026"));
+    nomeia(new MaskEdit(QStringLiteral("99/99/9999"), &janela), "medDataFimReaj");
+
+    const FiltrosConsultaImoveis f = fgLeFiltrosConsultaImoveis(&janela);
+    EXPECT_EQ(f.bairro, QStringLiteral("CENTRO"));
+    EXPECT_EQ(f.pais, QString());
+    EXPECT_EQ(f.fiador, QStringLiteral("< TODOS >"));
+    EXPECT_TRUE(f.devolvido);
+    EXPECT_FALSE(f.alugado);
+    EXPECT_EQ(f.ocorrencia, 3);
+    EXPECT_EQ(DescrevePeriodo(f.dataInicial, f.dataFinal), QStringLiteral("Todos Cadastrados após 01/02/2026"));
+
+    // The entry hands the dialog the counter and the period, and frees it when it closes.
+    QString contador, inicio, fim;
+    QTimer::singleShot(0, [&] {
+        auto *d = qobject_cast<TfrmOpcaoImpressao *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(d);
+        contador = d->Origem.NumRegistros;
+        inicio = d->DataIniReajuste;
+        fim = d->DataFimReajuste;
+        d->BitBtn2->click();
+    });
+    fgImprimeConsultaImoveis(&janela, nullptr, &arvore);
+    EXPECT_EQ(contador, QStringLiteral("7"));
+    EXPECT_EQ(inicio, QStringLiteral("01/03/2026"));
+    EXPECT_EQ(fim, QStringLiteral("  /  /    "));
+    EXPECT_FALSE(janela.findChild<TfrmOpcaoImpressao *>());
 }
 
 } // namespace
