@@ -6,7 +6,12 @@
 #include "platform/ui/mask_edit.h"
 #include "platform/ui/radio_group.h"
 #include "properties/reports/characteristics_form.h"
+#include "properties/reports/characteristics_list.h"
+#include "properties/reports/contract_summary.h"
+#include "properties/reports/inspection_report.h"
 #include "properties/reports/iptu_reports.h"
+#include "properties/reports/property_sheets.h"
+#include "properties/tree/result_tree.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -56,6 +61,20 @@ std::unique_ptr<RelatorioEscolhido> embrulhaRelatorioOpcao(std::shared_ptr<T> fo
         f->Prepara();
         return f->qrpRelatorio.exportPdf(caminho);
     };
+    return r;
+}
+
+// A report form laid out in blocks, with its own Monta, Preview and ExportaPdf.
+template <class T>
+std::unique_ptr<RelatorioEscolhido> embrulhaRelatorioMontado(std::shared_ptr<T> forma, const QString &titulo)
+{
+    auto r = std::make_unique<RelatorioEscolhido>();
+    r->titulo = titulo;
+    r->forma = forma;
+    T *f = forma.get();
+    r->paginas = [f] { return f->Monta(); };
+    r->visualiza = [f](QWidget *dono) { f->Preview(dono); };
+    r->exportaPdf = [f](const QString &caminho) { return f->ExportaPdf(caminho); };
     return r;
 }
 
@@ -140,8 +159,6 @@ TfrmOpcaoImpressao::TfrmOpcaoImpressao(QWidget *owner) : QDialog(owner)
                             QStringLiteral("Relatorio Simplficado com motivo atual de suspensão"),
                             QStringLiteral("Relatório Simplificado com dados de Condomínio"),
                             QStringLiteral("Resumo de contrato")});
-    for (int i = 0; i < rgrPrincipal->count(); ++i)
-        rgrPrincipal->button(i)->setEnabled(RelatorioDisponivel(i));
     rgrPrincipal->setItemIndex(0);
 
     GroupBox1 = new QGroupBox(QStringLiteral("Partes do relatório"), this);
@@ -232,18 +249,6 @@ TfrmOpcaoImpressao::TfrmOpcaoImpressao(QWidget *owner) : QDialog(owner)
 
 TfrmOpcaoImpressao::~TfrmOpcaoImpressao() = default;
 
-bool TfrmOpcaoImpressao::RelatorioDisponivel(int indice)
-{
-    // The inspection and property reports (0 to 2), the complete and building sheets (5,
-    // 6), the list with characteristics (9) and the contract summary (15) are not part of
-    // this program yet: their choices stay disabled.
-    switch (indice) {
-    case 3: case 4: case 7: case 8: case 10: case 11: case 12: case 13: case 14:
-        return true;
-    default:
-        return false;
-    }
-}
 
 void TfrmOpcaoImpressao::showEvent(QShowEvent *e)
 {
@@ -388,8 +393,7 @@ std::unique_ptr<RelatorioEscolhido> TfrmOpcaoImpressao::CriaRelatorio(int indice
         return forma;
     };
 
-    // ---- The report of each choice. The choices whose forms are not in this program
-    // ---- (RelatorioDisponivel) answer nullptr here.
+    // The report of each choice.
     switch (indice) {
     case 3: {
         auto f = std::make_shared<TFrmrelImoveisSmplificado>();
@@ -398,20 +402,51 @@ std::unique_ptr<RelatorioEscolhido> TfrmOpcaoImpressao::CriaRelatorio(int indice
         f->TipoValor = rdgTipoValor->itemIndex() == 1 ? 2 : 3;
         return embrulhaRelatorioOpcao(f);
     }
+    case 0: case 1: case 2: {
+        auto f = std::make_shared<Tfrmvistoriasrelat>();
+        f->TipoRelatorio = indice;
+        f->ImprimeObservacoes = ckbobs->isChecked();
+        f->ImprimeImagens = ckbImagem->isChecked();
+        f->ImprimeCaracteristicas = ckbCaracteristica->isChecked();
+        f->ImprimeProprietario = ckbproprietario->isChecked();
+        f->OmiteNaoPreenchidas = ckbOmitirCaracObs->isChecked();
+        f->DeclaracaoProprietario = rdgTipoDec->itemIndex() == 1;
+        f->QR_LOC = Origem.QR_LOC;
+        const QString titulo = f->Titulo();
+        return embrulhaRelatorioMontado(f, titulo);
+    }
     case 4: {
         auto f = std::make_shared<TFrmrelCaracteristicas>();
         f->FichaEmBranco = false;
         f->QR_LOC = Origem.QR_LOC;
         f->MostraValores = ckbValoresCaracPreenc->isChecked();
         f->OmiteVazias = ckbOmitirCaracObs->isChecked();
-        auto r = std::make_unique<RelatorioEscolhido>();
-        r->titulo = QStringLiteral("Ficha de Características");
-        r->forma = f;
-        TFrmrelCaracteristicas *p = f.get();
-        r->paginas = [p] { return p->Monta(); };
-        r->visualiza = [p](QWidget *dono) { p->Preview(dono); };
-        r->exportaPdf = [p](const QString &caminho) { return p->ExportaPdf(caminho); };
-        return r;
+        return embrulhaRelatorioMontado(f, QStringLiteral("Ficha de Características"));
+    }
+    case 5: case 6: {
+        std::shared_ptr<TfrmRelFichaArvore> f;
+        if (indice == 6)
+            f = std::make_shared<TfrmRelFichaModeloPredial>();
+        else
+            f = std::make_shared<TfrmRelFichaArvore>();
+        f->OmiteNaoPreenchidas = ckbOmitirCaracObs->isChecked();
+        f->ImprimeProprietario = ckbDadosProprietario->isChecked();
+        f->ImprimeObservacoes = ckbobs->isChecked();
+        f->QR_LOC = Origem.QR_LOC;
+        return embrulhaRelatorioMontado(f, QStringLiteral("Ficha do Imóvel"));
+    }
+    case 9: {
+        auto f = std::make_shared<TfrmRelImoSimplificadoCarac>();
+        for (const clImovel *i : fgImoveisArvore(Origem.trvImoveis))
+            f->Imoveis << i;
+        f->Total = porImoveis;
+        return embrulhaRelatorioMontado(f, QStringLiteral("Relatório de Imóveis"));
+    }
+    case 15: {
+        auto f = std::make_shared<TFrmrelresumocontratos>();
+        for (const clImovel *i : fgImoveisArvore(Origem.trvImoveis))
+            f->Imoveis << i;
+        return embrulhaRelatorioMontado(f, QStringLiteral("RESUMO DE CONTRATO DE LOCAÇÃO"));
     }
     case 7:
         return embrulhaRelatorioOpcao(arvore(std::make_shared<TfrmRelImoSimplificado2>(), porContador));
@@ -438,8 +473,6 @@ std::unique_ptr<RelatorioEscolhido> TfrmOpcaoImpressao::CriaRelatorio(int indice
     case 14:
         return embrulhaRelatorioOpcao(arvore(std::make_shared<TfrmRelImoSimplificadoComDadosCondominio>(), porContador));
     default:
-        // 0, 1, 2: Tfrmvistoriasrelat; 5: TfrmRelFichaArvore; 6: TfrmRelFichaModeloPredial;
-        // 9: TfrmRelImoSimplificadoCarac; 15: TFrmrelresumocontratos.
         return nullptr;
     }
 }
@@ -456,10 +489,6 @@ void TfrmOpcaoImpressao::BT_OKClick()
         fgMostraMensagem(QStringLiteral("É necessário informar o período completo para consulta por data de reajuste"),
                          QStringLiteral("Atenção !!"), 3);
         reject();
-        return;
-    }
-    if (!RelatorioDisponivel(indice)) {
-        fgMostraMensagem(QStringLiteral("Este relatório não está disponível neste programa."), QStringLiteral("Atenção !!"), 5);
         return;
     }
     try {

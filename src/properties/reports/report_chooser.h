@@ -75,10 +75,8 @@ public:
     QPushButton *BT_OK = nullptr;
     QPushButton *BitBtn2 = nullptr;
 
-    // Whether the choice's report can be made in this program.
-    static bool RelatorioDisponivel(int indice);
     // Makes the report of the choice with its fields and total label (nullptr when there is
-    // none to preview: not available here, or the owner sort failed).
+    // none to preview: the owner sort failed).
     std::unique_ptr<RelatorioEscolhido> CriaRelatorio(int indice);
     // Whether a report form is alive now (only while its preview runs).
     bool RelatorioAberto() const { return m_relatorio != nullptr; }

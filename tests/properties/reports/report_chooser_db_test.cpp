@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QGroupBox>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -84,10 +85,7 @@ TEST_F(ReportChooserDbTest, InitialStateOfTheControls)
     EXPECT_FALSE(d.rdgTipoValor->isEnabled());
     EXPECT_EQ(d.BT_OK->text(), QStringLiteral("&Imprimir"));
     EXPECT_EQ(d.BitBtn2->text(), QStringLiteral("&Cancelar"));
-    // The reports whose forms this program does not have cannot be chosen.
-    for (int i : {0, 1, 2, 5, 6, 9, 15})
-        EXPECT_FALSE(d.rgrPrincipal->button(i)->isEnabled()) << i;
-    for (int i : {3, 4, 7, 8, 10, 11, 12, 13, 14})
+    for (int i = 0; i < 16; ++i)
         EXPECT_TRUE(d.rgrPrincipal->button(i)->isEnabled()) << i;
 }
 
@@ -226,6 +224,9 @@ TEST_F(ReportChooserDbTest, TotalsCountPropertiesNotOpenedGroups)
         ASSERT_TRUE(r);
         EXPECT_EQ(aposRotulo(r->paginas(), QStringLiteral("TOTAL DE IMÓVEIS......:")), QStringLiteral("000002")) << indice;
     }
+    auto carac = d.CriaRelatorio(9);
+    ASSERT_TRUE(carac);
+    EXPECT_EQ(aposRotulo(carac->paginas(), QStringLiteral("TOTAL DE IMÓVEIS ......................................:")), QStringLiteral("000002"));
     auto m2 = d.CriaRelatorio(12);
     EXPECT_EQ(aposRotulo(m2->paginas(), QStringLiteral("Qtde de Imóveis:")), QStringLiteral("000002"));
 }
@@ -266,7 +267,8 @@ TEST_F(ReportChooserDbTest, EveryReportRendersAPdfWithItsTitle)
     DataSet resultado;
     resultado.sql(QStringLiteral("SELECT IMO.IMO_ISN, IMO.CTA_ISN, IMO.TIM_ISN, TIM.TIM_DES, IMO.IMO_VAL_ALU, "
                                  "IMO.IMO_VAL_VEN, IMO.IMO_DES_LOG AS Endereco, '' AS LOG_DES_TIP, IMO.IMO_DES_LOG, "
-                                 "IMO.IMO_DES_BAI, IMO.IMO_DES_COM, IMO.IMO_NUM_END, IMO.IMO_OBS FROM TAB_IMO IMO "
+                                 "IMO.IMO_DES_BAI, IMO.IMO_DES_COM, IMO.IMO_NUM_END, IMO.IMO_OBS, '' AS FIN_DES, IMO.IMO_STA, "
+                                 "IMO.IMO_VAL_ARE FROM TAB_IMO IMO "
                                  "LEFT JOIN TAB_TIM TIM ON TIM.TIM_ISN = IMO.TIM_ISN ORDER BY IMO.IMO_ISN"));
     resultado.open();
     TfrmOpcaoImpressao d;
@@ -277,8 +279,13 @@ TEST_F(ReportChooserDbTest, EveryReportRendersAPdfWithItsTitle)
     d.DataFimReajuste = QStringLiteral("30/04/2026");
     struct Caso { int indice; int ordem; QString titulo; };
     const Caso casos[] = {
+        {0, 1, QStringLiteral("Relatório de Imóveis")},
+        {1, 1, QStringLiteral("Relatório de Condições de Imóveis")},
+        {2, 1, QStringLiteral("Relatório de Imóveis para Vistoria")},
         {3, 1, QStringLiteral("Relatório de Imóveis")},
         {4, 1, QStringLiteral("Ficha de Características")},
+        {5, 1, QStringLiteral("FICHA DE IMÓVEL")},
+        {6, 1, QStringLiteral("FICHA DE IMÓVEL")},
         {7, 1, QStringLiteral("Relatório de Imóveis")},
         {8, 1, QStringLiteral("Relatório de Imóveis a Vencer / Reajustar")},
         {10, 1, QStringLiteral("Relatório de Imóveis por Nº de Inscrição de IPTU")},
@@ -287,6 +294,7 @@ TEST_F(ReportChooserDbTest, EveryReportRendersAPdfWithItsTitle)
         {12, 1, QStringLiteral("Relatório de Imóveis por M2")},
         {13, 1, QStringLiteral("Relatório de Imóveis - Com motivo atual de suspensão")},
         {14, 1, QStringLiteral("Relatório de Imóveis - Com Dados de Condomínio")},
+        {15, 1, QStringLiteral("RESUMO DE CONTRATO DE LOCAÇÃO")},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.indice);
@@ -300,8 +308,10 @@ TEST_F(ReportChooserDbTest, EveryReportRendersAPdfWithItsTitle)
         p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
         ASSERT_TRUE(p.waitForFinished(30000));
         const QString texto = QString::fromUtf8(p.readAllStandardOutput());
+        // The sheets space their title's letters out: compare without blanks.
+        const auto semBrancos = [](QString s) { return s.remove(QRegularExpression(QStringLiteral("\\s"))); };
         if (c.indice != 4)
-            EXPECT_TRUE(texto.contains(c.titulo)) << texto.toStdString();
+            EXPECT_TRUE(semBrancos(texto).contains(semBrancos(c.titulo))) << texto.toStdString();
         else
             EXPECT_FALSE(texto.trimmed().isEmpty());
     }
