@@ -13,6 +13,8 @@
 #include "platform/word/word_error.h"
 #include "platform/word/work_files.h"
 
+#include <QFile>
+
 namespace {
 
 const QString kGerais = QStringLiteral("[ParametrosGerais]");
@@ -145,6 +147,12 @@ void geraDocumento(Contrato contrato, Query &parametrosModelo, const QString &mo
     }
     q->close();
 
+    // The file holds the contract's values (web passwords among them): it lives only for the
+    // run, whatever its outcome.
+    struct ApagaParametros
+    {
+        ~ApagaParametros() { QFile::remove(word::parameterFilePath()); }
+    } apagaParametros;
     word::writeWorkFile(word::parameterFilePath(), lista);
     const QString resultado = dirResultado + nomeResultado;
     // An older result stays until the new one is written whole: an unreadable model or a
