@@ -67,23 +67,27 @@ QString ruaComTipo(const DadosParte &p, const QString &juncao)
     return fgCapitalizaTexto(p.TipoLogradouro.trimmed()) + juncao + rua;
 }
 
+// Appends the part with its separator; an empty part is left out with its separator, and
+// the first part written takes none.
+void acrescentaParteEndereco(QString &texto, const QString &separador, const QString &parte)
+{
+    if (parte.isEmpty())
+        return;
+    texto += (texto.isEmpty() ? QString() : separador) + parte;
+}
+
 // The full address: street, number, complement, district, postal code, city and state.
 QString enderecoCompletoParte(const DadosParte &p)
 {
     QString t = ruaComTipo(p, QStringLiteral(". "));
-    if (!p.Numero.trimmed().isEmpty())
-        t += QStringLiteral(", ") + p.Numero.trimmed();
-    if (!p.Complemento.trimmed().isEmpty())
-        t += u' ' + fgCapitalizaTexto(p.Complemento.trimmed());
-    if (!p.Bairro.trimmed().isEmpty())
-        t += u' ' + fgCapitalizaTexto(p.Bairro.trimmed());
+    acrescentaParteEndereco(t, QStringLiteral(", "), p.Numero.trimmed());
+    acrescentaParteEndereco(t, QStringLiteral(" "), fgCapitalizaTexto(p.Complemento.trimmed()));
+    acrescentaParteEndereco(t, QStringLiteral(" "), fgCapitalizaTexto(p.Bairro.trimmed()));
     const QString cep = fgMascaraCepQualificacao(p.Cep);
     if (!cep.isEmpty())
-        t += QStringLiteral(" Cep: ") + cep;
-    if (!p.Cidade.trimmed().isEmpty())
-        t += u' ' + fgCapitalizaTexto(p.Cidade.trimmed());
-    if (!p.Estado.trimmed().isEmpty())
-        t += u'-' + p.Estado.trimmed();
+        t += (t.isEmpty() ? QStringLiteral("Cep: ") : QStringLiteral(" Cep: ")) + cep;
+    acrescentaParteEndereco(t, QStringLiteral(" "), fgCapitalizaTexto(p.Cidade.trimmed()));
+    acrescentaParteEndereco(t, QStringLiteral("-"), p.Estado.trimmed());
     return t;
 }
 
