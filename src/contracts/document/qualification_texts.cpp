@@ -102,7 +102,7 @@ QString ruaCapital(const DadosParte &p, const QString &juncao, const QString &an
 
 QString logErroLeitura(const char *meio, const std::exception &e)
 {
-    return fgCarimbo() + u' ' + QString::fromUtf8(meio) + QString::fromUtf8(e.what());
+    return fgCarimbo() + QString::fromUtf8(meio) + QString::fromUtf8(e.what());
 }
 
 // ", neste ato representada por " + the representatives' texts joined by " e ".
@@ -168,7 +168,7 @@ QString MontaQualificacaoParte(const DadosParte &parte, bool mostraRg, bool cpfD
                     return MontaQualificacaoParte(r, false, false, false, 0);
                 });
             } catch (const std::exception &e) {
-                fgGravaLog(logErroLeitura("", e));
+                fgGravaLog(logErroLeitura(" ", e));
             }
         }
         break;
@@ -210,7 +210,7 @@ QString MontaQualificacaoParteEndereco(const DadosParte &parte, bool incluiRepre
                 return MontaQualificacaoParteEndereco(r, false, 0);
             });
         } catch (const std::exception &e) {
-            fgGravaLog(logErroLeitura("Erro tela fassconlv linha 6269 ... ", e));
+            fgGravaLog(logErroLeitura(" Erro tela fassconlv linha 6269 ... ", e));
         }
     }
     return texto;
@@ -249,7 +249,7 @@ QString MontaQualificacaoParteEnderecoRG(const DadosParte &parte, bool mostraRg,
                 return MontaQualificacaoParteEnderecoRG(r, true, false, false, 0);
             });
         } catch (const std::exception &e) {
-            fgGravaLog(logErroLeitura("", e));
+            fgGravaLog(logErroLeitura(" ", e));
         }
     }
     return texto;
@@ -284,7 +284,7 @@ QString MontaQualificacaoParteConjuge(const DadosParte &parte, int isnPessoa)
             }
             q->close();
         } catch (const std::exception &e) {
-            fgGravaLog(logErroLeitura("", e));
+            fgGravaLog(logErroLeitura(" ", e));
             return texto;
         }
     }
@@ -364,11 +364,12 @@ QString MontaQualificacaoCapitalConjuge(const DadosParte &parte, bool mostraRg, 
             if (mostraRg && !conjuge.Rg.trimmed().isEmpty())
                 texto += QStringLiteral(", RG Nº ") + conjuge.Rg.trimmed();
         }
-        const QString residente = temConjuge ? QStringLiteral(", residentes ") : QStringLiteral(", residente ");
-        texto += mesmaCidade ? QString(residente + QStringLiteral("nesta Capital a ")
-                                       + ruaCapital(parte, QStringLiteral("."), QStringLiteral(", ")))
-                             : QString(residente + QStringLiteral("em ") + cidadeEstadoParte(parte) + QStringLiteral(", a ")
-                                       + ruaCapital(parte, QStringLiteral(". "), QStringLiteral(", ")));
+        if (mesmaCidade)
+            texto += (temConjuge ? QStringLiteral(", residentes nesta Capital a ") : QStringLiteral(", residente nesta Capital a "))
+                     + ruaCapital(parte, QStringLiteral("."), QStringLiteral(", "));
+        else
+            texto += (temConjuge ? QStringLiteral(", residentes em ") : QStringLiteral(", residente em ")) + cidadeEstadoParte(parte)
+                     + QStringLiteral(", a ") + ruaCapital(parte, QStringLiteral(". "), QStringLiteral(", "));
     } else {
         texto = parte.Nome + QStringLiteral(", CNPJ Nº ") + fgMascaraCnpjQualificacao(parte.CpfCnpj) + QStringLiteral(", ")
                 + (mesmaCidade ? QStringLiteral("com Sede nesta Capital a ")

@@ -2,7 +2,7 @@
 // exact text of each builder, and the builders that read representatives, spouses and
 // estate administrators.
 
-#include "support/db_fixture.h"
+#include "support/lookup_db_test.h"
 
 #include "contracts/document/qualification_texts.h"
 #include "core/services/parameters.h"
@@ -204,12 +204,12 @@ TEST_F(QualificationTextsTest, MasksPadThePostalCodeAndLeaveAZeroCodeOut)
     EXPECT_EQ(fgMascaraCnpjQualificacao("12345678000199"), QStringLiteral("12.345.678/0001-99"));
 }
 
-class QualificationTextsDbTest : public DbTest
+class QualificationTextsDbTest : public LookupDbTest
 {
 protected:
     void SetUp() override
     {
-        DbTest::SetUp();
+        LookupDbTest::SetUp();
         gIsnLocalidadeEmpresa = 10;
         gPrmTipParMaiusc = false;
         rows().row("TAB_PAI").set("PAI_ISN", 1).set("PAI_NOM", "BRASIL").set("PAI_DES", "BRASILEIRA");
@@ -245,7 +245,7 @@ protected:
     void TearDown() override
     {
         gIsnLocalidadeEmpresa = 0;
-        DbTest::TearDown();
+        LookupDbTest::TearDown();
     }
 };
 
@@ -292,4 +292,23 @@ TEST_F(QualificationTextsDbTest, ASpouseIsAWifeOrAHusbandByItsSex)
     p = fgLeDadosParte(51);
     EXPECT_EQ(MontaQualificacaoParteConjuge(p, 51),
               QStringLiteral("CAIO, CPF Nº 111.222.333-44, RG Nº 777, residente nesta Cidade a Rua A, 5 São Paulo-SP"));
+}
+
+TEST_F(QualificationTextsDbTest, AnUnreadableAdministratorKeepsTheEstatesFirstPartAndSaysSo)
+{
+    {
+        const auto semPessoas = semTabela(QStringLiteral("TAB_PES"));
+        EXPECT_EQ(MontaQualificacaoEspolio(QStringLiteral("ESPÓLIO DE JOSÉ"), QStringLiteral("12345678901"), 51),
+                  QStringLiteral("ESPÓLIO DE JOSÉ, CPF Nº 123.456.789-01, representado neste ato por seu inventariante "));
+    }
+    {
+        // The builders that read their rows quietly give the text built so far.
+        const auto semConjuges = semTabela(QStringLiteral("TAB_CJG"));
+        EXPECT_EQ(MontaQualificacaoParteConjuge(pessoaFisica(), 70), kPf + "CPF Nº 123.456.789-01, RG Nº 123456, ");
+    }
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_EQ(recorder->last().text, QStringLiteral("Erro carregando dados do espolio"));
+    EXPECT_EQ(recorder->last().caption, QStringLiteral("Erro !!"));
+    EXPECT_EQ(recorder->last().icon, ui::Icon::Error);
+    EXPECT_TRUE(loggedWithStamp(QStringLiteral(" erro fassconlv linha 6051 .. ")));
 }
