@@ -388,43 +388,11 @@ int mesesPeriodo(int perIsn)
     return meses;
 }
 
-} // namespace
-
-QString fgMaiusculasSemAcentuadas(const QString &texto)
+// The specific parameters and the clause switches of the contract and its plan; returns the
+// contract's code.
+QString parametrosDoContrato(SecoesDocumento &s, const OpcoesDocumentoContrato &opcoes)
 {
-    QString t = texto;
-    for (QChar &c : t)
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - (u'a' - u'A'));
-    return t;
-}
-
-QDate fgDataFimDocumentoContrato(const QDate &proposta, int parcelas, int mesesDoPeriodo)
-{
-    if (!proposta.isValid())
-        return {};
-    return fgIncrementaData(udMeses, parcelas * mesesDoPeriodo, proposta).addDays(-1);
-}
-
-int fgTipoDocumentoContrato(int tcnIsn)
-{
-    switch (tcnIsn) {
-    case 2:
-        return 2;
-    case 3:
-    case 4:
-        return 3;
-    default:
-        return 0;
-    }
-}
-
-QString MontaParametrosContrato(QStringList &parametros, const OpcoesDocumentoContrato &opcoes)
-{
-    parametros.clear();
     const int conIsn = opcoes.IsnContrato;
-    SecoesDocumento s;
-
     PoolQuery c;
     c->sql(QStringLiteral("SELECT * FROM TAB_CON WHERE CON_ISN = :pConIsn"));
     c->param(QStringLiteral("pConIsn")) = conIsn;
@@ -538,6 +506,46 @@ QString MontaParametrosContrato(QStringList &parametros, const OpcoesDocumentoCo
     s.clausula(QStringLiteral("sis_ClausulaReajuste"), c->field(QStringLiteral("CON_TIP_REJ")).asInteger() == 1);
     c->close();
     plano->close();
+    return codigo;
+}
+
+} // namespace
+
+QString fgMaiusculasSemAcentuadas(const QString &texto)
+{
+    QString t = texto;
+    for (QChar &c : t)
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - (u'a' - u'A'));
+    return t;
+}
+
+QDate fgDataFimDocumentoContrato(const QDate &proposta, int parcelas, int mesesDoPeriodo)
+{
+    if (!proposta.isValid())
+        return {};
+    return fgIncrementaData(udMeses, parcelas * mesesDoPeriodo, proposta).addDays(-1);
+}
+
+int fgTipoDocumentoContrato(int tcnIsn)
+{
+    switch (tcnIsn) {
+    case 2:
+        return 2;
+    case 3:
+    case 4:
+        return 3;
+    default:
+        return 0;
+    }
+}
+
+QString MontaParametrosContrato(QStringList &parametros, const OpcoesDocumentoContrato &opcoes)
+{
+    parametros.clear();
+    const int conIsn = opcoes.IsnContrato;
+    SecoesDocumento s;
+    const QString codigo = parametrosDoContrato(s, opcoes);
 
     listasProprietarios(s, conIsn);
     listasClientes(s, conIsn);
