@@ -121,6 +121,12 @@ void geraDocumento(Contrato contrato, Query &parametrosModelo, const QString &mo
     const QString dirModelos = diretorioParametro("PRM_DES_DIR_MOD");
     if (dirModelos.isEmpty())
         return;
+    // The file holds the contract's values (web passwords among them): it lives only for the
+    // run, whatever its outcome (a failing builder included).
+    struct ApagaParametros
+    {
+        ~ApagaParametros() { QFile::remove(word::parameterFilePath()); }
+    } apagaParametros;
     QStringList lista;
     const QString nomeResultado = fgNomeResultadoDocx(construtor(janela, lista));
     corrigeDocSaida(lista, nomeResultado);
@@ -147,12 +153,6 @@ void geraDocumento(Contrato contrato, Query &parametrosModelo, const QString &mo
     }
     q->close();
 
-    // The file holds the contract's values (web passwords among them): it lives only for the
-    // run, whatever its outcome.
-    struct ApagaParametros
-    {
-        ~ApagaParametros() { QFile::remove(word::parameterFilePath()); }
-    } apagaParametros;
     word::writeWorkFile(word::parameterFilePath(), lista);
     const QString resultado = dirResultado + nomeResultado;
     // An older result stays until the new one is written whole: an unreadable model or a

@@ -262,6 +262,7 @@ TEST_F(ContractDocumentDbTest, TheWizardButtonPassesTheKindOfTheContractAndShows
     const auto semPlano = semTabela(QStringLiteral("TAB_PLC"));
     recorder->clear();
     QFile::remove(tempPath("venda") + QStringLiteral("/VEN00012025.docx"));
+    word::writeWorkFile(word::parameterFilePath(), {QStringLiteral("[ParametrosGerais]")});   // left by an older run
     venda.sbtCriaContrato->click();
     ASSERT_FALSE(recorder->empty());
     EXPECT_EQ(recorder->last().caption, QStringLiteral("Erro !!"));
