@@ -412,6 +412,15 @@ INSERT INTO TAB_PAR (PAR_ISN, MOD_ISN, PAR_DES, PAR_TIP, PAR_VAL_DEF) VALUES
 (1, 1, 'PRAZO_MESES', 4, 30), (2, 2, 'TAXA_ADM', 5, 10);
 INSERT INTO TAB_PCL (PCL_ISN, CON_ISN, PAR_ISN, PCL_NUM_SEQ, PCL_VAL) VALUES
 (1, 1, 1, 1, 36);
+-- The rent model's other parameters, one of each kind (clause, text, list, quantity), with
+-- the values of the first rent contract: its document fills every one of them.
+INSERT INTO TAB_PAR (PAR_ISN, MOD_ISN, PAR_DES, PAR_TIP, PAR_VAL_DEF) VALUES
+(3, 1, 'CLAUSULA_ANIMAIS', 1, NULL), (4, 1, 'FORO', 2, NULL), (5, 1, 'BENFEITORIAS', 3, NULL),
+(6, 1, 'VAGAS_GARAGEM', 5, NULL);
+INSERT INTO TAB_PCL (PCL_ISN, CON_ISN, PAR_ISN, PCL_NUM_SEQ, PCL_DES_TEX, PCL_VAL) VALUES
+(2, 1, 3, 1, 'SIM', NULL), (3, 1, 4, 1, 'Comarca de São José dos Campos', NULL),
+(4, 1, 5, 0, 'Pintura nova em todos os cômodos', NULL), (5, 1, 5, 1, 'Piso laminado na sala', NULL),
+(6, 1, 6, 1, NULL, 2);
 INSERT INTO TAB_PCA (PCA_ISN, CTA_ISN, PAR_ISN, PCA_NUM_SEQ, PCA_VAL) VALUES
 (1, 1, 2, 1, 10);
 -- Contracts of the wizard in the statuses it shows: in preparation, renegotiated with the

@@ -576,6 +576,7 @@ void TFRASSCONLV::montaPaginaModelo(QWidget *pagina)
     for (QWidget *w : {clausula, generico, valor, lista})
         pgcEditaParam->addTab(w, w->objectName());
     v->addWidget(pgcEditaParam, 1);
+    montaEmissaoDocumento(pagina);
     connect(rdgClausula, &RadioGroup::itemIndexChanged, this, [this](int item) {
         if (m_mostrando || !DM || item < 0)
             return;

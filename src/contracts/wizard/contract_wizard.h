@@ -42,6 +42,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class QSpinBox;
 class QTabWidget;
 class QToolButton;
 class QTreeWidget;
@@ -233,6 +234,8 @@ public:
     QLineEdit *edValorQtd = nullptr;
     QPlainTextEdit *memLista = nullptr;
     QToolButton *spbApagarLista = nullptr;
+    QSpinBox *edNumCopia = nullptr;           // "Nº de cópias p/impressão:"
+    QPushButton *sbtCriaContrato = nullptr;   // "Geração e Emissão do Contrato"
     // Page 10, the instalments the approval will create (header hdrParcelas).
     QTreeWidget *lsbResumo = nullptr;
     QPushButton *btGeraConta = nullptr;
@@ -322,6 +325,9 @@ public Q_SLOTS:
     void btPesImoveisClick();
     void btIncluiMensagemClick();
     void spbAtividadeComercialClick();
+    // Saves the parameter being edited and generates the contract's document; a failure
+    // of the document is shown.
+    void sbtCriaContratoClick();
 
 protected:
     void showEvent(QShowEvent *e) override;
@@ -335,6 +341,7 @@ private:
     void montaPaginaFinanceira(QWidget *pagina);
     void montaPaginaPlano(QWidget *pagina);
     void montaPaginaModelo(QWidget *pagina);
+    void montaEmissaoDocumento(QWidget *pagina);
     void montaPaginaExcluidos(QWidget *pagina);
     void montaPaginaDiferencas(QWidget *pagina);
     void montaPaginaEncargos(QWidget *pagina);

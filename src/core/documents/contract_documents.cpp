@@ -13,6 +13,8 @@
 #include "platform/word/word_error.h"
 #include "platform/word/work_files.h"
 
+#include <QFile>
+
 namespace {
 
 const QString kGerais = QStringLiteral("[ParametrosGerais]");
@@ -119,6 +121,12 @@ void geraDocumento(Contrato contrato, Query &parametrosModelo, const QString &mo
     const QString dirModelos = diretorioParametro("PRM_DES_DIR_MOD");
     if (dirModelos.isEmpty())
         return;
+    // The file holds the contract's values (web passwords among them): it lives only for the
+    // run, whatever its outcome (a failing builder included).
+    struct ApagaParametros
+    {
+        ~ApagaParametros() { QFile::remove(word::parameterFilePath()); }
+    } apagaParametros;
     QStringList lista;
     const QString nomeResultado = fgNomeResultadoDocx(construtor(janela, lista));
     corrigeDocSaida(lista, nomeResultado);

@@ -4,7 +4,8 @@
 // its kind of contract. An older result of the same name stays until the new one is
 // written whole; "DocSaida=" of the general section names the file written (".docx"). A
 // model name that would leave the models folder (absolute, or through "..") is refused
-// with a WordError before anything is written.
+// with a WordError before anything is written. The parameter file is removed after the run,
+// whether it succeeded or failed.
 
 #include "platform/db/query.h"
 

@@ -26,6 +26,9 @@ namespace {
 struct Calls
 {
     QStringList log;
+    // The parameter file as the document macro found it (the driver removes it afterwards).
+    QByteArray parametros;
+    QFileDevice::Permissions permissoes;
 };
 
 class WatchedWord : public word::Application
@@ -41,6 +44,11 @@ public:
     void run(const QString &macro) override
     {
         m_calls.log << "run " + macro;
+        if (macro == QLatin1String("ProcessaModeloDoc")) {
+            QFile f(word::parameterFilePath());
+            m_calls.parametros = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+            m_calls.permissoes = f.permissions();
+        }
         if (macro != QLatin1String("ImprimeResultado"))
             Application::run(macro);
     }
@@ -114,11 +122,12 @@ TEST_F(ContractDocumentsDbTest, ARentContractWritesTheParameterFileAndItsDocumen
     recorder->answers.push_back(ui::Answer::No);
     fgGeraDocumentoContratoLV(modelo, segunda, "contrato.docx", 2, 7, 3, construtor, nullptr);
 
-    EXPECT_EQ(fileBytes(word::parameterFilePath()),
+    EXPECT_EQ(calls.parametros,
               QByteArray("[ParametrosGerais]\r\nDocSaida=AB12.docx\r\n[Clausulas]\r\nMulta=Multa de tr\xEAs alugu\xE9is\r\n"
                          "[ParametrosEspecificos]\r\nsis_CodigoContrato=AB-12\r\nForo=\r\nValor=\r\n"
                          "[Listas]\r\nFiadores-INICIODELISTA\r\nANA\r\n \r\nCAIO\r\nFiadores-FIMDELISTA\r\n"));
-    EXPECT_EQ(QFileInfo(word::parameterFilePath()).permissions() & 0x0077, 0);
+    EXPECT_EQ(calls.permissoes & 0x0077, 0);
+    EXPECT_FALSE(QFileInfo::exists(word::parameterFilePath()));
     const QString resultado = tempPath("aluguel") + "/AB12.docx";
     EXPECT_EQ(docx_fixture::paragraphs(resultado),
               (QStringList{"AB-12 Multa de três aluguéis  ", "- ANA", "-  ", "- CAIO"}));
@@ -136,7 +145,7 @@ TEST_F(ContractDocumentsDbTest, AnAdministrationContractFillsWhatTheContractNeve
     rows().row("TAB_PCA").set("PCA_ISN", 2).set("CTA_ISN", 4).set("PAR_ISN", 4).set("PCA_VAL", 1250.5);
     recorder->answers.push_back(ui::Answer::Yes);
     fgGeraDocumentoContratoAd(modelo, segunda, "contrato.docx", 3, 4, construtor, nullptr);
-    const QByteArray primeira = fileBytes(word::parameterFilePath());
+    const QByteArray primeira = calls.parametros;
     EXPECT_EQ(primeira, QByteArray("[ParametrosGerais]\r\nDocSaida=AB12.docx\r\n[Clausulas]\r\nMulta= \r\n"
                                    "[ParametrosEspecificos]\r\nsis_CodigoContrato=AB-12\r\nForo=  \r\nValor=1250,5\r\n"
                                    "[Listas]\r\nFiadores-INICIODELISTA\r\n\r\nFiadores-FIMDELISTA\r\n"));
@@ -147,7 +156,7 @@ TEST_F(ContractDocumentsDbTest, AnAdministrationContractFillsWhatTheContractNeve
     calls.log.clear();
     recorder->answers.push_back(ui::Answer::No);
     fgGeraDocumentoContratoAd(modelo, segunda, "contrato.docx", 1, 5, construtor, nullptr);
-    EXPECT_EQ(fileBytes(word::parameterFilePath()),
+    EXPECT_EQ(calls.parametros,
               QByteArray("[ParametrosGerais]\r\nDocSaida=AB12.docx\r\n[Clausulas]\r\nMulta= \r\n"
                          "[ParametrosEspecificos]\r\nsis_CodigoContrato=AB-12\r\nForo= \r\nValor=\r\n"
                          "[Listas]\r\nFiadores-INICIODELISTA\r\n\r\nFiadores-FIMDELISTA\r\n"));
@@ -166,6 +175,7 @@ TEST_F(ContractDocumentsDbTest, AnUnknownKindOrAMissingModelStopsWithoutAnnounci
     recorder->clear();
     EXPECT_THROW(fgGeraDocumentoContratoLV(modelo, segunda, "falta.docx", 1, 7, 2, construtor, nullptr), std::exception);
     EXPECT_TRUE(recorder->empty());
+    EXPECT_FALSE(QFileInfo::exists(word::parameterFilePath()));   // removed after a failure too
     EXPECT_EQ(calls.log.last(), QStringLiteral("quit"));
     EXPECT_EQ(fgQueriesEmUso(), 0);
 }
