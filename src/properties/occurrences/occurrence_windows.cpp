@@ -92,7 +92,7 @@ TfrmControleOcorrenciasImovel::TfrmControleOcorrenciasImovel(QWidget *parent) : 
     setObjectName(QStringLiteral("frmControleOcorrenciasImovel"));
     setWindowTitle(QStringLiteral("Controle de Ocorrências por Imóvel"));
     setModal(true);
-    resize(960, 480);
+    resize(1100, 480);
 
     m_iconesNatureza = {style()->standardIcon(QStyle::SP_FileIcon),
                         style()->standardIcon(QStyle::SP_MessageBoxQuestion),
@@ -122,7 +122,7 @@ TfrmControleOcorrenciasImovel::TfrmControleOcorrenciasImovel(QWidget *parent) : 
                                      QStringLiteral("Situação"), QStringLiteral("Natureza"), QStringLiteral("Tipo"),
                                      QStringLiteral("Destinatário / Reponsável"), QStringLiteral("Parecer"),
                                      QStringLiteral("Cadastrado por")});
-    const int larguras[] = {120, 220, 90, 120, 110, 170, 150, 130};
+    const int larguras[] = {140, 230, 90, 140, 110, 180, 150, 130};
     for (int i = 0; i < 8; ++i)
         lsvOcorrencias->setColumnWidth(i, larguras[i]);
 

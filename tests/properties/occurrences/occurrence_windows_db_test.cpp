@@ -26,7 +26,7 @@
 namespace {
 
 // Person 1 is a user without rights, 2 a director, 3 an employee with an e-mail; 4 a user
-// holding only the right to view occurrences. Property 20 has two occurrence types.
+// holding only the right to view occurrences, 5 one holding only the right to address them. Property 20 has two occurrence types.
 class OccurrenceWindowsDbTest : public FrozenClockDbTest
 {
 protected:
@@ -47,7 +47,10 @@ protected:
                  "'Editar ocorrências')",
                  "INSERT INTO TAB_FUN (FUN_ISN, FUN_NOM, FUN_OBS) VALUES (3, 'XPERMISSAODIRECIONAROCORIMOVEL', "
                  "'Direcionar ocorrências')",
+                 "INSERT INTO TAB_PES (PES_ISN, PES_NOM) VALUES (5, 'EDU AGENDADOR')",
+                 "INSERT INTO TAB_USU (USU_ISN, PES_ISN, USU_TIP_USU_DIR, USU_TIP_USU_SUP) VALUES (15, 5, 0, 0)",
                  "INSERT INTO TAB_USF (USF_ISN, USU_ISN, FUN_ISN) VALUES (1, 14, 1)",
+                 "INSERT INTO TAB_USF (USF_ISN, USU_ISN, FUN_ISN) VALUES (2, 15, 3)",
                  "INSERT INTO TAB_TOI (TOI_ISN, TOI_DES) VALUES (1, 'MANUTENCAO')",
                  "INSERT INTO TAB_TOI (TOI_ISN, TOI_DES) VALUES (2, 'BARULHO')"});
         rows().property(20);
@@ -97,6 +100,8 @@ TEST_F(OccurrenceWindowsDbTest, ALongDescriptionIsStoredInTwoColumnsAndShownWhol
     escolheNatureza(janela, 1);
     janela.cbbTipOcor->setCurrentIndex(2);
     janela.memDescricao->setPlainText(texto);
+    janela.memParecer->setPlainText(QString(600, u'p'));
+    EXPECT_EQ(janela.memParecer->toPlainText().size(), 510);   // both columns full, nothing more
     janela.memParecer->setPlainText(QString(256, u'p'));
     // A director addresses an appointment to whom he likes: nobody is chosen for him.
     EXPECT_TRUE(janela.grbDestinatario->isEnabled());
@@ -264,6 +269,7 @@ TEST_F(OccurrenceWindowsDbTest, TheListShowsNewestFirstWithItsColumnsAndTheButto
         {1, 2, {true, true, false, false, false}},   // closed
         {2, 2, {true, true, true, true, true}},      // a pending appointment of someone else
         {2, 1, {true, true, true, true, false}},     // ... seen by a user without the right
+        {2, 5, {true, true, true, true, true}},      // ... seen by a holder of the right
         {2, 3, {true, true, true, true, false}},     // ... seen by its own responsible person
     };
     for (const Case &c : casos) {
