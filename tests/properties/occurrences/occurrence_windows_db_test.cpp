@@ -8,11 +8,14 @@
 #include "core/services/parameters.h"
 #include "core/services/session.h"
 #include "platform/db/query.h"
+#include "people/search/criteria_pages.h"
+#include "people/search/people_search.h"
 #include "platform/ui/mask_edit.h"
 #include "properties/occurrences/occurrence_windows.h"
 #include "properties/reports/occurrences_report.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -460,4 +463,34 @@ TEST_F(OccurrenceWindowsDbTest, TheReportListsEveryOccurrenceWithTheWholeDescrip
     }
     EXPECT_TRUE(impresso);
     EXPECT_TRUE(pagina);
+}
+
+// The responsible person is chosen in the people search as a picker that lists employees
+// only; giving it up leaves the box as it was, and the clear button empties it.
+TEST_F(OccurrenceWindowsDbTest, TheResponsiblePersonIsPickedAmongEmployees)
+{
+    ocorrencia(1, 2, 0, 2, 3, em(3, 9));
+    TfrmCadastroOcorrenciasImovel janela;
+    janela.IsnOcorrencia = 1;
+    janela.Operacao = 1;
+    janela.show();
+    ASSERT_TRUE(janela.grbDestinatario->isEnabled());
+    bool aberto = false;
+    QTimer::singleShot(0, [&aberto] {
+        auto *picker = qobject_cast<TFR_LOCPES *>(QApplication::activeModalWidget());
+        ASSERT_NE(picker, nullptr);
+        aberto = true;
+        TCriteriosPessoas *c = picker->Criterios;
+        for (QCheckBox *ckb : {c->ckbInquilino, c->ckbProprietario, c->ckbFiador, c->ckbVistoriador, c->ckbAdvogado,
+                               c->ckbCobrador, c->ckbFuncionario})
+            EXPECT_EQ(ckb->isChecked(), ckb == c->ckbFuncionario) << ckb->objectName().toStdString();
+        picker->SetModalResult(mrCancel);
+    });
+    janela.sbtPesquisaProprietarios->click();
+    EXPECT_TRUE(aberto);
+    EXPECT_EQ(janela.TagDestinatario(), 3);
+    EXPECT_EQ(janela.edDestinatario->text(), QStringLiteral("CAIO FUNCIONARIO"));
+    janela.spbLimpaProprietario->click();
+    EXPECT_EQ(janela.TagDestinatario(), 0);
+    EXPECT_TRUE(janela.edDestinatario->text().isEmpty());
 }
