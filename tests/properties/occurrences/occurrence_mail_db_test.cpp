@@ -10,12 +10,19 @@
 #include "core/services/parameters.h"
 #include "core/services/session.h"
 #include "people/merges/email_merge.h"
+#include "people/search/people_search.h"
 #include "platform/net/smtp_client.h"
 #include "properties/occurrences/occurrence_mail.h"
 #include "properties/occurrences/occurrence_windows.h"
 
 #include <QDir>
+#include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <QFile>
 #include <QHostAddress>
 #include <QTcpServer>
@@ -69,6 +76,7 @@ protected:
         gNomeAdministradora = salvos[3];
         gSenhaMailEnvio = salvos[4];
         gUsaMailGapps = salvoGapps;
+        gPr5TipVerPesOim = false;
         gPesIsnUsuario = 0;
         FrozenClockDbTest::TearDown();
     }
@@ -232,4 +240,40 @@ TEST_F(OccurrenceMailClientDbTest, WithoutTheSwitchTheListHandsTheAppointmentToT
         QStringLiteral("Caio.Souza@Exemplo.com.br"),
     };
     EXPECT_EQ(argumentos(), esperado);
+}
+
+// With PR5_TIP_VER_PES_OIM on, a new occurrence addressed to someone else offers its e-mail
+// as soon as it is stored.
+TEST_F(OccurrenceMailClientDbTest, ANewAppointmentForSomeoneElseOffersItsEmail)
+{
+    gPr5TipVerPesOim = true;
+    execAll({"INSERT INTO TAB_USU (USU_ISN, PES_ISN, USU_TIP_USU_FUN) VALUES (13, 3, 1)"});
+    TfrmCadastroOcorrenciasImovel janela;
+    janela.Operacao = 0;
+    janela.IsnImovel = 20;
+    janela.show();
+    janela.cbbNatureza->setCurrentIndex(1);
+    emit janela.cbbNatureza->activated(1);
+    QTimer::singleShot(0, [] {
+        auto *picker = qobject_cast<TFR_LOCPES *>(QApplication::activeModalWidget());
+        ASSERT_NE(picker, nullptr);
+        picker->ED_NOM->setText(QStringLiteral("CAIO"));
+        picker->BT_ATU->click();
+        ASSERT_GE(picker->trvPessoas->topLevelItemCount(), 1);
+        picker->trvPessoas->setCurrentItem(picker->trvPessoas->topLevelItem(0));
+        picker->BT_ENV->click();
+        picker->BT_OK->click();
+    });
+    janela.sbtPesquisaProprietarios->click();
+    ASSERT_EQ(janela.TagDestinatario(), 3);
+    janela.memDescricao->setPlainText(ocorrencia.Descricao());
+    janela.bbtOk->click();
+    EXPECT_EQ(janela.result(), QDialog::Accepted);
+    EXPECT_EQ(rowsText(QStringLiteral("SELECT PES_ISN, PES_ISN_RESP, OIM_TIP FROM TAB_OIM")), QStringLiteral("2,3,2"));
+    ASSERT_FALSE(recorder->empty());
+    EXPECT_EQ(recorder->last().text, QStringLiteral("Deseja enviar e-mail para o responsável pelo compromisso?"));
+    const QStringList args = argumentos();
+    ASSERT_FALSE(args.isEmpty());
+    EXPECT_EQ(args.last(), QStringLiteral("Caio.Souza@Exemplo.com.br"));
+    EXPECT_TRUE(args.contains(QStringLiteral(" Compromisso de Imóvel ")));
 }
