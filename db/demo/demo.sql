@@ -339,6 +339,9 @@ INSERT INTO TAB_OIM (OIM_ISN, IMO_ISN, OIM_DAT, PES_ISN, PES_ISN_RESP, OIM_DES_0
 (1, 1, '2026-10-05 14:30:00', 20, 21, 'Vazamento no banheiro social', 2, 2, 0, 1),
 (2, 1, '2026-11-03 09:00:00', 20, NULL, 'Verificada a taxa de condomínio de novembro', 3, 3, 0, NULL),
 (3, 6, '2026-09-18 16:45:00', 21, NULL, 'Barulho após as 22h', 0, 0, 0, 2);
+INSERT INTO TAB_OIM (OIM_ISN, IMO_ISN, OIM_DAT, PES_ISN, PES_ISN_RESP, OIM_DES_001, OIM_STA, OIM_TIP, OIM_DES_PAR_001, OIM_TIP_CNF, OIM_DAT_CANC, TOI_ISN) VALUES
+(4, 1, '2026-11-10 11:15:00', 21, 20, 'Inquilino pede a troca do portão da garagem', 1, 1, 'Proprietário não autorizou', 0, '2026-11-12 00:00:00', 1),
+(5, 1, '2026-12-01 08:30:00', 20, 21, 'Acompanhar o técnico do gás na vistoria', 0, 2, NULL, 0, NULL, 1);
 
 -- Keys of property 4: lent to a visitor and given back
 INSERT INTO TAB_CHV (CHV_ISN, IMO_ISN, CHV_QTD, STC_ISN, FIL_ISN, USU_ISN, PES_ISN, CLP_ISN, PES_ISN_OPE, CHV_DAT_SES, CHV_DAT_PRV_DEV, CHV_DAT_DEV, CHV_OBS) VALUES
