@@ -4,7 +4,7 @@
 // placeholders %VAR_NOME and %VAR_SENHAWEB take the person's name and web password.
 //
 // The dialog logs on to the agency's SMTP server once (with STARTTLS on port 587 when the
-// parameters ask for Google Apps mail, which is then required; otherwise whenever the
+// parameters ask for the hosted-mail switch (PR3_TIP_MAIL_GAPPS), which is then required; otherwise whenever the
 // server offers it) and sends every message of its one run over that session. A model
 // that carries the web password sends nothing on a workstation that cannot make one. The memo tells, person by person, what was sent, who has
 // no e-mail and what failed, and ends the run with a summary.
@@ -42,7 +42,7 @@ QVector<SubstituicaoEmail> fgMontaSubstituicoesEmail(const clPessoa &pessoa);
 QString fgSubstituiLinhaEmail(QString linha, const QVector<SubstituicaoEmail> &substituicoes);
 
 // The SMTP settings from the mail parameters and the private settings: port 587 with
-// STARTTLS required when Google Apps mail is on (20 s to connect), else the proxy port
+// STARTTLS required when the hosted-mail switch (PR3_TIP_MAIL_GAPPS) is on (20 s to connect), else the proxy port
 // (25 when it is 0), STARTTLS whenever the server offers it and the configured connect
 // time-out. The password is the private setting's, or PRM_DES_SEN_MAIL when that is empty;
 // it goes in clear to a server without STARTTLS only when mail/allow_plain_login is on.

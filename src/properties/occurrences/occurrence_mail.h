@@ -1,5 +1,5 @@
 #pragma once
-// The e-mail of an occurrence to its responsible person. With Google Apps mail on
+// The e-mail of an occurrence to its responsible person. With the hosted-mail switch (PR3_TIP_MAIL_GAPPS) on
 // (PR3_TIP_MAIL_GAPPS) the program sends it itself over SMTP: port 587, TLS required and
 // the server's certificate checked (a server that cannot start TLS fails the logon and
 // nothing is sent), an HTML body whose description is escaped. Otherwise the message is
@@ -20,7 +20,7 @@ SmtpMessage fgMontaMensagemOcorrencia(const TOcorrenciaImovel &ocorrencia);
 
 // ConectaServidorEmail and MontaEnviaMensagem: logs on, sends, logs off; then
 // "Email enviado com sucesso !!" or "Email não enviado !!". True when the message went.
-// The settings are the agency's mail settings with Google Apps mail (port 587, TLS required,
+// The settings are the agency's mail settings with the hosted-mail switch (PR3_TIP_MAIL_GAPPS) (port 587, TLS required,
 // 20 seconds to connect); the second form takes them from the caller.
 bool EnviaEmailResponsavel(const TOcorrenciaImovel &ocorrencia);
 bool EnviaEmailResponsavel(const TOcorrenciaImovel &ocorrencia, const SmtpSettings &configuracao);

@@ -7,8 +7,8 @@
 //
 //     fgAbreConsultaVirtualImovel(imoIsn, this);
 //
-// SMTP goes through SmtpSession with the agency's mail settings on port 587: with Google
-// Apps mail on, STARTTLS is required and the certificate checked; otherwise STARTTLS is
+// SMTP goes through SmtpSession with the agency's mail settings on port 587: with the
+// hosted-mail switch (PR3_TIP_MAIL_GAPPS) on, STARTTLS is required and the certificate checked; otherwise STARTTLS is
 // used whenever the server offers it, and a server without it gets no password unless
 // mail/allow_plain_login is on. The password never appears in a message or the log.
 

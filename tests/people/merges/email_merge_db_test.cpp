@@ -269,7 +269,7 @@ TEST_F(EmailMergeDbTest, AFailedLogonIsShownAndCanBeTriedAgain)
     EXPECT_FALSE(filho<QPushButton>("bbtEnviar")->isEnabled());
 }
 
-// With the agency's Google switch off the logon still uses STARTTLS when the server offers
+// With the agency's hosted-mail switch off the logon still uses STARTTLS when the server offers
 // it, so the password and the messages (which carry web passwords) never go in clear; a
 // server without it gets no password unless the private setting allows a plain logon.
 TEST_F(EmailMergeDbTest, WithTheSwitchOffOfferedTlsIsUsedAndAPasswordNeverGoesInClearUnlessAllowed)

@@ -90,7 +90,7 @@ protected:
         ca = std::make_unique<ScopedEnv>("ZORVAN_MAIL_CA_FILE", QFile::encodeName(servidor.caFile()).constData());
     }
 
-    // The agency's settings with Google Apps mail, aimed at the test server's port.
+    // The agency's settings with the hosted-mail switch (PR3_TIP_MAIL_GAPPS), aimed at the test server's port.
     SmtpSettings configuracao(int porta)
     {
         SmtpSettings s = fgConfiguracaoSmtpMalaDireta();
