@@ -142,8 +142,7 @@ void TFR_LOCIMO::criaLancadores()
     spbPreImpressos = botao("spbPreImpressos", QStringLiteral("Impressão de pré-impressos"),
                             QStyle::SP_FileDialogDetailedView, &TFR_LOCIMO::spbPreImpressosClick);
     spbExcelSimplificado = botao("spbExcelSimplificado",
-                                 QStringLiteral("Gerar arquivo texto com informações simplificadas para importação "
-                                                "pelo excel"),
+                                 QStringLiteral("Gerar arquivo texto com informações simplificadas para importação pelo excel"),
                                  QStyle::SP_FileDialogNewFolder, &TFR_LOCIMO::spbExcelSimplificadoClick);
     spbBDImoveisWeb = botao("spbBDImoveisWeb", QStringLiteral("Atualizar base de dados de imóveis para Internet"),
                             QStyle::SP_BrowserReload, &TFR_LOCIMO::spbBDImoveisWebClick);
