@@ -18,8 +18,11 @@
 #include <QAction>
 #include <QDesktopServices>
 #include <QDialogButtonBox>
+#include <QPushButton>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
+#include <QPixmap>
 #include <QStyle>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -44,6 +47,26 @@ void lancadorProtegido(const std::function<void()> &lanca)
 QString nomeFerramenta(const char *janela)
 {
     return QString::fromLatin1(janela);
+}
+
+// A portal feed's button face: the portal's initials on its colour.
+QIcon iconePortal(const QString &sigla, const QColor &cor)
+{
+    QPixmap face(24, 24);
+    face.fill(Qt::transparent);
+    QPainter pintor(&face);
+    pintor.setRenderHint(QPainter::Antialiasing);
+    pintor.setPen(Qt::NoPen);
+    pintor.setBrush(cor);
+    pintor.drawRoundedRect(QRectF(0.5, 3.5, 23, 17), 4, 4);
+    QFont fonte = pintor.font();
+    fonte.setBold(true);
+    fonte.setPixelSize(sigla.size() > 2 ? 8 : 10);
+    pintor.setFont(fonte);
+    pintor.setPen(Qt::white);
+    pintor.drawText(face.rect(), Qt::AlignCenter, sigla);
+    pintor.end();
+    return QIcon(face);
 }
 
 const QString kModuloImoveis = QStringLiteral("Imóveis");
@@ -98,6 +121,7 @@ TfrmOpcoesGeracaoImoveisWeb::TfrmOpcoesGeracaoImoveisWeb(QWidget *parent) : QDia
     v->addWidget(rdgOpcao);
     botoes = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     botoes->setObjectName(QStringLiteral("botoes"));
+    botoes->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancelar"));
     v->addWidget(botoes);
     connect(botoes, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(botoes, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -146,23 +170,26 @@ void TFR_LOCIMO::criaLancadores()
                                  QStyle::SP_FileDialogNewFolder, &TFR_LOCIMO::spbExcelSimplificadoClick);
     spbBDImoveisWeb = botao("spbBDImoveisWeb", QStringLiteral("Atualizar base de dados de imóveis para Internet"),
                             QStyle::SP_BrowserReload, &TFR_LOCIMO::spbBDImoveisWebClick);
-    const auto portal = [this](const char *nome, const QString &dica, const char *janela) {
+    const auto portal = [this](const char *nome, const QString &dica, const char *janela, const QString &sigla,
+                               const QColor &cor) {
         QToolButton *b = AdicionaBotaoTopo(nome, dica, QStyle::SP_ArrowUp);
+        b->setIcon(iconePortal(sigla, cor));
         connect(b, &QToolButton::clicked, this, [this, janela] { AbreAtualizacaoPortal(janela); });
         return b;
     };
-    spbZap = portal("spbZap", QStringLiteral("Atualização do XML de Integração com o ZAP"), ferramentasConsulta::Zap);
+    spbZap = portal("spbZap", QStringLiteral("Atualização do XML de Integração com o ZAP"), ferramentasConsulta::Zap,
+                    QStringLiteral("ZAP"), QColor(0xd9, 0x6b, 0x00));
     spbClassificados = portal("spbClassificados",
                               QStringLiteral("Atualização do XML de Integração com o Classificados do Diário"),
-                              ferramentasConsulta::ClassificadosDiario);
+                              ferramentasConsulta::ClassificadosDiario, QStringLiteral("DN"), QColor(0x1f, 0x5f, 0xa8));
     spbCasaAki = portal("spbCasaAki", QStringLiteral("Atualização do XML de Integração com o CASAAKI"),
-                        ferramentasConsulta::CasaAki);
+                        ferramentasConsulta::CasaAki, QStringLiteral("CA"), QColor(0x2e, 0x8b, 0x3e));
     spbImovelweb = portal("spbImovelweb", QStringLiteral("Atualização do XML de Integração com o Imovelweb"),
-                          ferramentasConsulta::Imovelweb);
+                          ferramentasConsulta::Imovelweb, QStringLiteral("IW"), QColor(0x8a, 0x2b, 0xb0));
     spbVivaReal = portal("spbVivaReal", QStringLiteral("Atualização do XML de Integração com o VivaReal"),
-                         ferramentasConsulta::VivaReal);
+                         ferramentasConsulta::VivaReal, QStringLiteral("VR"), QColor(0xc0, 0x28, 0x28));
     spbPovo = portal("spbPovo", QStringLiteral("Atualização do XML de Integração com O POVO"),
-                     ferramentasConsulta::Povo);
+                     ferramentasConsulta::Povo, QStringLiteral("OP"), QColor(0x44, 0x44, 0x44));
     // These three are enabled from the start and stay so.
     for (QToolButton *b : {spbImovelweb, spbVivaReal, spbPovo})
         b->setEnabled(true);
@@ -285,10 +312,10 @@ clImovel *TFR_LOCIMO::imovelSelecionado(bool avisa)
     return imovel;
 }
 
-PedidoAbreFerramentaImoveis TFR_LOCIMO::pedidoFerramenta(const clImovel *imovel) const
+PedidoAbreFerramentaImoveis TFR_LOCIMO::pedidoFerramenta(const clImovel *imovel)
 {
     PedidoAbreFerramentaImoveis p;
-    p.dono = const_cast<TFR_LOCIMO *>(this);
+    p.dono = this;
     p.arvore = trvImoveis;
     p.quantidade = stxNumRegistros->text().trimmed().toInt();
     p.chave = imovel ? imovel->Isn : 0;

@@ -13,7 +13,9 @@
 //
 // The result tree (trvImoveis) holds one node per property, each owning its clImovel
 // (fgImovelNo); the groups below the selected property are read when it is selected.
-// The tools read the tree through fgImoveisArvore and never change it.
+// The tools read the tree through fgImoveisArvore and never change it. The tool bar and the
+// tree's pop-up menu pmniImoveis launch them (launchers.cpp): the record tools through the
+// tool hand-over (property_tools.h) by window name, the exports and the web refresh directly.
 
 #include "core/forms/base_forms.h"
 #include "properties/search/search_statement.h"
@@ -312,7 +314,7 @@ private:
     // The property of the selected node; "Selecione um imóvel !!" when `avisa` and none is.
     clImovel *imovelSelecionado(bool avisa);
     // The hand-over's request: this window, the tree, its count and the property's key.
-    PedidoAbreFerramentaImoveis pedidoFerramenta(const clImovel *imovel) const;
+    PedidoAbreFerramentaImoveis pedidoFerramenta(const clImovel *imovel);
     QString legendaImovel(clImovel *imovel) const;
     void estadosSelecao(bool imovel);
 };
