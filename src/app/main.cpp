@@ -26,6 +26,7 @@
 #include "platform/ui/application_look.h"
 #include "properties/properties_registration.h"
 #include "properties/property_tools_registration.h"
+#include "properties/search_tools_registration.h"
 #include "platform/ui/messages.h"
 #include "sync/about_window.h"
 #include "sync/extract_accounts.h"
@@ -67,6 +68,7 @@ void registraJanelas()
     fgRegistraFerramentasPessoas();
     fgRegistraFerramentasImoveis();
     fgRegistraFerramentasLoteImoveis();
+    fgRegistraFerramentasConsultaImoveis();
     fgRegistraModuloContratos();
 }
 

@@ -186,6 +186,7 @@ PrivateSettings loadPrivateSettings()
     s.keepMergeData = !guardaMala.isEmpty() && guardaMala != u"0";
     s.webDatabase = value("paths/web_database", "ZORVAN_WEB_DATABASE", QString());
     s.webMysqlDatabase = value("web/mysql_database", "ZORVAN_WEB_MYSQL_DATABASE", QStringLiteral("vespran_locacao"));
+    s.mapUrl = value("web/map_url", "ZORVAN_MAP_URL", QString());
     s.nfseNamespace = value("nfse/namespace", "ZORVAN_NFSE_NAMESPACE", s.nfseNamespace);
     s.nfseUrl = value("nfse/url", "ZORVAN_NFSE_URL", s.nfseUrl);
     s.mailPassword = value("mail/password", "ZORVAN_MAIL_PASSWORD", QString());

@@ -28,6 +28,9 @@ struct PrivateSettings
     bool keepMergeData = false;                       // ZORVAN_KEEP_MERGE_DATA: keep the mail-merge data file after the merge
     QString webDatabase;                              // ZORVAN_WEB_DATABASE: the agency web-site database file
     QString webMysqlDatabase = QStringLiteral("vespran_locacao"); // ZORVAN_WEB_MYSQL_DATABASE: the web-site database on the MySQL server
+    // The map service's place page the property's street, number, city and state are
+    // appended to ("" : no map service).
+    QString mapUrl;                                   // ZORVAN_MAP_URL
     // The service-invoice (NFS-e) web service: its namespace and address, by default those
     // of its test environment.
     QString nfseNamespace = QStringLiteral("http://homologacao.ginfes.com.br");                  // ZORVAN_NFSE_NAMESPACE

@@ -27,6 +27,11 @@
 #include "platform/ui/mask_edit.h"
 #include "platform/ui/radio_group.h"
 #include "properties/handover/contract_pickers.h"
+#include "properties/exports/export_files.h"
+#include "properties/search/launchers.h"
+#include "properties/web/web_refresh.h"
+#include "core/lookups/lookups_addresses.h"
+#include "people/reservations/reservation_search.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,6 +39,7 @@
 #include <QRadioButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QFocusEvent>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -52,6 +58,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QUrl>
 #include <QUuid>
 #include <QVBoxLayout>
 
@@ -178,32 +185,10 @@ TFR_LOCIMO::TFR_LOCIMO(QWidget *owner) : TFR_LOC(owner)
     connect(trvImoveis, &QTreeWidget::itemClicked, this, &TFR_LOCIMO::trvImoveisClick);
     trvImoveis->installEventFilter(this);
 
-    // The tree's pop-up menu, shown for a node that carries an object.
-    pmnArvore = nomeado(new QMenu(this), "pmnArvore");
-    pmniEditar = nomeado(pmnArvore->addMenu(QStringLiteral("&Editar")), "pmniEditar");
-    pmniEditar->addAction(QString());
-    connect(pmniEditar, &QMenu::aboutToShow, this, &TFR_LOCIMO::pmniEditarClick);
-    pmniSuspenderImovel = nomeado(pmnArvore->addAction(QStringLiteral("Suspender Imóvel")), "pmniSuspenderImovel");
-    pmniReativarImovel = nomeado(pmnArvore->addAction(QStringLiteral("Reativar Imóvel")), "pmniReativarImovel");
-    connect(pmniSuspenderImovel, &QAction::triggered, this, &TFR_LOCIMO::pmniSuspenderImovelClick);
-    connect(pmniReativarImovel, &QAction::triggered, this, &TFR_LOCIMO::pmniReativarImovelClick);
-    trvImoveis->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(trvImoveis, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
-        if (fgObjetoNo(trvImoveis->itemAt(p)))
-            pmnArvore->popup(trvImoveis->viewport()->mapToGlobal(p));
-    });
     MostraPainelSelecao(false);
-
-    spbMalaDireta = AdicionaBotaoTopo("spbMalaDireta", QStringLiteral("Gerar mala direta para os imóveis da consulta"),
-                                      QStyle::SP_FileDialogListView);
-    connect(spbMalaDireta, &QToolButton::clicked, this, &TFR_LOCIMO::spbMalaDiretaClick);
-    spbSuspenderImovel = AdicionaBotaoTopo("spbSuspenderImovel", QStringLiteral("Suspender Imóvel"),
-                                           QStyle::SP_MediaPause);
-    spbReativarImovel = AdicionaBotaoTopo("spbReativarImovel", QStringLiteral("Reativar Imóvel"),
-                                          QStyle::SP_MediaPlay);
-    connect(spbSuspenderImovel, &QToolButton::clicked, this, &TFR_LOCIMO::pmniSuspenderImovelClick);
-    connect(spbReativarImovel, &QToolButton::clicked, this, &TFR_LOCIMO::pmniReativarImovelClick);
+    criaLancadores();
     estadosSuspensao(false, false);
+    estadosSelecao(false);
 
     fgGaranteIconesTipos();
     PN_PAR->setEnabled(false);
@@ -1012,12 +997,16 @@ void TFR_LOCIMO::limpaFiltro(QLineEdit *edit)
 
 // ---- keys -------------------------------------------------------------------------------
 
+QList<QLineEdit *> TFR_LOCIMO::editoresFiltro() const
+{
+    return {edProprietario, edInquilino, edFiador, edContratoAdministracao, edContratoLocacao, edCondominio};
+}
+
 bool TFR_LOCIMO::FormKeyDown(QKeyEvent *e)
 {
     const bool ctrl = e->modifiers() & Qt::ControlModifier;
     if (ctrl && (e->key() == Qt::Key_L || e->key() == Qt::Key_D)) {
-        for (QLineEdit *edit : {edProprietario, edInquilino, edFiador, edContratoAdministracao, edContratoLocacao,
-                                edCondominio}) {
+        for (QLineEdit *edit : editoresFiltro()) {
             if (!edit->hasFocus())
                 continue;
             const auto botoes = m_botoesFiltro.value(edit);
@@ -1035,6 +1024,16 @@ bool TFR_LOCIMO::eventFilter(QObject *watched, QEvent *e)
 {
     if (watched == trvImoveis && e->type() == QEvent::KeyRelease)
         trvImoveisClick();   // trvImoveisKeyUp: the suspension buttons follow the keyboard too
+    if (e->type() == QEvent::ShortcutOverride) {
+        // Ctrl+L and Ctrl+D belong to the filter edit that has the focus (FormKeyDown), to
+        // the pop-up menu's items elsewhere.
+        auto *k = static_cast<QKeyEvent *>(e);
+        const bool teclaFiltro = (k->modifiers() & Qt::ControlModifier) && (k->key() == Qt::Key_L || k->key() == Qt::Key_D);
+        if (teclaFiltro && editoresFiltro().contains(qobject_cast<QLineEdit *>(watched))) {
+            e->accept();
+            return true;
+        }
+    }
     if (e->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(e);
         const QString t = k->text();
@@ -1113,9 +1112,30 @@ void TFR_LOCIMO::HabilitaBotoes()
         return;   // still being built
     const bool temLinhas = QR_LOC.active() && !QR_LOC.isEmpty();
     BT_OK->setEnabled(temLinhas && PN_BOT->isVisible());
-    if (spbMalaDireta)
-        spbMalaDireta->setEnabled(temLinhas);
     BT_ENV->setEnabled(temLinhas && PN_BOT->isVisible());
+    if (spbMalaDireta) {
+        // The launchers of a result; the history buttons follow the selection instead.
+        for (QToolButton *b : {spbMalaDireta, spbConsultaVirtual, spbCroqui, spbBDImoveisWeb, spbZap, spbCasaAki,
+                               spbClassificados, spbDocumentos, spbGoogleMaps, spbHistoricoSuspensao, spbLancamentos,
+                               spbOcorrencias, spbExcelSimplificado})
+            b->setEnabled(temLinhas);
+        for (QAction *a : {pmniGerarMalaDireta, pmniConsultaVirtual, pmniCroqui, pmniBDImoveisWeb, pmniZap,
+                           pmniLugarCerto, pmniDocumentos, pmniGoogleMaps, pmniHistoricoSuspensao, pmniLancamentos,
+                           pmniOcorrencias, pmniExcel, pmniArquivoIptu, pmniRelIncIPTU, pmniGerarArqImplance})
+            a->setEnabled(temLinhas);
+        pmniImprimir->setEnabled(BT_IMP->isEnabled());
+        pmniExcluir->setEnabled(BT_EXC->isEnabled());
+        const bool preImpressos = temLinhas && !spbPreImpressos->isHidden();
+        spbPreImpressos->setEnabled(preImpressos);
+        pmniPreImpressos->setEnabled(preImpressos);
+        if (QR_LOC.active()) {
+            // After every search.
+            for (QAction *a : {pmniArquivoCsv, pmni1line}) {
+                a->setVisible(true);
+                a->setEnabled(true);
+            }
+        }
+    }
     if (!temLinhas)
         stxNumRegistros->setText(QStringLiteral("000000"));
 }
@@ -1191,8 +1211,11 @@ clImovel *TFR_LOCIMO::ObjetoNo(const QTreeWidgetItem *no) const
 void TFR_LOCIMO::trvImoveisChange()
 {
     QTreeWidgetItem *no = trvImoveis->currentItem();
-    if (!no || no->parent() || m_limpandoArvore)
+    if (!no || no->parent() || m_limpandoArvore) {
+        estadosSelecao(false);
         return;
+    }
+    estadosSelecao(true);
     clImovel *imovel = fgImovelNo(no);
     if (!imovel || !QR_LOC.active() || !QR_LOC.locate(QStringLiteral("IMO_ISN"), imovel->Isn))
         return;

@@ -13,10 +13,13 @@
 //
 // The result tree (trvImoveis) holds one node per property, each owning its clImovel
 // (fgImovelNo); the groups below the selected property are read when it is selected.
-// The tools read the tree through fgImoveisArvore and never change it.
+// The tools read the tree through fgImoveisArvore and never change it. The tool bar and the
+// tree's pop-up menu pmniImoveis launch them (launchers.cpp): the record tools through the
+// tool hand-over (property_tools.h) by window name, the exports and the web refresh directly.
 
 #include "core/forms/base_forms.h"
 #include "properties/search/search_statement.h"
+#include "properties/tools/property_tools.h"
 #include "properties/tree/result_tree.h"
 #include "properties/tree/sent_property.h"
 
@@ -60,10 +63,56 @@ public:
     QToolButton *spbMalaDireta = nullptr;   // the mail merge of the properties listed
     QToolButton *spbSuspenderImovel = nullptr;
     QToolButton *spbReativarImovel = nullptr;
-    QMenu *pmnArvore = nullptr;             // the tree's pop-up menu
+    // The tool bar's launchers (hints in the constructor).
+    QToolButton *spbHistoricoImovel = nullptr;
+    QToolButton *spbHistoricoChaves = nullptr;
+    QToolButton *spbHistoricoSuspensao = nullptr;
+    QToolButton *spbConsultaVirtual = nullptr;
+    QToolButton *spbCroqui = nullptr;
+    QToolButton *spbOcorrencias = nullptr;
+    QToolButton *spbDocumentos = nullptr;
+    QToolButton *spbCondominio = nullptr;
+    QToolButton *spbLancamentos = nullptr;
+    QToolButton *spbGoogleMaps = nullptr;
+    QToolButton *spbPreImpressos = nullptr;
+    QToolButton *spbExcelSimplificado = nullptr;
+    QToolButton *spbBDImoveisWeb = nullptr;
+    QToolButton *spbZap = nullptr;
+    QToolButton *spbClassificados = nullptr;
+    QToolButton *spbCasaAki = nullptr;
+    QToolButton *spbImovelweb = nullptr;
+    QToolButton *spbVivaReal = nullptr;
+    QToolButton *spbPovo = nullptr;
+
+    QMenu *pmniImoveis = nullptr;           // the tree's pop-up menu
     QMenu *pmniEditar = nullptr;            // its "&Editar" submenu
+    QAction *pmniNovo = nullptr;
+    QAction *pmniExcluir = nullptr;
     QAction *pmniSuspenderImovel = nullptr;
     QAction *pmniReativarImovel = nullptr;
+    QAction *pmniHistorico = nullptr;
+    QAction *pmniHistoricoChaves = nullptr;
+    QAction *pmniHistoricoSuspensao = nullptr;
+    QAction *pmniConsultaVirtual = nullptr;
+    QAction *pmniCroqui = nullptr;
+    QAction *pmniOcorrencias = nullptr;
+    QAction *pmniDocumentos = nullptr;
+    QAction *pmniCondominio = nullptr;
+    QAction *pmniLancamentos = nullptr;
+    QAction *pmniGerarMalaDireta = nullptr;
+    QAction *pmniGoogleMaps = nullptr;
+    QAction *pmniImprimir = nullptr;
+    QAction *pmniPreImpressos = nullptr;
+    QAction *pmniExcel = nullptr;
+    QAction *pmniArquivoIptu = nullptr;
+    QAction *pmniArquivoCsv = nullptr;
+    QAction *pmniBDImoveisWeb = nullptr;
+    QAction *pmniZap = nullptr;
+    QAction *pmniLugarCerto = nullptr;
+    QAction *pmni1line = nullptr;
+    QAction *pmniRelIncIPTU = nullptr;
+    QAction *pmniGerarArqImplance = nullptr;
+    QAction *pmniConsultarReservas = nullptr;
 
     // "por Localização"
     QComboBox *cbbPais = nullptr;
@@ -215,6 +264,29 @@ public Q_SLOTS:
     void pmniEditarClick();
     void pmniSuspenderImovelClick();
     void pmniReativarImovelClick();
+    // The launchers of the tool bar and the pop-up menu.
+    void BT_IMPClick() override;
+    void spbHistoricoImovelClick();
+    void spbHistoricoChavesClick();
+    void spbHistoricoSuspensaoClick();
+    void spbConsultaVirtualClick();
+    void spbCroquiClick();
+    void spbOcorrenciasClick();
+    void spbDocumentosClick();
+    void spbCondominioClick();
+    void spbLancamentosClick();
+    void spbGoogleMapsClick();
+    void spbPreImpressosClick();
+    void spbExcelSimplificadoClick();
+    void pmniExcelClick();
+    void pmniArquivoIptuClick();
+    void pmniArquivoCsvClick();
+    void spbBDImoveisWebClick();
+    void spbRelIncIPTUClick();
+    void spbGerarArqImplanceClick();
+    void spbconsultarReservasClick();
+    // A portal feed: its window gets the tree and the count.
+    void AbreAtualizacaoPortal(const char *janela);
 
 protected:
     bool FormKeyDown(QKeyEvent *e) override;
@@ -229,6 +301,8 @@ private:
     void limpaFiltro(QLineEdit *edit);
     void situacaoRenovar(bool marcado);
     QList<MaskEdit *> editoresData() const;
+    // The six edits whose search and clear buttons answer Ctrl+L and Ctrl+D.
+    QList<QLineEdit *> editoresFiltro() const;
 
     QHash<QLineEdit *, QPair<QToolButton *, QToolButton *>> m_botoesFiltro;   // search, clear
     QHash<QObject *, QString> m_teclasAceitas;
@@ -236,6 +310,13 @@ private:
     bool m_limpandoArvore = false;   // set while the tree is emptied: selection changes wait
     void LiberaNosArvore();
     void estadosSuspensao(bool suspender, bool reativar);
+    void criaLancadores();
+    // The property of the selected node; "Selecione um imóvel !!" when `avisa` and none is.
+    clImovel *imovelSelecionado(bool avisa);
+    // The hand-over's request: this window, the tree, its count and the property's key.
+    PedidoAbreFerramentaImoveis pedidoFerramenta(const clImovel *imovel);
+    QString legendaImovel(clImovel *imovel) const;
+    void estadosSelecao(bool imovel);
 };
 
 // The property search open now, if any.

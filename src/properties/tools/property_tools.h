@@ -22,8 +22,12 @@
 // selected property's key and a mode some tools take.
 struct PedidoAbreFerramentaImoveis : PedidoFerramentaImoveis
 {
-    int chave = 0;      // the selected property (0: none)
+    int chave = 0;      // the selected property (0: none), or the record the tool opens
     int modo = 0;       // a tool's mode
+    QString legenda;    // the selected property's caption or address, as the tool shows it
+    // The adjustment period of the search's "Datas" page, as typed (the print options).
+    QString inicioReajuste;
+    QString fimReajuste;
 };
 
 // The opener answers whether the tool stored something.
