@@ -1,12 +1,17 @@
 #include "properties/search_tools_registration.h"
 
+#include "core/forms/base_forms.h"
 #include "core/forms/record_dialog.h"
 #include "properties/documents/documents.h"
 #include "properties/groups/condominium_window.h"
 #include "properties/histories/keys_history.h"
 #include "properties/histories/property_history.h"
 #include "properties/histories/suspension_windows.h"
+#include "properties/occurrences/occurrence_windows.h"
+#include "properties/photomail/photo_mail.h"
 #include "properties/photos/sketch.h"
+#include "properties/reports/iptu_options.h"
+#include "properties/reports/report_chooser.h"
 #include "properties/search/launchers.h"
 #include "properties/tools/property_tools.h"
 
@@ -51,6 +56,24 @@ void fgRegistraFerramentasConsultaImoveis()
         janela.DefineDescricao(p.legenda);
         janela.TipoVinculo = kVinculoImovel;
         janela.exec();
+        return false;
+    });
+    registra(ferramentasConsulta::Ocorrencias, [](const PedidoAbreFerramentaImoveis &p) {
+        fgAbreControleOcorrenciasImovel(p.dono, p.chave, p.legenda);
+        return false;
+    });
+    registra(ferramentasConsulta::ConsultaVirtual, [](const PedidoAbreFerramentaImoveis &p) {
+        fgAbreConsultaVirtualImovel(p.chave, p.dono);
+        return false;
+    });
+    // The chooser reads the search's filters and adjustment period from the search window.
+    registra(ferramentasConsulta::OpcaoImpressao, [](const PedidoAbreFerramentaImoveis &p) {
+        auto *busca = dynamic_cast<TFR_LOC *>(p.dono);
+        fgImprimeConsultaImoveis(p.dono, busca ? &busca->QR_LOC : nullptr, p.arvore);
+        return false;
+    });
+    registra(ferramentasConsulta::OpcaoRelIPTU, [](const PedidoAbreFerramentaImoveis &p) {
+        fgImprimeRelatorioIPTU(p.dono, p.arvore);
         return false;
     });
     registra(ferramentasConsulta::Condominio, [](const PedidoAbreFerramentaImoveis &p) {

@@ -85,30 +85,6 @@ QString fgUrlMapaImovel(const QString &base, const QString &logradouro, const QS
     return base.trimmed() + parte(logradouro) + u',' + parte(numero) + u',' + parte(cidade) + u',' + parte(uf);
 }
 
-bool fgAbreControleOcorrenciasImovel(const PedidoAbreFerramentaImoveis &pedido)
-{
-    return fgAbreFerramentaImoveis(QString::fromLatin1(ferramentasConsulta::Ocorrencias),
-                                   QStringLiteral("Ocorrências de Imóveis"), pedido);
-}
-
-bool fgAbreConsultaVirtual(const PedidoAbreFerramentaImoveis &pedido)
-{
-    return fgAbreFerramentaImoveis(QString::fromLatin1(ferramentasConsulta::ConsultaVirtual),
-                                   QStringLiteral("Consulta Virtual"), pedido);
-}
-
-bool fgAbreOpcaoImpressao(const PedidoAbreFerramentaImoveis &pedido)
-{
-    return fgAbreFerramentaImoveis(QString::fromLatin1(ferramentasConsulta::OpcaoImpressao),
-                                   QStringLiteral("Relatórios de Imóveis"), pedido);
-}
-
-bool fgAbreOpcaoRelIPTU(const PedidoAbreFerramentaImoveis &pedido)
-{
-    return fgAbreFerramentaImoveis(QString::fromLatin1(ferramentasConsulta::OpcaoRelIPTU),
-                                   QStringLiteral("Relatórios de Imóveis"), pedido);
-}
-
 TfrmOpcoesGeracaoImoveisWeb::TfrmOpcoesGeracaoImoveisWeb(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmOpcoesGeracaoImoveisWeb"));
@@ -373,7 +349,7 @@ void TFR_LOCIMO::spbConsultaVirtualClick()
             return;
         PedidoAbreFerramentaImoveis p = pedidoFerramenta(imovel);
         p.legenda = fgPegaEnderecoImovel(imovel->Isn, true);
-        fgAbreConsultaVirtual(p);
+        fgAbreFerramentaImoveis(nomeFerramenta(ferramentasConsulta::ConsultaVirtual), kModuloImoveis, p);
     });
 }
 
@@ -398,7 +374,7 @@ void TFR_LOCIMO::spbOcorrenciasClick()
             return;
         PedidoAbreFerramentaImoveis p = pedidoFerramenta(imovel);
         p.legenda = legendaImovel(imovel);
-        fgAbreControleOcorrenciasImovel(p);
+        fgAbreFerramentaImoveis(nomeFerramenta(ferramentasConsulta::Ocorrencias), kModuloImoveis, p);
     });
 }
 
@@ -467,13 +443,16 @@ void TFR_LOCIMO::BT_IMPClick()
         PedidoAbreFerramentaImoveis p = pedidoFerramenta(nullptr);
         p.inicioReajuste = medDataIniReaj->text();
         p.fimReajuste = medDataFimReaj->text();
-        fgAbreOpcaoImpressao(p);
+        fgAbreFerramentaImoveis(nomeFerramenta(ferramentasConsulta::OpcaoImpressao), kModuloImoveis, p);
     });
 }
 
 void TFR_LOCIMO::spbRelIncIPTUClick()
 {
-    lancadorProtegido([this] { fgAbreOpcaoRelIPTU(pedidoFerramenta(nullptr)); });
+    lancadorProtegido([this] {
+        fgAbreFerramentaImoveis(nomeFerramenta(ferramentasConsulta::OpcaoRelIPTU), kModuloImoveis,
+                                pedidoFerramenta(nullptr));
+    });
 }
 
 void TFR_LOCIMO::spbPreImpressosClick()

@@ -50,20 +50,6 @@ inline constexpr const char *Povo = "TfrmAtualizacaoPOVO";
 inline constexpr const char *UmLine = "TfrmAtualizacao1line";
 } // namespace ferramentasConsulta
 
-// ---- Tools whose windows live in other parts of the program -------------------------
-// Each of these is opened through this one function, under its window name: the tool's
-// registration (fgRegistraFerramentaImoveis with that name) is all that joins the window.
-// Until then the user reads that its module is not available.
-
-// "Controle de Ocorrências do Imóvel": the key, and the caption for its stxImovel.
-bool fgAbreControleOcorrenciasImovel(const PedidoAbreFerramentaImoveis &pedido);
-// The photos by e-mail: the address for its stxImovel, the key for its Tag.
-bool fgAbreConsultaVirtual(const PedidoAbreFerramentaImoveis &pedido);
-// The report chooser: the adjustment period's two texts.
-bool fgAbreOpcaoImpressao(const PedidoAbreFerramentaImoveis &pedido);
-// The IPTU report's model choice, then the report of the tree with its count.
-bool fgAbreOpcaoRelIPTU(const PedidoAbreFerramentaImoveis &pedido);
-
 // "Opção de Processamento": which web data the refresh writes.
 class TfrmOpcoesGeracaoImoveisWeb : public QDialog
 {

@@ -4,7 +4,13 @@
 #include "report_tree_fixture.h"
 
 #include "core/dialogs/progress_dialog.h"
+#include "properties/reports/iptu_options.h"
 #include "properties/reports/iptu_reports.h"
+#include "platform/ui/radio_group.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QPushButton>
 
 #include <QTimer>
 
@@ -98,6 +104,61 @@ TEST_F(IptuReportsDbTest, ModelTwoByOwnerInByteOrder)
     TfrmRelImoIPTUMod2 arvoreOrdem;
     arvoreOrdem.ArvoreImoveis = &arvore;
     EXPECT_EQ(textosDetalhe(arvoreOrdem.Paginas()).at(0), QStringLiteral("abel"));
+}
+
+// Runs `acao` on the next modal window once it is on screen.
+void naJanelaModal(std::function<void(QWidget *)> acao)
+{
+    QTimer::singleShot(10, [acao] {
+        QWidget *w = QApplication::activeModalWidget();
+        if (w && w->isVisible())
+            acao(w);
+        else
+            naJanelaModal(acao);
+    });
+}
+
+TEST_F(IptuReportsDbTest, TheToolBarsOptionsPreviewTheChosenModelOverTheProperties)
+{
+    imovelDe(1, QStringLiteral("ANA"));
+    imovelDe(2, QStringLiteral("BIA"));
+    abreGrupos(0);
+    TfrmOpcaoRelIPTU opcoes;
+    EXPECT_EQ(opcoes.windowTitle(), QStringLiteral("Opções de Relatório"));
+    EXPECT_EQ(opcoes.rdgModelo->title(), QStringLiteral("Escolha o modelo do relatório"));
+    EXPECT_EQ(opcoes.rdgModelo->itemIndex(), 0);
+    EXPECT_EQ(opcoes.BT_FEC->text(), QStringLiteral("&Fechar"));
+
+    QString previsto;
+    naJanelaModal([&](QWidget *dialogo) {
+        auto *o = qobject_cast<TfrmOpcaoRelIPTU *>(dialogo);
+        ASSERT_NE(o, nullptr);
+        o->rdgModelo->setItemIndex(1);
+        naJanelaModal([&](QWidget *preview) {
+            previsto = preview->windowTitle();
+            preview->close();
+        });
+        o->BT_OK->click();
+    });
+    fgImprimeRelatorioIPTU(nullptr, &arvore);
+    EXPECT_TRUE(previsto.contains(QStringLiteral("IPTU - Modelo 2"))) << previsto.toStdString();
+
+    // "&Fechar" makes no report.
+    bool outraJanela = false;
+    naJanelaModal([&](QWidget *dialogo) {
+        QTimer::singleShot(300, [&] {
+            if (QWidget *w = QApplication::activeModalWidget()) {
+                outraJanela = true;
+                w->close();
+            }
+        });
+        qobject_cast<TfrmOpcaoRelIPTU *>(dialogo)->BT_FEC->click();
+    });
+    fgImprimeRelatorioIPTU(nullptr, &arvore);
+    QEventLoop laco;
+    QTimer::singleShot(400, &laco, &QEventLoop::quit);
+    laco.exec();
+    EXPECT_FALSE(outraJanela);
 }
 
 TEST_F(IptuReportsDbTest, CancellingTheOwnerSortFails)

@@ -310,10 +310,7 @@ TEST_F(LaunchersDbTest, AToolNotPartOfThisProgramSaysItsModuleIsNotAvailable)
         std::function<void()> lanca;
         const char *modulo;
     } casos[] = {
-        {fc::Ocorrencias, [this] { window->spbOcorrencias->click(); }, "Ocorrências de Imóveis"},
-        {fc::ConsultaVirtual, [this] { window->spbConsultaVirtual->click(); }, "Consulta Virtual"},
-        {fc::OpcaoImpressao, [this] { window->BT_IMP->click(); }, "Relatórios de Imóveis"},
-        {fc::OpcaoRelIPTU, [this] { window->pmniRelIncIPTU->trigger(); }, "Relatórios de Imóveis"},
+        {fc::Ocorrencias, [this] { window->spbOcorrencias->click(); }, "Imóveis"},
         {fc::VivaReal, [this] { window->spbVivaReal->click(); }, "Integração com Portais"},
     };
     seleciona(Selecao::Imovel);
@@ -682,6 +679,10 @@ TEST_F(LaunchersDbTest, TheRegisteredToolsGetWhatTheSearchHandsOver)
         {[this] { window->spbHistoricoChaves->click(); }, "TFrmHistoricodeChavesImovel", [](QWidget *) {}},
         {[this] { window->spbHistoricoImovel->click(); }, "TfrmHistoricoImovel", [](QWidget *) {}},
         {[this] { window->spbDocumentos->click(); }, "TfrmControleDocumentos", [](QWidget *) {}},
+        {[this] { window->spbOcorrencias->click(); }, "TfrmControleOcorrenciasImovel", [](QWidget *) {}},
+        {[this] { window->spbConsultaVirtual->click(); }, "Tfrmconsultavirtual", [](QWidget *) {}},
+        {[this] { window->BT_IMP->click(); }, "TfrmOpcaoImpressao", [](QWidget *) {}},
+        {[this] { window->pmniRelIncIPTU->trigger(); }, "TfrmOpcaoRelIPTU", [](QWidget *) {}},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.classe);
