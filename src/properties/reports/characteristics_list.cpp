@@ -153,17 +153,3 @@ bool TfrmRelImoSimplificadoCarac::ExportaPdf(const QString &caminho)
     prepara(r);
     return r.relatorio.exportPdf(caminho);
 }
-
-void fgImprimeImoveisCaracteristicas(QWidget *dono, const QTreeWidget *ArvoreImoveis)
-{
-    TfrmRelImoSimplificadoCarac r;
-    for (const clImovel *i : fgImoveisArvore(ArvoreImoveis))
-        r.Imoveis << i;
-    r.Total = fgFormataZerosEsquerda(r.Imoveis.size(), 6);
-    try {
-        r.Preview(dono);
-    } catch (const std::exception &e) {
-        fgGravaLog(fgCarimbo() + QStringLiteral(" Erro imprimindo relatório de imóveis .. ") + QString::fromUtf8(e.what()));
-        fgMostraMensagem(QStringLiteral("Erro imprimindo relatório de imóveis .."), QStringLiteral("Erro !!"), 4);
-    }
-}

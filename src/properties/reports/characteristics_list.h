@@ -48,6 +48,3 @@ private:
     ImagemRelatorio m_logo;
 };
 
-// The chooser's entry for index 9: previews the list over the result tree, with the node
-// count as total.
-void fgImprimeImoveisCaracteristicas(QWidget *dono, const QTreeWidget *ArvoreImoveis);

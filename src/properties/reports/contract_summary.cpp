@@ -363,16 +363,3 @@ bool TFrmrelresumocontratos::ExportaPdf(const QString &caminho)
     prepara(r);
     return r.relatorio.exportPdf(caminho);
 }
-
-void fgImprimeResumoContratos(QWidget *dono, const QTreeWidget *ArvoreImoveis)
-{
-    TFrmrelresumocontratos r;
-    for (const clImovel *i : fgImoveisArvore(ArvoreImoveis))
-        r.Imoveis << i;
-    try {
-        r.Preview(dono);
-    } catch (const std::exception &e) {
-        fgGravaLog(fgCarimbo() + QStringLiteral(" Erro imprimindo resumo de contratos .. ") + erroResumo(e));
-        fgMostraMensagem(QStringLiteral("Erro imprimindo resumo de contratos .."), QStringLiteral("Erro !!"), 4);
-    }
-}

@@ -78,5 +78,3 @@ private:
     ImagemRelatorio m_logo;
 };
 
-// The chooser's entry for index 15: previews the summary over the result tree.
-void fgImprimeResumoContratos(QWidget *dono, const QTreeWidget *ArvoreImoveis);

@@ -343,7 +343,7 @@ void Tfrmvistoriasrelat::linhaCarac(RelatorioBlocos &r, const QString &numero, c
     const double w = r.largura();
     Bloco &b = r.novoBloco(5);
     if (!numero.isEmpty())
-        b.texto({recuo, 0, recuo > 0 ? 24 : 14, 5}, numero, recuo > 0 ? Qt::AlignRight | Qt::AlignVCenter
+        b.texto({recuo, 0, recuo > 0 ? 24.0 : 14.0, 5}, numero, recuo > 0 ? Qt::AlignRight | Qt::AlignVCenter
                                                                         : Qt::AlignLeft | Qt::AlignVCenter);
     if (!nome.isEmpty())
         b.texto({recuo > 0 ? recuo + 26 : 15, 0, 70 - (recuo > 0 ? recuo + 11 : 0), 5}, nome);
@@ -611,23 +611,4 @@ bool Tfrmvistoriasrelat::ExportaPdf(const QString &caminho)
     RelatorioBlocos r;
     prepara(r);
     return r.relatorio.exportPdf(caminho);
-}
-
-void fgImprimeRelatorioVistoria(QWidget *dono, DataSet *QR_LOC, const OpcoesRelatorioVistoria &opcoes)
-{
-    Tfrmvistoriasrelat r;
-    r.TipoRelatorio = opcoes.TipoRelatorio;
-    r.ImprimeCaracteristicas = opcoes.ImprimeCaracteristicas;
-    r.ImprimeObservacoes = opcoes.ImprimeObservacoes;
-    r.ImprimeImagens = opcoes.ImprimeImagens;
-    r.ImprimeProprietario = opcoes.ImprimeProprietario;
-    r.OmiteNaoPreenchidas = opcoes.OmiteNaoPreenchidas;
-    r.DeclaracaoProprietario = opcoes.DeclaracaoProprietario;
-    r.QR_LOC = QR_LOC;
-    try {
-        r.Preview(dono);
-    } catch (const std::exception &e) {
-        fgGravaLog(fgCarimbo() + QStringLiteral(" Erro imprimindo relatório de imóveis .. ") + QString::fromUtf8(e.what()));
-        fgMostraMensagem(QStringLiteral("Erro imprimindo relatório de imóveis .."), QStringLiteral("Erro !!"), 4);
-    }
 }

@@ -116,16 +116,3 @@ private:
     ImagemRelatorio m_logo;
     int m_paginaImovel = 1;
 };
-
-// The chooser's entry for indexes 0, 1 and 2: previews the report over the search result.
-struct OpcoesRelatorioVistoria
-{
-    int TipoRelatorio = 0;
-    bool ImprimeCaracteristicas = false;
-    bool ImprimeObservacoes = false;
-    bool ImprimeImagens = false;
-    bool ImprimeProprietario = false;
-    bool OmiteNaoPreenchidas = false;
-    bool DeclaracaoProprietario = false;
-};
-void fgImprimeRelatorioVistoria(QWidget *dono, DataSet *QR_LOC, const OpcoesRelatorioVistoria &opcoes);

@@ -202,20 +202,3 @@ bool TfrmRelFichaArvore::ExportaPdf(const QString &caminho)
     prepara(r);
     return r.relatorio.exportPdf(caminho);
 }
-
-void fgImprimeFichaImovel(QWidget *dono, DataSet *QR_LOC, bool modelo3, bool omiteNaoPreenchidas, bool imprimeProprietario,
-                          bool imprimeObservacoes)
-{
-    std::unique_ptr<TfrmRelFichaArvore> ficha = modelo3 ? std::make_unique<TfrmRelFichaModeloPredial>()
-                                                        : std::make_unique<TfrmRelFichaArvore>();
-    ficha->OmiteNaoPreenchidas = omiteNaoPreenchidas;
-    ficha->ImprimeProprietario = imprimeProprietario;
-    ficha->ImprimeObservacoes = imprimeObservacoes;
-    ficha->QR_LOC = QR_LOC;
-    try {
-        ficha->Preview(dono);
-    } catch (const std::exception &e) {
-        fgGravaLog(fgCarimbo() + QStringLiteral(" Erro imprimindo ficha do imóvel .. ") + QString::fromUtf8(e.what()));
-        fgMostraMensagem(QStringLiteral("Erro imprimindo ficha do imóvel .."), QStringLiteral("Erro !!"), 4);
-    }
-}

@@ -57,7 +57,3 @@ public:
     TfrmRelFichaModeloPredial() : TfrmRelFichaArvore(true) {}
 };
 
-// The chooser's entry for indexes 5 (complete sheet) and 6 (model 3): previews the sheets
-// over the search result.
-void fgImprimeFichaImovel(QWidget *dono, DataSet *QR_LOC, bool modelo3, bool omiteNaoPreenchidas,
-                          bool imprimeProprietario, bool imprimeObservacoes);
