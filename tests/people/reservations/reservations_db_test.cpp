@@ -197,7 +197,7 @@ TEST_F(ReservationsDbTest, EachMissingOrPastValueIsRefusedWithItsMessageAndNothi
     for (const auto &caso : casos) {
         SCOPED_TRACE(caso.what);
         recorder->clear();
-        auto janela = novaReserva(agora.addSecs(60));
+        auto janela = novaReserva(agora.addSecs(120));
         if (caso.prepara.target_type() != typeid(void))
             caso.prepara(*janela, agora);
         EXPECT_FALSE(janela->GravaReserva());
@@ -210,9 +210,11 @@ TEST_F(ReservationsDbTest, EachMissingOrPastValueIsRefusedWithItsMessageAndNothi
     EXPECT_TRUE(logText().contains(QStringLiteral("Informe o nome do interessado !! Operation aborted")));
 }
 
+// The validity is typed to the minute: two minutes ahead keeps at least one minute in hand
+// on a slow machine, so the window checks a validity that is still ahead.
 TEST_F(ReservationsDbTest, AValidityOneMinuteAheadIsAccepted)
 {
-    auto janela = novaReserva(agora.addSecs(60));
+    auto janela = novaReserva(agora.addSecs(120));
     janela->btnOK->click();
     EXPECT_TRUE(recorder->empty());
     EXPECT_EQ(janela->result(), QDialog::Accepted);
