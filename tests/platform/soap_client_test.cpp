@@ -108,6 +108,24 @@ TEST(SoapClientTest, AnAnswerIsReadAsATreeOfElements)
     EXPECT_THROW(SoapClient::readResultElement("<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\">"
                                                "<s:Body><OpResponse><return><a>1</a>"),
                  SoapError);
+    // A broken answer is an error for the text result too, never an empty result.
+    for (const char *broken : {"<s:Body><OpResponse>", "<s:Body><OpResponse><x:return>1</x:return>"})
+        EXPECT_THROW(SoapClient::readResult(QByteArray("<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\">")
+                                            + broken),
+                     SoapError)
+            << broken;
+}
+
+TEST(SoapClientTest, AnAnswerNestedBeyondAnyServicesIsRefused)
+{
+    QByteArray fundo;
+    for (int i = 0; i < 100; ++i)
+        fundo += "<e>";
+    for (int i = 0; i < 100; ++i)
+        fundo += "</e>";
+    EXPECT_THROW(SoapClient::readResultElement("<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\">"
+                                               "<s:Body><R>" + fundo + "</R></s:Body></s:Envelope>"),
+                 SoapError);
 }
 
 TEST(SoapClientTest, TheSoapActionAndCharsetFollowTheEndpoint)

@@ -82,16 +82,27 @@ bool entraNoResultado(QXmlStreamReader &xml)
             }
             falha(QStringLiteral("O serviço recusou a chamada: ") + texto);
         }
-        // The response element; its first element holds the result.
-        return xml.readNextStartElement();
+        // The response element; its first element holds the result. An answer cut or
+        // broken there is an error, not an empty result.
+        if (xml.readNextStartElement())
+            return true;
+        if (xml.hasError())
+            falha(QStringLiteral("Resposta do serviço ilegível: ") + xml.errorString());
+        return false;
     }
     falha(xml.hasError() ? QStringLiteral("Resposta do serviço ilegível: ") + xml.errorString()
                          : QStringLiteral("A resposta do serviço não tem corpo"));
 }
 
+// Deeper than any answer of a real service: an answer nested deeper is refused rather
+// than read recursively without end.
+constexpr int kProfundidadeMaxima = 64;
+
 // The element the reader is on, with everything inside it; the reader ends on its end.
-SoapElement leElemento(QXmlStreamReader &xml)
+SoapElement leElemento(QXmlStreamReader &xml, int profundidade = 0)
 {
+    if (profundidade > kProfundidadeMaxima)
+        falha(QStringLiteral("A resposta do serviço tem elementos aninhados demais"));
     SoapElement e;
     e.name = xml.name().toString();
     const QStringView nil = xml.attributes().value(kSoapSchemaInstanceNs, QStringLiteral("nil"));
@@ -103,7 +114,7 @@ SoapElement leElemento(QXmlStreamReader &xml)
             e.text += xml.text();
             break;
         case QXmlStreamReader::StartElement:
-            e.children.append(leElemento(xml));
+            e.children.append(leElemento(xml, profundidade + 1));
             break;
         case QXmlStreamReader::EndElement:
             return e;

@@ -8,6 +8,7 @@
 #include "platform/net/soap_client.h"
 
 #include <QList>
+#include <QLocale>
 #include <QString>
 #include <QXmlStreamWriter>
 
@@ -38,7 +39,7 @@ inline void writeValue(QXmlStreamWriter &xml, const QString &name, bool v)
 
 inline void writeValue(QXmlStreamWriter &xml, const QString &name, double v)
 {
-    writeTyped(xml, name, QStringLiteral("xsd:double"), QString::number(v, 'g', 17));
+    writeTyped(xml, name, QStringLiteral("xsd:double"), QString::number(v, 'g', QLocale::FloatingPointShortest));
 }
 
 inline void writeValue(QXmlStreamWriter &xml, const QString &name, const QString &v)

@@ -257,3 +257,49 @@ TEST_F(InspectionServiceTest, TheInterfaceIsRegisteredOnceWithItsOperationsAndTy
     QStringList types = binding.types;
     EXPECT_EQ(types.removeDuplicates(), 0);
 }
+
+TEST_F(InspectionServiceTest, RecordsAreWrittenInTheirMemberOrderWithTypedListsAndNumbers)
+{
+    Caracteristica c;
+    c.cli_cpf_cnpj = QStringLiteral("1");
+    c.car_isn = 8;
+    c.car_val_min = 0.1;
+    c.car_val_max = 1500;
+    c.car_tip_cmd = true;
+    c.dcas = {DescricaoValorCaracteristica{QStringLiteral("1"), 2, 8, QStringLiteral("Ótimo")}};
+    const QByteArray envelope = SoapClient(GetDormelanPortType().endpoint())
+                                    .envelope(QStringLiteral("InserirCaracteristica"), [&c](QXmlStreamWriter &xml) {
+                                        inspection_soap::writeValue(xml, QStringLiteral("caracteristica"), c);
+                                    });
+    const QByteArray expected =
+        "<caracteristica xsi:type=\"ns1:Caracteristica\">"
+        "<cli_cpf_cnpj xsi:type=\"xsd:string\">1</cli_cpf_cnpj><tim_isn xsi:type=\"xsd:int\">0</tim_isn>"
+        "<car_isn xsi:type=\"xsd:int\">8</car_isn><car_isn_pai xsi:type=\"xsd:int\">0</car_isn_pai>"
+        "<car_des xsi:type=\"xsd:string\"></car_des><car_tip xsi:type=\"xsd:int\">0</car_tip>"
+        "<car_val_min xsi:type=\"xsd:double\">0.1</car_val_min><car_val_max xsi:type=\"xsd:double\">1500</car_val_max>"
+        "<car_tip_def xsi:type=\"xsd:int\">0</car_tip_def><car_des_mas xsi:type=\"xsd:string\"></car_des_mas>"
+        "<car_des_uni xsi:type=\"xsd:string\"></car_des_uni><car_tip_obr_vis xsi:type=\"xsd:boolean\">false"
+        "</car_tip_obr_vis><car_tip_cmd xsi:type=\"xsd:boolean\">true</car_tip_cmd>"
+        "<dcas xsi:type=\"SOAP-ENC:Array\" SOAP-ENC:arrayType=\"ns1:DescricaoValorCaracteristica[1]\">"
+        "<item xsi:type=\"ns1:DescricaoValorCaracteristica\"><cli_cpf_cnpj xsi:type=\"xsd:string\">1</cli_cpf_cnpj>"
+        "<dca_isn xsi:type=\"xsd:int\">2</dca_isn><car_isn xsi:type=\"xsd:int\">8</car_isn>"
+        "<dca_des xsi:type=\"xsd:string\">\xd3timo</dca_des></item></dcas></caracteristica>";
+    EXPECT_TRUE(envelope.contains(expected)) << envelope.constData();
+
+    // Read back, the record is the same.
+    const QByteArray answer = "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\" "
+                              "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+                              "xmlns:SOAP-ENC=\"http://schemas.xmlsoap.org/soap/encoding/\"><s:Body><R>"
+                              + expected + "</R></s:Body></s:Envelope>";
+    Caracteristica lida;
+    inspection_soap::readValue(SoapClient::readResultElement(
+                                   QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>") + answer),
+                               lida);
+    EXPECT_EQ(lida.car_isn, 8);
+    EXPECT_DOUBLE_EQ(lida.car_val_min, 0.1);
+    EXPECT_DOUBLE_EQ(lida.car_val_max, 1500);
+    EXPECT_TRUE(lida.car_tip_cmd);
+    EXPECT_FALSE(lida.car_tip_obr_vis);
+    ASSERT_EQ(lida.dcas.size(), 1);
+    EXPECT_EQ(lida.dcas.at(0).dca_des, QStringLiteral("Ótimo"));
+}
