@@ -24,6 +24,7 @@
 #include "contracts/contracts_registration.h"
 #include "people/people_tools_registration.h"
 #include "platform/ui/application_look.h"
+#include "properties/inspection/inspection_service.h"
 #include "properties/properties_registration.h"
 #include "properties/property_tools_registration.h"
 #include "properties/search_tools_registration.h"
@@ -171,6 +172,7 @@ int main(int argc, char **argv)
     fgIniciaServicosCompartilhados();
     fgIniciaModuloImoveis();
     fgRegistraServiceGinfesImpl();
+    fgRegistraDormelanPortType();
     const int codigo = atualizar ? executaAtualizacao() : executaJanelas(app);
     fgFinalizaModuloImoveis();
     fgFinalizaServicosCompartilhados();

@@ -10,11 +10,12 @@ const QString kScript = QStringLiteral(ZORVAN_SOURCE_DIR "/tests/support/http_st
 
 } // namespace
 
-void HttpStub::answer(int status, const QString &contentType, const QString &body)
+void HttpStub::answer(int status, const QString &contentType, const QString &body, const QString &encoding)
 {
     m_status = status;
     m_contentType = contentType;
     m_body = body;
+    m_encoding = encoding;
 }
 
 bool HttpStub::start()
@@ -22,7 +23,8 @@ bool HttpStub::start()
     const QJsonObject config{{QStringLiteral("requests"), m_dir.filePath(QStringLiteral("requests.log"))},
                              {QStringLiteral("status"), m_status},
                              {QStringLiteral("content_type"), m_contentType},
-                             {QStringLiteral("body"), m_body}};
+                             {QStringLiteral("body"), m_body},
+                             {QStringLiteral("encoding"), m_encoding}};
     return m_peer.start(kScript, QJsonDocument(config).toJson(QJsonDocument::Compact), QStringLiteral("HTTP stub"));
 }
 
@@ -47,6 +49,7 @@ QList<HttpStub::Request> HttpStub::requests() const
         for (auto it = headers.begin(); it != headers.end(); ++it)
             r.headers.insert(it.key(), it.value().toString());
         r.body = o.value(QStringLiteral("body")).toString();
+        r.rawBody = QByteArray::fromBase64(o.value(QStringLiteral("raw")).toString().toLatin1());
         out << r;
     }
     return out;

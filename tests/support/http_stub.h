@@ -24,10 +24,12 @@ public:
         QString path;
         QMap<QString, QString> headers;   // names in lower case
         QString body;
+        QByteArray rawBody;                // the body's bytes as sent
     };
 
-    // The answer to every request; set before start().
-    void answer(int status, const QString &contentType, const QString &body);
+    // The answer to every request, its body sent in `encoding`; set before start().
+    void answer(int status, const QString &contentType, const QString &body,
+                const QString &encoding = QStringLiteral("utf-8"));
 
     bool start();
     QString error() const { return m_peer.error(); }
@@ -42,4 +44,5 @@ private:
     int m_status = 200;
     QString m_contentType = QStringLiteral("text/plain");
     QString m_body;
+    QString m_encoding = QStringLiteral("utf-8");
 };

@@ -1,12 +1,15 @@
 """A small HTTP server for the tests (http.server), listening on 127.0.0.1.
 
 The configuration comes as one JSON object on standard input:
-  {"requests": "<file>", "status": <n>, "content_type": "..", "body": ".."}
+  {"requests": "<file>", "status": <n>, "content_type": "..", "body": "..", "encoding": ".."}
 Every POST is answered with that status, content type and body, and recorded in the
-requests file as one JSON line {"path": .., "headers": {..}, "body": ..}. Once listening,
+requests file as one JSON line {"path": .., "headers": {..}, "body": .., "raw": ..} (the
+body as UTF-8 text, and its bytes in base64). The answer's body is sent in "encoding"
+(UTF-8 when not given). Once listening,
 the server prints "PORT <n>" on standard output.
 """
 
+import base64
 import http.server
 import json
 import os
@@ -15,16 +18,18 @@ import sys
 
 def main():
     config = json.loads(sys.stdin.read())
-    answer = config["body"].encode("utf-8")
+    answer = config["body"].encode(config.get("encoding") or "utf-8")
 
     class Handler(http.server.BaseHTTPRequestHandler):
         def do_POST(self):
             length = int(self.headers.get("Content-Length", "0"))
-            body = self.rfile.read(length).decode("utf-8")
+            raw = self.rfile.read(length)
+            body = raw.decode("utf-8", errors="replace")
             with open(config["requests"], "a", encoding="utf-8") as log:
                 log.write(json.dumps({"path": self.path,
                                       "headers": {k.lower(): v for k, v in self.headers.items()},
-                                      "body": body}) + "\n")
+                                      "body": body,
+                                      "raw": base64.b64encode(raw).decode("ascii")}) + "\n")
             self.send_response(config["status"])
             self.send_header("Content-Type", config["content_type"])
             self.send_header("Content-Length", str(len(answer)))

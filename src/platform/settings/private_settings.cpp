@@ -65,6 +65,8 @@ void createTemplate(const QString &path)
             "\n[nfse]\n"
             "namespace=http://homologacao.ginfes.com.br\n"
             "url=https://homologacao.ginfes.com.br/ServiceGinfesImpl\n"
+            "\n[inspection]\n"
+            "url=\n"
             "\n[mail]\n"
             "password=\n"
             "ca_file=\n"
@@ -189,6 +191,7 @@ PrivateSettings loadPrivateSettings()
     s.mapUrl = value("web/map_url", "ZORVAN_MAP_URL", QString());
     s.nfseNamespace = value("nfse/namespace", "ZORVAN_NFSE_NAMESPACE", s.nfseNamespace);
     s.nfseUrl = value("nfse/url", "ZORVAN_NFSE_URL", s.nfseUrl);
+    s.inspectionUrl = value("inspection/url", "ZORVAN_INSPECTION_URL", QString());
     s.mailPassword = value("mail/password", "ZORVAN_MAIL_PASSWORD", QString());
     s.mailCaFile = value("mail/ca_file", "ZORVAN_MAIL_CA_FILE", QString());
     whole("mail/connect_timeout", "ZORVAN_MAIL_CONNECT_TIMEOUT", "o tempo limite de conexão com o servidor de e-mail", 1,

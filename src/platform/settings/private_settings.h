@@ -35,6 +35,8 @@ struct PrivateSettings
     // of its test environment.
     QString nfseNamespace = QStringLiteral("http://homologacao.ginfes.com.br");                  // ZORVAN_NFSE_NAMESPACE
     QString nfseUrl = QStringLiteral("https://homologacao.ginfes.com.br/ServiceGinfesImpl");     // ZORVAN_NFSE_URL
+    // The property-inspection web service's address ("" not configured).
+    QString inspectionUrl;                            // ZORVAN_INSPECTION_URL
     // The agency's outgoing mail (server, account and port are the system parameters').
     QString mailPassword;                             // ZORVAN_MAIL_PASSWORD: password of the sending account
     QString mailCaFile;                               // ZORVAN_MAIL_CA_FILE: certificates the mail server's is checked against ("" the system's)
