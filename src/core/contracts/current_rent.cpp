@@ -194,10 +194,38 @@ void calculaBloco(const QVector<int> &bloco, bool usaUltimoVencimento, const QDa
         contratos.insert(imoIsn, c);
     }
 
-    QHash<int, int> menores;
     CacheCotacoes::carregaPlanos(indexados);
-    for (qsizetype i = 0; i < indexados.size(); i += kBloco) {
-        abreBloco(*q, kMenoresParcelas, indexados.mid(i, kBloco));
+
+    // The rents that may be the base: the property's contract's, above its unit value, up
+    // to its own date. Only their contracts need the first instalment, which none of them
+    // may be.
+    struct Candidato
+    {
+        int imoIsn = 0;
+        Currency valor;
+        Field numero;
+    };
+    QVector<Candidato> candidatos;
+    QVector<int> comCandidato;
+    QSet<int> vistos;
+    for (const AluguelAberto &a : std::as_const(abertos)) {
+        const auto c = contratos.constFind(a.imoIsn);
+        if (c == contratos.cend() || !c->porIndice || a.valor.isNull() || a.numero.isNull()
+            || a.conIsn.asInteger() != c->conIsn)
+            continue;
+        const Currency valor = a.valor.asCurrency();
+        if (valor <= c->valorUnidade || a.vencimento > c->data.startOfDay())
+            continue;
+        candidatos.push_back({a.imoIsn, valor, a.numero});
+        if (!vistos.contains(c->conIsn)) {
+            vistos.insert(c->conIsn);
+            comCandidato << c->conIsn;
+        }
+    }
+
+    QHash<int, int> menores;
+    for (qsizetype i = 0; i < comCandidato.size(); i += kBloco) {
+        abreBloco(*q, kMenoresParcelas, comCandidato.mid(i, kBloco));
         q->open();
         for (; !q->eof(); q->next())
             menores.insert(q->field(QStringLiteral("CON_ISN")).asInteger(),
@@ -206,16 +234,10 @@ void calculaBloco(const QVector<int> &bloco, bool usaUltimoVencimento, const QDa
 
     // The highest rent already charged above the unit value, by property.
     QHash<int, Currency> corrigidos;
-    for (const AluguelAberto &a : std::as_const(abertos)) {
-        const auto c = contratos.constFind(a.imoIsn);
-        if (c == contratos.cend() || !c->porIndice || a.valor.isNull() || a.numero.isNull()
-            || a.conIsn.asInteger() != c->conIsn)
-            continue;
-        const Currency valor = a.valor.asCurrency();
-        if (valor > c->valorUnidade && a.vencimento <= c->data.startOfDay()
-            && a.numero.asInteger() != menores.value(c->conIsn) && valor > corrigidos.value(a.imoIsn))
-            corrigidos.insert(a.imoIsn, valor);
-    }
+    for (const Candidato &a : std::as_const(candidatos))
+        if (a.numero.asInteger() != menores.value(contratos.value(a.imoIsn).conIsn)
+            && a.valor > corrigidos.value(a.imoIsn))
+            corrigidos.insert(a.imoIsn, a.valor);
 
     for (const int imoIsn : bloco) {
         const Contrato c = contratos.value(imoIsn);
