@@ -196,14 +196,29 @@ void calculaBloco(const QVector<int> &bloco, bool usaUltimoVencimento, const QDa
 
     CacheCotacoes::carregaPlanos(indexados);
 
+    // The lowest instalment number among the open rents read, by contract: a contract's
+    // first instalment is at most that, so a rent numbered above it is not the first.
+    QHash<int, int> menoresLidos;
+    for (const AluguelAberto &a : std::as_const(abertos)) {
+        if (a.conIsn.isNull() || a.numero.isNull())
+            continue;
+        const int conIsn = a.conIsn.asInteger();
+        const int numero = a.numero.asInteger();
+        const auto it = menoresLidos.find(conIsn);
+        if (it == menoresLidos.end())
+            menoresLidos.insert(conIsn, numero);
+        else if (numero < *it)
+            *it = numero;
+    }
+
     // The rents that may be the base: the property's contract's, above its unit value, up
-    // to its own date. Only their contracts need the first instalment, which none of them
-    // may be.
+    // to its own date. The first instalment is never one: it is read only for the contracts
+    // where one of them may be it.
     struct Candidato
     {
         int imoIsn = 0;
         Currency valor;
-        Field numero;
+        int numero = 0;
     };
     QVector<Candidato> candidatos;
     QVector<int> comCandidato;
@@ -216,8 +231,9 @@ void calculaBloco(const QVector<int> &bloco, bool usaUltimoVencimento, const QDa
         const Currency valor = a.valor.asCurrency();
         if (valor <= c->valorUnidade || a.vencimento > c->data.startOfDay())
             continue;
-        candidatos.push_back({a.imoIsn, valor, a.numero});
-        if (!vistos.contains(c->conIsn)) {
+        const int numero = a.numero.asInteger();
+        candidatos.push_back({a.imoIsn, valor, numero});
+        if (numero <= menoresLidos.value(c->conIsn) && !vistos.contains(c->conIsn)) {
             vistos.insert(c->conIsn);
             comCandidato << c->conIsn;
         }
@@ -234,10 +250,12 @@ void calculaBloco(const QVector<int> &bloco, bool usaUltimoVencimento, const QDa
 
     // The highest rent already charged above the unit value, by property.
     QHash<int, Currency> corrigidos;
-    for (const Candidato &a : std::as_const(candidatos))
-        if (a.numero.asInteger() != menores.value(contratos.value(a.imoIsn).conIsn)
-            && a.valor > corrigidos.value(a.imoIsn))
+    for (const Candidato &a : std::as_const(candidatos)) {
+        const int conIsn = contratos.value(a.imoIsn).conIsn;
+        const bool primeira = vistos.contains(conIsn) && a.numero == menores.value(conIsn);
+        if (!primeira && a.valor > corrigidos.value(a.imoIsn))
             corrigidos.insert(a.imoIsn, a.valor);
+    }
 
     for (const int imoIsn : bloco) {
         const Contrato c = contratos.value(imoIsn);
