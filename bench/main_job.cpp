@@ -516,6 +516,11 @@ Escala medeEscala(int scale, const QList<Modulo> &lista, const QString &pasta, c
             db.setParams(pg);
             db.open();
             cria(db, scale);
+            // The planner's statistics, as a customer's server keeps them: without them the
+            // first runs would depend on when the server's own analysis comes round.
+            Query analise(QStringLiteral("bench_builder"));
+            analise.sql(QStringLiteral("ANALYZE"));
+            analise.execSql();
             db.close();
         }
         rodaTres(pg, lista, e.pgPrimeira, e.pgMelhor);

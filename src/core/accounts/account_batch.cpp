@@ -235,14 +235,15 @@ void LoteContas::leBloco(int bloco)
     porTrechos(chaves, [&](const QVector<int> &trecho) {
         PoolQuery q;
         if (m_comComplementos) {
-            // The person and the receipt by their primary keys: one row per account still.
-            q->sql(QStringLiteral("SELECT CCO.*, PES.PES_NUM_CPF_CGC AS CPL_CPF_CGC, REP.REP_NUM AS CPL_REP_NUM, "
+            // The person and the receipt by their primary keys, each looked up for its
+            // account: joined, an engine may read the whole of both tables for every block.
+            q->sql(QStringLiteral("SELECT CCO.*, "
+                                  "(SELECT PES.PES_NUM_CPF_CGC FROM TAB_PES PES WHERE PES.PES_ISN = CCO.PES_ISN) "
+                                  "AS CPL_CPF_CGC, "
+                                  "(SELECT REP.REP_NUM FROM TAB_REP REP WHERE REP.REP_ISN = CCO.REP_ISN) AS CPL_REP_NUM, "
                                   "(SELECT MAX(PPG.PPG_DAT_PAG) FROM TAB_PPG PPG WHERE PPG.CCO_ISN = CCO.CCO_ISN "
                                   "AND PPG.PPG_TIP_EST = :pValida) AS CPL_ULTIMO_PGTO "
-                                  "FROM TAB_CCO CCO "
-                                  "LEFT JOIN TAB_PES PES ON PES.PES_ISN = CCO.PES_ISN "
-                                  "LEFT JOIN TAB_REP REP ON REP.REP_ISN = CCO.REP_ISN "
-                                  "WHERE CCO.CCO_ISN IN (")
+                                  "FROM TAB_CCO CCO WHERE CCO.CCO_ISN IN (")
                    + fgParametrosListaChaves(kParametroConta, kChavesPorConsulta) + QStringLiteral(")"));
             q->param(QStringLiteral("pValida")) = codes::parcela_pagamento_sta::Valida;
         } else {
