@@ -3,8 +3,9 @@
 // "sqlite3 -csv -separator ';'" export of the same rows with the joins the extracts need.
 // For each scale (1 and 10 unless told) it builds a new agency and reports the job's first
 // run on it (which writes the owners' entries of the IRRF accounts and reads a cold page
-// cache) and the best of three runs: each module's seconds, lines per second, statements
-// and peak memory, and the ratio to the plain export (best of three as well); then the
+// cache; the agency is written to the disk first, as a customer's database would be) and
+// the best of three runs: each module's seconds, lines per second, statements and peak
+// memory, and the ratio to the plain export (best of three as well); then the
 // ratio of each scale's time and peak memory to those of the first scale. With --postgres
 // the same agencies are also built on that server and the job run there (first run and
 // best of three), with its ratio to the job on SQLite.
@@ -45,6 +46,8 @@
 
 #include <algorithm>
 #include <cstdio>
+
+#include <unistd.h>
 
 namespace {
 
@@ -416,6 +419,15 @@ struct Escala
     bool ok = true;
 };
 
+// Writes the agency just copied or generated to the disk, as a customer's database is
+// before a run: otherwise the job's first commit would wait for the whole file's pages.
+void gravaNoDisco(const QString &arquivo)
+{
+    QFile f(arquivo);
+    if (f.open(QIODevice::ReadOnly))
+        ::fsync(f.handle());
+}
+
 // Runs of the job (and of the plain export) whose best is kept.
 int g_rodadas = 3;
 
@@ -447,6 +459,7 @@ Escala medeEscala(int scale, const QList<Modulo> &lista, const QString &pasta, c
             e.ok = false;
             return e;
         }
+        gravaNoDisco(sqlite.database);
     } else {
         QFile vazio(sqlite.database);   // the connection opens an existing file only
         if (!vazio.open(QIODevice::WriteOnly)) {
@@ -459,6 +472,7 @@ Escala medeEscala(int scale, const QList<Modulo> &lista, const QString &pasta, c
         db.open();
         cria(db, scale);
         db.close();
+        gravaNoDisco(sqlite.database);
     }
 
     rodaTres(sqlite, lista, e.primeira, e.melhor);
@@ -502,6 +516,11 @@ Escala medeEscala(int scale, const QList<Modulo> &lista, const QString &pasta, c
             db.setParams(pg);
             db.open();
             cria(db, scale);
+            // The planner's statistics, as a customer's server keeps them: without them the
+            // first runs would depend on when the server's own analysis comes round.
+            Query analise(QStringLiteral("bench_builder"));
+            analise.sql(QStringLiteral("ANALYZE"));
+            analise.execSql();
             db.close();
         }
         rodaTres(pg, lista, e.pgPrimeira, e.pgMelhor);

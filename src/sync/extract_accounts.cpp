@@ -5,7 +5,6 @@
 #include "core/accounts/account_values.h"
 #include "core/accounts/income_tax.h"
 #include "core/accounts/receivable_queries.h"
-#include "core/services/bound_key_lists.h"
 #include "core/services/codes.h"
 #include "core/services/query_pool.h"
 #include "core/services/server_date.h"
@@ -20,6 +19,7 @@
 #include <QVector>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -36,11 +36,11 @@ const QString kConsulta = QStringLiteral(
     "AND CCO.CCO_TIP_LAN = :pTipoLancamento "
     "ORDER BY CCO.CCO_DAT_VEN, CCO.CCO_TIP_LAN, TPL.TPL_DES, PES.PES_NOM, CCO.CCO_ISN");
 
-// What a line needs besides the account, for a chunk of the window's accounts in one
-// statement: the CPF/CNPJ of its person (fgPegaCpfCnpjPessoa), the number of its receipt
+// What a line needs besides the account, for an account the batch did not read: the
+// CPF/CNPJ of its person (fgPegaCpfCnpjPessoa), the number of its receipt
 // (fgPegaNumeroRecibo) and its last payment, the latest date of its payment parts in force
-// (fgPegaUltimoPagamentoConta). Asked account by account, they cost three statements a
-// line; asked for the whole window at once, they would be held for every account of it.
+// (fgPegaUltimoPagamentoConta). The window's accounts have them read with their own rows
+// by the batch.
 const QString kComplementos = QStringLiteral(
     "SELECT CCO.CCO_ISN, PES.PES_NUM_CPF_CGC, REP.REP_NUM, "
     "(SELECT MAX(PPG.PPG_DAT_PAG) FROM TAB_PPG PPG WHERE PPG.CCO_ISN = CCO.CCO_ISN "
@@ -48,7 +48,7 @@ const QString kComplementos = QStringLiteral(
     "FROM TAB_CCO CCO "
     "LEFT JOIN TAB_PES PES ON PES.PES_ISN = CCO.PES_ISN "
     "LEFT JOIN TAB_REP REP ON REP.REP_ISN = CCO.REP_ISN "
-    "WHERE CCO.CCO_ISN IN (%1)");
+    "WHERE CCO.CCO_ISN = :pConta");
 
 // What tells the two extracts apart.
 struct Variante
@@ -75,9 +75,6 @@ const Variante kPagar{mdContasPagar,
                       u"pagar",
                       false};
 
-// The accounts whose complements are read in one statement.
-constexpr int kTamanhoTrecho = LoteContas::kChavesPorConsulta;
-
 // What a line of one account needs besides the account itself.
 struct Complemento
 {
@@ -103,11 +100,8 @@ struct Execucao
     int chaveAtual = 0;         // the account of the row being written (the payables' error names it)
     int deixadasDeFora = 0;     // payables left out because their value could not be computed
 
-    // The window's keys in the order of the rows, and where the next chunk of them starts.
+    // The window's keys in the order of the rows.
     QVector<int> chaves;
-    qsizetype proximoTrecho = 0;
-    // The complements of the chunk of accounts under way.
-    QHash<int, Complemento> complementos;
     // The group of an entry type, asked of the database once each.
     QHash<int, QString> grupos;
 
@@ -119,37 +113,22 @@ struct Execucao
         return *it;
     }
 
-    // The complements of the account: read with the next chunk of the window's keys when
-    // the rows reach it, or alone for an account the keys did not hold.
-    const Complemento &complemento(int ccoIsn)
+    // The complements of the account: as the batch read them with its row, or read alone
+    // for an account the batch did not hold.
+    Complemento complemento(int ccoIsn)
     {
-        auto it = complementos.constFind(ccoIsn);
-        if (it == complementos.cend() && proximoTrecho < chaves.size()) {
-            complementos.clear();
-            leComplementos(chaves.mid(proximoTrecho, kTamanhoTrecho));
-            proximoTrecho += kTamanhoTrecho;
-            it = complementos.constFind(ccoIsn);
-        }
-        if (it == complementos.cend()) {
-            leComplementos({ccoIsn});
-            it = complementos.constFind(ccoIsn);
-            if (it == complementos.cend())
-                it = complementos.insert(ccoIsn, Complemento{QString(), 0, zeroDateTime()});
-        }
-        return *it;
-    }
-
-    void leComplementos(const QVector<int> &trecho)
-    {
+        if (lote)
+            if (const LoteContas::ComplementoConta *c = lote->complemento(ccoIsn))
+                return {fgSomenteNumeros(c->cpfCnpj.asString()), c->recibo.asInteger(),
+                        c->ultimoPagamento.asDateTime()};
         PoolQuery q;
-        q->sql(kComplementos.arg(fgParametrosListaChaves(QStringLiteral("pConta"), kTamanhoTrecho)));
-        fgAtribuiListaChaves(*q, QStringLiteral("pConta"), trecho, kTamanhoTrecho);
+        q->sql(kComplementos);
+        q->param(QStringLiteral("pConta")) = ccoIsn;
         q->param(QStringLiteral("pValida")) = codes::parcela_pagamento_sta::Valida;
         q->open();
-        for (; !q->eof(); q->next())
-            complementos.insert(q->field(0).asInteger(), Complemento{fgSomenteNumeros(q->field(1).asString()),
-                                                                     q->field(2).asInteger(),
-                                                                     q->field(3).asDateTime()});
+        if (q->eof())
+            return {QString(), 0, zeroDateTime()};
+        return {fgSomenteNumeros(q->field(1).asString()), q->field(2).asInteger(), q->field(3).asDateTime()};
     }
 };
 
@@ -187,10 +166,9 @@ Valores valoresConta(const clRegConta &c)
     }
 }
 
-QStringList linhaConta(const clRegConta &c, Execucao &e)
+QStringList linhaConta(const clRegConta &c, const Complemento &complemento, Execucao &e)
 {
     const Valores v = valoresConta(c);
-    const Complemento &complemento = e.complemento(c.Isn);
     const int recibo = c.IsnRepasse >= 1 ? complemento.recibo : 0;
     const QDateTime &ultimoPagamento = complemento.ultimoPagamento;
     const bool pago = ultimoPagamento > zeroDateTime();
@@ -243,8 +221,6 @@ void abreConsulta(Query &q, Execucao &e)
     for (q.first(); !q.eof(); q.next())
         e.chaves << q.field(0).asInteger();
     q.first();
-    e.proximoTrecho = 0;
-    e.complementos.clear();
     e.linhasRestantes = int(e.chaves.size());
     e.chaveAtual = 0;
     e.deixadasDeFora = 0;
@@ -253,7 +229,7 @@ void abreConsulta(Query &q, Execucao &e)
     e.irrf = std::make_unique<LancamentosIrrfAdiados>();
     e.grupos.clear();
     if (!e.chaves.isEmpty())
-        e.lote = std::make_unique<LoteContas>(e.chaves);
+        e.lote = std::make_unique<LoteContas>(e.chaves, true);
 }
 
 ExtractLine montaLinha(const Query &q, Execucao &e)
@@ -261,6 +237,9 @@ ExtractLine montaLinha(const Query &q, Execucao &e)
     e.chaveAtual = q.field(0).asInteger();
     clRegConta conta;
     const bool carregou = conta.CarregaConta(e.chaveAtual, false, fgPegaDataServidor());
+    // Taken while the batch holds the account's block.
+    const std::optional<Complemento> complemento =
+        carregou ? std::optional<Complemento>(e.complemento(conta.Isn)) : std::nullopt;
     if (--e.linhasRestantes <= 0)
         e.lote.reset();
     if (!carregou) {
@@ -276,13 +255,12 @@ ExtractLine montaLinha(const Query &q, Execucao &e)
         return ExtractLine::skip(true);
     }
     const QString log = QStringLiteral(" conta ") + extract::zeroPadded(conta.Isn, 8) + QStringLiteral(" inserida");
-    return ExtractLine::write(linhaConta(conta, e), log);
+    return ExtractLine::write(linhaConta(conta, *complemento, e), log);
 }
 
 void informaFalha(const QString &erro, Execucao &e)
 {
     e.lote.reset();
-    e.complementos.clear();
     e.irrf.reset();   // the owners' entries of a failed extract are not written
     if (e.variante.modulo == mdContasReceber) {
         fgGravaLog(fgCarimbo() + QStringLiteral(" Erro gravando dados de contas a receber .. ") + erro);

@@ -2,6 +2,7 @@
 
 #include "core/accounts/receivable_queries.h"
 #include "core/services/parameters.h"
+#include "core/services/query_pool.h"
 #include "core/services/server_date.h"
 #include "core/services/system_log.h"
 #include "platform/db/query.h"
@@ -32,6 +33,18 @@ const QString kConsulta = QStringLiteral(
     "LEFT JOIN TAB_CRS CRS ON CRS.CRS_ISN = MRS.CRS_ISN "
     "WHERE MRS.MRS_DAT BETWEEN :pDataIni AND :pDataFim "
     "ORDER BY MRS.MRS_DAT, MRS.CRS_ISN, MRS.MRS_ISN, CHQ.CHQ_ISN");
+
+// The rows kConsulta gives, for the progress: a movement of the window is one row, or one
+// for each cheque of its account's receipt when there are several. Counting it over the
+// whole join would read the account of every movement a second time.
+const QString kContagem = QStringLiteral(
+    "SELECT (SELECT COUNT(*) FROM TAB_MRS MRS WHERE MRS.MRS_DAT BETWEEN :pDataIni AND :pDataFim) + "
+    "(SELECT COALESCE(SUM(CHQS.QTD - 1), 0) FROM "
+    "(SELECT CHQ.REP_ISN, COUNT(*) AS QTD FROM TAB_CHQ CHQ INNER JOIN TAB_REP REP ON REP.REP_ISN = CHQ.REP_ISN "
+    "GROUP BY CHQ.REP_ISN HAVING COUNT(*) > 1) CHQS "
+    "INNER JOIN TAB_CCO CCO ON CCO.REP_ISN = CHQS.REP_ISN "
+    "INNER JOIN TAB_MRS MRS ON MRS.CCO_ISN = CCO.CCO_ISN "
+    "WHERE MRS.MRS_DAT BETWEEN :pDataIni AND :pDataFim) AS QTD");
 
 constexpr int kDebito = 1;   // MRS_TIP; 2 is a credit
 
@@ -158,12 +171,21 @@ ExtractDefinition fgExtratoCentroResultado()
     d.header = kCabecalhoCentroResultado;
     d.logBeforeLine = true;
     d.keyColumn = QStringLiteral("MRS_ISN");
-    d.openQuery = [](Query &q) {
-        const JanelaDatas janela = fgLeJanelaDatas(q, mdCentroResultado);
+    auto janela = std::make_shared<JanelaDatas>();   // lives as long as this run's definition
+    d.openQuery = [janela](Query &q) {
+        *janela = fgLeJanelaDatas(q, mdCentroResultado);
         q.sql(kConsulta);
-        q.param(QStringLiteral("pDataIni")) = janela.inicio;
-        q.param(QStringLiteral("pDataFim")) = janela.fim;
+        q.param(QStringLiteral("pDataIni")) = janela->inicio;
+        q.param(QStringLiteral("pDataFim")) = janela->fim;
         q.open();
+    };
+    d.rowCount = [janela] {
+        PoolQuery q;
+        q->sql(kContagem);
+        q->param(QStringLiteral("pDataIni")) = janela->inicio;
+        q->param(QStringLiteral("pDataFim")) = janela->fim;
+        q->open();
+        return q->field(0).asInteger();
     };
     auto grupos = std::make_shared<GruposTipoLancamento>();   // lives as long as this run's definition
     auto posicoes = std::make_shared<Colunas>();

@@ -94,6 +94,7 @@ struct DadosImoveis
     QHash<int, QString> reajustesSemData;   // properties whose next adjustment has no date
     QSet<int> reservados;
     NomesCadastro nomes;
+    int linhas = 0;   // rows of the extract's statement, counted while the keys are read
 
     // `q`: the extract's statement, set and open on a query of its own, read here for the
     // keys only.
@@ -103,6 +104,7 @@ struct DadosImoveis
         const int chave = q.fieldIndex(QStringLiteral("IMO_ISN"));
         for (q.first(); !q.eof(); q.next())
             chaves << q.field(chave).asInteger();
+        linhas = int(chaves.size());
         const QDate hoje = fgPegaDataServidor();
         alugueis = fgCalculaAlugueisAtuais(chaves, true, hoje);
         reajustes = fgCalculaProximosReajustesImoveis(hoje.startOfDay(), &reajustesSemData);
@@ -200,6 +202,8 @@ ExtractDefinition fgDefinicaoExtratoImoveis()
         prepara(q);
         q.open();
     };
+    // The keys' read has counted the rows: no statement of its own for the count.
+    d.rowCount = [dados] { return dados->linhas; };
     d.buildLine = [dados](const Query &q) { return linhaImovel(q, *dados); };
     d.reportFailure = [](const QString &erro, const Query &) {
         fgGravaLog(fgCarimbo() + QStringLiteral(" Erro gravando dados de imóveis .. ") + erro);

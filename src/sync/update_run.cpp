@@ -478,7 +478,7 @@ bool UpdateRun::runExtract(int n, const ExtractDefinition &d)
         d.openQuery(q);
         falhaSeHouveErro(antesDaConsulta);
 
-        const int total = q.forwardOnly() ? q.countRows() : q.recordCount();
+        const int total = d.rowCount ? d.rowCount() : q.forwardOnly() ? q.countRows() : q.recordCount();
         m_reporter.IniciaProgresso(total);
         ui::pump();
 

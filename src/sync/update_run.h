@@ -159,6 +159,9 @@ struct ExtractDefinition
     // only (Query::setForwardOnly) and the row count is then read by its own statement;
     // an extract that goes over its rows before the lines are written turns that off.
     std::function<void(Query &q)> openQuery;
+    // The number of rows the open query gives, for an extract that has already counted
+    // them while it opened it; when empty the count is read by its own statement.
+    std::function<int()> rowCount;
     // The line of the query's current row. An exception ends the extract as failed.
     std::function<ExtractLine(const Query &q)> buildLine;
     // Reports a failure with the extract's own texts (system log, error box). `q` stands on

@@ -341,6 +341,90 @@ TEST_F(QueryDbTest, AnErrorWhileReadingForwardFailsTheRead)
     EXPECT_FALSE(q.active());
 }
 
+// Forward-only statements are kept prepared between reads of one text: reads of the same
+// text open at once each read their own rows, a statement kept from a connection that has
+// closed is never used again, and a read that failed leaves the next one whole.
+TEST_F(QueryDbTest, ForwardReadsOfOneTextKeepTheirStatementsApart)
+{
+    for (int isn = 1; isn <= 4; ++isn)
+        insertPerson(isn, QStringLiteral("P%1").arg(isn));
+    const QString sql = QStringLiteral("SELECT PES_ISN FROM TAB_PES WHERE PES_ISN >= :pDe ORDER BY PES_ISN");
+    const auto le = [&sql](int de) {
+        Query q;
+        q.setForwardOnly(true);
+        q.sql(sql);
+        q.param(QStringLiteral("pDe")) = de;
+        q.open();
+        QList<int> chaves;
+        for (; !q.eof(); q.next())
+            chaves << q.field(0).asInteger();
+        return chaves;
+    };
+    EXPECT_EQ(le(3), QList<int>({3, 4}));
+
+    // Two reads of the text open at the same time, each begun after the other closed one.
+    Query a, b;
+    for (Query *q : {&a, &b}) {
+        q->setForwardOnly(true);
+        q->sql(sql);
+    }
+    a.param(QStringLiteral("pDe")) = 1;
+    a.open();
+    b.param(QStringLiteral("pDe")) = 2;
+    b.open();
+    QList<int> deA, deB;
+    while (!a.eof() || !b.eof()) {
+        if (!a.eof()) {
+            deA << a.field(0).asInteger();
+            a.next();
+        }
+        if (!b.eof()) {
+            deB << b.field(0).asInteger();
+            b.next();
+        }
+    }
+    EXPECT_EQ(deA, QList<int>({1, 2, 3, 4}));
+    EXPECT_EQ(deB, QList<int>({2, 3, 4}));
+    a.close();
+    b.close();
+    EXPECT_EQ(le(2), QList<int>({2, 3, 4}));
+
+    // A read left open while its connection closes and opens again.
+    Query aberta;
+    aberta.setForwardOnly(true);
+    aberta.sql(sql);
+    aberta.param(QStringLiteral("pDe")) = 1;
+    aberta.open();
+    db().close();
+    db().open();
+    aberta.close();
+    insertPerson(5, QStringLiteral("P5"));
+    EXPECT_EQ(le(4), QList<int>({4, 5}));
+
+    // A read that fails (the third row overflows), then the same text again.
+    const QString falha = QStringLiteral("SELECT PES_ISN, ABS(2 - PES_ISN - 9223372036854775807) AS X FROM TAB_PES "
+                                         "WHERE PES_ISN <= :pAte ORDER BY PES_ISN");
+    for (int vez = 0; vez < 2; ++vez) {
+        Query q;
+        q.setForwardOnly(true);
+        q.sql(falha);
+        q.param(QStringLiteral("pAte")) = 4;
+        EXPECT_THROW(
+            {
+                q.open();
+                while (!q.eof())
+                    q.next();
+            },
+            DbError);
+        q.param(QStringLiteral("pAte")) = 2;
+        q.open();
+        QList<int> chaves;
+        for (; !q.eof(); q.next())
+            chaves << q.field(0).asInteger();
+        EXPECT_EQ(chaves, QList<int>({1, 2}));
+    }
+}
+
 // The count of a statement's rows comes from a statement of its own, whatever its joins,
 // order, parameters and texts.
 TEST_F(QueryDbTest, TheCountOfAStatementIsReadByAStatementOfItsOwn)

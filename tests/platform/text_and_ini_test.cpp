@@ -11,6 +11,8 @@
 
 #include <sys/stat.h>
 
+#include <limits>
+
 namespace {
 
 void writeFile(const QString &path, const QByteArray &bytes)
@@ -153,6 +155,34 @@ TEST(CurrencyTest, ParsesAndPrintsExactly)
     EXPECT_EQ(Currency::fromRaw(-125000).toPlain(), QStringLiteral("-12.50"));
     EXPECT_EQ(Currency::fromRaw(0).toPlain(), QStringLiteral("0.00"));
     EXPECT_EQ(Currency::fromRaw(12345678000).toSqlText(), QStringLiteral("1234567.8000"));
+}
+
+// The plain form cuts to the decimals asked, pads past the four kept, and keeps the minus
+// of any amount that is not zero.
+TEST(CurrencyTest, ThePlainFormCutsToTheDecimalsAsked)
+{
+    struct Case
+    {
+        std::int64_t raw;
+        int decimals;
+        const char *plain;
+    };
+    const Case cases[] = {
+        {-125000, 2, "-12.50"},
+        {0, 2, "0.00"},
+        {1, 2, "0.00"},
+        {-1, 2, "-0.00"},
+        {-9999, 0, "-0"},
+        {123456789, 4, "12345.6789"},
+        {123456789, 3, "12345.678"},
+        {123456789, 0, "12345"},
+        {50000, 6, "5.000000"},
+        {-100000000, 1, "-10000.0"},
+        {std::numeric_limits<std::int64_t>::max(), 4, "922337203685477.5807"},
+        {-std::numeric_limits<std::int64_t>::max(), 2, "-922337203685477.58"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(Currency::fromRaw(c.raw).toPlain(c.decimals), QString::fromUtf8(c.plain)) << c.raw << ' ' << c.decimals;
 }
 
 TEST(CurrencyTest, RoundsByTheThreeRules)

@@ -123,6 +123,8 @@ TEST_F(MovementsExtractDbTest, AMovementWhoseReceiptWasPaidWithTwoChequesIsWritt
     rows().account(41).entryType(2);   // on no receipt
     rows().movement(8).account(40).entryType(2).value(Currency::fromUnits(250));
     rows().movement(9).account(41).entryType(2).value(Currency::fromUnits(80));
+    // Out of the window: neither written nor counted, cheques and all.
+    rows().movement(10).account(40).entryType(2).value(Currency::fromUnits(250)).date(QDate(2024, 12, 31));
 
     ASSERT_TRUE(build());
 
@@ -133,6 +135,7 @@ TEST_F(MovementsExtractDbTest, AMovementWhoseReceiptWasPaidWithTwoChequesIsWritt
                                   QStringLiteral("Aluguel")}));
     EXPECT_EQ(recordLogs().count(QStringLiteral(" registro  00000008 de 10/01/2026 inserido")), 2);
     EXPECT_EQ(reporter.done, 3);
+    EXPECT_EQ(reporter.total, 3);   // the progress counts a row for each cheque
 }
 
 TEST_F(MovementsExtractDbTest, AMovementWithoutAnAccountHasNoHolderHistoryOrChequeButKeepsItsEntryType)

@@ -80,7 +80,8 @@ QVector<int> faltam(const Cache &cache, const QVector<int> &chaves)
 
 } // namespace
 
-LoteContas::LoteContas(const QVector<int> &chaves) : m_chaves(chaves)
+LoteContas::LoteContas(const QVector<int> &chaves, bool comComplementos)
+    : m_chaves(chaves), m_comComplementos(comComplementos)
 {
     for (int i = 0; i < m_chaves.size(); ++i)
         if (!m_posicao.contains(m_chaves[i]))
@@ -102,16 +103,31 @@ LoteContas *LoteContas::ativo()
     return g_loteAtivo;
 }
 
-const LoteContas::ContaLida *LoteContas::conta(int ccoIsn)
+int LoteContas::blocoDe(int ccoIsn)
 {
     const int posicao = m_posicao.value(ccoIsn, -1);
     if (posicao < 0)
-        return nullptr;
+        return -1;
     const int bloco = posicao / kTamanhoBloco;
     if (bloco != m_bloco)
         leBloco(bloco);
+    return bloco;
+}
+
+const LoteContas::ContaLida *LoteContas::conta(int ccoIsn)
+{
+    if (blocoDe(ccoIsn) < 0)
+        return nullptr;
     const auto it = m_contas.constFind(ccoIsn);
     return it == m_contas.cend() ? nullptr : &*it;
+}
+
+const LoteContas::ComplementoConta *LoteContas::complemento(int ccoIsn)
+{
+    if (!m_comComplementos || blocoDe(ccoIsn) < 0)
+        return nullptr;
+    const auto it = m_complementos.constFind(ccoIsn);
+    return it == m_complementos.cend() ? nullptr : &*it;
 }
 
 void LoteContas::completaCadastros(const QVector<RegistroConta> &registros)
@@ -211,20 +227,47 @@ void LoteContas::leBloco(int bloco)
     namespace tpl = codes::tipo_lancamento_fixo;
 
     m_contas.clear();
+    m_complementos.clear();
     m_bloco = -1;
     const QVector<int> chaves = m_chaves.mid(qsizetype(bloco) * kTamanhoBloco, kTamanhoBloco);
 
     QVector<RegistroConta> registros;
     porTrechos(chaves, [&](const QVector<int> &trecho) {
         PoolQuery q;
-        q->sql(QStringLiteral("SELECT * FROM TAB_CCO WHERE CCO_ISN IN (")
-               + fgParametrosListaChaves(kParametroConta, kChavesPorConsulta) + QStringLiteral(")"));
+        if (m_comComplementos) {
+            // The person and the receipt by their primary keys, each looked up for its
+            // account: joined, an engine may read the whole of both tables for every block.
+            q->sql(QStringLiteral("SELECT CCO.*, "
+                                  "(SELECT PES.PES_NUM_CPF_CGC FROM TAB_PES PES WHERE PES.PES_ISN = CCO.PES_ISN) "
+                                  "AS CPL_CPF_CGC, "
+                                  "(SELECT REP.REP_NUM FROM TAB_REP REP WHERE REP.REP_ISN = CCO.REP_ISN) AS CPL_REP_NUM, "
+                                  "(SELECT MAX(PPG.PPG_DAT_PAG) FROM TAB_PPG PPG WHERE PPG.CCO_ISN = CCO.CCO_ISN "
+                                  "AND PPG.PPG_TIP_EST = :pValida) AS CPL_ULTIMO_PGTO "
+                                  "FROM TAB_CCO CCO WHERE CCO.CCO_ISN IN (")
+                   + fgParametrosListaChaves(kParametroConta, kChavesPorConsulta) + QStringLiteral(")"));
+            q->param(QStringLiteral("pValida")) = codes::parcela_pagamento_sta::Valida;
+        } else {
+            q->sql(QStringLiteral("SELECT * FROM TAB_CCO WHERE CCO_ISN IN (")
+                   + fgParametrosListaChaves(kParametroConta, kChavesPorConsulta) + QStringLiteral(")"));
+        }
         fgAtribuiListaChaves(*q, kParametroConta, trecho, kChavesPorConsulta);
         q->open();
         if (q->eof())
             return;
         const LeitorRegistroConta leitor(*q);
+        int cConta = -1, cCpf = -1, cRecibo = -1, cUltimo = -1;
+        if (m_comComplementos) {
+            cConta = coluna(*q, QStringLiteral("CCO_ISN"));
+            cCpf = coluna(*q, QStringLiteral("CPL_CPF_CGC"));
+            cRecibo = coluna(*q, QStringLiteral("CPL_REP_NUM"));
+            cUltimo = coluna(*q, QStringLiteral("CPL_ULTIMO_PGTO"));
+        }
         for (; !q->eof(); q->next()) {
+            // Kept for every row, as the database gave them: a value that cannot be read
+            // fails where the line is written, not here.
+            if (m_comComplementos)
+                m_complementos.insert(q->field(cConta).asInteger(),
+                                      {q->field(cCpf), q->field(cRecibo), q->field(cUltimo)});
             // A row whose values cannot be read (an amount out of range) is left to the
             // account's own load, which fails alone with that error: one bad account must
             // not fail the others of its block.

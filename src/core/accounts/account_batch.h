@@ -23,6 +23,7 @@
 #include "core/accounts/account.h"
 #include "core/accounts/account_row.h"
 #include "core/contracts/index_correction.h"
+#include "platform/db/query.h"
 
 #include <QDate>
 #include <QHash>
@@ -59,8 +60,10 @@ class LoteContas
 {
 public:
     // `chaves`: the accounts the run will load, in the order it will ask for them (keys
-    // outside the list load account by account).
-    explicit LoteContas(const QVector<int> &chaves = {});
+    // outside the list load account by account). With `comComplementos` each block's read
+    // also brings what the account extracts write of an account besides its load
+    // (complemento()).
+    explicit LoteContas(const QVector<int> &chaves = {}, bool comComplementos = false);
     ~LoteContas();
     LoteContas(const LoteContas &) = delete;
     LoteContas &operator=(const LoteContas &) = delete;
@@ -86,6 +89,19 @@ public:
     // nullptr when the key is not in the batch or has no row.
     const ContaLida *conta(int ccoIsn);
 
+    // The CPF/CNPJ of the account's person (PES_NUM_CPF_CGC), the number of its receipt
+    // (REP_NUM) and the latest payment date of its payment parts in force, as the database
+    // gave them (null when there is none), read in the statement of the account's own row.
+    struct ComplementoConta
+    {
+        Field cpfCnpj;
+        Field recibo;
+        Field ultimoPagamento;
+    };
+    // The account's complements (reading its block when it is not in memory); nullptr when
+    // the batch was opened without them, the key is not in the batch or has no row.
+    const ComplementoConta *complemento(int ccoIsn);
+
     // The next business day (the date itself when it is one), from the holidays read once.
     QDate proximoDiaUtil(const QDate &data);
     // The index factor, kept after the first success for the same arguments.
@@ -107,6 +123,8 @@ public:
 
 private:
     void leBloco(int bloco);
+    // The block of the key, read when it is not the one in memory; -1 outside the batch.
+    int blocoDe(int ccoIsn);
     void completaCadastros(const QVector<RegistroConta> &registros);
     void leBasesIrrf();
 
@@ -132,6 +150,8 @@ private:
     QHash<int, int> m_posicao;           // key -> position in m_chaves
     int m_bloco = -1;                    // block in memory
     QHash<int, ContaLida> m_contas;      // accounts of the block in memory
+    bool m_comComplementos = false;
+    QHash<int, ComplementoConta> m_complementos;   // of every row of the block in memory
     // The registries the accounts point to, read once for the batch; a key without a row
     // is kept too (as an empty name, or as no contract).
     QHash<int, QString> m_pessoas;

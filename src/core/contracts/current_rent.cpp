@@ -93,11 +93,6 @@ const QString kContratosAtuais = QStringLiteral(
     "LEFT JOIN TAB_PLC PLC ON (PLC.CON_ISN = CON.CON_ISN) "
     "WHERE IMO.IMO_ISN IN (%1) ORDER BY IMO.IMO_ISN, UNC.UNC_ISN, CLC.CLC_ISN, PLC.PLC_ISN");
 
-// The latest open rent due date of each property on or before the date.
-const QString kUltimosVencimentos = QStringLiteral(
-    "SELECT IMO_ISN, MAX(CCO_DAT_VEN) AS DATA FROM TAB_CCO WHERE CCO_DAT_REN IS NULL AND TPL_ISN = :pTplIsn "
-    "AND CCO_DAT_VEN <= :pData AND IMO_ISN IN (%1) GROUP BY IMO_ISN");
-
 // The first rent instalment of each contract. The entry type is chosen inside the
 // aggregate, so the contract key is the statement's only condition and every engine reads
 // the contracts' accounts through the contract index (a condition on the entry type would
@@ -106,12 +101,21 @@ const QString kMenoresParcelas = QStringLiteral(
     "SELECT CON_ISN, MIN(CASE WHEN TPL_ISN = 2 THEN CCO_NUM END) AS MENOR_PARCELA FROM TAB_CCO "
     "WHERE CON_ISN IN (%1) GROUP BY CON_ISN");
 
-// The open rents of the properties due up to the latest date any of them asks for; each
-// property keeps those of its contract above its unit value, up to its own date.
-const QString kAlugueisCobrados = QStringLiteral(
+// The open rents of the properties due up to a date: the latest of them up to the rent's
+// date moves that date, and each property keeps those of its contract above its unit
+// value, up to its own date. One read serves both: the rent's date never leaves the month
+// of the date asked, so the read goes to that month's end.
+const QString kAlugueisAbertos = QStringLiteral(
     "SELECT IMO_ISN, CON_ISN, CCO_DAT_VEN, CCO_VAL_ORI, CCO_NUM FROM TAB_CCO WHERE TPL_ISN = 2 "
-    "AND CCO_DAT_REN IS NULL AND CCO_DAT_VEN <= :pData AND CCO_VAL_ORI IS NOT NULL AND CCO_NUM IS NOT NULL "
-    "AND IMO_ISN IN (%1)");
+    "AND CCO_DAT_REN IS NULL AND CCO_DAT_VEN <= :pData AND IMO_ISN IN (%1)");
+
+// A row of kAlugueisAbertos; the values other than the date are read when they are used.
+struct AluguelAberto
+{
+    int imoIsn = 0;
+    QDateTime vencimento;
+    Field conIsn, valor, numero;
+};
 
 // What the rent of one property needs, read for a block.
 struct Contrato
@@ -136,18 +140,29 @@ void abreBloco(Query &q, const QString &sql, const QVector<int> &chaves)
 // The rents of one block of properties; throws on a database error.
 void calculaBloco(const QVector<int> &bloco, bool usaUltimoVencimento, const QDate &data, QHash<int, Currency> &saida)
 {
-    QHash<int, QDate> datas;
     PoolQuery q;
+    QVector<AluguelAberto> abertos;
+    abreBloco(*q, kAlugueisAbertos, bloco);
+    q->param(QStringLiteral("pData")) = QDate(data.year(), data.month(), data.daysInMonth());
+    q->open();
+    for (; !q->eof(); q->next()) {
+        // A null due date is before every date, as it never counts.
+        const Field vencimento = q->field(2);
+        if (vencimento.isNull())
+            continue;
+        abertos.push_back({q->field(0).asInteger(), vencimento.asDateTime(), q->field(1), q->field(3), q->field(4)});
+    }
+
+    // The latest open rent due date of each property on or before the date.
+    QHash<int, QDate> datas;
     if (usaUltimoVencimento) {
-        abreBloco(*q, kUltimosVencimentos, bloco);
-        q->param(QStringLiteral("pTplIsn")) = codes::tipo_lancamento_fixo::Aluguel;
-        q->param(QStringLiteral("pData")) = data;
-        q->open();
-        for (; !q->eof(); q->next()) {
-            const QDateTime ultimo = q->field(QStringLiteral("DATA")).asDateTime();
-            if (ultimo > zeroDateTime())
-                datas.insert(q->field(QStringLiteral("IMO_ISN")).asInteger(), ultimo.date());
-        }
+        const QDateTime ate = data.startOfDay();
+        QHash<int, QDateTime> ultimos;
+        for (const AluguelAberto &a : std::as_const(abertos))
+            if (a.vencimento <= ate && a.vencimento > ultimos.value(a.imoIsn, zeroDateTime()))
+                ultimos.insert(a.imoIsn, a.vencimento);
+        for (auto it = ultimos.cbegin(); it != ultimos.cend(); ++it)
+            datas.insert(it.key(), it.value().date());
     }
 
     QHash<int, Contrato> contratos;
@@ -156,7 +171,6 @@ void calculaBloco(const QVector<int> &bloco, bool usaUltimoVencimento, const QDa
     q->open();
     QVector<int> indexados;
     QSet<int> contratosIndexados;
-    QDate limite = data;
     for (; !q->eof(); q->next()) {
         const int imoIsn = q->field(QStringLiteral("CHAVE")).asInteger();
         if (contratos.contains(imoIsn))
@@ -172,7 +186,6 @@ void calculaBloco(const QVector<int> &bloco, bool usaUltimoVencimento, const QDa
         c.porIndice = c.conIsn >= 1 && c.reajuste == codes::reajuste_contrato::PorIndice;
         if (c.porIndice) {
             c.data = diaDoPlano(datas.value(imoIsn, data), c.diaPlano);
-            limite = std::max(limite, c.data);
             if (!contratosIndexados.contains(c.conIsn)) {
                 contratosIndexados.insert(c.conIsn);
                 indexados << c.conIsn;
@@ -181,10 +194,54 @@ void calculaBloco(const QVector<int> &bloco, bool usaUltimoVencimento, const QDa
         contratos.insert(imoIsn, c);
     }
 
-    QHash<int, int> menores;
     CacheCotacoes::carregaPlanos(indexados);
-    for (qsizetype i = 0; i < indexados.size(); i += kBloco) {
-        abreBloco(*q, kMenoresParcelas, indexados.mid(i, kBloco));
+
+    // The lowest instalment number among the open rents read, by contract: a contract's
+    // first instalment is at most that, so a rent numbered above it is not the first.
+    QHash<int, int> menoresLidos;
+    for (const AluguelAberto &a : std::as_const(abertos)) {
+        if (a.conIsn.isNull() || a.numero.isNull())
+            continue;
+        const int conIsn = a.conIsn.asInteger();
+        const int numero = a.numero.asInteger();
+        const auto it = menoresLidos.find(conIsn);
+        if (it == menoresLidos.end())
+            menoresLidos.insert(conIsn, numero);
+        else if (numero < *it)
+            *it = numero;
+    }
+
+    // The rents that may be the base: the property's contract's, above its unit value, up
+    // to its own date. The first instalment is never one: it is read only for the contracts
+    // where one of them may be it.
+    struct Candidato
+    {
+        int imoIsn = 0;
+        Currency valor;
+        int numero = 0;
+    };
+    QVector<Candidato> candidatos;
+    QVector<int> comCandidato;
+    QSet<int> vistos;
+    for (const AluguelAberto &a : std::as_const(abertos)) {
+        const auto c = contratos.constFind(a.imoIsn);
+        if (c == contratos.cend() || !c->porIndice || a.valor.isNull() || a.numero.isNull()
+            || a.conIsn.asInteger() != c->conIsn)
+            continue;
+        const Currency valor = a.valor.asCurrency();
+        if (valor <= c->valorUnidade || a.vencimento > c->data.startOfDay())
+            continue;
+        const int numero = a.numero.asInteger();
+        candidatos.push_back({a.imoIsn, valor, numero});
+        if (numero <= menoresLidos.value(c->conIsn) && !vistos.contains(c->conIsn)) {
+            vistos.insert(c->conIsn);
+            comCandidato << c->conIsn;
+        }
+    }
+
+    QHash<int, int> menores;
+    for (qsizetype i = 0; i < comCandidato.size(); i += kBloco) {
+        abreBloco(*q, kMenoresParcelas, comCandidato.mid(i, kBloco));
         q->open();
         for (; !q->eof(); q->next())
             menores.insert(q->field(QStringLiteral("CON_ISN")).asInteger(),
@@ -193,19 +250,11 @@ void calculaBloco(const QVector<int> &bloco, bool usaUltimoVencimento, const QDa
 
     // The highest rent already charged above the unit value, by property.
     QHash<int, Currency> corrigidos;
-    abreBloco(*q, kAlugueisCobrados, bloco);
-    q->param(QStringLiteral("pData")) = limite;
-    q->open();
-    for (; !q->eof(); q->next()) {
-        const int imoIsn = q->field(QStringLiteral("IMO_ISN")).asInteger();
-        const auto c = contratos.constFind(imoIsn);
-        if (c == contratos.cend() || !c->porIndice || q->field(QStringLiteral("CON_ISN")).asInteger() != c->conIsn)
-            continue;
-        const Currency valor = q->field(QStringLiteral("CCO_VAL_ORI")).asCurrency();
-        if (valor > c->valorUnidade && q->field(QStringLiteral("CCO_DAT_VEN")).asDateTime() <= c->data.startOfDay()
-            && q->field(QStringLiteral("CCO_NUM")).asInteger() != menores.value(c->conIsn)
-            && valor > corrigidos.value(imoIsn))
-            corrigidos.insert(imoIsn, valor);
+    for (const Candidato &a : std::as_const(candidatos)) {
+        const int conIsn = contratos.value(a.imoIsn).conIsn;
+        const bool primeira = vistos.contains(conIsn) && a.numero == menores.value(conIsn);
+        if (!primeira && a.valor > corrigidos.value(a.imoIsn))
+            corrigidos.insert(a.imoIsn, a.valor);
     }
 
     for (const int imoIsn : bloco) {

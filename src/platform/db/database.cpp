@@ -16,6 +16,7 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -26,6 +27,13 @@
 #include <utility>
 
 namespace {
+
+// Each open and close of any connection of the process takes the next one.
+quint64 nextConnectionSerial()
+{
+    static std::atomic<quint64> serial{0};
+    return ++serial;
+}
 
 QHash<QString, Database *> &registry()
 {
@@ -324,6 +332,7 @@ void Database::open()
 {
     if (isOpen())
         return;
+    m_serial = nextConnectionSerial();
     if (!m_configured)
         throw DbError(m_closedReason.isEmpty() ? QStringLiteral("Banco de dados não configurado") : m_closedReason);
     const QString driver = driverFor(m_params.backend);
@@ -449,6 +458,7 @@ void Database::dropLostConnection(const QString &reason)
     if (QSqlDatabase::contains(m_name))
         QSqlDatabase::removeDatabase(m_name);
     m_statements.clear();
+    dropCursorStatements();
     ErrorWatch::note(ErrorWatch::Database, reason);
 }
 
@@ -517,6 +527,43 @@ void Database::registerSqliteFunctions()
     sqlite3_create_function(h, "GETDATE", 0, SQLITE_UTF8, nullptr, fnGetDate, nullptr, nullptr);
 }
 
+std::unique_ptr<QSqlQuery> Database::takeCursorStatement(const QString &sql)
+{
+    auto it = m_cursorStatements.find(sql);
+    if (it != m_cursorStatements.end() && !it->second.empty()) {
+        std::unique_ptr<QSqlQuery> q = std::move(it->second.back());
+        it->second.pop_back();
+        --m_cursorStatementCount;
+        return q;
+    }
+    auto q = std::make_unique<QSqlQuery>(handle());
+    // PostgreSQL hands the whole result to the driver (its row-at-a-time mode would be
+    // lost to the next statement on the connection).
+    q->setForwardOnly(m_params.backend == Backend::Sqlite);
+    q->setNumericalPrecisionPolicy(m_params.backend == Backend::Sqlite ? QSql::LowPrecisionDouble : QSql::HighPrecision);
+    if (!q->prepare(sql))
+        throw dbErrorFrom(q->lastError());
+    return q;
+}
+
+void Database::giveBackCursorStatement(const QString &sql, std::unique_ptr<QSqlQuery> statement)
+{
+    if (!statement || !isOpen())
+        return;
+    statement->finish();
+    if (m_cursorStatementCount >= kCursorStatementsKept)
+        dropCursorStatements();
+    m_cursorStatements[sql].push_back(std::move(statement));
+    ++m_cursorStatementCount;
+}
+
+void Database::dropCursorStatements()
+{
+    m_cursorStatements.clear();
+    m_cursorStatementCount = 0;
+    m_serial = nextConnectionSerial();
+}
+
 QSqlQuery &Database::preparedStatement(const QString &sql)
 {
     auto it = m_statements.find(sql);
@@ -535,6 +582,7 @@ QSqlQuery &Database::preparedStatement(const QString &sql)
 void Database::close()
 {
     m_statements.clear();
+    dropCursorStatements();
     if (!QSqlDatabase::contains(m_name))
         return;
     {

@@ -12,7 +12,10 @@
 #include <QString>
 #include <QVector>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
+#include <vector>
 
 enum class Backend { Sqlite, Postgres, SqlServer };
 
@@ -92,6 +95,16 @@ public:
     // the same text. Throws DbError when the engine refuses it.
     QSqlQuery &preparedStatement(const QString &sql);
 
+    // Statements for forward-only reads (Query::setForwardOnly), kept prepared between two
+    // reads of the same text on this connection. A read takes one for as long as it lasts,
+    // so reads of one text open at the same time each have their own; it gives it back
+    // finished. Throws DbError when the engine refuses the text.
+    std::unique_ptr<QSqlQuery> takeCursorStatement(const QString &sql);
+    void giveBackCursorStatement(const QString &sql, std::unique_ptr<QSqlQuery> statement);
+    // Changes whenever the connection opens or closes: a statement taken under another
+    // serial belongs to a connection that is gone.
+    quint64 serial() const { return m_serial; }
+
     // Bounds one statement (or transaction command) on the client side for as long as it
     // lives: should the server not answer within the statement time-out and the grace, the
     // connection is cut, so the statement ends with an error instead of waiting for a peer
@@ -131,6 +144,12 @@ private:
     bool m_trackedTransaction = false;
     QString m_closedReason;
     QHash<QString, QSqlQuery> m_statements;
+    void dropCursorStatements();
+    // Forward-only statements kept prepared, by text, at most this many in all.
+    static constexpr int kCursorStatementsKept = 64;
+    std::map<QString, std::vector<std::unique_ptr<QSqlQuery>>> m_cursorStatements;
+    int m_cursorStatementCount = 0;
+    quint64 m_serial = 0;
 };
 
 // The "server clock" of an SQLite database is this process; tests may replace it to play

@@ -331,7 +331,22 @@ PositionalSql toPositional(const QString &sql)
 
 Query::Query(QString databaseName) : m_databaseName(std::move(databaseName)) {}
 
-Query::~Query() = default;
+Query::~Query()
+{
+    releaseCursor(true);
+}
+
+void Query::releaseCursor(bool reusable)
+{
+    if (!m_cursor)
+        return;
+    std::unique_ptr<QSqlQuery> statement = std::move(m_cursor);
+    if (!reusable)
+        return;
+    Database *db = Database::find(m_databaseName);
+    if (db && db->serial() == m_cursorSerial)
+        db->giveBackCursorStatement(m_cursorSql, std::move(statement));
+}
 
 void Query::setDatabaseName(const QString &name)
 {
@@ -376,7 +391,7 @@ void Query::clearParams()
 void Query::close()
 {
     m_active = false;
-    m_cursor.reset();
+    releaseCursor(true);
     m_current.clear();
     m_cursorEof = true;
     m_values.clear();
@@ -497,19 +512,16 @@ bool Query::openCursor(Database &db)
 {
     const Backend backend = db.backend();
     // A statement of its own, not the connection's shared one: it stays open while other
-    // queries run the same text. PostgreSQL reads the whole result into the driver (its
-    // row-at-a-time mode would be lost to the next statement on the connection).
-    auto q = std::make_unique<QSqlQuery>(db.handle());
-    q->setForwardOnly(backend == Backend::Sqlite);
-    q->setNumericalPrecisionPolicy(backend == Backend::Sqlite ? QSql::LowPrecisionDouble : QSql::HighPrecision);
-    if (!q->prepare(m_positional.sql))
-        throw dbErrorFrom(q->lastError());
+    // queries run the same text. It comes prepared from the reads of the same text before.
     for (int i = 0; i < m_positional.names.size(); ++i) {
         auto it = m_params.constFind(m_positional.names[i]);
         if (it == m_params.cend() || !it->isSet())
             throw DbError(QStringLiteral("Parâmetro sem valor: ") + m_positional.names[i]);
-        q->bindValue(i, bindable(*it, backend));
     }
+    std::unique_ptr<QSqlQuery> q = db.takeCursorStatement(m_positional.sql);
+    const quint64 serial = db.serial();
+    for (int i = 0; i < m_positional.names.size(); ++i)
+        q->bindValue(i, bindable(*m_params.constFind(m_positional.names[i]), backend));
     g_statementCount.fetch_add(1, std::memory_order_relaxed);
     if (!q->exec()) {
         const DbError err = dbErrorFrom(q->lastError());
@@ -525,6 +537,8 @@ bool Query::openCursor(Database &db)
             m_index.insert(nm, i);
     }
     m_cursor = std::move(q);
+    m_cursorSql = m_positional.sql;
+    m_cursorSerial = serial;
     m_active = true;
     m_row = 0;
     fetchCursorRow();
@@ -544,6 +558,7 @@ void Query::fetchCursorRow()
     // As in a whole read, an error after some rows ends next() like the last row does.
     if (m_cursor->lastError().isValid()) {
         const DbError err = dbErrorFrom(m_cursor->lastError());
+        releaseCursor(false);
         close();
         throw err;
     }

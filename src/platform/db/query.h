@@ -177,6 +177,9 @@ private:
     qint64 run(bool fetch);
     bool openCursor(Database &db);
     void fetchCursorRow();
+    // Hands the statement of a forward-only read back to its connection for the next read
+    // of the same text; dropped when it failed or its connection is no longer the same.
+    void releaseCursor(bool reusable);
 
     QString m_databaseName;
     QString m_sql;
@@ -194,6 +197,8 @@ private:
     bool m_forwardOnly = false;
     // The open result of a forward-only read, and its current row.
     std::unique_ptr<QSqlQuery> m_cursor;
+    QString m_cursorSql;         // its prepared text
+    quint64 m_cursorSerial = 0;  // the serial of its connection when it was taken
     QVector<QVariant> m_current;
     bool m_cursorEof = true;
 };

@@ -75,17 +75,33 @@ QString Currency::toSqlText() const
 QString Currency::toPlain(int decimals) const
 {
     // Cut to the asked decimals without rounding: callers round first by the rule they need.
-    std::int64_t a = m_raw < 0 ? -m_raw : m_raw;
-    std::int64_t whole = a / Scale;
-    std::int64_t frac = a % Scale;
-    QString s = QString::number(whole);
-    if (decimals > 0) {
-        QString f = QStringLiteral("%1").arg(frac, 4, 10, QLatin1Char('0')).left(decimals);
-        while (f.size() < decimals)
-            f.append(u'0');
-        s += u'.' + f;
+    // Written digit by digit: the extracts format several amounts on every line.
+    static_assert(Scale == 10000, "four decimal digits");
+    const std::uint64_t a = m_raw < 0 ? std::uint64_t(0) - std::uint64_t(m_raw) : std::uint64_t(m_raw);
+    std::uint64_t whole = a / Scale;
+    const int frac = int(a % Scale);
+    char16_t inteiros[24];
+    int n = 0;
+    do {
+        inteiros[n++] = char16_t(u'0' + whole % 10);
+        whole /= 10;
+    } while (whole != 0);
+    const bool negativo = m_raw < 0 && (a / Scale != 0 || frac != 0);
+    const int casas = decimals > 0 ? decimals : 0;
+    QString s(qsizetype(negativo) + n + (casas > 0 ? 1 + casas : 0), Qt::Uninitialized);
+    char16_t *p = reinterpret_cast<char16_t *>(s.data());
+    if (negativo)
+        *p++ = u'-';
+    while (n > 0)
+        *p++ = inteiros[--n];
+    if (casas > 0) {
+        *p++ = u'.';
+        const char16_t fracao[4] = {char16_t(u'0' + frac / 1000), char16_t(u'0' + frac / 100 % 10),
+                                    char16_t(u'0' + frac / 10 % 10), char16_t(u'0' + frac % 10)};
+        for (int i = 0; i < casas; ++i)
+            *p++ = i < 4 ? fracao[i] : u'0';
     }
-    return m_raw < 0 && (whole != 0 || frac != 0) ? u'-' + s : s;
+    return s;
 }
 
 Currency Currency::truncatedToCents() const

@@ -135,6 +135,33 @@ TEST_F(CurrentRentDbTest, TheFirstInstalmentIsNeverTakenForACorrectedRent)
     EXPECT_EQ(fgCalculaAluguelAtual(1, false, QDate(2025, 6, 10)), money("1000.00"));
 }
 
+// Read for many properties at once, the first instalment is left out as well: when it is
+// among the open rents read, when it was renegotiated away from them, and when a lower
+// instalment read shows a rent is not the first.
+TEST_F(CurrentRentDbTest, ManyPropertiesLeaveTheFirstInstalmentOutAsOnePropertyDoes)
+{
+    adjustedLease(1, 1, money("1000"), 1, QDate(2025, 1, 1), 10);
+    rent(1, 1, 1, 1, QDate(2025, 1, 10), "1200");   // the first, above the unit value
+    rent(2, 1, 1, 2, QDate(2025, 2, 10), "1000");
+    adjustedLease(2, 2, money("1000"), 1, QDate(2025, 1, 1), 10);
+    rows().account(20).property(2).contract(2).set("CCO_NUM", 1).due(QDate(2025, 1, 10)).value(money("1300"))
+        .cancelled(QDate(2025, 1, 5));               // the first, renegotiated
+    rent(21, 2, 2, 2, QDate(2025, 2, 10), "1200");
+    adjustedLease(3, 3, money("1000"), 1, QDate(2025, 1, 1), 10);
+    rent(30, 3, 3, 2, QDate(2025, 1, 10), "1000");
+    rent(31, 3, 3, 3, QDate(2025, 2, 10), "1100");
+    const QVector<int> imoveis = {1, 2, 3};
+    const QHash<int, Currency> esperados = {{1, money("1000.00")}, {2, money("1200.00")}, {3, money("1100.00")}};
+    for (const bool ultimoVencimento : {false, true}) {
+        SCOPED_TRACE(ultimoVencimento);
+        const QHash<int, Currency> alugueis = fgCalculaAlugueisAtuais(imoveis, ultimoVencimento, QDate(2025, 6, 10));
+        for (const int i : imoveis) {
+            EXPECT_EQ(alugueis.value(i), esperados.value(i)) << i;
+            EXPECT_EQ(fgCalculaAluguelAtual(i, ultimoVencimento, QDate(2025, 6, 10)), esperados.value(i)) << i;
+        }
+    }
+}
+
 TEST_F(CurrentRentDbTest, TheIndexFactorIsAppliedToTheBaseAndTheResultIsCutToCents)
 {
     // The level rose by 4.56789 %: 1000.00 gives 1045.6789, cut to 1045.67.

@@ -78,8 +78,10 @@ TEST_F(GroupedReadsDbTest, TheCurrentRentsOfManyPropertiesAreEachPropertysCurren
         bool ultimoVencimento;
         QDate data;
     };
+    // Early days of a month too: the plan's day then moves the date past the day asked.
     for (const Case &c : {Case{true, fgPegaDataServidor()}, Case{false, fgPegaDataServidor()},
-                          Case{true, QDate(2025, 8, 10)}}) {
+                          Case{true, QDate(2025, 8, 10)}, Case{true, QDate(2026, 2, 3)},
+                          Case{false, QDate(2025, 11, 2)}}) {
         SCOPED_TRACE(c.data.toString(Qt::ISODate).toStdString() + (c.ultimoVencimento ? " last due date" : ""));
         const QHash<int, Currency> alugueis = fgCalculaAlugueisAtuais(imoveis, c.ultimoVencimento, c.data);
         int comAluguel = 0;
