@@ -894,6 +894,7 @@ void TFR_CONCONLV::MontaArvore()
     pmniDocumentosArquivados->setEnabled(linhas);
     pmniGerarExcel->setEnabled(linhas);
 
+    m_progresso = m_progresso || frmBarraDeProgresso;   // a dialog the caller opened counts too
     if (linhas) {
         FiltrosArvoreContratos filtros = LeFiltrosArvore();
         if (filtros.reajusteFim.isValid() && !filtros.reajusteInicio.isValid())
