@@ -28,6 +28,7 @@ void fgRegistraModuloContratos()
     fgRegistraEscolhaContrato(PickerContrato::Locacao,
                               [](const PedidoEscolhaContrato &p) -> std::optional<ContratoEscolhido> {
                                   TFR_CONCONLV picker(p.dono);
+                                  picker.setAttribute(Qt::WA_DeleteOnClose, false);   // freed here
                                   picker.MostraPainelSelecao(true);
                                   picker.AcrescentaTitulo(p.titulo);
                                   picker.CondicaoAdicional = p.restricao;

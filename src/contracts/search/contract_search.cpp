@@ -167,7 +167,8 @@ bool fgMantemContratoArvore(clContrato &c, const FiltrosArvoreContratos &f)
     }
     if (f.fimContratoInicio.isValid() && !(f.fimContratoInicio <= c.DataTermino.date()))
         return false;
-    if (f.fimContratoFim.isValid() && !(f.fimContratoFim >= c.DataTermino.date()))
+    // A contract without an end date does not end by the second date.
+    if (f.fimContratoFim.isValid() && (isZeroDate(c.DataTermino) || !(f.fimContratoFim >= c.DataTermino.date())))
         return false;
     return true;
 }
