@@ -234,6 +234,7 @@ void TFR_CONCONLV::criaJanela()
     pgcFiltros->addTab(criaDatas(), QStringLiteral("D&atas"));
     pgcFiltros->addTab(criaFianca(), QStringLiteral("&Fiança"));
     pgcFiltros->addTab(criaOutros(), QStringLiteral("&Outros"));
+    pgcFiltros->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);   // the tree takes the rest
     principal->addWidget(pgcFiltros);
 
     trvContratos = nomeadoContrato(new QTreeWidget(this), "trvContratos");
@@ -306,7 +307,7 @@ MaskEdit *dataContrato(QWidget *pai, const char *nome)
 QComboBox *comboContrato(QWidget *pai, const char *nome)
 {
     auto *c = nomeadoContrato(new QComboBox(pai), nome);
-    c->setMinimumWidth(260);
+    c->setMinimumWidth(220);
     c->setItemDelegate(new KeyedComboDelegate(c));
     return c;
 }
@@ -380,19 +381,20 @@ QWidget *TFR_CONCONLV::criaDadosGerais()
     g->addWidget(edProprietario, 3, 1);
     g->addWidget(SpeedButton1, 3, 2);
     g->addWidget(SpeedButton2, 3, 3);
-    g->addWidget(rdgContratosARenovar, 4, 1);
-    const auto grupoCombo = [&](int linha, const QString &titulo, QComboBox *c) {
+    g->addWidget(rdgContratosARenovar, 4, 1, 1, 3);
+    // The combos beside the edits, one group each.
+    const auto grupoCombo = [&](int linha, int linhas, const QString &titulo, QComboBox *c) {
         auto *box = new QGroupBox(titulo, p);
         auto *l = new QHBoxLayout(box);
         c->setParent(box);
         l->addWidget(c);
-        g->addWidget(box, linha, 1, 1, 3);
+        g->addWidget(box, linha, 4, linhas, 1);
     };
-    grupoCombo(5, QStringLiteral("Finalidade do Contrato"), cbbFinalidade);
-    grupoCombo(6, QStringLiteral("Gerente responsável"), cbbGerente);
-    grupoCombo(7, QStringLiteral("Administrados por"), cbbFilialAdm);
+    grupoCombo(0, 2, QStringLiteral("Finalidade do Contrato"), cbbFinalidade);
+    grupoCombo(2, 2, QStringLiteral("Gerente responsável"), cbbGerente);
+    grupoCombo(4, 1, QStringLiteral("Administrados por"), cbbFilialAdm);
     g->setColumnStretch(1, 1);
-    g->setRowStretch(8, 1);
+    g->setColumnStretch(4, 1);
 
     connect(rdgContratosARenovar, &RadioGroup::itemIndexChanged, this, &TFR_CONCONLV::rdgContratosARenovarClick);
     connect(spbLocalizarImovel, &QToolButton::clicked, this, &TFR_CONCONLV::spbLocalizarImovelClick);
@@ -554,23 +556,26 @@ QWidget *TFR_CONCONLV::criaOutros()
     g->addWidget(rgrSeguroInc, 0, 0, 1, 4);
     g->addWidget(grbDatasIncendio, 1, 0, 1, 4);
     g->addWidget(ckbDescontoPont, 2, 0, 1, 4);
-    const auto grupoCombo = [&](int linha, const QString &titulo, QComboBox *c) {
+    const auto grupoCombo = [&](int coluna, const QString &titulo, QComboBox *c) {
         auto *box = new QGroupBox(titulo, p);
         auto *l = new QHBoxLayout(box);
         c->setParent(box);
         l->addWidget(c);
-        g->addWidget(box, linha, 0, 1, 4);
+        g->addWidget(box, 3, coluna, 1, 2);
     };
-    grupoCombo(3, QStringLiteral("Instituição de Cobrança"), cbbBancos);
-    grupoCombo(4, QStringLiteral("Tipos de propaganda"), cbbTiposPropaganda);
+    grupoCombo(0, QStringLiteral("Instituição de Cobrança"), cbbBancos);
+    grupoCombo(2, QStringLiteral("Tipos de propaganda"), cbbTiposPropaganda);
     auto *rotuloGrupo = new QLabel(QStringLiteral("Grupo de imóveis:"), p);
     rotuloGrupo->setBuddy(edGrupoImovel);
-    g->addWidget(rotuloGrupo, 5, 0);
-    g->addWidget(edGrupoImovel, 5, 1);
-    g->addWidget(sbtPesquisaCondominios, 5, 2);
-    g->addWidget(spbLimpaCondominio, 5, 3);
+    auto *linhaGrupo = new QHBoxLayout;
+    linhaGrupo->addWidget(rotuloGrupo);
+    linhaGrupo->addWidget(edGrupoImovel, 1);
+    linhaGrupo->addWidget(sbtPesquisaCondominios);
+    linhaGrupo->addWidget(spbLimpaCondominio);
+    g->addLayout(linhaGrupo, 4, 0, 1, 4);
     g->setColumnStretch(1, 1);
-    g->setRowStretch(6, 1);
+    g->setColumnStretch(3, 1);
+    g->setRowStretch(5, 1);
     connect(rgrSeguroInc, &RadioGroup::itemIndexChanged, this, &TFR_CONCONLV::rgrSeguroIncClick);
     connect(sbtPesquisaCondominios, &QToolButton::clicked, this, &TFR_CONCONLV::sbtPesquisaCondominiosClick);
     connect(spbLimpaCondominio, &QToolButton::clicked, this, &TFR_CONCONLV::spbLimpaCondominioClick);
