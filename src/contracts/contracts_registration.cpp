@@ -1,9 +1,11 @@
 #include "contracts/contracts_registration.h"
 
 #include "contracts/crm/crm_processes.h"
+#include "contracts/search/contract_search.h"
 #include "contracts/wizard/contract_wizard.h"
 #include "contracts/wizarddialogs/wizard_handover.h"
 #include "core/nodes/editor_registry.h"
+#include "properties/handover/contract_pickers.h"
 
 #include <QApplication>
 
@@ -22,4 +24,17 @@ void fgRegistraModuloContratos()
     });
     fgRegistraDialogosAssistente();   // the wizard's message, activity and reservation windows
     fgRegistraProcessosCrm();   // the core's CRM callers (the key return) get the full process
+    // The rent and sale contract search as the property search's contract picker.
+    fgRegistraEscolhaContrato(PickerContrato::Locacao,
+                              [](const PedidoEscolhaContrato &p) -> std::optional<ContratoEscolhido> {
+                                  TFR_CONCONLV picker(p.dono);
+                                  picker.setAttribute(Qt::WA_DeleteOnClose, false);   // freed here
+                                  picker.MostraPainelSelecao(true);
+                                  picker.AcrescentaTitulo(p.titulo);
+                                  picker.CondicaoAdicional = p.restricao;
+                                  if (picker.ShowModal() != mrOk || picker.ListaEnviados.empty())
+                                      return std::nullopt;
+                                  const TRegContratoLv &ultimo = *picker.ListaEnviados.back();
+                                  return ContratoEscolhido{ultimo.CON_ISN, ultimo.Texto};
+                              });
 }
