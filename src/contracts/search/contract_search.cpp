@@ -257,6 +257,16 @@ void TFR_CONCONLV::criaJanela()
                                      "pmniGerarExcel");
     for (QAction *a : {pmniRenovar, pmniDocumentosArquivados, pmniGerarExcel})
         a->setEnabled(false);
+    // The contract operations of these buttons and items are not part of this program: they
+    // say so instead of doing nothing.
+    const auto indisponivel = [] {
+        fgMostraMensagem(QStringLiteral("Esta operação não está disponível neste programa."), QStringLiteral("Atenção !!"), 1);
+    };
+    for (QAbstractButton *b : {static_cast<QAbstractButton *>(BT_IMP), static_cast<QAbstractButton *>(spbRenovarContrato),
+                               static_cast<QAbstractButton *>(spbControleDocs)})
+        connect(b, &QAbstractButton::clicked, this, indisponivel);
+    for (QAction *a : {pmniRenovar, pmniDocumentosArquivados, pmniGerarExcel})
+        connect(a, &QAction::triggered, this, indisponivel);
     connect(trvContratos, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
         if (QTreeWidgetItem *no = trvContratos->itemAt(p))
             trvContratos->setCurrentItem(no);   // a right click selects
