@@ -65,18 +65,6 @@ QDate dataDoEditContrato(const MaskEdit *e)
     return QDate::fromString(e->text().trimmed(), QStringLiteral("dd/MM/yyyy"));
 }
 
-// No button of the group chosen.
-void desmarcaRadioContrato(RadioGroup *r)
-{
-    auto *grupo = r->findChild<QButtonGroup *>();
-    if (grupo)
-        grupo->setExclusive(false);
-    for (int i = 0; i < r->count(); ++i)
-        r->button(i)->setChecked(false);
-    if (grupo)
-        grupo->setExclusive(true);
-}
-
 QIcon iconeContrato(int indice)
 {
     return DMImagens ? DMImagens->mglIcones.icone(indice) : QIcon();
