@@ -149,3 +149,24 @@ QImage fgLogoParametros()
         logo.loadFromData(q->field(QStringLiteral("PRM_IMG_LOG")).asBytes());
     return logo;
 }
+
+report::PageModel RelatorioDeBlocos::Monta()
+{
+    RelatorioBlocos r;
+    prepara(r);
+    return r.relatorio.layout();
+}
+
+void RelatorioDeBlocos::Preview(QWidget *parent)
+{
+    RelatorioBlocos r;
+    prepara(r);
+    r.relatorio.preview(parent);
+}
+
+bool RelatorioDeBlocos::ExportaPdf(const QString &caminho)
+{
+    RelatorioBlocos r;
+    prepara(r);
+    return r.relatorio.exportPdf(caminho);
+}

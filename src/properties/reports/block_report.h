@@ -17,6 +17,8 @@
 #include <QString>
 #include <QVector>
 
+class QWidget;
+
 struct Bloco
 {
     double altura = 5;                             // mm
@@ -64,4 +66,22 @@ public:
 private:
     report::Band *m_detalhe = nullptr;
     int m_atual = 0;
+};
+
+// A report of blocks that lays its blocks out anew for each use: the heir fills them in
+// prepara; the layout, the preview and the PDF each start from a fresh RelatorioBlocos.
+class RelatorioDeBlocos
+{
+public:
+    RelatorioDeBlocos() = default;
+    virtual ~RelatorioDeBlocos() = default;
+    RelatorioDeBlocos(const RelatorioDeBlocos &) = delete;
+    RelatorioDeBlocos &operator=(const RelatorioDeBlocos &) = delete;
+
+    report::PageModel Monta();
+    void Preview(QWidget *parent = nullptr);
+    bool ExportaPdf(const QString &caminho);
+
+private:
+    virtual void prepara(RelatorioBlocos &r) = 0;
 };

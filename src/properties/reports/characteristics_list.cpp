@@ -132,24 +132,3 @@ void TfrmRelImoSimplificadoCarac::prepara(RelatorioBlocos &r)
     }
     r.liga();
 }
-
-report::PageModel TfrmRelImoSimplificadoCarac::Monta()
-{
-    RelatorioBlocos r;
-    prepara(r);
-    return r.relatorio.layout();
-}
-
-void TfrmRelImoSimplificadoCarac::Preview(QWidget *parent)
-{
-    RelatorioBlocos r;
-    prepara(r);
-    r.relatorio.preview(parent);
-}
-
-bool TfrmRelImoSimplificadoCarac::ExportaPdf(const QString &caminho)
-{
-    RelatorioBlocos r;
-    prepara(r);
-    return r.relatorio.exportPdf(caminho);
-}

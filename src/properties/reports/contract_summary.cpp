@@ -342,24 +342,3 @@ void TFrmrelresumocontratos::prepara(RelatorioBlocos &r)
             montaPagina(r, CarregaPagina(*imovel));
     r.liga();
 }
-
-report::PageModel TFrmrelresumocontratos::Monta()
-{
-    RelatorioBlocos r;
-    prepara(r);
-    return r.relatorio.layout();
-}
-
-void TFrmrelresumocontratos::Preview(QWidget *parent)
-{
-    RelatorioBlocos r;
-    prepara(r);
-    r.relatorio.preview(parent);
-}
-
-bool TFrmrelresumocontratos::ExportaPdf(const QString &caminho)
-{
-    RelatorioBlocos r;
-    prepara(r);
-    return r.relatorio.exportPdf(caminho);
-}
