@@ -57,6 +57,9 @@ public:
     double largura() const;
     // Ties the blocks to the report: one detail per block, in order.
     void liga();
+    // The page header of the property lists: the logo (when there is one) at the left, the
+    // title and "Impresso em  " centred beside it, a rule below; 20 mm high.
+    report::Band &cabecalhoPagina(const QImage &logo, bool esticaLogo);
 
     // Arial of that size, bold when asked.
     static QFont fonte(int pontos, bool negrito = false);
