@@ -15,6 +15,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QString>
+#include <QVector>
 
 class QTreeWidget;
 class clImovel;
@@ -71,6 +72,12 @@ protected:
     report::Band &CabecalhoImoveis(double altura);
     // Called by Prepara after the rows are tied: heirs reset their sums here.
     virtual void InicioRelatorio() {}
+    // A detail field: the member of the row the detail prints now, "" past the last row.
+    template <class L>
+    auto CampoLinha(const QVector<L> &linhas, QString L::*membro) const
+    {
+        return [this, &linhas, membro] { return Contador < linhas.size() ? linhas.at(Contador).*membro : QString(); };
+    }
 
     QHash<int, Currency> m_alugueisAtuais;
     QDate m_dataServidor;
