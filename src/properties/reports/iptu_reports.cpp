@@ -45,21 +45,15 @@ TfrmRelImoIPTU::TfrmRelImoIPTU()
 
 void TfrmRelImoIPTU::InicioRelatorio()
 {
-    m_linhas.clear();
-    for (int i = 0; i < QuantidadeImoveis(); ++i) {
-        Contador = i;
-        const clImovel *imovel = ImovelAtual();
+    MontaLinhas(m_linhas, [&](const clImovel &imovel) {
         Linha l;
-        if (imovel) {
-            l.conta = fgPegaNomeContaImovel(imovel->Isn);
-            l.endereco = fgLinhaImovelRelatorio(*imovel, false);
-            l.inscricao = imovel->InscricaoIptu;
-            l.pagamento = imovel->IptuPagoAdm == 1 ? QStringLiteral("SIM") : QStringLiteral("NÃO");
-            l.situacao = fgSituacaoImovelIptu(imovel->Status);
-        }
-        m_linhas << l;
-    }
-    Contador = 0;
+        l.conta = fgPegaNomeContaImovel(imovel.Isn);
+        l.endereco = fgLinhaImovelRelatorio(imovel, false);
+        l.inscricao = imovel.InscricaoIptu;
+        l.pagamento = imovel.IptuPagoAdm == 1 ? QStringLiteral("SIM") : QStringLiteral("NÃO");
+        l.situacao = fgSituacaoImovelIptu(imovel.Status);
+        return l;
+    });
 }
 
 // --- IPTU model 2 ----------------------------------------------------------------------------
@@ -207,28 +201,22 @@ TfrmRelImoReajuste::TfrmRelImoReajuste()
 
 void TfrmRelImoReajuste::InicioRelatorio()
 {
-    m_linhas.clear();
-    for (int i = 0; i < QuantidadeImoveis(); ++i) {
-        Contador = i;
-        const clImovel *imovel = ImovelAtual();
+    MontaLinhas(m_linhas, [&](const clImovel &imovel) {
         Linha l;
-        if (imovel) {
-            const int isn = imovel->Isn;
-            l.imovel = fgLinhaImovelRelatorio(*imovel);
-            l.inquilino = fgCortaTexto(fgPegaNomeInquilinoImovel(isn), 42);
-            l.proprietario = fgCortaTexto(fgPegaNomeProprietarioImovel(isn, false), 38);
-            l.contrato = fgDescreveContratoImovel(isn, true) + QStringLiteral(" (imovel: ") +
-                         fgFormataZerosEsquerda(isn, 7) + QStringLiteral(")");
-            l.inicio = fgDataRelatorio(fgPegaDataProrrogacaoImovel(isn));
-            l.termino = fgDataRelatorio(fgPegaDataFimContratoImovel(isn));
-            l.reajuste = fgDataRelatorio(imovel->ProximoReajuste);
-            l.aluguel = fgMoedaRelatorio(AluguelAtual(*imovel));
-            l.desconto = fgMoedaRelatorio(fgPegaDescontoContrato(imovel->Contrato, false, DataIniReajuste, DataFimReajuste));
-            const int indice = fgPegaIndiceContrato(imovel->Contrato);
-            l.indice = fgPegaSiglaIndice(indice);
-            l.cotacao = fgMoedaRelatorio(fgPegaUltimoValorIndice(indice));
-        }
-        m_linhas << l;
-    }
-    Contador = 0;
+        const int isn = imovel.Isn;
+        l.imovel = fgLinhaImovelRelatorio(imovel);
+        l.inquilino = fgCortaTexto(fgPegaNomeInquilinoImovel(isn), 42);
+        l.proprietario = fgCortaTexto(fgPegaNomeProprietarioImovel(isn, false), 38);
+        l.contrato = fgDescreveContratoImovel(isn, true) + QStringLiteral(" (imovel: ") +
+                     fgFormataZerosEsquerda(isn, 7) + QStringLiteral(")");
+        l.inicio = fgDataRelatorio(fgPegaDataProrrogacaoImovel(isn));
+        l.termino = fgDataRelatorio(fgPegaDataFimContratoImovel(isn));
+        l.reajuste = fgDataRelatorio(imovel.ProximoReajuste);
+        l.aluguel = fgMoedaRelatorio(AluguelAtual(imovel));
+        l.desconto = fgMoedaRelatorio(fgPegaDescontoContrato(imovel.Contrato, false, DataIniReajuste, DataFimReajuste));
+        const int indice = fgPegaIndiceContrato(imovel.Contrato);
+        l.indice = fgPegaSiglaIndice(indice);
+        l.cotacao = fgMoedaRelatorio(fgPegaUltimoValorIndice(indice));
+        return l;
+    });
 }

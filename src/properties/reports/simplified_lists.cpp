@@ -300,19 +300,12 @@ TfrmRelImoSimplificado2::TfrmRelImoSimplificado2()
 
 void TfrmRelImoSimplificado2::InicioRelatorio()
 {
-    m_linhas.clear();
     m_somaAlugueis = Currency();
     m_somaDias = 0;
-    for (int i = 0; i < QuantidadeImoveis(); ++i) {
-        Contador = i;
-        const clImovel *imovel = ImovelAtual();
-        if (!imovel) {
-            m_linhas << Linha{};
-            continue;
-        }
-        const int isn = imovel->Isn;
+    MontaLinhas(m_linhas, [&](const clImovel &imovel) {
+        const int isn = imovel.Isn;
         Linha l;
-        l.imovel = fgLinhaImovelRelatorio(*imovel);
+        l.imovel = fgLinhaImovelRelatorio(imovel);
         l.inquilino = fgCortaTexto(fgPegaNomeInquilinoImovel(isn), 42);
         l.proprietario = fgCortaTexto(fgPegaNomeProprietarioImovel(isn, true), 39);
         l.contrato = fgDescreveContratoImovel(isn, true);
@@ -328,14 +321,13 @@ void TfrmRelImoSimplificado2::InicioRelatorio()
         l.dias = fgFormataZerosEsquerda(dias, 4);
         m_somaDias += std::round(dias);
         bool atual = false;
-        const Currency aluguel = Aluguel(*imovel, &atual);
+        const Currency aluguel = Aluguel(imovel, &atual);
         l.aluguel = fgMoedaRelatorio(aluguel);
         if (atual)
             m_somaAlugueis += aluguel;
         l.garantido = fgVerificaAluguelGarantido(isn) == 1 ? QStringLiteral("Sim") : QStringLiteral("Não");
-        m_linhas << l;
-    }
-    Contador = 0;
+        return l;
+    });
     // The preview gets the program's adjustments once it shows.
     QTimer::singleShot(0, [] { fgAjustaPreviewRelatorio(); });
 }
@@ -377,24 +369,16 @@ TfrmRelImoSimplificadoPorM2::TfrmRelImoSimplificadoPorM2()
 
 void TfrmRelImoSimplificadoPorM2::InicioRelatorio()
 {
-    m_linhas.clear();
     Currency somaAlugueis, somaAreas;
-    for (int i = 0; i < QuantidadeImoveis(); ++i) {
-        Contador = i;
-        const clImovel *imovel = ImovelAtual();
-        if (!imovel) {
-            m_linhas << Linha{};
-            continue;
-        }
-        const Currency aluguel = Aluguel(*imovel);
-        const Currency area = imovel->Area;
+    MontaLinhas(m_linhas, [&](const clImovel &imovel) {
+        const Currency aluguel = Aluguel(imovel);
+        const Currency area = imovel.Area;
         somaAlugueis += aluguel;
         somaAreas += area;
-        m_linhas << Linha{fgLinhaImovelRelatorio(*imovel), fgMoedaRelatorio(aluguel), duasCasasLista(area.toDouble()),
-                          area > Currency() ? duasCasasLista(aluguel.toDouble() / area.toDouble())
-                                            : QStringLiteral("0.00")};
-    }
-    Contador = 0;
+        return Linha{fgLinhaImovelRelatorio(imovel), fgMoedaRelatorio(aluguel), duasCasasLista(area.toDouble()),
+                     area > Currency() ? duasCasasLista(aluguel.toDouble() / area.toDouble())
+                                       : QStringLiteral("0.00")};
+    });
     // Means over the properties of the tree, not over the groups opened below them.
     const int n = QuantidadeImoveis();
     const double mediaAluguel = quocienteLista(somaAlugueis.toDouble(), n);
@@ -431,24 +415,16 @@ TfrmRelImoSimplificadoComMotivoSuspensao::TfrmRelImoSimplificadoComMotivoSuspens
 
 void TfrmRelImoSimplificadoComMotivoSuspensao::InicioRelatorio()
 {
-    m_linhas.clear();
     Currency total;
-    for (int i = 0; i < QuantidadeImoveis(); ++i) {
-        Contador = i;
-        const clImovel *imovel = ImovelAtual();
-        if (!imovel) {
-            m_linhas << Linha{};
-            continue;
-        }
+    MontaLinhas(m_linhas, [&](const clImovel &imovel) {
         bool atual = false;
-        const Currency aluguel = Aluguel(*imovel, &atual);
+        const Currency aluguel = Aluguel(imovel, &atual);
         if (atual)
             total += aluguel;
         QString motivo;
-        fgPegaMotivoSuspensaoImovel(imovel->Isn, motivo);
-        m_linhas << Linha{fgLinhaImovelRelatorio(*imovel), fgMoedaRelatorio(aluguel), motivo};
-    }
-    Contador = 0;
+        fgPegaMotivoSuspensaoImovel(imovel.Isn, motivo);
+        return Linha{fgLinhaImovelRelatorio(imovel), fgMoedaRelatorio(aluguel), motivo};
+    });
     m_total = fgMoedaRelatorio(total);
 }
 
@@ -480,18 +456,12 @@ TfrmRelImoSimplificadoComDadosCondominio::TfrmRelImoSimplificadoComDadosCondomin
 
 void TfrmRelImoSimplificadoComDadosCondominio::InicioRelatorio()
 {
-    m_linhas.clear();
-    for (int i = 0; i < QuantidadeImoveis(); ++i) {
-        Contador = i;
-        const clImovel *imovel = ImovelAtual();
+    MontaLinhas(m_linhas, [&](const clImovel &imovel) {
         Linha l;
-        if (imovel) {
-            l.imovel = fgLinhaImovelRelatorio(*imovel);
-            if (imovel->Condominio > 0)
-                fgPegaDadosCondominio(imovel->Condominio, l.condominio, l.administradora, l.foneAdministradora,
-                                      l.sindico, l.foneSindico);
-        }
-        m_linhas << l;
-    }
-    Contador = 0;
+        l.imovel = fgLinhaImovelRelatorio(imovel);
+        if (imovel.Condominio > 0)
+            fgPegaDadosCondominio(imovel.Condominio, l.condominio, l.administradora, l.foneAdministradora,
+                                  l.sindico, l.foneSindico);
+        return l;
+    });
 }
