@@ -47,6 +47,17 @@ QString rgDaParte(const DadosParte &p, bool mostraRg)
     return mostraRg && !p.Rg.trimmed().isEmpty() ? p.Rg.trimmed() : QString();
 }
 
+// The CPF and, when there is one, the RG of a natural person: before the address
+// "CPF Nº x, RG Nº y, ", after it ", Inscrito(a) no CPF sob Nº x, RG Nº y".
+QString documentosPessoaFisica(const QString &cpf, const QString &rg, bool depoisEndereco)
+{
+    if (depoisEndereco)
+        return QStringLiteral(", Inscrito(a) no CPF sob Nº ") + cpf
+               + (rg.isEmpty() ? QString() : QStringLiteral(", RG Nº ") + rg);
+    return QStringLiteral("CPF Nº ") + cpf + QStringLiteral(", ")
+           + (rg.isEmpty() ? QString() : QStringLiteral("RG Nº ") + rg + QStringLiteral(", "));
+}
+
 // "São Paulo-SP": the city through fgCapitalizaTexto and the state; either may be missing.
 QString cidadeEstadoParte(const DadosParte &p)
 {
@@ -145,17 +156,11 @@ QString MontaQualificacaoParte(const DadosParte &parte, bool mostraRg, bool cpfD
         const QString cpf = cpfDaParte(parte);
         const QString rg = rgDaParte(parte, mostraRg);
         texto = cabecalhoPessoaFisica(parte);
-        if (!cpfDepois) {
-            texto += QStringLiteral("CPF Nº ") + cpf + QStringLiteral(", ");
-            if (!rg.isEmpty())
-                texto += QStringLiteral("RG Nº ") + rg + QStringLiteral(", ");
-        }
+        if (!cpfDepois)
+            texto += documentosPessoaFisica(cpf, rg, false);
         texto += mesmaCidade ? QStringLiteral("residente nesta Cidade") : QStringLiteral("residente em ") + cidadeEstadoParte(parte);
-        if (cpfDepois) {
-            texto += QStringLiteral(", Inscrito(a) no CPF sob Nº ") + cpf;
-            if (!rg.isEmpty())
-                texto += QStringLiteral(", RG Nº ") + rg;
-        }
+        if (cpfDepois)
+            texto += documentosPessoaFisica(cpf, rg, true);
         break;
     }
     case TipoParte::Juridica:
@@ -226,11 +231,8 @@ QString MontaQualificacaoParteEnderecoRG(const DadosParte &parte, bool mostraRg,
     const QString rg = rgDaParte(parte, mostraRg);
     if (tipo == TipoParte::Fisica) {
         texto = cabecalhoPessoaFisica(parte);
-        if (!cpfDepois) {
-            texto += QStringLiteral("CPF Nº ") + cpf + QStringLiteral(", ");
-            if (!rg.isEmpty())
-                texto += QStringLiteral("RG Nº ") + rg + QStringLiteral(", ");
-        }
+        if (!cpfDepois)
+            texto += documentosPessoaFisica(cpf, rg, false);
         texto += mesmaCidade ? QStringLiteral("residente nesta Cidade a ") : QStringLiteral("residente a ");
     } else if (tipo == TipoParte::Juridica) {
         texto = parte.Nome + QStringLiteral(", CNPJ Nº ") + fgMascaraCnpjQualificacao(parte.CpfCnpj) + QStringLiteral(", ")
@@ -238,11 +240,8 @@ QString MontaQualificacaoParteEnderecoRG(const DadosParte &parte, bool mostraRg,
                                : QStringLiteral("com Sede em ") + cidadeEstadoParte(parte) + QStringLiteral(", a "));
     }
     texto += enderecoCompletoParte(parte);
-    if (tipo == TipoParte::Fisica && cpfDepois) {
-        texto += QStringLiteral(", Inscrito(a) no CPF sob Nº ") + cpf;
-        if (!rg.isEmpty())
-            texto += QStringLiteral(", RG Nº ") + rg;
-    }
+    if (tipo == TipoParte::Fisica && cpfDepois)
+        texto += documentosPessoaFisica(cpf, rg, true);
     if (tipo == TipoParte::Juridica && incluiRepresentantes && isnPessoa > 0) {
         try {
             texto += representantesDaParte(isnPessoa, [](const DadosParte &r) {
@@ -307,11 +306,8 @@ QString MontaQualificacaoCapital(const DadosParte &parte, bool mostraRg, bool cp
     const QString rg = rgDaParte(parte, mostraRg);
     if (tipo == TipoParte::Fisica) {
         texto = cabecalhoPessoaFisica(parte);
-        if (!cpfDepois) {
-            texto += QStringLiteral("CPF Nº ") + cpf + QStringLiteral(", ");
-            if (!rg.isEmpty())
-                texto += QStringLiteral("RG Nº ") + rg + QStringLiteral(", ");
-        }
+        if (!cpfDepois)
+            texto += documentosPessoaFisica(cpf, rg, false);
         texto += mesmaCidade ? QString(QStringLiteral("residente nesta Capital a ") + rua)
                              : QString(QStringLiteral("residente em ") + cidadeEstadoParte(parte).toUpper() + QStringLiteral(", a ") + rua);
     } else {
@@ -329,11 +325,8 @@ QString MontaQualificacaoCapital(const DadosParte &parte, bool mostraRg, bool cp
     const QString cep = fgMascaraCepQualificacao(parte.Cep);
     if (!cep.isEmpty())
         texto += QStringLiteral(" CEP: ") + cep;
-    if (tipo == TipoParte::Fisica && cpfDepois) {
-        texto += QStringLiteral(", Inscrito(a) no CPF sob Nº ") + cpf;
-        if (!rg.isEmpty())
-            texto += QStringLiteral(", RG Nº ") + rg;
-    }
+    if (tipo == TipoParte::Fisica && cpfDepois)
+        texto += documentosPessoaFisica(cpf, rg, true);
     return texto;
 }
 

@@ -13,12 +13,10 @@
 
 #include <QAction>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QStyle>
 #include <QTableView>
 #include <QToolButton>
 
@@ -54,14 +52,8 @@ TFR_LOCATC::TFR_LOCATC(QWidget *owner) : TFR_LOC(owner)
     connect(ED_NOM, &QLineEdit::textChanged, this, &TFR_LOC::Change);
     connect(ED_NOM, &QLineEdit::returnPressed, this, [this] { BT_ATUClick(); });
 
-    BT_ENV = new QPushButton(style()->standardIcon(QStyle::SP_ArrowRight), QStringLiteral("Enviar"), PN_BOT);
-    BT_ENV->setObjectName(QStringLiteral("BT_ENV"));
-    BT_ENV->setAutoDefault(false);
-    BT_ENV->setEnabled(false);
-    if (auto *rodape = qobject_cast<QHBoxLayout *>(PN_BOT->layout()))
-        rodape->insertWidget(rodape->indexOf(BT_OK), BT_ENV);
+    BT_ENV = fgCriaBotaoEnviar(*this, QStringLiteral("Enviar"));
     connect(BT_ENV, &QPushButton::clicked, this, [this] { BT_ENVClick(); });
-    connect(BT_OK, &QPushButton::clicked, this, [] { fgFechaItensEnviados(); });
 
     pmnAtividades = new QMenu(this);
     pmnAtividades->setObjectName(QStringLiteral("pmnAtividades"));

@@ -49,14 +49,8 @@ TFrmConsultaMensagensRecibos::TFrmConsultaMensagensRecibos(QWidget *owner) : TFR
     BT_EDT->setToolTip(QStringLiteral("&Editar (F2)"));
     BT_EXC->setToolTip(QStringLiteral("E&xcluir (Ctrl+Del)"));
 
-    BT_ENV = new QPushButton(style()->standardIcon(QStyle::SP_ArrowRight), QStringLiteral("&Enviar"), PN_BOT);
-    BT_ENV->setObjectName(QStringLiteral("BT_ENV"));
-    BT_ENV->setAutoDefault(false);
-    BT_ENV->setEnabled(false);
-    if (auto *rodape = qobject_cast<QHBoxLayout *>(PN_BOT->layout()))
-        rodape->insertWidget(rodape->indexOf(BT_OK), BT_ENV);
+    BT_ENV = fgCriaBotaoEnviar(*this, QStringLiteral("&Enviar"));
     connect(BT_ENV, &QPushButton::clicked, this, [this] { BT_ENVClick(); });
-    connect(BT_OK, &QPushButton::clicked, this, [] { fgFechaItensEnviados(); });
 
     pmnMensagens = new QMenu(this);
     pmnMensagens->setObjectName(QStringLiteral("pmnMensagens"));

@@ -33,6 +33,21 @@ namespace {
 const QString kFormatoValorDialogo = QStringLiteral("#,###,##0.00");
 const QString kSimboloMoedaDialogo = QStringLiteral("R$ ");
 
+// The body of a one-value dialog: its grid of fields over the row of its two buttons at
+// the right, the dialog kept at its laid-out size.
+void montaCorpoDialogoValor(QDialog *dialogo, QGridLayout *grade, QPushButton *confirma, QPushButton *cancela)
+{
+    auto *botoes = new QHBoxLayout;
+    botoes->addStretch();
+    botoes->addWidget(confirma);
+    botoes->addWidget(cancela);
+    auto *layout = new QVBoxLayout(dialogo);
+    layout->addLayout(grade);
+    layout->addSpacing(6);
+    layout->addLayout(botoes);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
 QLabel *textoEstatico(const char *nome, const QString &texto, QWidget *pai)
 {
     auto *l = new QLabel(texto, pai);
@@ -105,15 +120,7 @@ TfrmEditDesconto::TfrmEditDesconto(QWidget *parent) : DialogoRegistro(parent)
     rotuloValor->setBuddy(medValorDesc);
     grade->addWidget(rotuloValor, 2, 0);
     grade->addWidget(medValorDesc, 2, 1);
-    auto *botoes = new QHBoxLayout;
-    botoes->addStretch();
-    botoes->addWidget(bbtOK);
-    botoes->addWidget(bbtCancelar);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(grade);
-    layout->addSpacing(6);
-    layout->addLayout(botoes);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    montaCorpoDialogoValor(this, grade, bbtOK, bbtCancelar);
     fgOrdemTabulacao({medValorDesc, medPercentDesc, bbtOK, bbtCancelar});
 
     medValorDesc->installEventFilter(this);
@@ -256,15 +263,7 @@ TfrmAlteraValorImovel::TfrmAlteraValorImovel(QWidget *parent) : DialogoRegistro(
     grade->addWidget(rotuloNovo, 1, 0);
     grade->addWidget(new QLabel(QStringLiteral("R$"), this), 1, 1);
     grade->addWidget(medNovoValor, 1, 2);
-    auto *botoes = new QHBoxLayout;
-    botoes->addStretch();
-    botoes->addWidget(bbtConfirma);
-    botoes->addWidget(bbtCancelar);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(grade);
-    layout->addSpacing(6);
-    layout->addLayout(botoes);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    montaCorpoDialogoValor(this, grade, bbtConfirma, bbtCancelar);
     fgOrdemTabulacao({medNovoValor, bbtConfirma, bbtCancelar});
 
     connect(bbtConfirma, &QPushButton::clicked, this, &QDialog::accept);

@@ -120,6 +120,19 @@ QFont RelatorioBlocos::fonte(int pontos, bool negrito)
     return f;
 }
 
+report::Band &RelatorioBlocos::cabecalhoPagina(const QImage &logo, bool esticaLogo)
+{
+    const double w = largura();
+    auto &cab = relatorio.addBand(report::BandType::PageHeader, 20);
+    if (!logo.isNull())
+        cab.addImage({0, 0, 30, 15}, logo, esticaLogo);
+    cab.addSystem({32, 0, w - 32, 8}, report::SystemData::ReportTitle, QString(), Qt::AlignCenter).font =
+        fonte(12, true);
+    cab.addSystem({32, 9, w - 32, 5}, report::SystemData::DateTime, QStringLiteral("Impresso em  "), Qt::AlignCenter);
+    cab.addLine({0, 18, w, 0});
+    return cab;
+}
+
 double RelatorioBlocos::alturaTexto(const QString &texto, double larguraMm, const QFont &fonte)
 {
     // Measured at 72 points to the inch: one point is 25.4 / 72 mm.
@@ -148,4 +161,25 @@ QImage fgLogoParametros()
     if (!q->eof())
         logo.loadFromData(q->field(QStringLiteral("PRM_IMG_LOG")).asBytes());
     return logo;
+}
+
+report::PageModel RelatorioDeBlocos::Monta()
+{
+    RelatorioBlocos r;
+    prepara(r);
+    return r.relatorio.layout();
+}
+
+void RelatorioDeBlocos::Preview(QWidget *parent)
+{
+    RelatorioBlocos r;
+    prepara(r);
+    r.relatorio.preview(parent);
+}
+
+bool RelatorioDeBlocos::ExportaPdf(const QString &caminho)
+{
+    RelatorioBlocos r;
+    prepara(r);
+    return r.relatorio.exportPdf(caminho);
 }

@@ -17,6 +17,8 @@
 #include <QString>
 #include <QVector>
 
+class QWidget;
+
 struct Bloco
 {
     double altura = 5;                             // mm
@@ -55,6 +57,9 @@ public:
     double largura() const;
     // Ties the blocks to the report: one detail per block, in order.
     void liga();
+    // The page header of the property lists: the logo (when there is one) at the left, the
+    // title and "Impresso em  " centred beside it, a rule below; 20 mm high.
+    report::Band &cabecalhoPagina(const QImage &logo, bool esticaLogo);
 
     // Arial of that size, bold when asked.
     static QFont fonte(int pontos, bool negrito = false);
@@ -64,4 +69,22 @@ public:
 private:
     report::Band *m_detalhe = nullptr;
     int m_atual = 0;
+};
+
+// A report of blocks that lays its blocks out anew for each use: the heir fills them in
+// prepara; the layout, the preview and the PDF each start from a fresh RelatorioBlocos.
+class RelatorioDeBlocos
+{
+public:
+    RelatorioDeBlocos() = default;
+    virtual ~RelatorioDeBlocos() = default;
+    RelatorioDeBlocos(const RelatorioDeBlocos &) = delete;
+    RelatorioDeBlocos &operator=(const RelatorioDeBlocos &) = delete;
+
+    report::PageModel Monta();
+    void Preview(QWidget *parent = nullptr);
+    bool ExportaPdf(const QString &caminho);
+
+private:
+    virtual void prepara(RelatorioBlocos &r) = 0;
 };

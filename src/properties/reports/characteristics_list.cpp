@@ -102,13 +102,7 @@ void TfrmRelImoSimplificadoCarac::prepara(RelatorioBlocos &r)
     // qryDadosAdm: of the company's data only the logo prints.
     m_logo.picture = fgLogoParametros();
     const double w = r.largura();
-    auto &cab = rel.addBand(report::BandType::PageHeader, 20);
-    if (!m_logo.picture.isNull())
-        cab.addImage({0, 0, 30, 15}, m_logo.picture, m_logo.stretch);
-    cab.addSystem({32, 0, w - 32, 8}, report::SystemData::ReportTitle, QString(), Qt::AlignCenter).font =
-        RelatorioBlocos::fonte(12, true);
-    cab.addSystem({32, 9, w - 32, 5}, report::SystemData::DateTime, QStringLiteral("Impresso em  "), Qt::AlignCenter);
-    cab.addLine({0, 18, w, 0});
+    r.cabecalhoPagina(m_logo.picture, m_logo.stretch);
     auto &rodape = rel.addBand(report::BandType::PageFooter, 6);
     rodape.addLine({0, 0.5, w, 0});
     rodape.addSystem({w - 40, 1, 40, 5}, report::SystemData::PageNumber, QStringLiteral("Página:"),
@@ -131,25 +125,4 @@ void TfrmRelImoSimplificadoCarac::prepara(RelatorioBlocos &r)
         b.linha({0, 9 + h3 + 1, w, 0});
     }
     r.liga();
-}
-
-report::PageModel TfrmRelImoSimplificadoCarac::Monta()
-{
-    RelatorioBlocos r;
-    prepara(r);
-    return r.relatorio.layout();
-}
-
-void TfrmRelImoSimplificadoCarac::Preview(QWidget *parent)
-{
-    RelatorioBlocos r;
-    prepara(r);
-    r.relatorio.preview(parent);
-}
-
-bool TfrmRelImoSimplificadoCarac::ExportaPdf(const QString &caminho)
-{
-    RelatorioBlocos r;
-    prepara(r);
-    return r.relatorio.exportPdf(caminho);
 }

@@ -22,7 +22,7 @@ class QWidget;
 // items of its values, separated by ", ". A database error reaches the caller.
 QString fgTextoCaracteristicasImovel(int imoIsn, int timIsn);
 
-class TfrmRelImoSimplificadoCarac
+class TfrmRelImoSimplificadoCarac : public RelatorioDeBlocos
 {
 public:
     TfrmRelImoSimplificadoCarac();
@@ -39,12 +39,9 @@ public:
     // The three lines of a property.
     QStringList LinhasImovel(const clImovel &imovel) const;
 
-    report::PageModel Monta();
-    void Preview(QWidget *parent = nullptr);
-    bool ExportaPdf(const QString &caminho);
 
 private:
-    void prepara(RelatorioBlocos &r);
+    void prepara(RelatorioBlocos &r) override;
     ImagemRelatorio m_logo;
 };
 

@@ -329,37 +329,9 @@ void TFrmrelresumocontratos::prepara(RelatorioBlocos &r)
     rel.title = QStringLiteral("RESUMO DE CONTRATO DE LOCAÇÃO");
     rel.now = Momento;
     fgCarregaLogomarca(m_logo, 0);
-    const double w = r.largura();
-    auto &cab = rel.addBand(report::BandType::PageHeader, 20);
-    if (!m_logo.picture.isNull())
-        cab.addImage({0, 0, 30, 15}, m_logo.picture, m_logo.stretch);
-    cab.addSystem({32, 0, w - 32, 8}, report::SystemData::ReportTitle, QString(), Qt::AlignCenter).font =
-        RelatorioBlocos::fonte(12, true);
-    cab.addSystem({32, 9, w - 32, 5}, report::SystemData::DateTime, QStringLiteral("Impresso em  "), Qt::AlignCenter);
-    cab.addLine({0, 18, w, 0});
+    r.cabecalhoPagina(m_logo.picture, m_logo.stretch);
     for (const clImovel *imovel : Imoveis)
         if (imovel)
             montaPagina(r, CarregaPagina(*imovel));
     r.liga();
-}
-
-report::PageModel TFrmrelresumocontratos::Monta()
-{
-    RelatorioBlocos r;
-    prepara(r);
-    return r.relatorio.layout();
-}
-
-void TFrmrelresumocontratos::Preview(QWidget *parent)
-{
-    RelatorioBlocos r;
-    prepara(r);
-    r.relatorio.preview(parent);
-}
-
-bool TFrmrelresumocontratos::ExportaPdf(const QString &caminho)
-{
-    RelatorioBlocos r;
-    prepara(r);
-    return r.relatorio.exportPdf(caminho);
 }

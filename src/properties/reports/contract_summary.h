@@ -27,7 +27,7 @@ class QWidget;
 // the caller.
 QString fgTextoPessoaResumo(int pesIsn);
 
-class TFrmrelresumocontratos
+class TFrmrelresumocontratos : public RelatorioDeBlocos
 {
 public:
     TFrmrelresumocontratos();
@@ -68,12 +68,9 @@ public:
     // Every loader for the property.
     Pagina CarregaPagina(const clImovel &imovel);
 
-    report::PageModel Monta();
-    void Preview(QWidget *parent = nullptr);
-    bool ExportaPdf(const QString &caminho);
 
 private:
-    void prepara(RelatorioBlocos &r);
+    void prepara(RelatorioBlocos &r) override;
     void montaPagina(RelatorioBlocos &r, const Pagina &p);
     ImagemRelatorio m_logo;
 };

@@ -591,24 +591,3 @@ void Tfrmvistoriasrelat::prepara(RelatorioBlocos &r)
     }
     r.liga();
 }
-
-report::PageModel Tfrmvistoriasrelat::Monta()
-{
-    RelatorioBlocos r;
-    prepara(r);
-    return r.relatorio.layout();
-}
-
-void Tfrmvistoriasrelat::Preview(QWidget *parent)
-{
-    RelatorioBlocos r;
-    prepara(r);
-    r.relatorio.preview(parent);
-}
-
-bool Tfrmvistoriasrelat::ExportaPdf(const QString &caminho)
-{
-    RelatorioBlocos r;
-    prepara(r);
-    return r.relatorio.exportPdf(caminho);
-}

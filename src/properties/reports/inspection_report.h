@@ -72,7 +72,7 @@ private:
     Modelo m_modelo;
 };
 
-class Tfrmvistoriasrelat
+class Tfrmvistoriasrelat : public RelatorioDeBlocos
 {
 public:
     Tfrmvistoriasrelat();
@@ -97,9 +97,6 @@ public:
 
     // The title of the chosen report.
     QString Titulo() const;
-    report::PageModel Monta();
-    void Preview(QWidget *parent = nullptr);
-    bool ExportaPdf(const QString &caminho);
 
 private:
     void montaImovel(RelatorioBlocos &r);
@@ -110,7 +107,7 @@ private:
     void fechamento(RelatorioBlocos &r);
     void linhaCarac(RelatorioBlocos &r, const QString &numero, const QString &nome, const QString &valor,
                     bool marca, bool regra, double recuo);
-    void prepara(RelatorioBlocos &r);
+    void prepara(RelatorioBlocos &r) override;
 
     LeitorCaracteristicas m_leitor;
     ImagemRelatorio m_logo;

@@ -18,17 +18,6 @@
 #include <algorithm>
 #include <stdexcept>
 
-namespace {
-
-// Detail text of the line the report prints now.
-template <class L>
-auto campoIptu(const QVector<L> &linhas, const int &contador, QString L::*membro)
-{
-    return [&linhas, &contador, membro] { return contador < linhas.size() ? linhas.at(contador).*membro : QString(); };
-}
-
-} // namespace
-
 // --- IPTU model 1 ----------------------------------------------------------------------------
 
 TfrmRelImoIPTU::TfrmRelImoIPTU()
@@ -43,11 +32,11 @@ TfrmRelImoIPTU::TfrmRelImoIPTU()
     cab.addLabel({173, 17, 17, 5}, QStringLiteral("Situação")).font = Negrito();
     cab.addLine({0, 23, largura, 0});
     auto &d = qrpRelatorio.addBand(report::BandType::Detail, 5);
-    d.addExpression({0, 0, 40, 5}, campoIptu(m_linhas, Contador, &Linha::conta));
-    d.addExpression({42, 0, 84, 5}, campoIptu(m_linhas, Contador, &Linha::endereco));
-    d.addExpression({128, 0, 28, 5}, campoIptu(m_linhas, Contador, &Linha::inscricao));
-    d.addExpression({158, 0, 14, 5}, campoIptu(m_linhas, Contador, &Linha::pagamento));
-    d.addExpression({173, 0, 17, 5}, campoIptu(m_linhas, Contador, &Linha::situacao));
+    d.addExpression({0, 0, 40, 5}, CampoLinha(m_linhas, &Linha::conta));
+    d.addExpression({42, 0, 84, 5}, CampoLinha(m_linhas, &Linha::endereco));
+    d.addExpression({128, 0, 28, 5}, CampoLinha(m_linhas, &Linha::inscricao));
+    d.addExpression({158, 0, 14, 5}, CampoLinha(m_linhas, &Linha::pagamento));
+    d.addExpression({173, 0, 17, 5}, CampoLinha(m_linhas, &Linha::situacao));
     auto &s = qrpRelatorio.addBand(report::BandType::Summary, 7);
     s.addLine({0, 0.5, largura, 0});
     s.addLabel({0, 1, 55, 5}, QStringLiteral("TOTAL DE IMÓVEIS......:")).font = Negrito();
@@ -56,21 +45,15 @@ TfrmRelImoIPTU::TfrmRelImoIPTU()
 
 void TfrmRelImoIPTU::InicioRelatorio()
 {
-    m_linhas.clear();
-    for (int i = 0; i < QuantidadeImoveis(); ++i) {
-        Contador = i;
-        const clImovel *imovel = ImovelAtual();
+    MontaLinhas(m_linhas, [&](const clImovel &imovel) {
         Linha l;
-        if (imovel) {
-            l.conta = fgPegaNomeContaImovel(imovel->Isn);
-            l.endereco = fgLinhaImovelRelatorio(*imovel, false);
-            l.inscricao = imovel->InscricaoIptu;
-            l.pagamento = imovel->IptuPagoAdm == 1 ? QStringLiteral("SIM") : QStringLiteral("NÃO");
-            l.situacao = fgSituacaoImovelIptu(imovel->Status);
-        }
-        m_linhas << l;
-    }
-    Contador = 0;
+        l.conta = fgPegaNomeContaImovel(imovel.Isn);
+        l.endereco = fgLinhaImovelRelatorio(imovel, false);
+        l.inscricao = imovel.InscricaoIptu;
+        l.pagamento = imovel.IptuPagoAdm == 1 ? QStringLiteral("SIM") : QStringLiteral("NÃO");
+        l.situacao = fgSituacaoImovelIptu(imovel.Status);
+        return l;
+    });
 }
 
 // --- IPTU model 2 ----------------------------------------------------------------------------
@@ -90,13 +73,13 @@ TfrmRelImoIPTUMod2::TfrmRelImoIPTUMod2()
     cab.addLabel({228, 22, 49, 5}, QStringLiteral("Inscrição")).font = Negrito();
     cab.addLine({0, 28, largura, 0});
     auto &d = qrpRelatorio.addBand(report::BandType::Detail, 10);
-    d.addExpression({0, 0, 130, 5}, campoIptu(m_linhas, Contador, &Linha::proprietario));
-    d.addExpression({132, 0, 130, 5}, campoIptu(m_linhas, Contador, &Linha::inquilino));
-    d.addExpression({0, 5, 120, 5}, campoIptu(m_linhas, Contador, &Linha::imovel));
-    d.addExpression({122, 5, 35, 5}, campoIptu(m_linhas, Contador, &Linha::foneProprietario));
-    d.addExpression({159, 5, 35, 5}, campoIptu(m_linhas, Contador, &Linha::foneInquilino));
-    d.addExpression({196, 5, 30, 5}, campoIptu(m_linhas, Contador, &Linha::situacao));
-    d.addExpression({228, 5, 49, 5}, campoIptu(m_linhas, Contador, &Linha::inscricao));
+    d.addExpression({0, 0, 130, 5}, CampoLinha(m_linhas, &Linha::proprietario));
+    d.addExpression({132, 0, 130, 5}, CampoLinha(m_linhas, &Linha::inquilino));
+    d.addExpression({0, 5, 120, 5}, CampoLinha(m_linhas, &Linha::imovel));
+    d.addExpression({122, 5, 35, 5}, CampoLinha(m_linhas, &Linha::foneProprietario));
+    d.addExpression({159, 5, 35, 5}, CampoLinha(m_linhas, &Linha::foneInquilino));
+    d.addExpression({196, 5, 30, 5}, CampoLinha(m_linhas, &Linha::situacao));
+    d.addExpression({228, 5, 49, 5}, CampoLinha(m_linhas, &Linha::inscricao));
     auto &s = qrpRelatorio.addBand(report::BandType::Summary, 7);
     s.addLine({0, 0.5, largura, 0});
     s.addLabel({0, 1, 55, 5}, QStringLiteral("TOTAL DE IMÓVEIS......:")).font = Negrito();
@@ -199,17 +182,17 @@ TfrmRelImoReajuste::TfrmRelImoReajuste()
         cab.addLabel({x, 22, 24, 5}, texto).font = Negrito();
     cab.addLine({0, 28, largura, 0});
     auto &d = qrpRelatorio.addBand(report::BandType::Detail, 10);
-    d.addExpression({0, 0, 130, 5}, campoIptu(m_linhas, Contador, &Linha::imovel));
-    d.addExpression({132, 0, 70, 5}, campoIptu(m_linhas, Contador, &Linha::inquilino));
-    d.addExpression({204, 0, 73, 5}, campoIptu(m_linhas, Contador, &Linha::proprietario));
-    d.addExpression({0, 5, 102, 5}, campoIptu(m_linhas, Contador, &Linha::contrato));
-    d.addExpression({104, 5, 20, 5}, campoIptu(m_linhas, Contador, &Linha::inicio));
-    d.addExpression({126, 5, 20, 5}, campoIptu(m_linhas, Contador, &Linha::termino));
-    d.addExpression({148, 5, 20, 5}, campoIptu(m_linhas, Contador, &Linha::reajuste));
-    d.addExpression({170, 5, 22, 5}, campoIptu(m_linhas, Contador, &Linha::aluguel), Qt::AlignRight | Qt::AlignVCenter);
-    d.addExpression({196, 5, 22, 5}, campoIptu(m_linhas, Contador, &Linha::desconto), Qt::AlignRight | Qt::AlignVCenter);
-    d.addExpression({222, 5, 22, 5}, campoIptu(m_linhas, Contador, &Linha::indice));
-    d.addExpression({248, 5, 22, 5}, campoIptu(m_linhas, Contador, &Linha::cotacao), Qt::AlignRight | Qt::AlignVCenter);
+    d.addExpression({0, 0, 130, 5}, CampoLinha(m_linhas, &Linha::imovel));
+    d.addExpression({132, 0, 70, 5}, CampoLinha(m_linhas, &Linha::inquilino));
+    d.addExpression({204, 0, 73, 5}, CampoLinha(m_linhas, &Linha::proprietario));
+    d.addExpression({0, 5, 102, 5}, CampoLinha(m_linhas, &Linha::contrato));
+    d.addExpression({104, 5, 20, 5}, CampoLinha(m_linhas, &Linha::inicio));
+    d.addExpression({126, 5, 20, 5}, CampoLinha(m_linhas, &Linha::termino));
+    d.addExpression({148, 5, 20, 5}, CampoLinha(m_linhas, &Linha::reajuste));
+    d.addExpression({170, 5, 22, 5}, CampoLinha(m_linhas, &Linha::aluguel), Qt::AlignRight | Qt::AlignVCenter);
+    d.addExpression({196, 5, 22, 5}, CampoLinha(m_linhas, &Linha::desconto), Qt::AlignRight | Qt::AlignVCenter);
+    d.addExpression({222, 5, 22, 5}, CampoLinha(m_linhas, &Linha::indice));
+    d.addExpression({248, 5, 22, 5}, CampoLinha(m_linhas, &Linha::cotacao), Qt::AlignRight | Qt::AlignVCenter);
     auto &s = qrpRelatorio.addBand(report::BandType::Summary, 7);
     s.addLine({0, 0.5, largura, 0});
     s.addLabel({0, 1, 45, 5}, QStringLiteral("Qtd. de Registros:")).font = Negrito();
@@ -218,28 +201,22 @@ TfrmRelImoReajuste::TfrmRelImoReajuste()
 
 void TfrmRelImoReajuste::InicioRelatorio()
 {
-    m_linhas.clear();
-    for (int i = 0; i < QuantidadeImoveis(); ++i) {
-        Contador = i;
-        const clImovel *imovel = ImovelAtual();
+    MontaLinhas(m_linhas, [&](const clImovel &imovel) {
         Linha l;
-        if (imovel) {
-            const int isn = imovel->Isn;
-            l.imovel = fgLinhaImovelRelatorio(*imovel);
-            l.inquilino = fgCortaTexto(fgPegaNomeInquilinoImovel(isn), 42);
-            l.proprietario = fgCortaTexto(fgPegaNomeProprietarioImovel(isn, false), 38);
-            l.contrato = fgDescreveContratoImovel(isn, true) + QStringLiteral(" (imovel: ") +
-                         fgFormataZerosEsquerda(isn, 7) + QStringLiteral(")");
-            l.inicio = fgDataRelatorio(fgPegaDataProrrogacaoImovel(isn));
-            l.termino = fgDataRelatorio(fgPegaDataFimContratoImovel(isn));
-            l.reajuste = fgDataRelatorio(imovel->ProximoReajuste);
-            l.aluguel = fgMoedaRelatorio(AluguelAtual(*imovel));
-            l.desconto = fgMoedaRelatorio(fgPegaDescontoContrato(imovel->Contrato, false, DataIniReajuste, DataFimReajuste));
-            const int indice = fgPegaIndiceContrato(imovel->Contrato);
-            l.indice = fgPegaSiglaIndice(indice);
-            l.cotacao = fgMoedaRelatorio(fgPegaUltimoValorIndice(indice));
-        }
-        m_linhas << l;
-    }
-    Contador = 0;
+        const int isn = imovel.Isn;
+        l.imovel = fgLinhaImovelRelatorio(imovel);
+        l.inquilino = fgCortaTexto(fgPegaNomeInquilinoImovel(isn), 42);
+        l.proprietario = fgCortaTexto(fgPegaNomeProprietarioImovel(isn, false), 38);
+        l.contrato = fgDescreveContratoImovel(isn, true) + QStringLiteral(" (imovel: ") +
+                     fgFormataZerosEsquerda(isn, 7) + QStringLiteral(")");
+        l.inicio = fgDataRelatorio(fgPegaDataProrrogacaoImovel(isn));
+        l.termino = fgDataRelatorio(fgPegaDataFimContratoImovel(isn));
+        l.reajuste = fgDataRelatorio(imovel.ProximoReajuste);
+        l.aluguel = fgMoedaRelatorio(AluguelAtual(imovel));
+        l.desconto = fgMoedaRelatorio(fgPegaDescontoContrato(imovel.Contrato, false, DataIniReajuste, DataFimReajuste));
+        const int indice = fgPegaIndiceContrato(imovel.Contrato);
+        l.indice = fgPegaSiglaIndice(indice);
+        l.cotacao = fgMoedaRelatorio(fgPegaUltimoValorIndice(indice));
+        return l;
+    });
 }

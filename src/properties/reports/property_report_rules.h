@@ -15,6 +15,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QString>
+#include <QVector>
 
 class QTreeWidget;
 class clImovel;
@@ -71,6 +72,26 @@ protected:
     report::Band &CabecalhoImoveis(double altura);
     // Called by Prepara after the rows are tied: heirs reset their sums here.
     virtual void InicioRelatorio() {}
+    // The rows of the report: one per node of the tree, in order, made by `linhaDe` from the
+    // node's property (an empty row for a node without one); the counter walks the nodes
+    // meanwhile and ends back on the first.
+    template <class L, class F>
+    void MontaLinhas(QVector<L> &linhas, F linhaDe)
+    {
+        linhas.clear();
+        for (int i = 0; i < QuantidadeImoveis(); ++i) {
+            Contador = i;
+            const clImovel *imovel = ImovelAtual();
+            linhas << (imovel ? L(linhaDe(*imovel)) : L{});
+        }
+        Contador = 0;
+    }
+    // A detail field: the member of the row the detail prints now, "" past the last row.
+    template <class L>
+    auto CampoLinha(const QVector<L> &linhas, QString L::*membro) const
+    {
+        return [this, &linhas, membro] { return Contador < linhas.size() ? linhas.at(Contador).*membro : QString(); };
+    }
 
     QHash<int, Currency> m_alugueisAtuais;
     QDate m_dataServidor;

@@ -181,24 +181,3 @@ void TfrmRelFichaArvore::prepara(RelatorioBlocos &r)
     }
     r.liga();
 }
-
-report::PageModel TfrmRelFichaArvore::Monta()
-{
-    RelatorioBlocos r;
-    prepara(r);
-    return r.relatorio.layout();
-}
-
-void TfrmRelFichaArvore::Preview(QWidget *parent)
-{
-    RelatorioBlocos r;
-    prepara(r);
-    r.relatorio.preview(parent);
-}
-
-bool TfrmRelFichaArvore::ExportaPdf(const QString &caminho)
-{
-    RelatorioBlocos r;
-    prepara(r);
-    return r.relatorio.exportPdf(caminho);
-}

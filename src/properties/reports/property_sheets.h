@@ -19,7 +19,7 @@
 class DataSet;
 class QWidget;
 
-class TfrmRelFichaArvore
+class TfrmRelFichaArvore : public RelatorioDeBlocos
 {
 public:
     TfrmRelFichaArvore();
@@ -33,15 +33,12 @@ public:
     // The search result: IMO_ISN, TIM_ISN, TIM_DES, IMO_DES_BAI, IMO_VAL_ARE, IMO_OBS.
     DataSet *QR_LOC = nullptr;
 
-    report::PageModel Monta();
-    void Preview(QWidget *parent = nullptr);
-    bool ExportaPdf(const QString &caminho);
 
 protected:
     explicit TfrmRelFichaArvore(bool modelo3);
 
 private:
-    void prepara(RelatorioBlocos &r);
+    void prepara(RelatorioBlocos &r) override;
     void cabecalho(RelatorioBlocos &r);
     void caracteristicas(RelatorioBlocos &r);
     void linha(RelatorioBlocos &r, int &contador, const QString &nome, const QString &valor, bool regra, bool sub);

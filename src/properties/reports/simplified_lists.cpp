@@ -272,21 +272,18 @@ TfrmRelImoSimplificado2::TfrmRelImoSimplificado2()
     cab.addLabel({228, 22, 30, 5}, QStringLiteral("GARANTIDO")).font = Negrito();
     cab.addLine({0, 28, largura, 0});
 
-    const auto campo = [this](QString Linha::*membro) {
-        return [this, membro] { return Contador < m_linhas.size() ? m_linhas.at(Contador).*membro : QString(); };
-    };
     auto &d = qrpRelatorio.addBand(report::BandType::Detail, 10);
-    d.addExpression({0, 0, 138, 5}, campo(&Linha::imovel));
-    d.addExpression({140, 0, 70, 5}, campo(&Linha::inquilino));
-    d.addExpression({212, 0, 65, 5}, campo(&Linha::proprietario));
-    d.addExpression({0, 5, 94, 5}, campo(&Linha::contrato));
-    d.addExpression({96, 5, 16, 5}, campo(&Linha::taxa));
-    d.addExpression({114, 5, 20, 5}, campo(&Linha::entradaAdm));
-    d.addExpression({136, 5, 20, 5}, campo(&Linha::devolucao));
-    d.addExpression({158, 5, 20, 5}, campo(&Linha::locadoEm));
-    d.addExpression({180, 5, 12, 5}, campo(&Linha::dias));
-    d.addExpression({194, 5, 30, 5}, campo(&Linha::aluguel), Qt::AlignRight | Qt::AlignVCenter);
-    d.addExpression({228, 5, 30, 5}, campo(&Linha::garantido));
+    d.addExpression({0, 0, 138, 5}, CampoLinha(m_linhas, &Linha::imovel));
+    d.addExpression({140, 0, 70, 5}, CampoLinha(m_linhas, &Linha::inquilino));
+    d.addExpression({212, 0, 65, 5}, CampoLinha(m_linhas, &Linha::proprietario));
+    d.addExpression({0, 5, 94, 5}, CampoLinha(m_linhas, &Linha::contrato));
+    d.addExpression({96, 5, 16, 5}, CampoLinha(m_linhas, &Linha::taxa));
+    d.addExpression({114, 5, 20, 5}, CampoLinha(m_linhas, &Linha::entradaAdm));
+    d.addExpression({136, 5, 20, 5}, CampoLinha(m_linhas, &Linha::devolucao));
+    d.addExpression({158, 5, 20, 5}, CampoLinha(m_linhas, &Linha::locadoEm));
+    d.addExpression({180, 5, 12, 5}, CampoLinha(m_linhas, &Linha::dias));
+    d.addExpression({194, 5, 30, 5}, CampoLinha(m_linhas, &Linha::aluguel), Qt::AlignRight | Qt::AlignVCenter);
+    d.addExpression({228, 5, 30, 5}, CampoLinha(m_linhas, &Linha::garantido));
 
     auto &s = qrpRelatorio.addBand(report::BandType::Summary, 18);
     s.addLine({0, 0.5, largura, 0});
@@ -303,19 +300,12 @@ TfrmRelImoSimplificado2::TfrmRelImoSimplificado2()
 
 void TfrmRelImoSimplificado2::InicioRelatorio()
 {
-    m_linhas.clear();
     m_somaAlugueis = Currency();
     m_somaDias = 0;
-    for (int i = 0; i < QuantidadeImoveis(); ++i) {
-        Contador = i;
-        const clImovel *imovel = ImovelAtual();
-        if (!imovel) {
-            m_linhas << Linha{};
-            continue;
-        }
-        const int isn = imovel->Isn;
+    MontaLinhas(m_linhas, [&](const clImovel &imovel) {
+        const int isn = imovel.Isn;
         Linha l;
-        l.imovel = fgLinhaImovelRelatorio(*imovel);
+        l.imovel = fgLinhaImovelRelatorio(imovel);
         l.inquilino = fgCortaTexto(fgPegaNomeInquilinoImovel(isn), 42);
         l.proprietario = fgCortaTexto(fgPegaNomeProprietarioImovel(isn, true), 39);
         l.contrato = fgDescreveContratoImovel(isn, true);
@@ -331,14 +321,13 @@ void TfrmRelImoSimplificado2::InicioRelatorio()
         l.dias = fgFormataZerosEsquerda(dias, 4);
         m_somaDias += std::round(dias);
         bool atual = false;
-        const Currency aluguel = Aluguel(*imovel, &atual);
+        const Currency aluguel = Aluguel(imovel, &atual);
         l.aluguel = fgMoedaRelatorio(aluguel);
         if (atual)
             m_somaAlugueis += aluguel;
         l.garantido = fgVerificaAluguelGarantido(isn) == 1 ? QStringLiteral("Sim") : QStringLiteral("Não");
-        m_linhas << l;
-    }
-    Contador = 0;
+        return l;
+    });
     // The preview gets the program's adjustments once it shows.
     QTimer::singleShot(0, [] { fgAjustaPreviewRelatorio(); });
 }
@@ -354,14 +343,11 @@ TfrmRelImoSimplificadoPorM2::TfrmRelImoSimplificadoPorM2()
     cab.addLabel({138, 17, 24, 5}, QStringLiteral("Área"), Qt::AlignRight | Qt::AlignVCenter).font = Negrito();
     cab.addLabel({164, 17, 26, 5}, QStringLiteral("Aluguel p/m2"), Qt::AlignRight | Qt::AlignVCenter).font = Negrito();
     cab.addLine({0, 23, largura, 0});
-    const auto campo = [this](QString Linha::*membro) {
-        return [this, membro] { return Contador < m_linhas.size() ? m_linhas.at(Contador).*membro : QString(); };
-    };
     auto &d = qrpRelatorio.addBand(report::BandType::Detail, 5);
-    d.addExpression({0, 0, 110, 5}, campo(&Linha::imovel));
-    d.addExpression({112, 0, 24, 5}, campo(&Linha::aluguel), Qt::AlignRight | Qt::AlignVCenter);
-    d.addExpression({138, 0, 24, 5}, campo(&Linha::area), Qt::AlignRight | Qt::AlignVCenter);
-    d.addExpression({164, 0, 26, 5}, campo(&Linha::aluguelM2), Qt::AlignRight | Qt::AlignVCenter);
+    d.addExpression({0, 0, 110, 5}, CampoLinha(m_linhas, &Linha::imovel));
+    d.addExpression({112, 0, 24, 5}, CampoLinha(m_linhas, &Linha::aluguel), Qt::AlignRight | Qt::AlignVCenter);
+    d.addExpression({138, 0, 24, 5}, CampoLinha(m_linhas, &Linha::area), Qt::AlignRight | Qt::AlignVCenter);
+    d.addExpression({164, 0, 26, 5}, CampoLinha(m_linhas, &Linha::aluguelM2), Qt::AlignRight | Qt::AlignVCenter);
 
     auto &s = qrpRelatorio.addBand(report::BandType::Summary, 38);
     s.addLine({0, 0.5, largura, 0});
@@ -383,24 +369,16 @@ TfrmRelImoSimplificadoPorM2::TfrmRelImoSimplificadoPorM2()
 
 void TfrmRelImoSimplificadoPorM2::InicioRelatorio()
 {
-    m_linhas.clear();
     Currency somaAlugueis, somaAreas;
-    for (int i = 0; i < QuantidadeImoveis(); ++i) {
-        Contador = i;
-        const clImovel *imovel = ImovelAtual();
-        if (!imovel) {
-            m_linhas << Linha{};
-            continue;
-        }
-        const Currency aluguel = Aluguel(*imovel);
-        const Currency area = imovel->Area;
+    MontaLinhas(m_linhas, [&](const clImovel &imovel) {
+        const Currency aluguel = Aluguel(imovel);
+        const Currency area = imovel.Area;
         somaAlugueis += aluguel;
         somaAreas += area;
-        m_linhas << Linha{fgLinhaImovelRelatorio(*imovel), fgMoedaRelatorio(aluguel), duasCasasLista(area.toDouble()),
-                          area > Currency() ? duasCasasLista(aluguel.toDouble() / area.toDouble())
-                                            : QStringLiteral("0.00")};
-    }
-    Contador = 0;
+        return Linha{fgLinhaImovelRelatorio(imovel), fgMoedaRelatorio(aluguel), duasCasasLista(area.toDouble()),
+                     area > Currency() ? duasCasasLista(aluguel.toDouble() / area.toDouble())
+                                       : QStringLiteral("0.00")};
+    });
     // Means over the properties of the tree, not over the groups opened below them.
     const int n = QuantidadeImoveis();
     const double mediaAluguel = quocienteLista(somaAlugueis.toDouble(), n);
@@ -423,13 +401,10 @@ TfrmRelImoSimplificadoComMotivoSuspensao::TfrmRelImoSimplificadoComMotivoSuspens
     cab.addLabel({100, 17, 24, 5}, QStringLiteral("Vl. Aluguel"), Qt::AlignRight | Qt::AlignVCenter).font = Negrito();
     cab.addLabel({127, 17, 63, 5}, QStringLiteral("Motivo suspensão")).font = Negrito();
     cab.addLine({0, 23, largura, 0});
-    const auto campo = [this](QString Linha::*membro) {
-        return [this, membro] { return Contador < m_linhas.size() ? m_linhas.at(Contador).*membro : QString(); };
-    };
     auto &d = qrpRelatorio.addBand(report::BandType::Detail, 5);
-    d.addExpression({0, 0, 98, 5}, campo(&Linha::imovel));
-    d.addExpression({100, 0, 24, 5}, campo(&Linha::aluguel), Qt::AlignRight | Qt::AlignVCenter);
-    d.addExpression({127, 0, 63, 5}, campo(&Linha::motivo));
+    d.addExpression({0, 0, 98, 5}, CampoLinha(m_linhas, &Linha::imovel));
+    d.addExpression({100, 0, 24, 5}, CampoLinha(m_linhas, &Linha::aluguel), Qt::AlignRight | Qt::AlignVCenter);
+    d.addExpression({127, 0, 63, 5}, CampoLinha(m_linhas, &Linha::motivo));
     auto &s = qrpRelatorio.addBand(report::BandType::Summary, 12);
     s.addLine({0, 0.5, largura, 0});
     s.addLabel({0, 1, 45, 5}, QStringLiteral("Qtde de Imóveis:")).font = Negrito();
@@ -440,24 +415,16 @@ TfrmRelImoSimplificadoComMotivoSuspensao::TfrmRelImoSimplificadoComMotivoSuspens
 
 void TfrmRelImoSimplificadoComMotivoSuspensao::InicioRelatorio()
 {
-    m_linhas.clear();
     Currency total;
-    for (int i = 0; i < QuantidadeImoveis(); ++i) {
-        Contador = i;
-        const clImovel *imovel = ImovelAtual();
-        if (!imovel) {
-            m_linhas << Linha{};
-            continue;
-        }
+    MontaLinhas(m_linhas, [&](const clImovel &imovel) {
         bool atual = false;
-        const Currency aluguel = Aluguel(*imovel, &atual);
+        const Currency aluguel = Aluguel(imovel, &atual);
         if (atual)
             total += aluguel;
         QString motivo;
-        fgPegaMotivoSuspensaoImovel(imovel->Isn, motivo);
-        m_linhas << Linha{fgLinhaImovelRelatorio(*imovel), fgMoedaRelatorio(aluguel), motivo};
-    }
-    Contador = 0;
+        fgPegaMotivoSuspensaoImovel(imovel.Isn, motivo);
+        return Linha{fgLinhaImovelRelatorio(imovel), fgMoedaRelatorio(aluguel), motivo};
+    });
     m_total = fgMoedaRelatorio(total);
 }
 
@@ -474,16 +441,13 @@ TfrmRelImoSimplificadoComDadosCondominio::TfrmRelImoSimplificadoComDadosCondomin
     cab.addLabel({99, 22, 55, 5}, QStringLiteral("Síndico")).font = Negrito();
     cab.addLabel({156, 22, 34, 5}, QStringLiteral("Fone síndico")).font = Negrito();
     cab.addLine({0, 28, largura, 0});
-    const auto campo = [this](QString Linha::*membro) {
-        return [this, membro] { return Contador < m_linhas.size() ? m_linhas.at(Contador).*membro : QString(); };
-    };
     auto &d = qrpRelatorio.addBand(report::BandType::Detail, 10);
-    d.addExpression({0, 0, 118, 5}, campo(&Linha::imovel));
-    d.addExpression({120, 0, 70, 5}, campo(&Linha::condominio));
-    d.addExpression({0, 5, 60, 5}, campo(&Linha::administradora));
-    d.addExpression({62, 5, 35, 5}, campo(&Linha::foneAdministradora));
-    d.addExpression({99, 5, 55, 5}, campo(&Linha::sindico));
-    d.addExpression({156, 5, 34, 5}, campo(&Linha::foneSindico));
+    d.addExpression({0, 0, 118, 5}, CampoLinha(m_linhas, &Linha::imovel));
+    d.addExpression({120, 0, 70, 5}, CampoLinha(m_linhas, &Linha::condominio));
+    d.addExpression({0, 5, 60, 5}, CampoLinha(m_linhas, &Linha::administradora));
+    d.addExpression({62, 5, 35, 5}, CampoLinha(m_linhas, &Linha::foneAdministradora));
+    d.addExpression({99, 5, 55, 5}, CampoLinha(m_linhas, &Linha::sindico));
+    d.addExpression({156, 5, 34, 5}, CampoLinha(m_linhas, &Linha::foneSindico));
     auto &s = qrpRelatorio.addBand(report::BandType::Summary, 7);
     s.addLine({0, 0.5, largura, 0});
     s.addLabel({0, 1, 45, 5}, QStringLiteral("Qtde de Imóveis:")).font = Negrito();
@@ -492,18 +456,12 @@ TfrmRelImoSimplificadoComDadosCondominio::TfrmRelImoSimplificadoComDadosCondomin
 
 void TfrmRelImoSimplificadoComDadosCondominio::InicioRelatorio()
 {
-    m_linhas.clear();
-    for (int i = 0; i < QuantidadeImoveis(); ++i) {
-        Contador = i;
-        const clImovel *imovel = ImovelAtual();
+    MontaLinhas(m_linhas, [&](const clImovel &imovel) {
         Linha l;
-        if (imovel) {
-            l.imovel = fgLinhaImovelRelatorio(*imovel);
-            if (imovel->Condominio > 0)
-                fgPegaDadosCondominio(imovel->Condominio, l.condominio, l.administradora, l.foneAdministradora,
-                                      l.sindico, l.foneSindico);
-        }
-        m_linhas << l;
-    }
-    Contador = 0;
+        l.imovel = fgLinhaImovelRelatorio(imovel);
+        if (imovel.Condominio > 0)
+            fgPegaDadosCondominio(imovel.Condominio, l.condominio, l.administradora, l.foneAdministradora,
+                                  l.sindico, l.foneSindico);
+        return l;
+    });
 }

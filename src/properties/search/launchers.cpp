@@ -305,39 +305,34 @@ QString TFR_LOCIMO::legendaImovel(clImovel *imovel) const
     return descricao;
 }
 
+void TFR_LOCIMO::abreFerramentaDoImovel(const char *janela, bool avisa)
+{
+    clImovel *imovel = imovelSelecionado(avisa);
+    if (!imovel)
+        return;
+    PedidoAbreFerramentaImoveis p = pedidoFerramenta(imovel);
+    p.legenda = legendaImovel(imovel);
+    fgAbreFerramentaImoveis(nomeFerramenta(janela), kModuloImoveis, p);
+}
+
 void TFR_LOCIMO::spbHistoricoImovelClick()
 {
     lancadorProtegido([this] {
-        clImovel *imovel = imovelSelecionado(true);
-        if (!imovel)
-            return;
-        PedidoAbreFerramentaImoveis p = pedidoFerramenta(imovel);
-        p.legenda = legendaImovel(imovel);
-        fgAbreFerramentaImoveis(nomeFerramenta(ferramentasConsulta::HistoricoImovel), kModuloImoveis, p);
+        abreFerramentaDoImovel(ferramentasConsulta::HistoricoImovel, true);
     });
 }
 
 void TFR_LOCIMO::spbHistoricoChavesClick()
 {
     lancadorProtegido([this] {
-        clImovel *imovel = imovelSelecionado(false);
-        if (!imovel)
-            return;
-        PedidoAbreFerramentaImoveis p = pedidoFerramenta(imovel);
-        p.legenda = legendaImovel(imovel);
-        fgAbreFerramentaImoveis(nomeFerramenta(ferramentasConsulta::HistoricoChaves), kModuloImoveis, p);
+        abreFerramentaDoImovel(ferramentasConsulta::HistoricoChaves, false);
     });
 }
 
 void TFR_LOCIMO::spbHistoricoSuspensaoClick()
 {
     lancadorProtegido([this] {
-        clImovel *imovel = imovelSelecionado(true);
-        if (!imovel)
-            return;
-        PedidoAbreFerramentaImoveis p = pedidoFerramenta(imovel);
-        p.legenda = legendaImovel(imovel);
-        fgAbreFerramentaImoveis(nomeFerramenta(ferramentasConsulta::HistoricoSuspensao), kModuloImoveis, p);
+        abreFerramentaDoImovel(ferramentasConsulta::HistoricoSuspensao, true);
     });
 }
 
@@ -369,12 +364,7 @@ void TFR_LOCIMO::spbCroquiClick()
 void TFR_LOCIMO::spbOcorrenciasClick()
 {
     lancadorProtegido([this] {
-        clImovel *imovel = imovelSelecionado(true);
-        if (!imovel)
-            return;
-        PedidoAbreFerramentaImoveis p = pedidoFerramenta(imovel);
-        p.legenda = legendaImovel(imovel);
-        fgAbreFerramentaImoveis(nomeFerramenta(ferramentasConsulta::Ocorrencias), kModuloImoveis, p);
+        abreFerramentaDoImovel(ferramentasConsulta::Ocorrencias, true);
     });
 }
 
@@ -383,12 +373,7 @@ void TFR_LOCIMO::spbDocumentosClick()
     lancadorProtegido([this] {
         if (!fgVerificaPermissao(QString::fromLatin1(direitos::DigitalizarDocsImoveis), true))
             return;
-        clImovel *imovel = imovelSelecionado(true);
-        if (!imovel)
-            return;
-        PedidoAbreFerramentaImoveis p = pedidoFerramenta(imovel);
-        p.legenda = legendaImovel(imovel);
-        fgAbreFerramentaImoveis(nomeFerramenta(ferramentasConsulta::Documentos), kModuloImoveis, p);
+        abreFerramentaDoImovel(ferramentasConsulta::Documentos, true);
     });
 }
 

@@ -316,6 +316,8 @@ private:
     // The hand-over's request: this window, the tree, its count and the property's key.
     PedidoAbreFerramentaImoveis pedidoFerramenta(const clImovel *imovel);
     QString legendaImovel(clImovel *imovel) const;
+    // Opens the tool for the selected property with the property's description as caption.
+    void abreFerramentaDoImovel(const char *janela, bool avisa);
     void estadosSelecao(bool imovel);
 };
 

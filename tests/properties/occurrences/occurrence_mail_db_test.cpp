@@ -3,6 +3,7 @@
 // each argument it receives.
 
 #include "support/db_fixture.h"
+#include "support/mail_client_stand_in.h"
 #include "support/scoped_env.h"
 #include "support/smtp_server.h"
 
@@ -30,6 +31,7 @@
 #include <QTreeWidget>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -117,38 +119,17 @@ protected:
     {
         OccurrenceMailDbTest::SetUp();
         gUsaMailGapps = false;
-        m_path = qgetenv("PATH");
-        const QString bin = tempPath(QStringLiteral("bin"));
-        QDir().mkpath(bin);
-        QFile script(bin + QStringLiteral("/xdg-email"));
-        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\n"
-                     "for a in \"$@\"; do printf '%s\\0' \"$a\" >> \"$ZORVAN_TEST_MAIL_RECORD\"; done\n"
-                     "exit 0\n");
-        script.close();
-        script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        qputenv("PATH", QFile::encodeName(bin) + ':' + m_path);
-        qputenv("ZORVAN_TEST_MAIL_RECORD", QFile::encodeName(registro()));
+        m_cliente.emplace(tempPath(QStringLiteral("bin")), registro());
+        ASSERT_TRUE(m_cliente->installed());
     }
     void TearDown() override
     {
-        qputenv("PATH", m_path);
-        qunsetenv("ZORVAN_TEST_MAIL_RECORD");
+        m_cliente.reset();
         OccurrenceMailDbTest::TearDown();
     }
     QString registro() const { return tempPath(QStringLiteral("xdg-email.args")); }
-    QStringList argumentos() const
-    {
-        QFile f(registro());
-        if (!f.open(QIODevice::ReadOnly))
-            return {};
-        QStringList args;
-        for (const QByteArray &a : f.readAll().split('\0'))
-            args << QString::fromUtf8(a);
-        args.removeLast();
-        return args;
-    }
-    QByteArray m_path;
+    QStringList argumentos() const { return m_cliente->arguments(); }
+    std::optional<MailClientStandIn> m_cliente;
 };
 
 } // namespace

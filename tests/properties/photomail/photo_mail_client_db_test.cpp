@@ -2,12 +2,15 @@
 // writes each argument it receives to a file (NUL after each).
 
 #include "properties/photos/photos_fixture.h"
+#include "support/mail_client_stand_in.h"
 
 #include "core/nodes/node_classes.h"
 #include "properties/photomail/photo_mail.h"
 
 #include <QAction>
 #include <QTreeWidget>
+
+#include <optional>
 
 namespace {
 
@@ -17,18 +20,8 @@ protected:
     void SetUp() override
     {
         PhotosDbTest::SetUp();
-        m_path = qgetenv("PATH");
-        const QString bin = tempPath(QStringLiteral("bin"));
-        QDir().mkpath(bin);
-        QFile script(bin + QStringLiteral("/xdg-email"));
-        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\n"
-                     "for a in \"$@\"; do printf '%s\\0' \"$a\" >> \"$ZORVAN_TEST_MAIL_RECORD\"; done\n"
-                     "exit 0\n");
-        script.close();
-        script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        qputenv("PATH", QFile::encodeName(bin) + ':' + m_path);
-        qputenv("ZORVAN_TEST_MAIL_RECORD", QFile::encodeName(tempPath(QStringLiteral("xdg-email.args"))));
+        m_cliente.emplace(tempPath(QStringLiteral("bin")), tempPath(QStringLiteral("xdg-email.args")));
+        ASSERT_TRUE(m_cliente->installed());
 
         execAll({"UPDATE TAB_IMO SET IMO_VAL_ALU = 1500, IMO_VAL_VEN = 250000, IMO_VAL_ARE = 120 WHERE IMO_ISN = 7"});
         for (int num : {1, 2, 3}) {
@@ -52,25 +45,14 @@ protected:
     void TearDown() override
     {
         janela.reset();
-        qputenv("PATH", m_path);
-        qunsetenv("ZORVAN_TEST_MAIL_RECORD");
+        m_cliente.reset();
         PhotosDbTest::TearDown();
     }
 
-    QStringList argumentos() const
-    {
-        QFile f(tempPath(QStringLiteral("xdg-email.args")));
-        if (!f.open(QIODevice::ReadOnly))
-            return {};
-        QStringList args;
-        for (const QByteArray &a : f.readAll().split('\0'))
-            args << QString::fromUtf8(a);
-        args.removeLast();
-        return args;
-    }
+    QStringList argumentos() const { return m_cliente->arguments(); }
 
     std::unique_ptr<Tfrmconsultavirtual> janela;
-    QByteArray m_path;
+    std::optional<MailClientStandIn> m_cliente;
 };
 
 } // namespace
