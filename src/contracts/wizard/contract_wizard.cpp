@@ -316,6 +316,7 @@ void TFRASSCONLV::montaPaginaClientes(QWidget *pagina)
     LsvMsgCon = controle<QTreeWidget>("LsvMsgCon", mensagens);
     LsvMsgCon->setHeaderLabels({QStringLiteral("Descrição"), QStringLiteral("Sequencial")});
     LsvMsgCon->setRootIsDecorated(false);
+    LsvMsgCon->setColumnWidth(0, 640);   // the whole message text
     hm->addWidget(LsvMsgCon, 1);
     btIncluiMensagem = controle<QPushButton>("btIncluiMensagem", mensagens);
     btIncluiMensagem->setText(QStringLiteral("Incluir"));
@@ -416,9 +417,11 @@ void TFRASSCONLV::montaPaginaFianca(QWidget *pagina)
     caucao->addWidget(rdgTipoCaucao);
     memDescCaucao = controle<QPlainTextEdit>("memDescCaucao", grbCaucao);
     memDescCaucao->setMaximumHeight(60);
-    caucao->addWidget(memDescCaucao);
     medValorCaucao = controle<QLineEdit>("medValorCaucao", grbCaucao);
-    caucao->addWidget(medValorCaucao);
+    auto *dadosCaucao = new QFormLayout;
+    dadosCaucao->addRow(QStringLiteral("Descrição:"), memDescCaucao);
+    dadosCaucao->addRow(QStringLiteral("Valor:"), medValorCaucao);
+    caucao->addLayout(dadosCaucao);
     v->addWidget(grbCaucao);
     connect(dbrgrTipoFianca, &RadioGroup::itemIndexChanged, this, [this] {
         if (!m_mostrando)
