@@ -129,6 +129,7 @@ TFRASSCONLV::TFRASSCONLV(QWidget *parent) : QDialog(parent)
     montaPaginaModelo(NB_ASS->widget(9));
     montaPaginaResumo(NB_ASS->widget(10));
     ligaPaginas();
+    ligaPartes();
     layout->addWidget(NB_ASS, 1);
     montaBotoes();
     resize(980, 660);
@@ -263,27 +264,6 @@ void TFRASSCONLV::montaPaginaGeral(QWidget *pagina)
             c.setValue(QStringLiteral("CON_TIP_SEG_INC"), item < 0 ? QVariant() : QVariant(item));
         grbVencSeguro->setVisible(item == 1);
     });
-    connect(spbRecalcCodigo, &QToolButton::clicked, this, [this] {
-        // Another code for a contract whose code was taken: the next number of the counter.
-        if (gTemContratoPai)
-            return;
-        fgCarregaNumeracaoContratos();
-        const CodigoContrato c = fgMontaCodigoContrato(kContratoLocacao, gMascaraCodigoCon, gNumeroAtualCon);
-        medCodigo->setEditMask(c.mascaraEdicao);
-        medCodigo->setReadOnly(true);
-        medCodigo->setText(c.codigo);
-        spbRecalcCodigo->setEnabled(false);
-        ckbDigLivre->setChecked(false);
-        gModoCodigo = 2;
-    });
-    connect(ckbDigLivre, &QCheckBox::clicked, this, [this](bool marcado) {
-        if (gTemContratoPai)
-            return;
-        medCodigo->setReadOnly(!marcado);
-        if (marcado)
-            medCodigo->setFocus();
-        gModoCodigo = marcado ? 1 : 2;
-    });
 }
 
 void TFRASSCONLV::montaPaginaClientes(QWidget *pagina)
@@ -308,9 +288,13 @@ void TFRASSCONLV::montaPaginaClientes(QWidget *pagina)
     btExcCliente->setAutoDefault(false);
     spbTitular = controle<QToolButton>("spbTitular", clientes);
     spbTitular->setText(QStringLiteral("Titular"));
+    spbCadastroInq = controle<QToolButton>("spbCadastroInq", clientes);
+    spbCadastroInq->setText(QStringLiteral("Cadastro"));
+    spbCadastroInq->setToolTip(QStringLiteral("Cadastro do Inquilino - Dados Complementares"));
     botoesClientes->addWidget(btPesqCliente);
     botoesClientes->addWidget(btExcCliente);
     botoesClientes->addWidget(spbTitular);
+    botoesClientes->addWidget(spbCadastroInq);
     botoesClientes->addStretch();
     hc->addLayout(botoesClientes);
     v->addWidget(clientes, 2);
@@ -320,17 +304,32 @@ void TFRASSCONLV::montaPaginaClientes(QWidget *pagina)
     edIndicador->setReadOnly(true);
     edIndicador->setProperty("Tag", 0);
     hi->addWidget(edIndicador);
+    spbLocalizarIndicador = controle<QToolButton>("spbLocalizarIndicador", indicador);
+    spbLocalizarIndicador->setText(QStringLiteral("..."));
+    spbApagarIndicador = controle<QToolButton>("spbApagarIndicador", indicador);
+    spbApagarIndicador->setText(QStringLiteral("Limpar"));
+    hi->addWidget(spbLocalizarIndicador);
+    hi->addWidget(spbApagarIndicador);
     v->addWidget(indicador);
     auto *mensagens = new QGroupBox(QStringLiteral("Mensagens específicas para boletos do inquilino do contrato (máximo 03)"), pagina);
     auto *hm = new QHBoxLayout(mensagens);
     LsvMsgCon = controle<QTreeWidget>("LsvMsgCon", mensagens);
     LsvMsgCon->setHeaderLabels({QStringLiteral("Descrição"), QStringLiteral("Sequencial")});
     LsvMsgCon->setRootIsDecorated(false);
+    LsvMsgCon->setColumnWidth(0, 640);   // the whole message text
     hm->addWidget(LsvMsgCon, 1);
     btIncluiMensagem = controle<QPushButton>("btIncluiMensagem", mensagens);
     btIncluiMensagem->setText(QStringLiteral("Incluir"));
     btIncluiMensagem->setAutoDefault(false);
-    hm->addWidget(btIncluiMensagem, 0, Qt::AlignTop);
+    btExcMensagem = controle<QPushButton>("btExcMensagem", mensagens);
+    btExcMensagem->setText(QStringLiteral("Excluir"));
+    btExcMensagem->setAutoDefault(false);
+    btExcMensagem->setEnabled(false);
+    auto *botoesMensagens = new QVBoxLayout;
+    botoesMensagens->addWidget(btIncluiMensagem);
+    botoesMensagens->addWidget(btExcMensagem);
+    botoesMensagens->addStretch();
+    hm->addLayout(botoesMensagens);
     v->addWidget(mensagens, 1);
     connect(btIncluiMensagem, &QPushButton::clicked, this, &TFRASSCONLV::btIncluiMensagemClick);
 }
@@ -389,8 +388,12 @@ void TFRASSCONLV::montaPaginaFianca(QWidget *pagina)
     btExcFiador = controle<QPushButton>("btExcFiador", grbFiadores);
     btExcFiador->setText(QStringLiteral("Excluir"));
     btExcFiador->setAutoDefault(false);
+    SpeedButton6 = controle<QToolButton>("SpeedButton6", grbFiadores);
+    SpeedButton6->setText(QStringLiteral("Cadastro"));
+    SpeedButton6->setToolTip(QStringLiteral("Cadastro do Fiador - Dados Complementares"));
     botoesFiadores->addWidget(btPesqFiadores);
     botoesFiadores->addWidget(btExcFiador);
+    botoesFiadores->addWidget(SpeedButton6);
     botoesFiadores->addStretch();
     fiadores->addLayout(botoesFiadores);
     v->addWidget(grbFiadores, 1);
@@ -414,9 +417,11 @@ void TFRASSCONLV::montaPaginaFianca(QWidget *pagina)
     caucao->addWidget(rdgTipoCaucao);
     memDescCaucao = controle<QPlainTextEdit>("memDescCaucao", grbCaucao);
     memDescCaucao->setMaximumHeight(60);
-    caucao->addWidget(memDescCaucao);
     medValorCaucao = controle<QLineEdit>("medValorCaucao", grbCaucao);
-    caucao->addWidget(medValorCaucao);
+    auto *dadosCaucao = new QFormLayout;
+    dadosCaucao->addRow(QStringLiteral("Descrição:"), memDescCaucao);
+    dadosCaucao->addRow(QStringLiteral("Valor:"), medValorCaucao);
+    caucao->addLayout(dadosCaucao);
     v->addWidget(grbCaucao);
     connect(dbrgrTipoFianca, &RadioGroup::itemIndexChanged, this, [this] {
         if (!m_mostrando)
@@ -926,6 +931,12 @@ void TFRASSCONLV::btIncluiMensagemClick()
         if (std::any_of(Mensagens.begin(), Mensagens.end(),
                         [&m](const TclMensagem &j) { return j.IsnMensagem == m.IsnMensagem; }))
             continue;
+        // Several messages chosen at once never take the contract past three.
+        if (Mensagens.size() >= 3) {
+            ui::showMessage(QStringLiteral("Para um contrato só pode haver no mínimo três mensagens cadastradas !!"), kAtencao,
+                            ui::Icon::Error);
+            break;
+        }
         const std::optional<QString> resposta = PerguntaTexto(QStringLiteral("Solicitação de sequencial"),
                                                               QStringLiteral("Digite o sequencial para exibição da mensagem "));
         if (!resposta)
@@ -942,4 +953,5 @@ void TFRASSCONLV::btIncluiMensagemClick()
         Mensagens.insert(Mensagens.begin() + std::ptrdiff_t(posicao), nova);
     }
     mostraMensagens();
+    LsvMsgConClick();
 }

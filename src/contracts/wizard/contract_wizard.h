@@ -329,8 +329,46 @@ public Q_SLOTS:
     // of the document is shown.
     void sbtCriaContratoClick();
 
+    // The handlers of the general, clients, guarantee and charges pages (wizard_parties.cpp).
+    void spbRecalcCodigoClick();
+    void ckbDigLivreClick(bool marcado);
+    void btPesqClienteClick();
+    void btExcClienteClick();
+    void spbTitularClick();
+    void spbCadastroInqClick();
+    void lsvClientesClick();
+    void spbLocalizarIndicadorClick();
+    void spbApagarIndicadorClick();
+    void btExcMensagemClick();
+    void LsvMsgConClick();
+    void btPesqFiadoresClick();
+    void btExcFiadorClick();
+    void SpeedButton6Click();
+    void lsvFiadoresClick();
+    void medValorCaucaoExit();
+    void sbtEncargoProprietarioClick();
+    void sbtEncargoClienteClick();
+    void btExcEncargoClick();
+    void bbtCriticaClick();
+    void bbtAntecipadoClick();
+
+public:
+    // Page 1: the tenant's and the referrer's buttons, the message removal.
+    QToolButton *spbCadastroInq = nullptr;
+    QToolButton *spbLocalizarIndicador = nullptr;
+    QToolButton *spbApagarIndicador = nullptr;
+    QPushButton *btExcMensagem = nullptr;
+    // Page 5: the guarantor's registration analysis.
+    QToolButton *SpeedButton6 = nullptr;
+
 protected:
     void showEvent(QShowEvent *e) override;
+    // Enter moves to the next control (a line break in the list memo of page 9); F1 does
+    // nothing.
+    void keyPressEvent(QKeyEvent *e) override;
+    // The key filters of the date, fine-period and deposit-value edits; the deposit value is
+    // shown again when it is left.
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
     void montaBotoes();
@@ -347,6 +385,10 @@ private:
     void montaPaginaEncargos(QWidget *pagina);
     void montaPaginaResumo(QWidget *pagina);
     void ligaPaginas();
+    void ligaPartes();
+    void atualizaBotoesClientes();
+    void atribuiEncargos(bool cliente, const QString &semSelecao);
+    void alternaEncargos(bool antecipado);
     void ligaDados();
     void carregaCombos();
 

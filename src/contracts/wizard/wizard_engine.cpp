@@ -31,6 +31,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -826,9 +827,15 @@ void TFRASSCONLV::dbrgrTipoFiancaClick()
             c->edit();
         c->setValue(QStringLiteral("CON_TIP_FIA"), tipo);
     }
-    grbFiadores->setEnabled(tipo == 1);
-    grbDadosFianca->setEnabled(tipo == 2 || tipo == 3);
-    grbCaucao->setEnabled(tipo == 4);
+    // The group that takes part is enabled in black text, the others disabled in grey (with
+    // their labels and edits).
+    for (const auto &[grupo, ativo] : {std::pair{grbFiadores, tipo == 1}, std::pair{grbDadosFianca, tipo == 2 || tipo == 3},
+                                      std::pair{grbCaucao, tipo == 4}}) {
+        grupo->setEnabled(ativo);
+        QPalette cores = grupo->palette();
+        cores.setColor(QPalette::WindowText, ativo ? QColor(Qt::black) : QColor(Qt::gray));
+        grupo->setPalette(cores);
+    }
     if (tipo == 4) {
         anula({"CON_DAT_VEN_FIA", "CON_DAT_EMI_FIA"});
         return;

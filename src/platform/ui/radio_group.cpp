@@ -60,7 +60,13 @@ int RadioGroup::itemIndex() const
 
 void RadioGroup::setItemIndex(int index)
 {
-    if (QRadioButton *b = button(index))
+    if (QRadioButton *b = button(index)) {
         b->setChecked(true);
+    } else if (QAbstractButton *marcado = m_group->checkedButton()) {
+        // No item: nothing chosen (an exclusive group does not let its last button go).
+        m_group->setExclusive(false);
+        marcado->setChecked(false);
+        m_group->setExclusive(true);
+    }
     Q_EMIT itemIndexChanged(itemIndex());
 }
