@@ -1,0 +1,146 @@
+#pragma once
+// The administration-contract wizard: one window with a picture strip, a notebook of seven
+// pages (NB_ASS) and a button bar. Page 0 holds the general data, page 1 the indicator,
+// page 2 the advertising data; the property, excluded-property, owner and document pages
+// keep the frame's navigation.
+//
+//   TFR_AssConAd wizard(parent);
+//   wizard.IsnContrato = chave;             // -1 for a new contract
+//   wizard.ModoDocumento = pagina == 7;
+//   wizard.AtivaPagina(pagina);
+//   wizard.IniciaAssistente(chave > 0 ? 1 : 0);
+//   wizard.exec();
+
+#include <QDialog>
+
+#include <memory>
+
+class DataSet;
+class DataSetBinder;
+class MaskEdit;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+class RadioGroup;
+class TDmConAd;
+
+class TFR_AssConAd : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TFR_AssConAd(QWidget *parent = nullptr);
+    ~TFR_AssConAd() override;
+
+    // Set by the caller before IniciaAssistente.
+    int IsnContrato = -1;        // the contract's key; -1 until a new one is saved
+    bool ModoDocumento = false;  // opened for the contract's document (page 7)
+
+    // Remembers the asked page and shows it when it exists (page 7 leaves page 6).
+    void AtivaPagina(int pagina);
+    // Mode 0: a new contract; mode 1: the contract of IsnContrato.
+    void IniciaAssistente(int modo);
+
+    // The page loaders and savers of the pages this window holds so far.
+    void CarregaDadosGerais();
+    bool GravaDadosGerais();
+    void CarregaIndicador();
+    bool GravaIndicador();
+    void CarregaPagina();
+    bool GravaPagina();
+    void MudaPagina(bool avanca);
+    void AjustaBotoes();
+
+    TDmConAd *dm() const { return m_dm.get(); }
+    int Modo() const { return m_modo; }
+    int EstadoCodigo() const { return m_estadoCodigo; }
+    bool CopiaRenegociacao() const { return m_copiaReneg; }
+    int IsnIndicador() const { return m_isnIndicador; }
+
+    QLabel *imgAssistente = nullptr;
+    QLabel *lbTitulo = nullptr;
+    QTabWidget *NB_ASS = nullptr;
+    QPushButton *BT_ANT = nullptr;
+    QPushButton *BT_PRO = nullptr;
+    QPushButton *BT_FIM = nullptr;
+    QPushButton *BT_CAN = nullptr;
+
+    // Page 0.
+    QGroupBox *pnlDadosGerais = nullptr;
+    MaskEdit *medCodigo = nullptr;
+    QCheckBox *ckbDigLivre = nullptr;
+    QToolButton *spbRecalcCodigo = nullptr;
+    MaskEdit *medData = nullptr;
+    QLineEdit *edtDiaPrestacao = nullptr;
+    QLineEdit *edtTaxaAdm = nullptr;
+    QLineEdit *edtDataAprovacao = nullptr;
+    QPlainTextEdit *mmObservacao = nullptr;
+    QLabel *lbSituacao = nullptr;
+    RadioGroup *rgRestauracao = nullptr;
+    RadioGroup *rgAluguel = nullptr;
+    RadioGroup *rgEncargos = nullptr;
+    RadioGroup *rgComEncargos = nullptr;
+    RadioGroup *rgComVistoria = nullptr;
+    RadioGroup *rgPlacas = nullptr;
+    RadioGroup *rgAnuncio = nullptr;
+    RadioGroup *rgLimiteGarantia = nullptr;
+    QLineEdit *edtMesesGarantia = nullptr;
+    QCheckBox *ckbRepassaJuros = nullptr;
+    QCheckBox *ckbRepassaMulta = nullptr;
+    QLineEdit *medNumParcCex = nullptr;
+    QLineEdit *medTaxaCex = nullptr;
+
+    // Page 1.
+    QGroupBox *gbIndicador = nullptr;
+    QLineEdit *edIndicador = nullptr;
+    QToolButton *btLocalizarIndicador = nullptr;
+    QToolButton *btApagarIndicador = nullptr;
+
+    // Page 2.
+    RadioGroup *rgTipoAnuncio = nullptr;
+    QLabel *lbDataAnuncio = nullptr;
+    MaskEdit *medDataAnuncio = nullptr;
+    QComboBox *cbDebitoAnuncio = nullptr;
+
+    // Reactions to the user's choices on page 0 and page 2.
+    void GarantiaAluguelMudou(int valor);
+    void LimiteGarantiaMudou(int valor);
+    void DigitacaoLivreMudou(bool marcada);
+    void RecalculaCodigo();
+    void TipoAnuncioMudou();
+    void LocalizaIndicador();
+    void ApagaIndicador();
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void done(int r) override;
+
+private:
+    void montaTela();
+    QWidget *montaDadosGerais();
+    QWidget *montaIndicador();
+    QWidget *montaAnuncio();
+    void mostraRadios();
+    void mostraDebitoAnuncio();
+    void aplicaEditavel();
+    void editaSeNavegando();
+    void geraCodigo();
+    bool codigoPodeSerDigitado() const;
+
+    std::unique_ptr<TDmConAd> m_dm;
+    DataSetBinder *m_binder = nullptr;
+    int m_modo = 0;
+    int m_paginaPedida = 0;
+    int m_estadoCodigo = 1;
+    bool m_copiaReneg = false;
+    bool m_mostrado = false;
+    bool m_mostrando = false;   // the controls are being filled from the row
+    int m_isnIndicador = 0;
+};
