@@ -51,7 +51,6 @@ const ColunaCta kColunasCta[] = {
     {"CTA_DAT_APR", FieldType::DateTime, "Data de Aprovação", false},
     {"CTA_ISN_NEG", FieldType::Integer, "", false},
     {"CTA_ISN_PAI", FieldType::Integer, "", false},
-    {"MOD_ISN", FieldType::Integer, "", false},
     {"PES_ISN_IND", FieldType::Integer, "Indicador", false},
 };
 

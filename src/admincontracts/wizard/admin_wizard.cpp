@@ -494,7 +494,10 @@ void TFR_AssConAd::CarregaDadosGerais()
                     c.edit();
                 m_estadoCodigo = 1;
                 medCodigo->setEditMask(gGeraNumeroAutomatico ? QStringLiteral(R"(\A######\/####;0;_)") : gMascaraCodigoCta);
-                medCodigo->setText(fgSomenteNumeros(c.text(QStringLiteral("CTA_DES"))));
+                // The mask puts the code's literals back around its digits; without one the
+                // code is shown as stored, so a second save does not strip its letters.
+                const QString guardado = c.text(QStringLiteral("CTA_DES"));
+                medCodigo->setText(medCodigo->editMask().isEmpty() ? guardado : fgSomenteNumeros(guardado));
             } else {
                 medCodigo->setEditMask(QString());
                 medCodigo->setText(c.text(QStringLiteral("CTA_DES")));
@@ -623,6 +626,9 @@ void TFR_AssConAd::GarantiaAluguelMudou(int valor)
         edtMesesGarantia->setEnabled(false);
     }
     m_binder->refresh();
+    // The binder enables the boxes of writable fields: the guarantee decides here.
+    ckbRepassaJuros->setEnabled(valor != 1);
+    ckbRepassaMulta->setEnabled(valor != 1);
 }
 
 void TFR_AssConAd::LimiteGarantiaMudou(int valor)
@@ -641,6 +647,7 @@ void TFR_AssConAd::LimiteGarantiaMudou(int valor)
         edtMesesGarantia->setEnabled(true);
     }
     m_binder->refresh();
+    edtMesesGarantia->setEnabled(valor != 1);
 }
 
 void TFR_AssConAd::DigitacaoLivreMudou(bool marcada)
