@@ -344,6 +344,7 @@ void TfrmCadParProprietario::IniciaOperacao(int modo)
         edtValorConf->setText(QStringLiteral("0,00"));
         p.append();
         p.setValue(QStringLiteral("PES_ISN"), PesIsn);
+        m_binder->refresh();   // the person's name and document at the top
         rgFavorecido->setItemIndex(0);
         rgContato->setItemIndex(0);
         CarregaBancos();

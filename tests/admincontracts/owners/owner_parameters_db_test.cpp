@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -185,6 +186,8 @@ TEST_F(OwnerParametersDbTest, DonationAndDocumentFeeChecks)
 TEST_F(OwnerParametersDbTest, ARefusedRequiredCheckLeavesNoEvent)
 {
     TfrmCadParProprietario &w = abre(0);   // no transfer type chosen
+    EXPECT_EQ(w.lbNome->text(), QStringLiteral("Olga Dona"));
+    EXPECT_EQ(w.lbCpfCnpj->text(), QStringLiteral("123.456.789-09"));
     w.btnOK->click();
     EXPECT_EQ(recorder->last().text, QStringLiteral("Campo 'Repasse' é obrigatório!"));
     EXPECT_EQ(eventos(), 0);
