@@ -399,3 +399,21 @@ TEST_F(AdminWizardDbTest, TheContractNodeOpensTheRegisteredWizard)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(AdminWizardDbTest, AWrongDateCancelsThePendingChanges)
+{
+    contrato(3, "A3", 0);
+    TFR_AssConAd &w = abre(3, 0);
+    DataSet &c = w.dm()->QR_CONAD;
+    ASSERT_EQ(c.state(), DataSet::State::Edit);
+    c.setValue(QStringLiteral("CTA_NUM_DIA"), 20);
+    c.setText(QStringLiteral("CTA_DAT"), QStringLiteral("31/02/2026"));
+    EXPECT_EQ(recorder->last().text, QStringLiteral("Data Inválida !!"));
+    EXPECT_EQ(c.state(), DataSet::State::Browse);
+    EXPECT_EQ(c.value(QStringLiteral("CTA_NUM_DIA")).toInt(), 5);
+    EXPECT_EQ(c.value(QStringLiteral("CTA_DAT")).toDateTime().date(), QDate(2026, 1, 10));
+}
+
+} // namespace
