@@ -9,6 +9,9 @@
 #include "support/scoped_env.h"
 
 #include "core/services/parameters.h"
+#include "core/services/server_date.h"
+#include "core/services/system_log.h"
+#include "platform/settings/private_settings.h"
 #include "portals/zap/zap_window.h"
 
 #include <QApplication>
@@ -95,6 +98,19 @@ protected:
         return abriu;
     }
 
+    // Today's system log: no password may reach it.
+    QString zapLog() const
+    {
+        QFile f(workDir() + fgNomeArquivoLog(fgPegaDataServidor()));
+        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+    }
+    void semSenhasNoLog() const
+    {
+        const QString log = zapLog();
+        for (const char *segredo : {"segredo", "p&ss word", "p%26ss"})
+            EXPECT_FALSE(log.contains(QLatin1String(segredo))) << segredo;
+    }
+
     QTemporaryDir pasta;
     FtpServer ftp;
     HttpStub stub;
@@ -135,6 +151,7 @@ TEST_F(ZapWindowDbTest, StoresTheFeedAndOpensTheConfirmationPage)
               QStringLiteral("/zap/envio.php?codigo=4711&cnpj=12345678000190&senha=p%26ss%20word"));
     EXPECT_EQ(mostrado, QStringLiteral("Arquivo recebido"));
     EXPECT_TRUE(janela.bbtAtualizar->isEnabled());
+    semSenhasNoLog();
 }
 
 TEST_F(ZapWindowDbTest, ARefusedStoreKeepsThePreviousRemoteFeed)
@@ -151,6 +168,7 @@ TEST_F(ZapWindowDbTest, ARefusedStoreKeepsThePreviousRemoteFeed)
     EXPECT_EQ(recorder->messages[0].caption, QStringLiteral("Erro!!"));
     EXPECT_FALSE(recorder->messages[0].text.contains(QStringLiteral("segredo")));
     EXPECT_TRUE(stub.requests().isEmpty());
+    semSenhasNoLog();
 }
 
 TEST_F(ZapWindowDbTest, AMissingLocalFeedGivesItsBox)
