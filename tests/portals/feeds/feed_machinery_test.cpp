@@ -1,4 +1,4 @@
-// The feed family's shared pieces: the photo address, the texts, the document that keeps
+// What the feed windows share: the photo address, the texts, the document that keeps
 // its placeholders and writes the code page its model declares.
 
 #include "portals/feeds/feed_document.h"
