@@ -23,6 +23,7 @@
 #include "platform/settings/private_settings.h"
 #include "contracts/contracts_registration.h"
 #include "admincontracts/admincontracts_registration.h"
+#include "portals/portals_registration.h"
 #include "people/people_tools_registration.h"
 #include "platform/ui/application_look.h"
 #include "properties/inspection/inspection_service.h"
@@ -73,6 +74,7 @@ void registraJanelas()
     fgRegistraFerramentasConsultaImoveis();
     fgRegistraModuloContratos();
     fgRegistraModuloContratosAdm();
+    fgRegistraModuloPortais();
 }
 
 // The extracts of the update register here (fgRegistraExtrato) as their units arrive; a

@@ -1,6 +1,6 @@
 #pragma once
 // A real HTTP server for tests (Python's http.server, see python_peer.h) that answers
-// every POST with one fixed answer and keeps what it received.
+// every POST and GET with one fixed answer and keeps what it received.
 //
 //     HttpStub stub;
 //     stub.answer(200, "text/xml; charset=utf-8", envelope);

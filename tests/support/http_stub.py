@@ -2,7 +2,7 @@
 
 The configuration comes as one JSON object on standard input:
   {"requests": "<file>", "status": <n>, "content_type": "..", "body": "..", "encoding": ".."}
-Every POST is answered with that status, content type and body, and recorded in the
+Every POST and GET is answered with that status, content type and body, and recorded in the
 requests file as one JSON line {"path": .., "headers": {..}, "body": .., "raw": ..} (the
 body as UTF-8 text, and its bytes in base64). The answer's body is sent in "encoding"
 (UTF-8 when not given). Once listening,
@@ -35,6 +35,8 @@ def main():
             self.send_header("Content-Length", str(len(answer)))
             self.end_headers()
             self.wfile.write(answer)
+
+        do_GET = do_POST
 
         def log_message(self, *args):
             pass

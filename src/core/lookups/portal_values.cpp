@@ -31,7 +31,7 @@ const QString kSqlPorChaveTodas = sqlCaracteristica(kValores, kPorChave, Nivel::
 const QString kSqlPorTag = sqlCaracteristica(kValores, kPorTag, Nivel::Topo);
 const QString kSqlPorNome = sqlCaracteristica(kValores, kPorNome, Nivel::Topo);
 const QString kSqlSomaPorNome = sqlCaracteristica(QStringLiteral("SUM(IMC.IMC_QTD) AS IMC_QTD"),
-                                                  QStringLiteral("DSC.DSC_DES LIKE :pSelecao"), Nivel::Topo, false);
+                                                  QStringLiteral("UPPER(DSC.DSC_DES) LIKE UPPER(:pSelecao)"), Nivel::Topo, false);
 
 // The property's values under a descriptive; all 0 when it has none.
 struct Valores

@@ -94,7 +94,7 @@ FtpStage etapaDoComando(const QByteArray &comando)
         return FtpStage::Connect;
     if (comando == "CWD")
         return FtpStage::ChangeDir;
-    if (comando == "TYPE")
+    if (comando == "TYPE" || comando == "ALLO")
         return FtpStage::Transfer;
     // EPSV/PASV, STOR and the data connection, SIZE, RNFR, RNTO, DELE: all part of the store.
     return FtpStage::Store;
@@ -238,6 +238,17 @@ FtpResult FtpClient::upload(const FtpUpload &job) const
     curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);                 // only to feed observa(); nothing is printed
     curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, observa);
     curl_easy_setopt(c, CURLOPT_DEBUGDATA, &s.controle);
+    const QByteArray proxy = m_settings.proxyHost.trimmed().toUtf8();
+    curl_easy_setopt(c, CURLOPT_PROXY, proxy.constData());    // "": no proxy, not even the environment's
+    if (!proxy.isEmpty()) {
+        curl_easy_setopt(c, CURLOPT_PROXYPORT, long(m_settings.proxyPort));
+        if (m_settings.proxyType == FtpProxyType::Socks5) {
+            curl_easy_setopt(c, CURLOPT_PROXYTYPE, long(CURLPROXY_SOCKS5_HOSTNAME));
+        } else {
+            curl_easy_setopt(c, CURLOPT_PROXYTYPE, long(CURLPROXY_HTTP));
+            curl_easy_setopt(c, CURLOPT_HTTPPROXYTUNNEL, 1L);
+        }
+    }
 
     // 1. Connect and log in; the connection stays open in the handle for the transfer.
     curl_easy_setopt(c, CURLOPT_URL, base.constData());
@@ -273,6 +284,8 @@ FtpResult FtpClient::upload(const FtpUpload &job) const
     curl_easy_setopt(c, CURLOPT_APPEND, 0L);
     curl_easy_setopt(c, CURLOPT_READDATA, arquivo.get());
     curl_easy_setopt(c, CURLOPT_INFILESIZE_LARGE, curl_off_t(local.size()));
+    if (job.allo != FtpAllo::None)
+        s.preComandos({QByteArray(job.allo == FtpAllo::Optional ? "*" : "") + "ALLO " + QByteArray::number(local.size())});
     rc = s.executa();
     const bool leituraFalhou = rc == CURLE_OK && std::ferror(arquivo.get());
     arquivo.reset();

@@ -2,7 +2,7 @@
 // An FTP client on libcurl for the uploads the system makes (the BI extracts, the portal
 // feeds). Each call opens its own connection, logs in, works and closes it again, so a
 // failed call never leaves a connection behind for the next one. Transfers are passive
-// and in binary (type I), with no proxy. A server that stops answering cannot hold a call
+// and in binary (type I), with no proxy unless one is given. A server that stops answering cannot hold a call
 // for ever: the connection and login, each reply and a transfer that moves no byte have
 // their time-outs. The password is handed to curl alone and never appears in a result or
 // a message.
@@ -13,6 +13,9 @@
 
 #include <QString>
 
+// The proxy an FTP connection goes through: an HTTP proxy's CONNECT tunnel or SOCKS5.
+enum class FtpProxyType { Http, Socks5 };
+
 struct FtpSettings
 {
     QString host;                      // host name or IP address
@@ -22,6 +25,16 @@ struct FtpSettings
     int connectTimeoutSeconds = 30;
     int replyTimeoutSeconds = 120;     // the wait for one reply of the server
     int stallTimeoutSeconds = 60;      // a transfer that moves no byte (or waits for its end)
+    QString proxyHost;                 // empty: no proxy (the environment's is not used either)
+    int proxyPort = 0;
+    FtpProxyType proxyType = FtpProxyType::Http;
+};
+
+// Whether the size of the file is announced (ALLO) before the store.
+enum class FtpAllo {
+    None,        // not sent
+    Required,    // sent; a refusal stops the upload (stage Transfer)
+    Optional,    // sent; a refusal is ignored
 };
 
 struct FtpUpload
@@ -31,6 +44,7 @@ struct FtpUpload
     // one CWD, never created. Empty: the account's start directory.
     QString remoteDir;
     QString remoteName;                // the name the file gets on the server
+    FtpAllo allo = FtpAllo::None;
 };
 
 // The name a file is stored under on the server until it is complete and checked.
@@ -42,7 +56,8 @@ enum class FtpStage {
     Connect,     // connection or login
     LocalFile,   // the local file does not exist (checked once logged in)
     ChangeDir,   // the change of directory
-    Transfer,    // the switch of the transfer type, or any other step before the store
+    Transfer,    // the switch of the transfer type, the size announcement (ALLO), or any
+                 // other step before the store
     Store,       // the data connection, the store, the check of its size or the rename
                  // over the old file; the local file unreadable
 };

@@ -24,7 +24,9 @@ struct LiberaLista
 
 } // namespace
 
-HttpResponse httpPost(const HttpRequest &request)
+namespace {
+
+HttpResponse httpExecuta(const HttpRequest &request, bool post)
 {
     iniciaCurl();
     HttpResponse response;
@@ -43,9 +45,13 @@ HttpResponse httpPost(const HttpRequest &request)
     CURL *c = curl.get();
     curl_easy_setopt(c, CURLOPT_URL, url.constData());
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_POST, 1L);
-    curl_easy_setopt(c, CURLOPT_POSTFIELDS, request.body.constData());
-    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body.size()));
+    if (post) {
+        curl_easy_setopt(c, CURLOPT_POST, 1L);
+        curl_easy_setopt(c, CURLOPT_POSTFIELDS, request.body.constData());
+        curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(request.body.size()));
+    } else {
+        curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
+    }
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, long(request.connectTimeoutSeconds));
     curl_easy_setopt(c, CURLOPT_TIMEOUT, long(request.timeoutSeconds));
@@ -64,4 +70,16 @@ HttpResponse httpPost(const HttpRequest &request)
     response.ok = true;
     response.status = int(status);
     return response;
+}
+
+} // namespace
+
+HttpResponse httpPost(const HttpRequest &request)
+{
+    return httpExecuta(request, true);
+}
+
+HttpResponse httpGet(const HttpRequest &request)
+{
+    return httpExecuta(request, false);
 }

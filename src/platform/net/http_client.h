@@ -27,3 +27,5 @@ struct HttpResponse
 };
 
 HttpResponse httpPost(const HttpRequest &request);
+// The same for a GET of the address (the body is not sent).
+HttpResponse httpGet(const HttpRequest &request);

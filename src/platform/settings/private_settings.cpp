@@ -213,6 +213,16 @@ PrivateSettings loadPrivateSettings()
     // The folders of the system parameters; an entry that cannot be used is a problem.
     s.pathMap = value("paths/map", "ZORVAN_PATH_MAP", QString());
     files::parsePathMap(s.pathMap, &s.problems);
+    s.zapRelayHost = value("zap/relay_host", "ZORVAN_ZAP_RELAY_HOST", QString());
+    s.zapRelayUser = value("zap/relay_user", "ZORVAN_ZAP_RELAY_USER", QString());
+    s.zapRelayPassword = value("zap/relay_password", "ZORVAN_ZAP_RELAY_PASSWORD", QString());
+    s.zapRelayPage = value("zap/relay_page", "ZORVAN_ZAP_RELAY_PAGE", QString());
+    s.ftpProxyType = value("ftp/proxy_type", "ZORVAN_FTP_PROXY_TYPE", s.ftpProxyType).trimmed().toLower();
+    if (s.ftpProxyType != u"http" && s.ftpProxyType != u"socks5") {
+        s.problems << QStringLiteral("Valor inválido para o tipo de proxy FTP (ftp/proxy_type ou ZORVAN_FTP_PROXY_TYPE): "
+                                     "use http ou socks5.");
+        s.ftpProxyType = QStringLiteral("http");
+    }
 
     whole("database/sqlite_cache_mb", "ZORVAN_SQLITE_CACHE_MB", "o cache de páginas do banco SQLite em MB", 1, 4096,
           s.sqliteCacheMb);

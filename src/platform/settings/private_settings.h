@@ -44,6 +44,15 @@ struct PrivateSettings
     // The local folders that stand for the Windows folders of the system parameters:
     // "C:\VELMARO=/srv/velmaro;\\SERVIDOR\velmaro=/mnt/velmaro" (see platform/files/path_map.h).
     QString pathMap;                                  // ZORVAN_PATH_MAP
+    // The relay that takes the ZAP portal feed: its FTP server and account, and the scheme
+    // and host of its confirmation page. No defaults: any empty means not configured.
+    QString zapRelayHost;                             // ZORVAN_ZAP_RELAY_HOST: "host" or "host:port"
+    QString zapRelayUser;                             // ZORVAN_ZAP_RELAY_USER
+    QString zapRelayPassword;                         // ZORVAN_ZAP_RELAY_PASSWORD
+    QString zapRelayPage;                             // ZORVAN_ZAP_RELAY_PAGE
+    // How the portal feeds' FTP goes through the proxy PR2_DES_PROXY when one is set:
+    // "http" (CONNECT tunnel) or "socks5".
+    QString ftpProxyType = QStringLiteral("http");    // ZORVAN_FTP_PROXY_TYPE
 
     // Secrets every workstation sharing the agency's database is given alike, and the
     // mail logon's rule for servers without TLS. None has a built-in value.

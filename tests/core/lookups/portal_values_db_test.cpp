@@ -86,6 +86,7 @@ TEST_F(PortalValuesDbTest, CharacteristicReaders)
         {"nome so exato", [] { return fgPossuiCaracDescricao(1, QStringLiteral("VAGAS"), 1); }, 0},
         {"nome com aspas", [] { return fgPossuiCaracDescricao(1, QStringLiteral("' OR '1'='1"), 1); }, 0},
         {"soma pelo trecho", [] { return fgSomaQtdCaracDescricao(1, QStringLiteral("VAGAS"), 1); }, 3},
+        {"soma sem distinguir maiúsculas", [] { return fgSomaQtdCaracDescricao(1, QStringLiteral("vagas"), 1); }, 3},
         {"soma sem filhas", [] { return fgSomaQtdCaracDescricao(1, QStringLiteral("ARMARIOS"), 1); }, 0},
         {"soma sem descritivo", [] { return fgSomaQtdCaracDescricao(1, QStringLiteral("SAUNA"), 1); }, 0},
         {"codigo de exportacao", [] { return fgPegaDescritivoCodigoExportacao(QStringLiteral("PSC")); }, 2},

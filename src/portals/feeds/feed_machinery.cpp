@@ -1,0 +1,96 @@
+#include "portals/feeds/feed_machinery.h"
+
+#include "core/lookups/property_lookups.h"
+#include "core/nodes/node_classes.h"
+#include "core/services/query_pool.h"
+#include "core/services/server_date.h"
+#include "core/services/system_log.h"
+#include "core/text/text_helpers.h"
+#include "platform/db/query.h"
+#include "platform/format/number_format.h"
+
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+bool fgImovelEntraFeed(const clImovel &imovel)
+{
+    return imovel.Status >= 2 && imovel.Status <= 4 && imovel.ValorAluguel > Currency();
+}
+
+int fgContaNosArvoreFeed(const QTreeWidget *arvore)
+{
+    if (!arvore)
+        return 0;
+    int total = 0;
+    for (QTreeWidgetItemIterator it(const_cast<QTreeWidget *>(arvore)); *it; ++it)
+        ++total;
+    return total;
+}
+
+QString MontaUrlFoto(const QString &modelo, const QString &nomeArquivo)
+{
+    const qsizetype abre = modelo.indexOf(QLatin1Char('['));
+    const qsizetype fecha = modelo.indexOf(QLatin1Char(']'));
+    const QString antes = abre < 0 ? QString() : modelo.left(abre);
+    const QString depois = fecha < 0 ? modelo : modelo.mid(fecha + 1);
+    return antes + nomeArquivo + depois;
+}
+
+QString fgCodigoImovelFeed(int imoIsn, bool incluiSiglaFilial)
+{
+    if (!incluiSiglaFilial)
+        return fgFormataZerosEsquerda(imoIsn, 9);
+    const int filial = fgBuscaFilialImovel(imoIsn);
+    if (filial > 0) {
+        QString sigla;
+        fgPegaSiglaFilial(filial, sigla);
+        return sigla + QString::number(imoIsn);
+    }
+    return QStringLiteral("L") + QString::number(imoIsn);
+}
+
+QString fgTextoMoedaFeed(Currency valor)
+{
+    return formatCurr(QStringLiteral("#,##0.00"), valor);
+}
+
+QString fgTextoNumeroFeed(Currency valor)
+{
+    return currToStr(valor);
+}
+
+QString fgNumeroEnderecoFeed(int imoIsn, const QString &numero, int digitos)
+{
+    const QString limpo = numero.trimmed();
+    bool inteiro = !limpo.isEmpty() && limpo.size() <= 15;
+    for (QChar c : limpo)
+        inteiro = inteiro && c.isDigit() && c.unicode() < 128;
+    if (inteiro)
+        return fgFormataZerosEsquerda(limpo.toDouble(), digitos);
+    fgGravaLog(fgCarimbo() + QStringLiteral(" Número do endereço do imóvel ") + QString::number(imoIsn)
+               + QStringLiteral(" não é numérico; escrito como cadastrado: \"") + numero + QLatin1Char('"'));
+    return numero;
+}
+
+QList<FotoFeed> fgFotosImovelFeed(int imoIsn)
+{
+    QList<FotoFeed> fotos;
+    PoolQuery q;
+    q->clearSql();
+    q->addSql(QStringLiteral("Select IMI_NOM, IMI_TIP_DEST From TAB_IMI"));
+    q->addSql(QStringLiteral("Where IMO_ISN = :pImoIsn and IMI_TIP_EXIB = :pExibe"));
+    q->addSql(QStringLiteral("Order by IMI_TIP_DEST desc, IMI_NUM"));
+    q->param(QStringLiteral("pImoIsn")) = imoIsn;
+    q->param(QStringLiteral("pExibe")) = 1;
+    q->open();
+    while (!q->eof()) {
+        FotoFeed foto;
+        foto.nome = q->field(QStringLiteral("IMI_NOM")).asString();
+        const int destaque = q->field(QStringLiteral("IMI_TIP_DEST")).asInteger();
+        foto.principal = fotos.isEmpty() && destaque <= 0 ? 1 : destaque;
+        fotos.append(foto);
+        q->next();
+    }
+    q->close();
+    return fotos;
+}

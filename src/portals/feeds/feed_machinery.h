@@ -1,0 +1,45 @@
+#pragma once
+// What the portal feed windows share: which properties of the search's tree go into a
+// feed, the progress gauge's range, the property code, the money and number texts, the
+// photo rows with their main-photo mark and the photo address of a template.
+
+#include "platform/money/currency.h"
+
+#include <QList>
+#include <QString>
+
+class QTreeWidget;
+class clImovel;
+
+// A property goes into a feed when its status is 2, 3 or 4 and its rent is above zero.
+bool fgImovelEntraFeed(const clImovel &imovel);
+// The number of all nodes of the tree, children included (the gauge's maximum).
+int fgContaNosArvoreFeed(const QTreeWidget *arvore);
+
+// The template's text before the first "[", the file name, then the text after the first
+// "]". A template without brackets gives the file name followed by the whole template.
+QString MontaUrlFoto(const QString &modelo, const QString &nomeArquivo);
+
+// The property code: the key zero-padded to nine digits; with the branch-initials switch
+// on, the initials of the property's branch followed by the key, or "L" and the key for a
+// property without a branch.
+QString fgCodigoImovelFeed(int imoIsn, bool incluiSiglaFilial);
+
+// "1.500,00": thousands ".", decimals ",", two decimals.
+QString fgTextoMoedaFeed(Currency valor);
+// "1234,5", "20": the shortest decimal text with ",".
+QString fgTextoNumeroFeed(Currency valor);
+
+// The street number zero-padded to `digitos` when it is a whole number; any other text
+// ("12A", "S/N", empty) as stored, with one log line naming the property.
+QString fgNumeroEnderecoFeed(int imoIsn, const QString &numero, int digitos);
+
+struct FotoFeed
+{
+    QString nome;       // IMI_NOM
+    int principal = 0;  // the main-photo mark
+};
+// The property's photos shown on the web (IMI_TIP_EXIB 1), highlighted first, then by
+// number. The first gets its highlight mark when above 0, else 1; every later one its own
+// mark. A database error reaches the caller.
+QList<FotoFeed> fgFotosImovelFeed(int imoIsn);

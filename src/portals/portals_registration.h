@@ -1,0 +1,3 @@
+#pragma once
+// The portal feed windows, registered once at start with the property tools' hand-over.
+void fgRegistraModuloPortais();

@@ -1,0 +1,65 @@
+#pragma once
+// The ZAP feed window "Atualização ZAP": generates the feed of the search's tree and sends
+// it to the relay FTP server; after a stored upload the relay's confirmation page opens in
+// "Envio de Arquivo XML para o ZAP".
+
+#include <QDialog>
+#include <QString>
+
+class QCheckBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QTextBrowser;
+class QTreeWidget;
+
+// The confirmation page's address: the page's scheme and host (https when none is given),
+// "/zap/envio.php" and the client code, the CNPJ digits and the password, each value
+// URL-encoded. Holds a password: never logged or shown.
+QString fgEnderecoConfirmacaoZap(const QString &pagina, const QString &codigo, const QString &cnpj,
+                                 const QString &senha);
+
+class TfrmEnviaXmlZap : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TfrmEnviaXmlZap(QWidget *parent = nullptr);
+
+    // Asks the relay's page for the agency's client code, CNPJ and password and shows its
+    // answer. Runs at every activation of the window.
+    void AbrePaginaConfirmacao();
+
+    QTextBrowser *WebBrowser1 = nullptr;
+    QPushButton *bbtFechar = nullptr;
+
+protected:
+    bool event(QEvent *e) override;
+};
+
+class TfrmAtualizacaoZap : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TfrmAtualizacaoZap(QWidget *parent = nullptr);
+
+    // The search's tree; read only, not owned.
+    const QTreeWidget *ArvoreImoveis = nullptr;
+
+    bool GeraArquivoXml();
+    void EnviaArquivoFtp();
+    void bbtAtualizarClick();
+    void bbtEnviarClick();
+
+    QPushButton *bbtAtualizar = nullptr;
+    QPushButton *bbtEnviar = nullptr;
+    QPushButton *bbtSair = nullptr;
+    QCheckBox *ckbLimparArquivo = nullptr;
+    QProgressBar *gagProgresso = nullptr;
+    QLabel *lbMsg = nullptr;
+    QLabel *lbQtdInc = nullptr;
+    QLabel *stxQtdInc = nullptr;
+
+private:
+    void OcupaBotoes(bool ocupado);
+    bool m_ocupado = false;
+};

@@ -1,0 +1,64 @@
+// What the feed windows share: the photo address, the texts, the document that keeps
+// its placeholders and writes the code page its model declares.
+
+#include "portals/feeds/feed_document.h"
+#include "portals/feeds/feed_machinery.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+TEST(FeedMachineryTest, PhotoAddressFromTheTemplate)
+{
+    const struct { const char *modelo, *esperado; } casos[] = {
+        {"base/[x]/suffix", "base/a.jpg/suffix"},
+        {"http://h/fotos/[foto]", "http://h/fotos/a.jpg"},
+        {"/sufixo", "a.jpg/sufixo"},
+        {"", "a.jpg"},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(MontaUrlFoto(QString::fromLatin1(c.modelo), QStringLiteral("a.jpg")), QString::fromLatin1(c.esperado))
+            << c.modelo;
+}
+
+TEST(FeedMachineryTest, MoneyAndNumberTexts)
+{
+    EXPECT_EQ(fgTextoMoedaFeed(Currency::fromUnits(1500)), QStringLiteral("1.500,00"));
+    EXPECT_EQ(fgTextoMoedaFeed(*Currency::parse(QStringLiteral("1234567.891"))), QStringLiteral("1.234.567,89"));
+    EXPECT_EQ(fgTextoNumeroFeed(*Currency::parse(QStringLiteral("72.25"))), QStringLiteral("72,25"));
+    EXPECT_EQ(fgTextoNumeroFeed(Currency::fromUnits(5000)), QStringLiteral("5000"));
+}
+
+TEST(FeedMachineryTest, DocumentKeepsPlaceholdersAndWritesItsCodePage)
+{
+    QTemporaryDir pasta;
+    const QString caminho = pasta.filePath(QStringLiteral("f.xml"));
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<R xmlns:q=\"urn:q\" a=\"x&amp;y\">\n  <I>\n    <A> </A>\n    <B>S\xe3o</B>\n  </I>\n</R>\n");
+    f.close();
+    FeedDocument doc;
+    QString erro;
+    ASSERT_TRUE(doc.Carrega(caminho, &erro)) << erro.toStdString();
+    EXPECT_EQ(doc.Raiz()->Filho(QStringLiteral("I"))->Filho(QStringLiteral("A"))->texto, QStringLiteral(" "));
+    doc.Raiz()->Adiciona(QStringLiteral("C"), QStringLiteral("2 € < 3"));
+    ASSERT_TRUE(doc.Grava(caminho, &erro));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<R xmlns:q=\"urn:q\" a=\"x&amp;y\">\n  <I>\n    <A> </A>\n"
+                                      "    <B>S\xe3o</B>\n  </I>\n  <C>2 &#8364; &lt; 3</C>\n</R>\n"));
+}
+
+TEST(FeedMachineryTest, BrokenDocumentIsRefused)
+{
+    QTemporaryDir pasta;
+    const QString caminho = pasta.filePath(QStringLiteral("f.xml"));
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<R><I></R>");
+    f.close();
+    FeedDocument doc;
+    QString erro;
+    EXPECT_FALSE(doc.Carrega(caminho, &erro));
+    EXPECT_FALSE(erro.isEmpty());
+}
