@@ -1,4 +1,5 @@
 #include "contracts/wizard/contract_wizard.h"
+#include "contracts/wizard/wizard_properties.h"
 
 #include "contracts/wizard/wizard_shared.h"
 #include "core/address/address_component.h"
@@ -130,6 +131,7 @@ TFRASSCONLV::TFRASSCONLV(QWidget *parent) : QDialog(parent)
     montaPaginaResumo(NB_ASS->widget(10));
     ligaPaginas();
     ligaPartes();
+    ligaTermos();
     layout->addWidget(NB_ASS, 1);
     montaBotoes();
     resize(980, 660);
@@ -347,6 +349,11 @@ void TFRASSCONLV::montaPaginaImoveis(QWidget *pagina)
     spbAtividadeComercial->setToolTip(QStringLiteral("Atividade comercial da unidade selecionada"));
     barra->addWidget(btPesImoveis);
     barra->addWidget(spbAtividadeComercial);
+    btExcImovel = controle<QPushButton>("btExcImovel", pagina);
+    btExcImovel->setText(QStringLiteral("Excluir"));
+    btExcImovel->setToolTip(QStringLiteral("Excluir (Ctrl+Del)"));
+    btExcImovel->setAutoDefault(false);
+    barra->addWidget(btExcImovel);
     barra->addStretch();
     v->addLayout(barra);
     lsvImoveis = controle<QTreeWidget>("lsvImoveis", pagina);
@@ -363,6 +370,7 @@ void TFRASSCONLV::montaPaginaImoveis(QWidget *pagina)
     v->addWidget(stxValorTotalImo, 0, Qt::AlignRight);
     connect(btPesImoveis, &QPushButton::clicked, this, &TFRASSCONLV::btPesImoveisClick);
     connect(spbAtividadeComercial, &QToolButton::clicked, this, &TFRASSCONLV::spbAtividadeComercialClick);
+    connect(btExcImovel, &QPushButton::clicked, this, &TFRASSCONLV::btExcImovelClick);
 }
 
 void TFRASSCONLV::montaPaginaFianca(QWidget *pagina)
@@ -505,16 +513,8 @@ void TFRASSCONLV::montaPaginaFinanceira(QWidget *pagina)
         if (!m_mostrando)
             dbrdgTemReajusteClick();
     });
-    connect(dbrdgLocalPagamento, &RadioGroup::itemIndexChanged, this, [this](int item) {
-        mostraBanco(item == 0);
-        if (m_mostrando || !DM || !DM->ContratoVivo() || item < 0)
-            return;
-        DataSet &c = DM->qryContratosLV;
-        if (c.state() == DataSet::State::Browse)
-            c.edit();
-        c.setValue(QStringLiteral("CON_TIP_PGT"), item);
-    });
-    connect(rdgEndCob, &RadioGroup::itemIndexChanged, this, [this](int item) { clEndCorresp->setEnabled(item == 3); });
+    connect(dbrdgLocalPagamento, &RadioGroup::itemIndexChanged, this, &TFRASSCONLV::dbrdgLocalPagamentoClick);
+    connect(rdgEndCob, &RadioGroup::itemIndexChanged, this, &TFRASSCONLV::rdgEndCobClick);
 }
 
 void TFRASSCONLV::montaPaginaPlano(QWidget *pagina)
@@ -535,6 +535,11 @@ void TFRASSCONLV::montaPaginaPlano(QWidget *pagina)
     dbrdgCalcProporcional = grupoRadio("dbrdgCalcProporcional", "Efetuar cálculo de dias de aluguel para o primeiro mês?",
                                        {QStringLiteral("Não"), QStringLiteral("Sim")}, pagina, 2);
     v->addWidget(dbrdgCalcProporcional);
+    btnCalculadora = controle<QPushButton>("btnCalculadora", pagina);
+    btnCalculadora->setText(QStringLiteral("&Calculadora do Windows"));
+    btnCalculadora->setToolTip(QStringLiteral("Chama a calculadora do windows"));
+    btnCalculadora->setAutoDefault(false);
+    v->addWidget(btnCalculadora, 0, Qt::AlignLeft);
     v->addStretch(1);
     connect(dbrdgCalcProporcional, &RadioGroup::itemIndexChanged, this, [this](int item) {
         if (m_mostrando || !DM || !DM->ContratoVivo() || item < 0)
@@ -835,6 +840,16 @@ void TFRASSCONLV::btPesImoveisClick()
             continue;
         QString descricao;
         imovel->PegaDescricao(descricao);
+        // Its administration contract must cover this kind of contract, and every property of
+        // the contract belongs to the owners of the first one.
+        if (!fgVerificaContratoAdmImovel(imoIsn, descricao, gTipoValorImovel))
+            continue;
+        if (!Imoveis.empty() && !fgMesmosProprietariosImoveis(Imoveis.front().ImoIsn, imoIsn)) {
+            ui::showMessage(descricao + QStringLiteral(" não pertence à mesma lista de proprietários")
+                                + QStringLiteral(" do(s) outro(s) imóvel(is) do contrato !"),
+                            QStringLiteral("Atenção"), ui::Icon::Error);
+            continue;
+        }
         // The value of the kind the contract is priced in.
         PoolQuery q;
         q->sql(QStringLiteral("SELECT IMO.IMO_VAL_ALU, IMO.IMO_VAL_VEN, CTA.CTA_DES FROM TAB_IMO IMO "

@@ -172,6 +172,7 @@ public:
     QTreeWidget *lsvImoveis = nullptr;
     QPushButton *btPesImoveis = nullptr;
     QToolButton *spbAtividadeComercial = nullptr;
+    QPushButton *btExcImovel = nullptr;   // "Excluir (Ctrl+Del)"
     QLabel *stxValorTotalImo = nullptr;
     std::vector<TRegImoEx> Imoveis;   // the items of lsvImoveis, in order
     std::vector<TclMensagem> Mensagens;   // the items of LsvMsgCon, in order
@@ -224,6 +225,7 @@ public:
     QLabel *lbQtdParcelas = nullptr;      // "Qtde de meses do Contrato:" or "Qtd. Parcelas"
     QLabel *lbDia = nullptr;              // "Dia:" or "Intervalo entre parcelas:"
     QLabel *lbPeriodoPlano = nullptr;
+    QPushButton *btnCalculadora = nullptr;   // "&Calculadora do Windows"
     // Page 9, the document parameters.
     QComboBox *cbbNomeModelo = nullptr;
     DataSetGrid *dbgrParam = nullptr;
@@ -352,6 +354,22 @@ public Q_SLOTS:
     void bbtCriticaClick();
     void bbtAntecipadoClick();
 
+    // The handlers of the financial and instalment pages (wizard_terms.cpp).
+    void rdbSemCarenciaClick();
+    void rdbAteDiaClick();
+    void rdbDiasClick();
+    void dbrdgLocalPagamentoClick(int item);
+    void rdgEndCobClick(int item);
+    void BT_INDClick();
+    // The due day follows the first due date: the last day of a month leaves it editable.
+    void dbedDataPrimeiraParcelaExit();
+    void btnCalculadoraClick();
+    // Generates the accounts of the selected instalments of an active contract.
+    void btGeraContaClick();
+    // Removes the selected property; on a renegotiation, after "Sim", records its exclusion
+    // from every negotiation (TAB_IMX) at once, in one transaction.
+    void btExcImovelClick();
+
 public:
     // Page 1: the tenant's and the referrer's buttons, the message removal.
     QToolButton *spbCadastroInq = nullptr;
@@ -386,6 +404,7 @@ private:
     void montaPaginaResumo(QWidget *pagina);
     void ligaPaginas();
     void ligaPartes();
+    void ligaTermos();
     void atualizaBotoesClientes();
     void atribuiEncargos(bool cliente, const QString &semSelecao);
     void alternaEncargos(bool antecipado);

@@ -1,0 +1,123 @@
+// The administration-contract and same-owners checks of the properties page.
+
+#include "contracts/wizard/wizard_properties.h"
+
+#include "contracts/wizard/contract_wizard.h"
+#include "contracts/wizard/wizard_shared.h"
+#include "core/services/data_module.h"
+#include "core/services/query_pool.h"
+#include "core/services/server_date.h"
+#include "core/services/sql_helpers.h"
+#include "core/services/system_log.h"
+#include "platform/db/transaction.h"
+#include "platform/ui/messages.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QStringList>
+#include <QTreeWidget>
+
+#include <set>
+
+bool fgVerificaContratoAdmImovel(int imoIsn, const QString &descricao, int natureza)
+{
+    const auto recusa = [](const QString &texto) {
+        ui::showMessage(texto, QStringLiteral("Atenção"), ui::Icon::Error);
+        return false;
+    };
+    PoolQuery q;
+    q->sql(QStringLiteral("SELECT CTA.CTA_TIP_CON, CTA.CTA_STA FROM TAB_CTA CTA, TAB_IMO IMO "
+                          "WHERE IMO.IMO_ISN = :IMO_ISN AND CTA.CTA_ISN = IMO.CTA_ISN"));
+    q->param(QStringLiteral("IMO_ISN")) = imoIsn;
+    q->open();
+    if (q->eof())
+        return recusa(QStringLiteral("O imóvel ") + descricao + QStringLiteral(" não possui contrato de administração."));
+    if (q->field(QStringLiteral("CTA_STA")).asInteger() != 2)
+        return recusa(QStringLiteral("O contrato de administração do imóvel ") + descricao
+                      + QStringLiteral(" não está ativo."));
+    const int cobre = q->field(QStringLiteral("CTA_TIP_CON")).asInteger();
+    if (cobre == 2 || (cobre == 0 && (natureza == 3 || natureza == 4)) || (cobre == 1 && natureza == 2))
+        return true;
+    return recusa(QStringLiteral("O imóvel ") + descricao + QStringLiteral(" possui ")
+                  + QStringLiteral("contrato de administração para ")
+                  + (cobre == 1 ? QStringLiteral("venda") : QStringLiteral("aluguel")));
+}
+
+bool fgMesmosProprietariosImoveis(int imoIsn1, int imoIsn2)
+{
+    PoolQuery q;
+    q->sql(QStringLiteral("SELECT DISTINCT PROP1.PES_ISN AS PES1, PROP2.PES_ISN AS PES2 "
+                          "FROM TAB_PCT PROP1, TAB_PCT PROP2, TAB_IMO IMO1, TAB_IMO IMO2 "
+                          "WHERE PROP1.CTA_ISN = IMO1.CTA_ISN AND PROP2.CTA_ISN = IMO2.CTA_ISN "
+                          "AND IMO1.IMO_ISN = :IMO1_ISN AND IMO2.IMO_ISN = :IMO2_ISN"));
+    q->param(QStringLiteral("IMO1_ISN")) = imoIsn1;
+    q->param(QStringLiteral("IMO2_ISN")) = imoIsn2;
+    q->open();
+    if (q->eof())
+        return false;
+    std::set<int> primeiro;
+    std::set<int> segundo;
+    for (; !q->eof(); q->next()) {
+        primeiro.insert(q->field(QStringLiteral("PES1")).asInteger());
+        segundo.insert(q->field(QStringLiteral("PES2")).asInteger());
+    }
+    return primeiro == segundo;
+}
+
+void TFRASSCONLV::btExcImovelClick()
+{
+    QTreeWidgetItem *atual = lsvImoveis->currentItem();
+    const int linha = atual ? lsvImoveis->indexOfTopLevelItem(atual) : -1;
+    if (linha < 0 || linha >= int(Imoveis.size()))
+        return;
+    const TRegImoEx imovel = Imoveis[size_t(linha)];
+    const bool renegociacao = DM && DM->qryContratosLV.active()
+                              && assistente::inteiro(DM->qryContratosLV, "CON_ISN_PAI") > 0;
+    if (renegociacao) {
+        const ui::Answer resposta =
+            ui::ask(QStringLiteral("Excluir o imóvel ") + atual->text(0) + QStringLiteral(" de todas as negociações?"),
+                    QStringLiteral("Atenção"), ui::Icon::Question, ui::Buttons::YesNo, ui::Answer::Yes);
+        if (resposta == ui::Answer::Yes) {
+            try {
+                OwnedTransaction tx(DM_GER->DB);
+                PoolQuery q;
+                q->sql(QStringLiteral("SELECT IMX_ISN FROM TAB_IMX IMX WHERE IMO_ISN = :pImoIsn "));
+                q->param(QStringLiteral("pImoIsn")) = imovel.ImoIsn;
+                q->open();
+                const int existente = q->eof() ? 0 : q->field(QStringLiteral("IMX_ISN")).asInteger();
+                q->close();
+                if (existente > 0) {
+                    q->sql(QStringLiteral("UPDATE TAB_IMX SET CON_ISN = :pConIsn, IMX_VAL = 0 WHERE IMX_ISN = :pImxIsn"));
+                    q->param(QStringLiteral("pConIsn")) = IsnContrato;
+                    q->param(QStringLiteral("pImxIsn")) = existente;
+                    q->execSql();
+                } else {
+                    fgInsereComNovoIsn(QStringLiteral("IMX"), [&](int isn) {
+                        PoolQuery ins;
+                        ins->sql(QStringLiteral("INSERT INTO TAB_IMX (IMX_ISN, CTA_ISN, CON_ISN, IMO_ISN, IMX_VAL) "
+                                                "VALUES (:pImxIsn, NULL, :pConIsn, :pImoIsn, 0)"));
+                        ins->param(QStringLiteral("pImxIsn")) = isn;
+                        ins->param(QStringLiteral("pConIsn")) = IsnContrato;
+                        ins->param(QStringLiteral("pImoIsn")) = imovel.ImoIsn;
+                        ins->execSql();
+                    });
+                }
+                tx.commit();
+            } catch (const std::exception &e) {
+                // Nothing recorded, and the property stays listed.
+                fgGravaLog(fgCarimbo() + QStringLiteral(" ") + QString::fromUtf8(e.what()));
+                ui::showMessage(QString::fromUtf8(e.what()), assistente::kErro, ui::Icon::Error);
+                return;
+            }
+        }
+    } else if (ui::ask(QStringLiteral("Deseja excluir o imóvel selecionado deste contrato?"), QStringLiteral("Confirmação!!"),
+                       ui::Icon::Question, ui::Buttons::YesNo, ui::Answer::Yes)
+               != ui::Answer::Yes) {
+        return;
+    }
+    Imoveis.erase(Imoveis.begin() + linha);
+    delete lsvImoveis->takeTopLevelItem(linha);
+    CalculaValorTotalImoveis();
+    if (Imoveis.empty())
+        btExcImovel->setEnabled(false);
+}
