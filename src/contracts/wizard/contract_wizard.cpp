@@ -28,6 +28,7 @@
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
+#include <QShortcut>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -371,6 +372,10 @@ void TFRASSCONLV::montaPaginaImoveis(QWidget *pagina)
     connect(btPesImoveis, &QPushButton::clicked, this, &TFRASSCONLV::btPesImoveisClick);
     connect(spbAtividadeComercial, &QToolButton::clicked, this, &TFRASSCONLV::spbAtividadeComercialClick);
     connect(btExcImovel, &QPushButton::clicked, this, &TFRASSCONLV::btExcImovelClick);
+    connect(lsvImoveis->header(), &QHeaderView::sectionClicked, this, &TFRASSCONLV::lsvImoveisColumnClick);
+    lsvImoveis->header()->setSectionsClickable(true);
+    auto *ctrlP = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), lsvImoveis, nullptr, nullptr, Qt::WidgetShortcut);
+    connect(ctrlP, &QShortcut::activated, this, [this] { lsvImoveisColumnClick(2); });
 }
 
 void TFRASSCONLV::montaPaginaFianca(QWidget *pagina)
@@ -619,6 +624,11 @@ void TFRASSCONLV::montaPaginaExcluidos(QWidget *pagina)
     lsbParcelasImoveis->setHeaderLabels({QStringLiteral("Imóvel"), QStringLiteral("Valor a Pagar (R$)  ")});
     lsbParcelasImoveis->setRootIsDecorated(false);
     lsbParcelasImoveis->setColumnWidth(0, 520);
+    spbExcluir = controle<QToolButton>("spbExcluir", pagina);
+    spbExcluir->setText(QStringLiteral("Retornar"));
+    spbExcluir->setToolTip(QStringLiteral("Retorna o imóvel para a lista de imóveis da renegociação"));
+    connect(spbExcluir, &QToolButton::clicked, this, &TFRASSCONLV::spbExcluirClick);
+    v->addWidget(spbExcluir, 0, Qt::AlignLeft);
     v->addWidget(lsbParcelasImoveis, 1);
     lsvContasImoveis = controle<QTreeWidget>("lsvContasImoveis", pagina);
     lsvContasImoveis->setToolTip(QStringLiteral("Clique sobre a coluna valor para alterar o valor da conta"));
@@ -779,9 +789,12 @@ void TFRASSCONLV::CalculaValorTotalImoveis()
 {
     Currency total;
     Currency liquido;
+    // Each step rounded to the cent.
     for (const TRegImoEx &i : Imoveis) {
-        total = total + i.Valor;
-        liquido = liquido + i.Valor - i.Desconto - i.DescontoPontualidade;
+        total = (total + i.Valor).roundedHalfAway();
+        liquido = (liquido + i.Valor).roundedHalfAway();
+        liquido = (liquido - i.Desconto).roundedHalfAway();
+        liquido = (liquido - i.DescontoPontualidade).roundedHalfAway();
     }
     gValorTotalImoveis = total;
     stxValorTotalImo->setText(QStringLiteral("R$ ") + formatCurr(QStringLiteral("#,###,##0.00"), liquido));

@@ -119,6 +119,13 @@ using ConfirmaReservaFn = std::function<bool(QWidget *dono, int imoIsn, const QS
 void fgRegistraEscolhaMensagens(EscolheMensagensFn escolhe);
 void fgRegistraEscolhaAtividades(EscolheAtividadesFn escolhe);
 void fgRegistraReservasDoImovel(ConfirmaReservaFn confirma);
+// The new value of a property ("Alteração de valor", its caption extended by `titulo`): empty
+// when the user gave up or left it empty.
+using PedeNovoValorImovelFn = std::function<std::optional<Currency>(QWidget *dono, const QString &titulo, Currency atual)>;
+// A discount edited over the property's value: empty when cancelled.
+using EditaDescontoFn = std::function<std::optional<Currency>(QWidget *dono, Currency valorImovel, Currency desconto)>;
+void fgRegistraNovoValorImovel(PedeNovoValorImovelFn pede);
+void fgRegistraEditaDesconto(EditaDescontoFn edita);
 
 class TFRASSCONLV : public QDialog
 {
@@ -180,6 +187,7 @@ public:
     RadioGroup *rdgChaveFica = nullptr;   // "Chave fica:"
     QTreeWidget *lsbParcelasImoveis = nullptr;   // its header is hdrcParcelasImoveis
     QTreeWidget *lsvContasImoveis = nullptr;
+    QToolButton *spbExcluir = nullptr;    // brings the selected excluded property back
     ListaImoveisCancelamento ParcelasImoveis;   // the items of lsbParcelasImoveis, in order
     ListaContasCancelamento ContasImoveis;      // the items of lsvContasImoveis, in order
     // Page 4, the differences of earlier negotiations.
@@ -369,6 +377,15 @@ public Q_SLOTS:
     // Removes the selected property; on a renegotiation, after "Sim", records its exclusion
     // from every negotiation (TAB_IMX) at once, in one transaction.
     void btExcImovelClick();
+    // Page 3: after "Sim", brings the selected excluded property back into the contract (its
+    // unit inserted, its exclusion and computed amounts deleted) in one transaction.
+    void spbExcluirClick();
+    // Page 2: a click on the value or a discount column edits it for the selected property;
+    // the value is stored at once (TAB_IMO, then TAB_UNC) in one transaction.
+    void lsvImoveisColumnClick(int coluna);
+    // Stores a property's new value for this contract's nature: all statements or none.
+    // A database error reaches the caller.
+    void GravaNovoValorImovel(int imoIsn, Currency valor);
 
 public:
     // Page 1: the tenant's and the referrer's buttons, the message removal.
