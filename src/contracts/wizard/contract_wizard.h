@@ -386,8 +386,17 @@ public Q_SLOTS:
     // Stores a property's new value for this contract's nature: all statements or none.
     // A database error reaches the caller.
     void GravaNovoValorImovel(int imoIsn, Currency valor);
+    // Pages 3 and 4: a click on the amount column edits the selected entry's amount.
+    void hdrcParcelasImoveisSectionClick(int secao);
+    void lsvContasImoveisColumnClick(int coluna);
+    void lsvDifNegociacoesColumnClick(int coluna);
+    // Asks a new amount showing the current one: the typed value rounded to the cent, or
+    // the current one when cancelled, left empty or not a number.
+    Currency SolicitaNovoValor(Currency atual);
 
 public:
+    // The asking of an amount (the current one shown as "#,##0.00"); a test answers it.
+    std::function<std::optional<QString>(const QString &atual)> PerguntaValor;
     // Page 1: the tenant's and the referrer's buttons, the message removal.
     QToolButton *spbCadastroInq = nullptr;
     QToolButton *spbLocalizarIndicador = nullptr;

@@ -19,13 +19,17 @@
 #include "core/services/query_pool.h"
 #include "core/services/server_date.h"
 #include "core/services/system_log.h"
+#include "core/accounts/account.h"
 #include "platform/db/dataset_binder.h"
+#include "platform/format/number_format.h"
 #include "platform/settings/private_settings.h"
 #include "platform/ui/mask_edit.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/radio_group.h"
 
 #include <QComboBox>
+#include <QHeaderView>
+#include <QInputDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -100,6 +104,19 @@ void TFRASSCONLV::ligaTermos()
     connect(btnCalculadora, &QPushButton::clicked, this, &TFRASSCONLV::btnCalculadoraClick);
     connect(btGeraConta, &QPushButton::clicked, this, &TFRASSCONLV::btGeraContaClick);
     lsbResumo->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    for (QTreeWidget *lista : {lsbParcelasImoveis, lsvContasImoveis, lsvDifNegociacoes})
+        lista->header()->setSectionsClickable(true);
+    connect(lsbParcelasImoveis->header(), &QHeaderView::sectionClicked, this, &TFRASSCONLV::hdrcParcelasImoveisSectionClick);
+    connect(lsvContasImoveis->header(), &QHeaderView::sectionClicked, this, &TFRASSCONLV::lsvContasImoveisColumnClick);
+    connect(lsvDifNegociacoes->header(), &QHeaderView::sectionClicked, this, &TFRASSCONLV::lsvDifNegociacoesColumnClick);
+    PerguntaValor = [this](const QString &atual) -> std::optional<QString> {
+        bool ok = false;
+        const QString r = QInputDialog::getText(this, QStringLiteral("Alteração de valor"), QStringLiteral("Novo valor:"),
+                                                QLineEdit::Normal, atual, &ok);
+        if (!ok)
+            return std::nullopt;
+        return r;
+    };
     QWidget *plano = NB_ASS->widget(8);
     for (const char *nome : {"dbedDataPrimeiraParcela", "dbedQtdParcelas"})
         if (auto *w = plano->findChild<QWidget *>(QLatin1String(nome)))
@@ -327,4 +344,59 @@ void TFRASSCONLV::btGeraContaClick()
         fgGravaLog(fgCarimbo() + falha + QStringLiteral(" ") + QString::fromUtf8(e.what()));
         fgNotificaEvento(falha);
     }
+}
+
+Currency TFRASSCONLV::SolicitaNovoValor(Currency atual)
+{
+    const std::optional<QString> resposta = PerguntaValor ? PerguntaValor(formatCurr(QStringLiteral("#,##0.00"), atual))
+                                                          : std::nullopt;
+    if (!resposta || resposta->trimmed().isEmpty())
+        return atual;
+    const std::optional<Currency> valor = Currency::parse(resposta->trimmed());
+    return valor ? valor->roundedHalfAway() : atual;
+}
+
+namespace {
+
+int linhaSelecionadaTermos(QTreeWidget *lista, size_t tamanho)
+{
+    QTreeWidgetItem *atual = lista->currentItem();
+    const int linha = atual ? lista->indexOfTopLevelItem(atual) : -1;
+    if (linha < 0 || linha >= int(tamanho)) {
+        ui::showMessage(QStringLiteral("Selecione um ítem para alteração !!"), kAtencao, ui::Icon::Information);
+        return -1;
+    }
+    return linha;
+}
+
+} // namespace
+
+void TFRASSCONLV::hdrcParcelasImoveisSectionClick(int secao)
+{
+    const int linha = linhaSelecionadaTermos(lsbParcelasImoveis, ParcelasImoveis.size());
+    if (linha < 0 || secao != 1)
+        return;
+    clRegParcela &parcela = ParcelasImoveis[size_t(linha)].Parcela;
+    parcela.Valor = SolicitaNovoValor(parcela.Valor);
+    lsbParcelasImoveis->topLevelItem(linha)->setText(1, formatCurr(QStringLiteral("#,##0.00"), parcela.Valor));
+}
+
+void TFRASSCONLV::lsvContasImoveisColumnClick(int coluna)
+{
+    const int linha = linhaSelecionadaTermos(lsvContasImoveis, ContasImoveis.size());
+    if (linha < 0 || coluna != 5 || !ContasImoveis[size_t(linha)].Conta)
+        return;
+    clRegConta &conta = *ContasImoveis[size_t(linha)].Conta;
+    conta.ValorOriginal = SolicitaNovoValor(conta.ValorOriginal);
+    lsvContasImoveis->topLevelItem(linha)->setText(5, formatCurr(QStringLiteral("###,###,##0.00"), conta.ValorOriginal));
+}
+
+void TFRASSCONLV::lsvDifNegociacoesColumnClick(int coluna)
+{
+    const int linha = linhaSelecionadaTermos(lsvDifNegociacoes, DifNegociacoes.size());
+    if (linha < 0 || coluna != 1 || !DifNegociacoes[size_t(linha)].Conta)
+        return;
+    clRegConta &conta = *DifNegociacoes[size_t(linha)].Conta;
+    conta.ValorOriginal = SolicitaNovoValor(conta.ValorOriginal);
+    lsvDifNegociacoes->topLevelItem(linha)->setText(1, formatCurr(QStringLiteral("###,###,##0.00"), conta.ValorOriginal));
 }

@@ -248,6 +248,40 @@ TEST_F(WizardReturnDbTest, AFailedExclusionRecordKeepsThePropertyListed)
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_IMX")), QStringLiteral("0"));
 }
 
+TEST_F(WizardReturnDbTest, TheAmountsOfPageThreeAreEditedRoundedToTheCent)
+{
+    TFRASSCONLV &p = pagina3();
+    p.lsvContasImoveis->setCurrentItem(nullptr);
+    recorder->clear();
+    p.lsvContasImoveisColumnClick(5);
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_EQ(recorder->last().text, QStringLiteral("Selecione um ítem para alteração !!"));
+    EXPECT_EQ(recorder->last().icon, ui::Icon::Information);
+
+    const struct { std::optional<QString> resposta; const char *mostrado; } casos[] = {
+        {QStringLiteral("1.234,565"), "1.234,57"}, {std::nullopt, "1.234,57"}, {QString(), "1.234,57"},
+        {QStringLiteral("abc"), "1.234,57"}, {QStringLiteral("10"), "10,00"},
+    };
+    p.lsvContasImoveis->setCurrentItem(p.lsvContasImoveis->topLevelItem(1));
+    QString mostrado;
+    for (const auto &c : casos) {
+        p.PerguntaValor = [&c, &mostrado](const QString &atual) {
+            mostrado = atual;
+            return c.resposta;
+        };
+        p.lsvContasImoveisColumnClick(5);
+        EXPECT_EQ(p.lsvContasImoveis->topLevelItem(1)->text(5), QString::fromLatin1(c.mostrado));
+    }
+    EXPECT_EQ(mostrado, QStringLiteral("1.234,57"));
+    EXPECT_EQ(p.ContasImoveis[1].Conta->ValorOriginal, Currency::fromUnits(10));
+
+    p.lsbParcelasImoveis->setCurrentItem(p.lsbParcelasImoveis->topLevelItem(1));
+    p.PerguntaValor = [](const QString &) { return std::optional<QString>(QStringLiteral("75,5")); };
+    p.hdrcParcelasImoveisSectionClick(1);
+    EXPECT_EQ(p.ParcelasImoveis[1].Parcela.Valor, Currency::fromCents(7550));
+    EXPECT_EQ(p.lsbParcelasImoveis->topLevelItem(1)->text(1), QStringLiteral("75,50"));
+}
+
 class WizardValueEditDbTest : public WizardReturnDbTest
 {
 protected:
