@@ -29,8 +29,8 @@ bool fgVerificaContratoAdmImovel(int imoIsn, const QString &descricao, int natur
         return false;
     };
     PoolQuery q;
-    q->sql(QStringLiteral("SELECT CTA.CTA_TIP_CON, CTA.CTA_STA FROM TAB_CTA CTA, TAB_IMO IMO "
-                          "WHERE IMO.IMO_ISN = :IMO_ISN AND CTA.CTA_ISN = IMO.CTA_ISN"));
+    q->sql(QStringLiteral(
+        "SELECT CTA.CTA_TIP_CON, CTA.CTA_STA FROM TAB_CTA CTA, TAB_IMO IMO WHERE IMO.IMO_ISN = :IMO_ISN AND CTA.CTA_ISN = IMO.CTA_ISN"));
     q->param(QStringLiteral("IMO_ISN")) = imoIsn;
     q->open();
     if (q->eof())
@@ -162,11 +162,11 @@ void TFRASSCONLV::spbExcluirClick()
             ins->param(QStringLiteral("pUncValDes")) = Currency();
             ins->execSql();
         });
-        q->sql(QStringLiteral("Delete From TAB_IMX Where CON_ISN = :pConIsn And IMO_ISN = :pImoIsn"));
+        q->sql(QStringLiteral("Delete From TAB_IMX Where CON_ISN = :pConIsn And                           IMO_ISN = :pImoIsn"));
         q->param(QStringLiteral("pConIsn")) = IsnContrato;
         q->param(QStringLiteral("pImoIsn")) = imoIsn;
         q->execSql();
-        q->sql(QStringLiteral("Delete From TAB_CAL Where CON_ISN = :pConIsn And IMO_ISN = :pImoIsn And TPL_ISN <> :pTplIsn"));
+        q->sql(QStringLiteral("Delete From TAB_CAL Where CON_ISN = :pConIsn     And                           IMO_ISN = :pImoIsn     And               TPL_ISN <> :pTplIsn"));
         q->param(QStringLiteral("pConIsn")) = IsnContrato;
         q->param(QStringLiteral("pImoIsn")) = imoIsn;
         q->param(QStringLiteral("pTplIsn")) = 21;
@@ -224,7 +224,7 @@ void TFRASSCONLV::GravaNovoValorImovel(int imoIsn, Currency valor)
         q->param(QStringLiteral("pImoIsn")) = imoIsn;
         q->execSql();
     }
-    q->sql(QStringLiteral("Update TAB_UNC Set UNC_VAL = :pValor Where IMO_ISN = :pImoIsn And CON_ISN = :pConIsn"));
+    q->sql(QStringLiteral("Update TAB_UNC Set UNC_VAL = :pValor Where  IMO_ISN = :pImoIsn       And         CON_ISN = :pConIsn"));
     q->param(QStringLiteral("pValor")) = valor;
     q->param(QStringLiteral("pImoIsn")) = imoIsn;
     q->param(QStringLiteral("pConIsn")) = IsnContrato;
