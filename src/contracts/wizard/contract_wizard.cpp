@@ -1,4 +1,5 @@
 #include "contracts/wizard/contract_wizard.h"
+#include "contracts/wizard/wizard_properties.h"
 
 #include "contracts/wizard/wizard_shared.h"
 #include "core/address/address_component.h"
@@ -27,6 +28,7 @@
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
+#include <QShortcut>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -130,6 +132,7 @@ TFRASSCONLV::TFRASSCONLV(QWidget *parent) : QDialog(parent)
     montaPaginaResumo(NB_ASS->widget(10));
     ligaPaginas();
     ligaPartes();
+    ligaTermos();
     layout->addWidget(NB_ASS, 1);
     montaBotoes();
     resize(980, 660);
@@ -347,6 +350,11 @@ void TFRASSCONLV::montaPaginaImoveis(QWidget *pagina)
     spbAtividadeComercial->setToolTip(QStringLiteral("Atividade comercial da unidade selecionada"));
     barra->addWidget(btPesImoveis);
     barra->addWidget(spbAtividadeComercial);
+    btExcImovel = controle<QPushButton>("btExcImovel", pagina);
+    btExcImovel->setText(QStringLiteral("Excluir"));
+    btExcImovel->setToolTip(QStringLiteral("Excluir (Ctrl+Del)"));
+    btExcImovel->setAutoDefault(false);
+    barra->addWidget(btExcImovel);
     barra->addStretch();
     v->addLayout(barra);
     lsvImoveis = controle<QTreeWidget>("lsvImoveis", pagina);
@@ -363,6 +371,11 @@ void TFRASSCONLV::montaPaginaImoveis(QWidget *pagina)
     v->addWidget(stxValorTotalImo, 0, Qt::AlignRight);
     connect(btPesImoveis, &QPushButton::clicked, this, &TFRASSCONLV::btPesImoveisClick);
     connect(spbAtividadeComercial, &QToolButton::clicked, this, &TFRASSCONLV::spbAtividadeComercialClick);
+    connect(btExcImovel, &QPushButton::clicked, this, &TFRASSCONLV::btExcImovelClick);
+    connect(lsvImoveis->header(), &QHeaderView::sectionClicked, this, &TFRASSCONLV::lsvImoveisColumnClick);
+    lsvImoveis->header()->setSectionsClickable(true);
+    auto *ctrlP = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), lsvImoveis, nullptr, nullptr, Qt::WidgetShortcut);
+    connect(ctrlP, &QShortcut::activated, this, [this] { lsvImoveisColumnClick(2); });
 }
 
 void TFRASSCONLV::montaPaginaFianca(QWidget *pagina)
@@ -505,16 +518,8 @@ void TFRASSCONLV::montaPaginaFinanceira(QWidget *pagina)
         if (!m_mostrando)
             dbrdgTemReajusteClick();
     });
-    connect(dbrdgLocalPagamento, &RadioGroup::itemIndexChanged, this, [this](int item) {
-        mostraBanco(item == 0);
-        if (m_mostrando || !DM || !DM->ContratoVivo() || item < 0)
-            return;
-        DataSet &c = DM->qryContratosLV;
-        if (c.state() == DataSet::State::Browse)
-            c.edit();
-        c.setValue(QStringLiteral("CON_TIP_PGT"), item);
-    });
-    connect(rdgEndCob, &RadioGroup::itemIndexChanged, this, [this](int item) { clEndCorresp->setEnabled(item == 3); });
+    connect(dbrdgLocalPagamento, &RadioGroup::itemIndexChanged, this, &TFRASSCONLV::dbrdgLocalPagamentoClick);
+    connect(rdgEndCob, &RadioGroup::itemIndexChanged, this, &TFRASSCONLV::rdgEndCobClick);
 }
 
 void TFRASSCONLV::montaPaginaPlano(QWidget *pagina)
@@ -535,6 +540,11 @@ void TFRASSCONLV::montaPaginaPlano(QWidget *pagina)
     dbrdgCalcProporcional = grupoRadio("dbrdgCalcProporcional", "Efetuar cálculo de dias de aluguel para o primeiro mês?",
                                        {QStringLiteral("Não"), QStringLiteral("Sim")}, pagina, 2);
     v->addWidget(dbrdgCalcProporcional);
+    btnCalculadora = controle<QPushButton>("btnCalculadora", pagina);
+    btnCalculadora->setText(QStringLiteral("&Calculadora do Windows"));
+    btnCalculadora->setToolTip(QStringLiteral("Chama a calculadora do windows"));
+    btnCalculadora->setAutoDefault(false);
+    v->addWidget(btnCalculadora, 0, Qt::AlignLeft);
     v->addStretch(1);
     connect(dbrdgCalcProporcional, &RadioGroup::itemIndexChanged, this, [this](int item) {
         if (m_mostrando || !DM || !DM->ContratoVivo() || item < 0)
@@ -614,6 +624,11 @@ void TFRASSCONLV::montaPaginaExcluidos(QWidget *pagina)
     lsbParcelasImoveis->setHeaderLabels({QStringLiteral("Imóvel"), QStringLiteral("Valor a Pagar (R$)  ")});
     lsbParcelasImoveis->setRootIsDecorated(false);
     lsbParcelasImoveis->setColumnWidth(0, 520);
+    spbExcluir = controle<QToolButton>("spbExcluir", pagina);
+    spbExcluir->setText(QStringLiteral("Retornar"));
+    spbExcluir->setToolTip(QStringLiteral("Retorna o imóvel para a lista de imóveis da renegociação"));
+    connect(spbExcluir, &QToolButton::clicked, this, &TFRASSCONLV::spbExcluirClick);
+    v->addWidget(spbExcluir, 0, Qt::AlignLeft);
     v->addWidget(lsbParcelasImoveis, 1);
     lsvContasImoveis = controle<QTreeWidget>("lsvContasImoveis", pagina);
     lsvContasImoveis->setToolTip(QStringLiteral("Clique sobre a coluna valor para alterar o valor da conta"));
@@ -774,9 +789,12 @@ void TFRASSCONLV::CalculaValorTotalImoveis()
 {
     Currency total;
     Currency liquido;
+    // Each step rounded to the cent.
     for (const TRegImoEx &i : Imoveis) {
-        total = total + i.Valor;
-        liquido = liquido + i.Valor - i.Desconto - i.DescontoPontualidade;
+        total = (total + i.Valor).roundedHalfAway();
+        liquido = (liquido + i.Valor).roundedHalfAway();
+        liquido = (liquido - i.Desconto).roundedHalfAway();
+        liquido = (liquido - i.DescontoPontualidade).roundedHalfAway();
     }
     gValorTotalImoveis = total;
     stxValorTotalImo->setText(QStringLiteral("R$ ") + formatCurr(QStringLiteral("#,###,##0.00"), liquido));
@@ -835,6 +853,16 @@ void TFRASSCONLV::btPesImoveisClick()
             continue;
         QString descricao;
         imovel->PegaDescricao(descricao);
+        // Its administration contract must cover this kind of contract, and every property of
+        // the contract belongs to the owners of the first one.
+        if (!fgVerificaContratoAdmImovel(imoIsn, descricao, gTipoValorImovel))
+            continue;
+        if (!Imoveis.empty() && !fgMesmosProprietariosImoveis(Imoveis.front().ImoIsn, imoIsn)) {
+            ui::showMessage(descricao + QStringLiteral(" não pertence à mesma lista de proprietários")
+                                + QStringLiteral(" do(s) outro(s) imóvel(is) do contrato !"),
+                            QStringLiteral("Atenção"), ui::Icon::Error);
+            continue;
+        }
         // The value of the kind the contract is priced in.
         PoolQuery q;
         q->sql(QStringLiteral("SELECT IMO.IMO_VAL_ALU, IMO.IMO_VAL_VEN, CTA.CTA_DES FROM TAB_IMO IMO "

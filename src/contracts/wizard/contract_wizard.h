@@ -119,6 +119,13 @@ using ConfirmaReservaFn = std::function<bool(QWidget *dono, int imoIsn, const QS
 void fgRegistraEscolhaMensagens(EscolheMensagensFn escolhe);
 void fgRegistraEscolhaAtividades(EscolheAtividadesFn escolhe);
 void fgRegistraReservasDoImovel(ConfirmaReservaFn confirma);
+// The new value of a property ("Alteração de valor", its caption extended by `titulo`): empty
+// when the user gave up or left it empty.
+using PedeNovoValorImovelFn = std::function<std::optional<Currency>(QWidget *dono, const QString &titulo, Currency atual)>;
+// A discount edited over the property's value: empty when cancelled.
+using EditaDescontoFn = std::function<std::optional<Currency>(QWidget *dono, Currency valorImovel, Currency desconto)>;
+void fgRegistraNovoValorImovel(PedeNovoValorImovelFn pede);
+void fgRegistraEditaDesconto(EditaDescontoFn edita);
 
 class TFRASSCONLV : public QDialog
 {
@@ -172,6 +179,7 @@ public:
     QTreeWidget *lsvImoveis = nullptr;
     QPushButton *btPesImoveis = nullptr;
     QToolButton *spbAtividadeComercial = nullptr;
+    QPushButton *btExcImovel = nullptr;   // "Excluir (Ctrl+Del)"
     QLabel *stxValorTotalImo = nullptr;
     std::vector<TRegImoEx> Imoveis;   // the items of lsvImoveis, in order
     std::vector<TclMensagem> Mensagens;   // the items of LsvMsgCon, in order
@@ -179,6 +187,7 @@ public:
     RadioGroup *rdgChaveFica = nullptr;   // "Chave fica:"
     QTreeWidget *lsbParcelasImoveis = nullptr;   // its header is hdrcParcelasImoveis
     QTreeWidget *lsvContasImoveis = nullptr;
+    QToolButton *spbExcluir = nullptr;    // brings the selected excluded property back
     ListaImoveisCancelamento ParcelasImoveis;   // the items of lsbParcelasImoveis, in order
     ListaContasCancelamento ContasImoveis;      // the items of lsvContasImoveis, in order
     // Page 4, the differences of earlier negotiations.
@@ -224,6 +233,7 @@ public:
     QLabel *lbQtdParcelas = nullptr;      // "Qtde de meses do Contrato:" or "Qtd. Parcelas"
     QLabel *lbDia = nullptr;              // "Dia:" or "Intervalo entre parcelas:"
     QLabel *lbPeriodoPlano = nullptr;
+    QPushButton *btnCalculadora = nullptr;   // "&Calculadora do Windows"
     // Page 9, the document parameters.
     QComboBox *cbbNomeModelo = nullptr;
     DataSetGrid *dbgrParam = nullptr;
@@ -352,7 +362,41 @@ public Q_SLOTS:
     void bbtCriticaClick();
     void bbtAntecipadoClick();
 
+    // The handlers of the financial and instalment pages (wizard_terms.cpp).
+    void rdbSemCarenciaClick();
+    void rdbAteDiaClick();
+    void rdbDiasClick();
+    void dbrdgLocalPagamentoClick(int item);
+    void rdgEndCobClick(int item);
+    void BT_INDClick();
+    // The due day follows the first due date: the last day of a month leaves it editable.
+    void dbedDataPrimeiraParcelaExit();
+    void btnCalculadoraClick();
+    // Generates the accounts of the selected instalments of an active contract.
+    void btGeraContaClick();
+    // Removes the selected property; on a renegotiation, after "Sim", records its exclusion
+    // from every negotiation (TAB_IMX) at once, in one transaction.
+    void btExcImovelClick();
+    // Page 3: after "Sim", brings the selected excluded property back into the contract (its
+    // unit inserted, its exclusion and computed amounts deleted) in one transaction.
+    void spbExcluirClick();
+    // Page 2: a click on the value or a discount column edits it for the selected property;
+    // the value is stored at once (TAB_IMO, then TAB_UNC) in one transaction.
+    void lsvImoveisColumnClick(int coluna);
+    // Stores a property's new value for this contract's nature: all statements or none.
+    // A database error reaches the caller.
+    void GravaNovoValorImovel(int imoIsn, Currency valor);
+    // Pages 3 and 4: a click on the amount column edits the selected entry's amount.
+    void hdrcParcelasImoveisSectionClick(int secao);
+    void lsvContasImoveisColumnClick(int coluna);
+    void lsvDifNegociacoesColumnClick(int coluna);
+    // Asks a new amount showing the current one: the typed value rounded to the cent, or
+    // the current one when cancelled, left empty or not a number.
+    Currency SolicitaNovoValor(Currency atual);
+
 public:
+    // The asking of an amount (the current one shown as "#,##0.00"); a test answers it.
+    std::function<std::optional<QString>(const QString &atual)> PerguntaValor;
     // Page 1: the tenant's and the referrer's buttons, the message removal.
     QToolButton *spbCadastroInq = nullptr;
     QToolButton *spbLocalizarIndicador = nullptr;
@@ -386,6 +430,7 @@ private:
     void montaPaginaResumo(QWidget *pagina);
     void ligaPaginas();
     void ligaPartes();
+    void ligaTermos();
     void atualizaBotoesClientes();
     void atribuiEncargos(bool cliente, const QString &semSelecao);
     void alternaEncargos(bool antecipado);

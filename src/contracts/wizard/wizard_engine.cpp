@@ -1029,7 +1029,10 @@ bool TFRASSCONLV::GravaValorParametro(int parametro, int tipo)
         }
         return true;
     } catch (const std::exception &e) {
+        // The failure is shown as well as logged: the user must not move on believing the
+        // value stored.
         fgGravaLog(fgCarimbo() + QStringLiteral(" ") + QString::fromUtf8(e.what()));
+        ui::showMessage(QString::fromUtf8(e.what()), kErro, ui::Icon::Error);
         return false;
     }
 }

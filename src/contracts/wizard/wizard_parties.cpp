@@ -190,13 +190,16 @@ bool TFRASSCONLV::eventFilter(QObject *objeto, QEvent *evento)
         if (!texto.isEmpty() && texto.at(0) >= QLatin1Char(' ')) {
             const QChar tecla = texto.at(0);
             const QString nome = objeto->objectName();
-            const bool somenteDigitos = nome == QLatin1String("dbedDataProposta") || nome == QLatin1String("dbedDataFimCtr");
+            const bool somenteDigitos = nome == QLatin1String("dbedDataProposta") || nome == QLatin1String("dbedDataFimCtr")
+                                        || nome == QLatin1String("dbedQtdParcelas");
             const bool aceita = somenteDigitos ? fgTeclaAceitaSomenteDigitos(tecla) : fgTeclaAceitaDigitosVirgula(tecla);
             if (!aceita)
                 return true;
         }
     } else if (evento->type() == QEvent::FocusOut && objeto == medValorCaucao) {
         medValorCaucaoExit();
+    } else if (evento->type() == QEvent::FocusOut && objeto->objectName() == QLatin1String("dbedDataPrimeiraParcela")) {
+        dbedDataPrimeiraParcelaExit();
     }
     return QDialog::eventFilter(objeto, evento);
 }

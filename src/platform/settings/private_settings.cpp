@@ -189,6 +189,7 @@ PrivateSettings loadPrivateSettings()
     s.webDatabase = value("paths/web_database", "ZORVAN_WEB_DATABASE", QString());
     s.webMysqlDatabase = value("web/mysql_database", "ZORVAN_WEB_MYSQL_DATABASE", QStringLiteral("vespran_locacao"));
     s.mapUrl = value("web/map_url", "ZORVAN_MAP_URL", QString());
+    s.calculator = value("tools/calculator", "ZORVAN_CALCULATOR", QString());
     s.nfseNamespace = value("nfse/namespace", "ZORVAN_NFSE_NAMESPACE", s.nfseNamespace);
     s.nfseUrl = value("nfse/url", "ZORVAN_NFSE_URL", s.nfseUrl);
     s.inspectionUrl = value("inspection/url", "ZORVAN_INSPECTION_URL", QString());

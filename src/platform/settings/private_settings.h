@@ -31,6 +31,7 @@ struct PrivateSettings
     // The map service's place page the property's street, number, city and state are
     // appended to ("" : no map service).
     QString mapUrl;                                   // ZORVAN_MAP_URL
+    QString calculator;                               // ZORVAN_CALCULATOR: the calculator command, started without a shell ("" the first one found)
     // The service-invoice (NFS-e) web service: its namespace and address, by default those
     // of its test environment.
     QString nfseNamespace = QStringLiteral("http://homologacao.ginfes.com.br");                  // ZORVAN_NFSE_NAMESPACE

@@ -566,14 +566,18 @@ TEST_F(WizardEngineDbTest, ReceiptMessagesAreAtMostThreeInTheirSequence)
 
 TEST_F(WizardEngineDbTest, PropertiesArePricedByTheContractsKindAndAReservedOneNeedsItsConfirmation)
 {
-    execAll({"INSERT INTO TAB_USU (USU_ISN, PES_ISN, USU_TIP_USU_DIR) VALUES (1, 9, 1)",
-             "INSERT INTO TAB_CTA (CTA_ISN, CTA_DES, CTA_TIP_ALU) VALUES (5, 'ADM-5', 1)"});
+    execAll({"INSERT INTO TAB_USU (USU_ISN, PES_ISN, USU_TIP_USU_DIR) VALUES (1, 9, 1)"});
+    // Active administration contracts covering rent and sale, of the same owner.
+    rows().person(30).name(QStringLiteral("DONO"));
+    rows().adminContract(5).set(QStringLiteral("CTA_DES"), QStringLiteral("ADM-5")).set(QStringLiteral("CTA_TIP_ALU"), 1)
+        .set(QStringLiteral("CTA_TIP_CON"), 2).owner(30);
+    rows().adminContract(6).set(QStringLiteral("CTA_TIP_CON"), 2).owner(30);
     gPesIsnUsuario = 9;
     rows().contract(3).status(0).set(QStringLiteral("TCN_ISN"), 3);
     rows().property(20).rent(Currency::fromUnits(2500)).set(QStringLiteral("IMO_VAL_VEN"), Currency::fromUnits(400000))
         .adminContract(5);
-    rows().property(21).rent(Currency::fromUnits(1000));
-    rows().property(22).rent(Currency::fromUnits(900));
+    rows().property(21).rent(Currency::fromUnits(1000)).adminContract(6);
+    rows().property(22).rent(Currency::fromUnits(900)).adminContract(6);
     TFRASSCONLV &w = abre(3, 2);
 
     bool somenteDisponiveis = false;

@@ -156,7 +156,8 @@ TEST_F(WizardHandoverDbTest, TheActivityPickerGivesTheLastActivitySent)
 TEST_F(WizardHandoverDbTest, AReservedPropertyIsAddedOnlyWhenTheUserIncludesIt)
 {
     rows().person(2).name(QStringLiteral("ANA COMPRADORA"));
-    rows().property(22).rent(Currency::fromUnits(900)).street(QStringLiteral("RUA C"));
+    rows().adminContract(8);   // active, covering rent
+    rows().property(22).rent(Currency::fromUnits(900)).street(QStringLiteral("RUA C")).adminContract(8);
     rows().reservation(7).person(2).validUntil(QDateTime(QDate(2026, 3, 12), QTime(18, 0))).property(22);
     TFRASSCONLV &w = abre(3, 2);
     fgRegistraEscolhaImoveis([](const PedidoEscolhaImoveis &) {
