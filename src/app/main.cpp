@@ -22,6 +22,7 @@
 #include "platform/net/service_invoice.h"
 #include "platform/settings/private_settings.h"
 #include "contracts/contracts_registration.h"
+#include "finance/finance_registration.h"
 #include "people/people_tools_registration.h"
 #include "platform/ui/application_look.h"
 #include "properties/inspection/inspection_service.h"
@@ -71,6 +72,7 @@ void registraJanelas()
     fgRegistraFerramentasLoteImoveis();
     fgRegistraFerramentasConsultaImoveis();
     fgRegistraModuloContratos();
+    fgRegistraModuloFinanceiro();
 }
 
 // The extracts of the update register here (fgRegistraExtrato) as their units arrive; a
