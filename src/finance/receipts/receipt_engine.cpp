@@ -278,6 +278,8 @@ bool GeradorRecibos::numeraRecibo()
             const int numero = q->isEmpty() || q->field(0).isNull() ? 1 : q->field(0).asInteger() + 1;
             const QDate venc = vencimentoDado.isValid() ? vencimentoDado : kDataRecibosSemVencimento;
             m_rep = fgInsereComNovoIsn(QStringLiteral("REP"), [&](int isn) {
+                if (gAntesDeInserirRecibo)
+                    gAntesDeInserirRecibo(isn);
                 PoolQuery ins;
                 ins->sql(QStringLiteral("Insert Into TAB_REP (REP_ISN, REP_NUM, REP_TIP_COB, BCO_ISN, REP_VAL, "
                                         "REP_VAL_DES, REP_DAT_VEN, REP_STA, REP_TIP) Values (:Isn, :Numero, :TipCob, "

@@ -36,6 +36,11 @@ int fgDigitosNossoNumeroBanco(int bcoNum, int tipoImpressao);
 void fgCalculaEncargosRecibo(Currency base, Currency taxaJuros, Currency taxaMulta, Currency &jurosDia,
                              Currency &multa);
 
+// Called with the new receipt key just before the receipt row is inserted; empty in the
+// program. Tests use it to stand for another writer taking the key at that moment.
+#include <functional>
+inline std::function<void(int isn)> gAntesDeInserirRecibo;
+
 // The run. Parameters in order:
 //  numeroRecibo   0 generates from the accounts; else re-generates the type-2 receipt of that number
 //  inicio, fim    the period of due dates
