@@ -53,6 +53,12 @@ struct LinhaRecibo
     int taxaBancoContrato = 0;   // CON_TIP_TAX_BCO
 };
 
+// An event text with its key in place of "%d".
+QString textoComChave(QString texto, int chave)
+{
+    return texto.replace(QStringLiteral("%d"), QString::number(chave));
+}
+
 bool bancoEmiteNumero(int bcoNum)
 {
     switch (bcoNum) {
@@ -203,7 +209,7 @@ bool GeradorRecibos::leParametrosContrato()
         q->open();
         if (q->isEmpty()) {
             fgGravaEvento(codes::tipo_evento::ErroDados,
-                          QStringLiteral("Não Encontrou o Contrato de Locação / venda (ISN %1)").arg(m_con),
+                          textoComChave(QStringLiteral("Não Encontrou o Contrato de Locação / venda (ISN %d)"), m_con),
                           gPesIsnUsuario, 0, 0, 0);
             return false;
         }
@@ -241,7 +247,7 @@ bool GeradorRecibos::leParametrosContratoBanco()
         q->open();
         if (q->isEmpty()) {
             fgGravaEvento(codes::tipo_evento::ErroDados,
-                          QStringLiteral("Não Encontrou o Contrato de Locação / venda (ISN %1)").arg(m_con),
+                          textoComChave(QStringLiteral("Não Encontrou o Contrato de Locação / venda (ISN %d)"), m_con),
                           gPesIsnUsuario, 0, 0, 0);
             return false;
         }
@@ -300,7 +306,7 @@ bool GeradorRecibos::numeraRecibo()
         q->param(QStringLiteral("Recibo")) = m_rep;
         q->open();
         if (q->recordCount() != 1) {
-            fgGravaEvento(codes::tipo_evento::ErroDados, QStringLiteral("Não Encontrou o Recibo (ISN %1)").arg(m_rep),
+            fgGravaEvento(codes::tipo_evento::ErroDados, textoComChave(QStringLiteral("Não Encontrou o Recibo (ISN %d)"), m_rep),
                           gPesIsnUsuario, 0, 0, 0);
             return false;
         }
@@ -350,8 +356,8 @@ bool GeradorRecibos::atualizaTaxaCobranca(int chaveTaxa)
                     q->param(QStringLiteral("ContaCOB")) = m_contaCob;
                     if (q->execSql() != 1) {
                         fgGravaEvento(codes::tipo_evento::ErroAtualizacao,
-                                      QStringLiteral("Erro Atualizando Valor Taxa de Cobrança (ISN Conta %1)")
-                                          .arg(m_contaCob),
+                                      textoComChave(QStringLiteral("Erro Atualizando Valor Taxa de Cobrança (ISN Conta %d)"),
+                                                    m_contaCob),
                                       gPesIsnUsuario, 0, 0, 0);
                         return false;
                     }
@@ -470,8 +476,7 @@ void GeradorRecibos::processaGrupo(const std::vector<LinhaRecibo> &linhas, size_
         ++contadas;
         if (l.repIsn != m_rep) {
             PoolQuery u;
-            u->sql(QStringLiteral("Update TAB_CCO Set REP_ISN = :pRepIsn, CCO_DAT_AVS2 = :pDataRecibo, "
-                                  "CCO_VAL_TAX_MUL = :pTxMulDif, CCO_VAL_TAX_JUR = :pTxJurDif Where CCO_ISN = :pCcoIsn"));
+            u->sql(QStringLiteral("Update TAB_CCO Set REP_ISN = :pRepIsn, CCO_DAT_AVS2 = :pDataRecibo, CCO_VAL_TAX_MUL = :pTxMulDif, CCO_VAL_TAX_JUR = :pTxJurDif Where CCO_ISN = :pCcoIsn"));
             u->param(QStringLiteral("pRepIsn")) = m_rep;
             u->param(QStringLiteral("pDataRecibo")) = m_venc;
             u->param(QStringLiteral("pTxMulDif")) = taxaMultaDada;

@@ -194,6 +194,24 @@ TEST_F(ReceiptEngineDbTest, OldFeeAccountGoesWithItsOwnersMarksWhenTheContractSt
     EXPECT_EQ(textoConsulta(QStringLiteral("SELECT REP_VAL, CCO_ISN_COB FROM TAB_REP")), QStringLiteral("100 -"));
 }
 
+TEST_F(ReceiptEngineDbTest, NewFeeIsMarkedOnTheOwnersStatementAsCreditAndDebit)
+{
+    gPrmTipSinBca = true;
+    conta(1, kVenc1);
+    ASSERT_TRUE(gera(QStringLiteral("1")));
+    EXPECT_EQ(textoConsulta(QStringLiteral("SELECT PES_ISN, TPL_ISN, PTC_DAT, PTC_VAL_ORI, PTC_DES_HIS FROM TAB_PTC "
+                                           "WHERE TPL_ISN = 11 ORDER BY PTC_ISN")),
+              QStringLiteral("50 11 10/01 3.5 Taxa Cob. Bancária | 50 11 10/01 3.5 Taxa Cob. Bancária"));
+    EXPECT_EQ(textoConsulta(QStringLiteral("SELECT PTC_TIP_LAN FROM TAB_PTC WHERE TPL_ISN = 11 ORDER BY PTC_ISN")),
+              QStringLiteral("1 | 2"));
+
+    // Run again with the fee switched off: the fee account and both marks go.
+    exec(QStringLiteral("UPDATE TAB_CON SET CON_TIP_TAX_BCO = 0 WHERE CON_ISN = 20"));
+    ASSERT_TRUE(gera(QStringLiteral("1")));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_PTC WHERE TPL_ISN = 11")), QStringLiteral("0"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_CCO WHERE TPL_ISN = 11")), QStringLiteral("0"));
+}
+
 TEST_F(ReceiptEngineDbTest, FeeEntersTheBaseOnlyWithTheSwitch)
 {
     gMultaContrato = gJurosContrato = true;   // contract 20: 2 % interest, 10 % fine
