@@ -382,6 +382,33 @@ TEST_F(ReceiptEngineDbTest, ReceiptKeyTakenByAnotherWriterIsRetried)
               QStringLiteral("1 5"));
 }
 
+TEST_F(ReceiptEngineDbTest, PeriodSelectionTakesOpenAccountsDueInThePeriod)
+{
+    conta(1, kVenc1);
+    conta(2, QDate(2026, 2, 10));
+    rows().account(3).contract(20).property(100).person(7).due(kVenc2).settlement(2);
+    ASSERT_TRUE(fgGeraRecibosContas(0, QDate(2026, 1, 1), QDate(2026, 1, 31), true, false, 0, 0, QString(), Currency(),
+                                    Currency(), QDate()));
+    EXPECT_EQ(recibos(), 1);
+    EXPECT_FALSE(recibo(1).isEmpty());
+    EXPECT_TRUE(recibo(2).isEmpty() || recibo(2) == QStringLiteral("null")) << recibo(2).toStdString();
+}
+
+TEST_F(ReceiptEngineDbTest, CancelStopsAfterTheReceiptInHandIsStored)
+{
+    conta(1, kVenc1);
+    conta(2, kVenc3, 101, 8, 21);
+    conta(3, kVenc2);
+    // The user presses "Cancelar" while the first receipt is being written.
+    gAntesDeInserirRecibo = [](int) { gCancelouBarraProgresso = true; };
+    const bool ok = gera(QStringLiteral("1,2,3"));
+    gAntesDeInserirRecibo = nullptr;
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(recibos(), 1);
+    EXPECT_FALSE(recibo(1).isEmpty());
+    EXPECT_FALSE(frmBarraDeProgresso);
+}
+
 TEST(ReceiptCharges, HalfEvenToFourDecimalsThenCutToCents)
 {
     struct { const char *base, *juros, *multa, *jurosDia, *valMulta; } casos[] = {
