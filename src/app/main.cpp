@@ -24,6 +24,7 @@
 #include "contracts/contracts_registration.h"
 #include "admincontracts/admincontracts_registration.h"
 #include "portals/portals_registration.h"
+#include "finance/finance_registration.h"
 #include "people/people_tools_registration.h"
 #include "platform/ui/application_look.h"
 #include "properties/inspection/inspection_service.h"
@@ -75,6 +76,7 @@ void registraJanelas()
     fgRegistraModuloContratos();
     fgRegistraModuloContratosAdm();
     fgRegistraModuloPortais();
+    fgRegistraModuloFinanceiro();
 }
 
 // The extracts of the update register here (fgRegistraExtrato) as their units arrive; a

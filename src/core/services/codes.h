@@ -288,8 +288,10 @@ inline constexpr int Aluguel = 2;
 inline constexpr int PrestacaoContas = 3;
 inline constexpr int ComissaoAdministracao = 4;
 inline constexpr int ComissaoExtra = 5;
+inline constexpr int TxBancaria = 11;           // the bank's collection fee of a receipt
 inline constexpr int Irrf = 15;
 inline constexpr int PagamentoComissao = 19;
+inline constexpr int DespJudiciais = 22;        // legal expenses, never on a receipt
 inline constexpr int Participacao = 23;
 } // namespace tipo_lancamento_fixo
 
@@ -394,6 +396,7 @@ inline constexpr int ContaInexistente = 6004;
 inline constexpr int GarantiaEmPcEnviada = 6026;
 inline constexpr int GarantiaRetirada = 6029;
 inline constexpr int ErroDados = 50001;
+inline constexpr int ErroAtualizacao = 50002;
 inline constexpr int ErroProcessamento = 50003;
 inline constexpr int ErroExportacao = 50007;
 } // namespace tipo_evento

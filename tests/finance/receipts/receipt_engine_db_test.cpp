@@ -1,0 +1,448 @@
+// The receipt engine on a small agency: two properties of one administration contract, two
+// tenants, a contract paid through a bank and one paid elsewhere, and the banks whose
+// document numbers the system issues.
+#include "support/account_fixture.h"
+
+#include "finance/receipts/receipt_engine.h"
+
+#include "core/dialogs/progress_dialog.h"
+#include "core/services/sql_helpers.h"
+
+#include <QLabel>
+
+namespace {
+
+const QDate kVenc1(2026, 1, 10);
+const QDate kVenc2(2026, 1, 15);
+const QDate kVenc3(2026, 1, 12);
+
+class ReceiptEngineDbTest : public AccountEngineDbTest
+{
+protected:
+    void SetUp() override
+    {
+        AccountEngineDbTest::SetUp();
+        m_sinBca = gPrmTipSinBca;
+        gPrmTipSinBca = false;
+        rows().entryType(11).name(QStringLiteral("TAXA DE COBRANCA")).category(0);
+        rows().entryType(22).name(QStringLiteral("DESPESAS JUDICIAIS")).category(0);
+        rows().person(8).name(QStringLiteral("BETO LOCATÁRIO"));
+        rows().person(50).name(QStringLiteral("CARLA PROPRIETÁRIA"));
+        rows().property(101).adminContract(9);
+        exec(QStringLiteral("INSERT INTO TAB_PCT (PCT_ISN, CTA_ISN, PES_ISN, PCT_PCT) VALUES (1, 9, 50, 100)"));
+        // Contract 20 (property 100) is paid through bank 1 and charges the fee; contract 21
+        // (property 101) is paid elsewhere.
+        exec(QStringLiteral("UPDATE TAB_CON SET CON_TIP_PGT = 0, CON_TIP_TAX_BCO = 1, BCO_ISN = 1 WHERE CON_ISN = 20"));
+        exec(QStringLiteral("UPDATE TAB_CON SET CON_TIP_PGT = 1, CON_TIP_TAX_BCO = 1, BCO_ISN = 1, CON_VAL_JUR = 1, "
+                            "CON_VAL_MUL = 2 WHERE CON_ISN = 21"));
+        banco(1, 341, QStringLiteral("00000100"));
+        banco(2, 1, QStringLiteral("0000000500"));
+    }
+    void TearDown() override
+    {
+        gPrmTipSinBca = m_sinBca;
+        fgFechaBarraProgresso();
+        AccountEngineDbTest::TearDown();
+    }
+
+    void banco(int isn, int numero, const QString &atual, int tipoImpressao = 0, const QString &inicio = QStringLiteral("1"),
+               const QString &fimFaixa = QStringLiteral("99999999999"))
+    {
+        rows().row(QStringLiteral("TAB_BCO")).set(QStringLiteral("BCO_ISN"), isn).set(QStringLiteral("BCO_NUM"), numero)
+            .set(QStringLiteral("BCO_NOM"), QStringLiteral("BANCO %1").arg(numero))
+            .set(QStringLiteral("BCO_NUM_ATU"), atual).set(QStringLiteral("BCO_NUM_INI"), inicio)
+            .set(QStringLiteral("BCO_NUM_FIM"), fimFaixa).set(QStringLiteral("BCO_TIP_COB_REG"), 1)
+            .set(QStringLiteral("BCO_TIP_IMP"), tipoImpressao).set(QStringLiteral("BCO_TIP_NUM"), 1)
+            .set(QStringLiteral("BCO_VAL_COB"), reais("3.5"));
+    }
+
+    // A rent account of 100.00 of contract 20 (property 100, tenant 7) unless told otherwise.
+    void conta(int isn, const QDate &venc, int imo = 100, int pes = 7, int con = 20)
+    {
+        rows().account(isn).contract(con).property(imo).person(pes).due(venc).adminContract(9)
+            .value(Currency::fromUnits(100));
+    }
+
+    bool gera(const QString &contas, bool cobra = true, bool omite = false, Currency multa = Currency(),
+              Currency juros = Currency(), int bcoIsn = 0)
+    {
+        return fgGeraRecibosContas(0, QDate(1998, 1, 1), QDate(1998, 1, 1), cobra, omite, 99, bcoIsn, contas, multa,
+                                   juros, QDate());
+    }
+
+    QString recibo(int cco) { return scalar(QStringLiteral("SELECT REP_ISN FROM TAB_CCO WHERE CCO_ISN = %1").arg(cco)); }
+    int recibos() { return scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_REP")).toInt(); }
+
+    bool m_sinBca = false;
+};
+
+TEST_F(ReceiptEngineDbTest, GroupsAdjacentAccountsOfOnePropertyAndPerson)
+{
+    conta(1, kVenc1);
+    conta(2, kVenc2);
+    ASSERT_TRUE(gera(QStringLiteral("1,2")));
+    EXPECT_EQ(recibos(), 1);
+    EXPECT_EQ(recibo(1), recibo(2));
+    EXPECT_EQ(textoConsulta(QStringLiteral("SELECT REP_NUM, REP_TIP, REP_STA, PES_ISN, IMO_ISN, CON_ISN, REP_VAL, "
+                                           "REP_DAT_VEN, REP_NUM_PAR, REP_TIP_RET, REP_TIP_COB FROM TAB_REP")),
+              QStringLiteral("1 5 1 7 100 20 203.5 10/01 1 1 0"));
+    EXPECT_EQ(textoConsulta(QStringLiteral("SELECT CCO_DAT_AVS2 FROM TAB_CCO WHERE CCO_ISN IN (1, 2) ORDER BY CCO_ISN")),
+              QStringLiteral("10/01 | 10/01"));
+    EXPECT_EQ(frmBarraDeProgresso->lbMensagem->text(), QStringLiteral("Recibos Processados Com Sucesso"));
+}
+
+TEST_F(ReceiptEngineDbTest, AnotherPropertyBetweenSplitsTheGroup)
+{
+    conta(1, kVenc1);
+    conta(2, kVenc2);
+    conta(3, kVenc3, 101, 8, 21);
+    ASSERT_TRUE(gera(QStringLiteral("1,2,3")));
+    EXPECT_EQ(recibos(), 3);
+    EXPECT_NE(recibo(1), recibo(2));
+    EXPECT_EQ(textoConsulta(QStringLiteral("SELECT REP_NUM, IMO_ISN, PES_ISN FROM TAB_REP ORDER BY REP_NUM")),
+              QStringLiteral("1 100 7 | 2 101 8 | 3 100 7"));
+}
+
+TEST_F(ReceiptEngineDbTest, AccountOnALegalReceiptIsRegroupedOntoIt)
+{
+    exec(QStringLiteral("INSERT INTO TAB_REP (REP_ISN, REP_NUM, REP_TIP, REP_STA, REP_VAL) VALUES (500, 40, 5, 1, 1)"));
+    conta(1, kVenc1);
+    conta(2, kVenc1);
+    exec(QStringLiteral("UPDATE TAB_CCO SET REP_ISN = 500 WHERE CCO_ISN = 1"));
+    ASSERT_TRUE(gera(QStringLiteral("1,2")));
+    EXPECT_EQ(recibos(), 1);
+    EXPECT_EQ(recibo(2), QStringLiteral("500"));
+    EXPECT_EQ(textoConsulta(QStringLiteral("SELECT REP_NUM, REP_STA, REP_VAL FROM TAB_REP")), QStringLiteral("40 2 203.5"));
+}
+
+TEST_F(ReceiptEngineDbTest, AccountsThatCannotBeOnAReceiptGiveNoneAndSucceed)
+{
+    rows().account(1).contract(20).property(100).person(7).due(kVenc1).settlement(2);
+    rows().account(2).contract(20).property(100).person(7).due(kVenc1).cancelled(kVenc1);
+    rows().account(3).property(100).person(7).due(kVenc1);
+    rows().account(4).contract(20).person(7).due(kVenc1);
+    conta(5, kVenc1);
+    exec(QStringLiteral("UPDATE TAB_CCO SET TPL_ISN = 22 WHERE CCO_ISN = 5"));
+    ASSERT_TRUE(gera(QStringLiteral("1,2,3,4,5")));
+    EXPECT_EQ(recibos(), 0);
+    ASSERT_TRUE(frmBarraDeProgresso);
+    EXPECT_EQ(frmBarraDeProgresso->lbMensagem->text(), QStringLiteral("Recibos Processados Com Sucesso"));
+}
+
+struct CasoTaxa
+{
+    const char *nome;
+    int tipoPagamento;
+    int chaveTaxa;
+    bool cobra;
+    bool omite;
+    const char *valor;       // REP_VAL
+    bool contaTaxa;          // a fee account is on the receipt
+};
+
+class ReceiptFeeDbTest : public ReceiptEngineDbTest, public ::testing::WithParamInterface<CasoTaxa>
+{
+};
+
+TEST_P(ReceiptFeeDbTest, FeeFollowsContractSwitchesAndFlags)
+{
+    const CasoTaxa &c = GetParam();
+    exec(QStringLiteral("UPDATE TAB_CON SET CON_TIP_PGT = %1, CON_TIP_TAX_BCO = %2 WHERE CON_ISN = 20")
+             .arg(c.tipoPagamento).arg(c.chaveTaxa));
+    conta(1, kVenc1);
+    ASSERT_TRUE(gera(QStringLiteral("1"), c.cobra, c.omite));
+    EXPECT_EQ(textoConsulta(QStringLiteral("SELECT REP_VAL FROM TAB_REP")), QString::fromLatin1(c.valor));
+    const QString taxa = scalar(QStringLiteral("SELECT CCO_ISN_COB FROM TAB_REP"));
+    if (c.contaTaxa) {
+        EXPECT_EQ(textoConsulta(QStringLiteral("SELECT CCO.TPL_ISN, CCO.CCO_SIG, CCO.CCO_DES_HIS, CCO.CCO_VAL_ORI, "
+                                               "CCO.CCO_TIP_QTD, CCO.PES_ISN, CCO.IMO_ISN, CCO.CON_ISN, CCO.CCO_TIP_FIX "
+                                               "FROM TAB_CCO CCO JOIN TAB_REP REP ON REP.CCO_ISN_COB = CCO.CCO_ISN "
+                                               "AND CCO.REP_ISN = REP.REP_ISN")),
+                  QStringLiteral("11 TXCOB TAXA DE COBRANCA 3.5 0 7 100 20 1"));
+    } else {
+        EXPECT_TRUE(taxa.isEmpty() || taxa == QStringLiteral("null")) << taxa.toStdString();
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_CCO WHERE TPL_ISN = 11")), QStringLiteral("0"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, ReceiptFeeDbTest,
+    ::testing::Values(CasoTaxa{"banco_cobra", 0, 1, true, false, "103.5", true},
+                      CasoTaxa{"outro_lugar", 1, 1, true, false, "100", false},
+                      CasoTaxa{"chave_desligada", 0, 0, true, false, "100", false},
+                      CasoTaxa{"omite", 0, 1, true, true, "100", false},
+                      CasoTaxa{"sem_cobrar", 0, 1, false, false, "103.5", true}),
+    [](const auto &info) { return std::string(info.param.nome); });
+
+TEST_F(ReceiptEngineDbTest, OldFeeAccountGoesWithItsOwnersMarksWhenTheContractStopsCharging)
+{
+    gPrmTipSinBca = true;
+    exec(QStringLiteral("UPDATE TAB_CON SET CON_TIP_TAX_BCO = 0 WHERE CON_ISN = 20"));
+    exec(QStringLiteral("INSERT INTO TAB_REP (REP_ISN, REP_NUM, REP_TIP, REP_STA, IMO_ISN, CCO_ISN_COB) "
+                        "VALUES (500, 40, 5, 1, 100, 900)"));
+    conta(1, kVenc1);
+    exec(QStringLiteral("UPDATE TAB_CCO SET REP_ISN = 500 WHERE CCO_ISN = 1"));
+    rows().account(900).entryType(11).contract(20).property(100).person(7).due(kVenc1).value(reais("3.5"));
+    exec(QStringLiteral("UPDATE TAB_CCO SET REP_ISN = 500 WHERE CCO_ISN = 900"));
+    rows().row(QStringLiteral("TAB_PTC")).set(QStringLiteral("PTC_ISN"), 1).set(QStringLiteral("IMO_ISN"), 100)
+        .set(QStringLiteral("PES_ISN"), 50).set(QStringLiteral("TPL_ISN"), 11).set(QStringLiteral("PTC_DAT"), kVenc1);
+    rows().row(QStringLiteral("TAB_PTC")).set(QStringLiteral("PTC_ISN"), 2).set(QStringLiteral("IMO_ISN"), 100)
+        .set(QStringLiteral("PES_ISN"), 50).set(QStringLiteral("TPL_ISN"), 2).set(QStringLiteral("PTC_DAT"), kVenc1);
+    ASSERT_TRUE(gera(QStringLiteral("1")));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_CCO WHERE CCO_ISN = 900")), QStringLiteral("0"));
+    EXPECT_EQ(textoConsulta(QStringLiteral("SELECT PTC_ISN FROM TAB_PTC ORDER BY PTC_ISN")), QStringLiteral("2"));
+    EXPECT_EQ(textoConsulta(QStringLiteral("SELECT REP_VAL, CCO_ISN_COB FROM TAB_REP")), QStringLiteral("100 -"));
+}
+
+TEST_F(ReceiptEngineDbTest, NewFeeIsMarkedOnTheOwnersStatementAsCreditAndDebit)
+{
+    gPrmTipSinBca = true;
+    conta(1, kVenc1);
+    ASSERT_TRUE(gera(QStringLiteral("1")));
+    EXPECT_EQ(textoConsulta(QStringLiteral("SELECT PES_ISN, TPL_ISN, PTC_DAT, PTC_VAL_ORI, PTC_DES_HIS FROM TAB_PTC "
+                                           "WHERE TPL_ISN = 11 ORDER BY PTC_ISN")),
+              QStringLiteral("50 11 10/01 3.5 Taxa Cob. Bancária | 50 11 10/01 3.5 Taxa Cob. Bancária"));
+    EXPECT_EQ(textoConsulta(QStringLiteral("SELECT PTC_TIP_LAN FROM TAB_PTC WHERE TPL_ISN = 11 ORDER BY PTC_ISN")),
+              QStringLiteral("1 | 2"));
+
+    // Run again with the fee switched off: the fee account and both marks go.
+    exec(QStringLiteral("UPDATE TAB_CON SET CON_TIP_TAX_BCO = 0 WHERE CON_ISN = 20"));
+    ASSERT_TRUE(gera(QStringLiteral("1")));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_PTC WHERE TPL_ISN = 11")), QStringLiteral("0"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_CCO WHERE TPL_ISN = 11")), QStringLiteral("0"));
+}
+
+TEST_F(ReceiptEngineDbTest, FeeEntersTheBaseOnlyWithTheSwitch)
+{
+    gMultaContrato = gJurosContrato = true;   // contract 20: 2 % interest, 10 % fine
+    struct { bool enfLan; const char *esperado; } casos[] = {
+        {false, "103.5 10 0.06"},
+        {true, "103.5 10.35 0.06"},
+    };
+    int n = 0;
+    for (const auto &c : casos) {
+        gPrmTipEnfLan = c.enfLan;
+        ++n;
+        conta(100 * n, kVenc1.addDays(n), 100, 7);
+        ASSERT_TRUE(gera(QString::number(100 * n)));
+        EXPECT_EQ(textoConsulta(QStringLiteral("SELECT REP.REP_VAL, REP.REP_VAL_MUL, REP.REP_VAL_MOR FROM TAB_REP REP "
+                                               "JOIN TAB_CCO CCO ON CCO.REP_ISN = REP.REP_ISN WHERE CCO.CCO_ISN = %1")
+                                    .arg(100 * n)),
+                  QString::fromLatin1(c.esperado))
+            << c.enfLan;
+    }
+}
+
+TEST_F(ReceiptEngineDbTest, GivenRatesReplaceTheContractsOnlyAboveZero)
+{
+    gMultaContrato = gJurosContrato = true;
+    conta(1, kVenc1);
+    ASSERT_TRUE(gera(QStringLiteral("1"), true, true));
+    EXPECT_EQ(textoConsulta(QStringLiteral("SELECT REP_VAL_MUL, REP_VAL_MOR, REP_VAL_TAX_MUL, REP_VAL_TAX_JUR FROM TAB_REP")),
+              QStringLiteral("10 0.06 0 0"));
+    EXPECT_EQ(textoConsulta(QStringLiteral("SELECT CCO_VAL_TAX_MUL, CCO_VAL_TAX_JUR FROM TAB_CCO WHERE CCO_ISN = 1")),
+              QStringLiteral("0 0"));
+    conta(2, kVenc2);
+    ASSERT_TRUE(gera(QStringLiteral("2"), true, true, reais("5"), reais("3")));
+    EXPECT_EQ(textoConsulta(QStringLiteral("SELECT REP.REP_VAL_MUL, REP.REP_VAL_MOR, REP.REP_VAL_TAX_MUL, "
+                                           "REP.REP_VAL_TAX_JUR, CCO.CCO_VAL_TAX_MUL FROM TAB_REP REP JOIN TAB_CCO CCO "
+                                           "ON CCO.REP_ISN = REP.REP_ISN WHERE CCO.CCO_ISN = 2")),
+              QStringLiteral("5 0.1 5 3 5"));
+}
+
+// The bank document numbers: one row per bank and width.
+struct CasoBanco
+{
+    const char *nome;
+    int numero;
+    int tipoImpressao;
+    const char *atual;
+    const char *fimFaixa;
+    const char *noRecibo;     // REP_NUM_DOC_BCO ("-" none)
+    const char *noBanco;      // BCO_NUM_ATU afterwards
+};
+
+class ReceiptBankNumberDbTest : public ReceiptEngineDbTest, public ::testing::WithParamInterface<CasoBanco>
+{
+};
+
+TEST_P(ReceiptBankNumberDbTest, IssuesTheNextNumberWithTheBanksWidth)
+{
+    const CasoBanco &c = GetParam();
+    banco(3, c.numero, QString::fromLatin1(c.atual), c.tipoImpressao, QStringLiteral("00000001"),
+          QString::fromLatin1(c.fimFaixa));
+    exec(QStringLiteral("UPDATE TAB_CON SET BCO_ISN = 3 WHERE CON_ISN = 20"));
+    conta(1, kVenc1);
+    ASSERT_TRUE(gera(QStringLiteral("1")));
+    EXPECT_EQ(textoConsulta(QStringLiteral("SELECT REP_NUM_DOC_BCO FROM TAB_REP")), QString::fromLatin1(c.noRecibo));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT BCO_NUM_ATU FROM TAB_BCO WHERE BCO_ISN = 3")), QString::fromLatin1(c.noBanco));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bancos, ReceiptBankNumberDbTest,
+    ::testing::Values(CasoBanco{"b1", 1, 0, "0000000041", "", "42", "0000000042"},
+                      CasoBanco{"b4", 4, 0, "000041", "", "42", "000042"},
+                      CasoBanco{"b237", 237, 0, "00000000041", "", "42", "00000000042"},
+                      CasoBanco{"b237_alem_32_bits", 237, 0, "09999999999", "", "10000000000", "10000000000"},
+                      CasoBanco{"b341", 341, 0, "00000041", "", "42", "00000042"},
+                      CasoBanco{"b224", 224, 0, "00000041", "", "42", "00000042"},
+                      CasoBanco{"b409", 409, 0, "00000041", "", "42", "00000042"},
+                      CasoBanco{"b409_alem_32_bits", 409, 0, "4294967296", "", "4294967297", "4294967297"},
+                      CasoBanco{"b422_impressao_0", 422, 0, "00000041", "", "42", "00000042"},
+                      CasoBanco{"b422_impressao_propria", 422, 1, "00000041", "", "-", "00000041"},
+                      CasoBanco{"fim_da_faixa", 341, 0, "00000099", "00000099", "1", "00000001"},
+                      CasoBanco{"outro_banco", 33, 0, "00000041", "", "-", "00000041"}),
+    [](const auto &info) { return std::string(info.param.nome); });
+
+TEST_F(ReceiptEngineDbTest, ReceiptKeepsItsNumberOnTheSameBankAndGetsANewOneOnAnother)
+{
+    exec(QStringLiteral("INSERT INTO TAB_REP (REP_ISN, REP_NUM, REP_TIP, REP_STA, BCO_ISN, REP_NUM_DOC_BCO) "
+                        "VALUES (500, 40, 5, 1, 1, '77')"));
+    conta(1, kVenc1);
+    exec(QStringLiteral("UPDATE TAB_CCO SET REP_ISN = 500 WHERE CCO_ISN = 1"));
+    ASSERT_TRUE(gera(QStringLiteral("1")));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT REP_NUM_DOC_BCO FROM TAB_REP")), QStringLiteral("77"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT BCO_NUM_ATU FROM TAB_BCO WHERE BCO_ISN = 1")), QStringLiteral("00000100"));
+
+    // Bank 2 given to the run: the receipt moves and gets bank 2's next number.
+    ASSERT_TRUE(gera(QStringLiteral("1"), true, false, Currency(), Currency(), 2));
+    EXPECT_EQ(textoConsulta(QStringLiteral("SELECT BCO_ISN, REP_NUM_DOC_BCO FROM TAB_REP")), QStringLiteral("2 501"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT BCO_NUM_ATU FROM TAB_BCO WHERE BCO_ISN = 2")), QStringLiteral("0000000501"));
+}
+
+// Each failure inside the caller's transaction: false, the event as given, and after the
+// caller's roll-back no receipt, link or mark.
+TEST_F(ReceiptEngineDbTest, FailuresLeaveNothingAfterTheCallersRollBack)
+{
+    struct Caso
+    {
+        const char *nome;
+        std::function<void()> prepara;
+        int evento;
+        QString historico;
+    };
+    const std::vector<Caso> casos = {
+        {"contrato_ausente",
+         [this] {
+             conta(1, kVenc1, 100, 7, 77);
+         },
+         50001, QStringLiteral("Não Encontrou o Contrato de Locação / venda (ISN 77)")},
+        {"taxa_sem_linha",
+         [this] {
+             exec(QStringLiteral("INSERT INTO TAB_REP (REP_ISN, REP_NUM, REP_TIP, REP_STA, CCO_ISN_COB) "
+                                   "VALUES (500, 40, 5, 1, 999)"));
+             conta(1, kVenc1);
+             exec(QStringLiteral("UPDATE TAB_CCO SET REP_ISN = 500 WHERE CCO_ISN = 1"));
+         },
+         50002, QStringLiteral("Erro Atualizando Valor Taxa de Cobrança (ISN Conta 999)")},
+        {"conta_ilegivel",
+         [this] {
+             conta(1, kVenc1);
+             exec(QStringLiteral("UPDATE TAB_CCO SET CCO_TIP_FIX = 2, TPL_ISN = 15 WHERE CCO_ISN = 1"));
+         },
+         // An income-tax account without its source: the account engine's own event stands.
+         50003, QStringLiteral("Erro Calculando IRRF (fgCalculaIRRF)")},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        exec(QStringLiteral("DELETE FROM TAB_CCO"));
+        exec(QStringLiteral("DELETE FROM TAB_REP"));
+        c.prepara();
+        const QString antes = textoConsulta(QStringLiteral("SELECT CCO_ISN, REP_ISN FROM TAB_CCO ORDER BY CCO_ISN"));
+        const int recibosAntes = recibos();
+        db().startTransaction();
+        const bool ok = gera(QStringLiteral("1"));
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(fgPegaUltimoTipoEvento(), c.evento);
+        EXPECT_EQ(fgPegaHistoricoUltimoEvento(), c.historico);
+        ASSERT_TRUE(db().inTransaction());
+        db().rollback();
+        EXPECT_EQ(recibos(), recibosAntes);
+        EXPECT_EQ(textoConsulta(QStringLiteral("SELECT CCO_ISN, REP_ISN FROM TAB_CCO ORDER BY CCO_ISN")), antes);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_PTC")), QStringLiteral("0"));
+    }
+}
+
+TEST_F(ReceiptEngineDbTest, ReceiptKeyTakenByAnotherWriterIsRetried)
+{
+    conta(1, kVenc1);
+    QVector<int> chaves;
+    gAntesDeInserirRecibo = [&](int isn) {
+        chaves.append(isn);
+        // Another writer stores a receipt under the key the engine has just read.
+        if (chaves.size() == 1)
+            exec(QStringLiteral("INSERT INTO TAB_REP (REP_ISN, REP_NUM, REP_TIP, REP_STA) VALUES (%1, 90, 3, 5)")
+                     .arg(isn));
+    };
+    const bool ok = gera(QStringLiteral("1"));
+    gAntesDeInserirRecibo = nullptr;
+    ASSERT_TRUE(ok);
+    ASSERT_EQ(chaves.size(), 2);
+    EXPECT_EQ(textoConsulta(QStringLiteral("SELECT REP_NUM, REP_TIP FROM TAB_REP WHERE REP_ISN = %1").arg(recibo(1).toInt())),
+              QStringLiteral("1 5"));
+}
+
+TEST_F(ReceiptEngineDbTest, PeriodSelectionTakesOpenAccountsDueInThePeriod)
+{
+    conta(1, kVenc1);
+    conta(2, QDate(2026, 2, 10));
+    rows().account(3).contract(20).property(100).person(7).due(kVenc2).settlement(2);
+    ASSERT_TRUE(fgGeraRecibosContas(0, QDate(2026, 1, 1), QDate(2026, 1, 31), true, false, 0, 0, QString(), Currency(),
+                                    Currency(), QDate()));
+    EXPECT_EQ(recibos(), 1);
+    EXPECT_FALSE(recibo(1).isEmpty());
+    EXPECT_TRUE(recibo(2).isEmpty() || recibo(2) == QStringLiteral("null")) << recibo(2).toStdString();
+}
+
+TEST_F(ReceiptEngineDbTest, CancelStopsAfterTheReceiptInHandIsStored)
+{
+    conta(1, kVenc1);
+    conta(2, kVenc3, 101, 8, 21);
+    conta(3, kVenc2);
+    // The user presses "Cancelar" while the first receipt is being written.
+    gAntesDeInserirRecibo = [](int) { gCancelouBarraProgresso = true; };
+    const bool ok = gera(QStringLiteral("1,2,3"));
+    gAntesDeInserirRecibo = nullptr;
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(recibos(), 1);
+    EXPECT_FALSE(recibo(1).isEmpty());
+    EXPECT_FALSE(frmBarraDeProgresso);
+}
+
+TEST(ReceiptCharges, HalfEvenToFourDecimalsThenCutToCents)
+{
+    struct { const char *base, *juros, *multa, *jurosDia, *valMulta; } casos[] = {
+        {"100", "1", "2", "0.03", "2"},
+        // 149.99 x 2 % / 30 = 0.099993...: 0.1000 at four decimals, so 0.10, not 0.09.
+        {"149.99", "2", "2", "0.1", "2.99"},
+        // 123.995 x 1 % = 1.23995: half to even at four decimals gives 1.2400, then 1.24.
+        {"123.995", "3", "1", "0.12", "1.24"},
+        // 123.985 x 1 % = 1.23985: 1.2398 (the even neighbour), then 1.23.
+        {"123.985", "3", "1", "0.12", "1.23"},
+        // 3.7199 x 1 % / 30 = 0.00123996...: 0.0012, then 0.00.
+        {"3.7199", "1", "0", "0", "0"},
+        {"0", "2", "10", "0", "0"},
+        {"-50", "2", "10", "0", "0"},
+    };
+    for (const auto &c : casos) {
+        Currency jurosDia, multa;
+        fgCalculaEncargosRecibo(reais(c.base), reais(c.juros), reais(c.multa), jurosDia, multa);
+        EXPECT_EQ(jurosDia, reais(c.jurosDia)) << c.base;
+        EXPECT_EQ(multa, reais(c.valMulta)) << c.base;
+    }
+}
+
+TEST(ReceiptBankNumbers, NextNumberWrapsAtThePositiveEndOfTheRange)
+{
+    EXPECT_EQ(fgProximoNossoNumero(41, 1, 0), 42);
+    EXPECT_EQ(fgProximoNossoNumero(41, 1, 99), 42);
+    EXPECT_EQ(fgProximoNossoNumero(99, 1, 99), 1);
+    EXPECT_EQ(fgProximoNossoNumero(120, 5, 99), 5);
+    EXPECT_EQ(fgProximoNossoNumero(Q_INT64_C(9999999999), 1, 0), Q_INT64_C(10000000000));
+    EXPECT_EQ(fgDigitosNossoNumeroBanco(422, 0), 8);
+    EXPECT_EQ(fgDigitosNossoNumeroBanco(422, 2), 0);
+    EXPECT_EQ(fgDigitosNossoNumeroBanco(237, 0), 11);
+    EXPECT_EQ(fgDigitosNossoNumeroBanco(33, 0), 0);
+}
+
+} // namespace
