@@ -89,7 +89,9 @@ private:
     void montaSelecao(Query &q);
     bool leParametrosContrato();
     bool leParametrosContratoBanco();
-    void aplicaParametros(const Query &q, bool comBanco);
+    bool leParametros(const QString &sql, bool bancoDoContrato);
+    void aplicaParametros(const Query &q);
+    void aplicaBanco(const Query &q);
     bool numeraRecibo();
     bool atualizaTaxaCobranca(int chaveTaxa);
     bool sinalizaTaxaCobrancaProprietarios();
@@ -179,7 +181,7 @@ void GeradorRecibos::montaSelecao(Query &q)
         fgAtribuiListaChaves(q, QStringLiteral("pConta"), chaves, qtdChaves);
 }
 
-void GeradorRecibos::aplicaParametros(const Query &q, bool comBanco)
+void GeradorRecibos::aplicaParametros(const Query &q)
 {
     m_tipoPagamento = q.field(QStringLiteral("CON_TIP_PGT")).asInteger();
     m_taxaJuros = q.field(QStringLiteral("CON_VAL_JUR")).asCurrency();
@@ -188,61 +190,40 @@ void GeradorRecibos::aplicaParametros(const Query &q, bool comBanco)
         m_taxaMulta = taxaMultaDada;
     if (taxaJurosDada > Currency())
         m_taxaJuros = taxaJurosDada;
-    if (comBanco) {
-        m_bco = q.field(QStringLiteral("BCO_ISN")).asInteger();
-        m_bcoNum = q.field(QStringLiteral("BCO_NUM")).asInteger();
-        m_valorCobrancaBanco = q.field(QStringLiteral("BCO_VAL_COB")).asCurrency();
-        m_bcoTipImp = q.field(QStringLiteral("BCO_TIP_IMP")).asInteger();
-        m_registrado = m_tipoPagamento == 0 && q.field(QStringLiteral("BCO_TIP_COB_REG")).asInteger() == 1;
-        m_numeroAtual = m_registrado ? q.field(QStringLiteral("BCO_NUM_ATU")).asString() : QStringLiteral("0");
-    }
+}
+
+void GeradorRecibos::aplicaBanco(const Query &q)
+{
+    m_bco = q.field(QStringLiteral("BCO_ISN")).asInteger();
+    m_bcoNum = q.field(QStringLiteral("BCO_NUM")).asInteger();
+    m_valorCobrancaBanco = q.field(QStringLiteral("BCO_VAL_COB")).asCurrency();
+    m_bcoTipImp = q.field(QStringLiteral("BCO_TIP_IMP")).asInteger();
+    m_registrado = m_tipoPagamento == 0 && q.field(QStringLiteral("BCO_TIP_COB_REG")).asInteger() == 1;
+    m_numeroAtual = m_registrado ? q.field(QStringLiteral("BCO_NUM_ATU")).asString() : QStringLiteral("0");
 }
 
 // The contract's payment parameters, then the bank given to the run.
 bool GeradorRecibos::leParametrosContrato()
 {
-    LogOnceGuard eventos;
-    try {
-        PoolQuery q;
-        q->sql(QStringLiteral("Select CON_TIP_PGT, CON_VAL_JUR, CON_VAL_MUL From TAB_CON Where CON_ISN = :Contrato"));
-        q->param(QStringLiteral("Contrato")) = m_con;
-        q->open();
-        if (q->isEmpty()) {
-            fgGravaEvento(codes::tipo_evento::ErroDados,
-                          textoComChave(QStringLiteral("Não Encontrou o Contrato de Locação / venda (ISN %d)"), m_con),
-                          gPesIsnUsuario, 0, 0, 0);
-            return false;
-        }
-        aplicaParametros(*q, false);
-        PoolQuery b;
-        b->sql(QStringLiteral("Select * From TAB_BCO Where BCO_ISN = :Banco"));
-        b->param(QStringLiteral("Banco")) = bcoIsnDado;
-        b->open();
-        if (!b->isEmpty()) {
-            m_bco = b->field(QStringLiteral("BCO_ISN")).asInteger();
-            m_bcoNum = b->field(QStringLiteral("BCO_NUM")).asInteger();
-            m_valorCobrancaBanco = b->field(QStringLiteral("BCO_VAL_COB")).asCurrency();
-            m_bcoTipImp = b->field(QStringLiteral("BCO_TIP_IMP")).asInteger();
-            m_registrado = m_tipoPagamento == 0 && b->field(QStringLiteral("BCO_TIP_COB_REG")).asInteger() == 1;
-            m_numeroAtual = m_registrado ? b->field(QStringLiteral("BCO_NUM_ATU")).asString() : QStringLiteral("0");
-        }
-        m_taxa = m_tipoPagamento == 1 ? Currency() : m_valorCobrancaBanco;
-        return true;
-    } catch (const std::exception &e) {
-        eventos.falha(QStringLiteral(" "), QStringLiteral("Erro Tomando Parâmetros do Contrato de Locação / Venda"), e);
-        return false;
-    }
+    return leParametros(QStringLiteral("Select CON_TIP_PGT, CON_VAL_JUR, CON_VAL_MUL From TAB_CON Where CON_ISN = :Contrato"),
+                        false);
 }
 
 // The same with the contract's own bank, in one query.
 bool GeradorRecibos::leParametrosContratoBanco()
 {
+    return leParametros(QStringLiteral("Select CON.CON_TIP_PGT, CON.CON_VAL_JUR, CON.CON_VAL_MUL, BCO.BCO_ISN, BCO.BCO_VAL_COB, "
+                                       "BCO.BCO_NUM, BCO.BCO_TIP_COB_REG, BCO.BCO_NUM_ATU, BCO.BCO_TIP_IMP From TAB_CON CON "
+                                       "Left Join TAB_BCO BCO On BCO.BCO_ISN = CON.BCO_ISN Where CON.CON_ISN = :Contrato"),
+                        true);
+}
+
+bool GeradorRecibos::leParametros(const QString &sql, bool bancoDoContrato)
+{
     LogOnceGuard eventos;
     try {
         PoolQuery q;
-        q->sql(QStringLiteral("Select CON.CON_TIP_PGT, CON.CON_VAL_JUR, CON.CON_VAL_MUL, BCO.BCO_ISN, BCO.BCO_VAL_COB, "
-                              "BCO.BCO_NUM, BCO.BCO_TIP_COB_REG, BCO.BCO_NUM_ATU, BCO.BCO_TIP_IMP From TAB_CON CON "
-                              "Left Join TAB_BCO BCO On BCO.BCO_ISN = CON.BCO_ISN Where CON.CON_ISN = :Contrato"));
+        q->sql(sql);
         q->param(QStringLiteral("Contrato")) = m_con;
         q->open();
         if (q->isEmpty()) {
@@ -251,7 +232,17 @@ bool GeradorRecibos::leParametrosContratoBanco()
                           gPesIsnUsuario, 0, 0, 0);
             return false;
         }
-        aplicaParametros(*q, true);
+        aplicaParametros(*q);
+        if (bancoDoContrato) {
+            aplicaBanco(*q);
+        } else {
+            PoolQuery b;
+            b->sql(QStringLiteral("Select * From TAB_BCO Where BCO_ISN = :Banco"));
+            b->param(QStringLiteral("Banco")) = bcoIsnDado;
+            b->open();
+            if (!b->isEmpty())
+                aplicaBanco(*b);
+        }
         m_taxa = m_tipoPagamento == 1 ? Currency() : m_valorCobrancaBanco;
         return true;
     } catch (const std::exception &e) {
