@@ -123,11 +123,14 @@ void TFR_AssConAd::montaTela()
     NB_ASS->addTab(montaDadosGerais(), QString::fromUtf8(kNomesPaginaAdm[0]));
     NB_ASS->addTab(montaIndicador(), QString::fromUtf8(kNomesPaginaAdm[1]));
     NB_ASS->addTab(montaAnuncio(), QString::fromUtf8(kNomesPaginaAdm[2]));
-    for (int p = 3; p < 7; ++p) {
+    NB_ASS->addTab(montaImoveis(), QString::fromUtf8(kNomesPaginaAdm[3]));
+    NB_ASS->addTab(montaImoveisExcluidos(), QString::fromUtf8(kNomesPaginaAdm[4]));
+    NB_ASS->addTab(montaProprietarios(), QString::fromUtf8(kNomesPaginaAdm[5]));
+    {
         auto *pagina = new QLabel(this);
-        pagina->setObjectName(QStringLiteral("tsPagina%1").arg(p));
+        pagina->setObjectName(QStringLiteral("tsPagina6"));
         pagina->setAlignment(Qt::AlignCenter);
-        NB_ASS->addTab(pagina, QString::fromUtf8(kNomesPaginaAdm[p]));
+        NB_ASS->addTab(pagina, QString::fromUtf8(kNomesPaginaAdm[6]));
     }
     NB_ASS->setCurrentIndex(6);   // the page shown when no other is set
     lbTitulo->setText(QString::fromUtf8(kTitulosPaginaAdm[6]));
@@ -415,6 +418,7 @@ void TFR_AssConAd::showEvent(QShowEvent *e)
     if (m_mostrado || !m_dm)
         return;
     m_mostrado = true;
+    m_imoveisGravados = false;
     CarregaDadosGerais();
     if (NB_ASS->currentIndex() != 0)
         CarregaPagina();
@@ -569,6 +573,7 @@ void TFR_AssConAd::aplicaEditavel()
     rgTipoAnuncio->setEnabled(vivo);
     medDataAnuncio->setReadOnly(!vivo);
     cbDebitoAnuncio->setEnabled(true);
+    aplicaEditavelImoveis();
 }
 
 void TFR_AssConAd::mostraRadios()
@@ -878,7 +883,13 @@ void TFR_AssConAd::CarregaPagina()
     case 0: CarregaDadosGerais(); break;
     case 1: CarregaIndicador(); break;
     case 2: TipoAnuncioMudou(); break;
-    default: break;   // the property, owner and document pages load with their own work
+    case 3: CarregaImoveis(); break;
+    case 4:
+        CarregaImoveis();
+        CarregaImoveisExcluidos();
+        break;
+    case 5: CarregaProprietarios(); break;
+    default: break;   // the document page loads with its own work
     }
 }
 
@@ -888,7 +899,9 @@ bool TFR_AssConAd::GravaPagina()
     case 0: return GravaDadosGerais();
     case 1: return GravaIndicador();
     case 2: return false;
-    default: return true;   // the savers of pages 3 to 6 write nothing here yet
+    case 3: return GravaImoveis();
+    case 5: return GravaProprietarios();
+    default: return true;   // page 4 writes at once; the document page saves on its own
     }
 }
 
@@ -899,7 +912,10 @@ void TFR_AssConAd::MudaPagina(bool avanca)
     const int atual = NB_ASS->currentIndex();
     if (atual < 0 || atual > 6)
         return;
-    const int destino = avanca ? kAvancaAdm[atual] : kVoltaAdm[atual];
+    int destino = avanca ? kAvancaAdm[atual] : kVoltaAdm[atual];
+    // A renegotiation copy with excluded properties passes through their page.
+    if (((avanca && atual == 3) || (!avanca && atual == 5)) && m_copiaReneg && CarregaImoveisExcluidos())
+        destino = 4;
     if (destino >= 0)
         AtivaPagina(destino);
 }

@@ -13,7 +13,10 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class DataSet;
 class DataSetBinder;
@@ -27,8 +30,11 @@ class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
+class QTreeWidget;
 class RadioGroup;
 class TDmConAd;
+class TRegImo;
+class TRegPes;
 
 class TFR_AssConAd : public QDialog
 {
@@ -108,6 +114,58 @@ public:
     MaskEdit *medDataAnuncio = nullptr;
     QComboBox *cbDebitoAnuncio = nullptr;
 
+    // Page 3 (admin_wizard_properties.cpp).
+    QGroupBox *gbImoveis = nullptr;
+    QTreeWidget *lsvImoveis = nullptr;
+    QPushButton *BT_PSQIMO = nullptr;
+    QPushButton *BT_EXCIMO = nullptr;
+    QPushButton *bbtStatusChaves = nullptr;
+    QPushButton *bbtReplicaInfoChaves = nullptr;
+    // Page 4.
+    QGroupBox *gbImoveisExcluidos = nullptr;
+    QTreeWidget *lsvImoveisExcluidos = nullptr;
+    QPushButton *sbtVoltaImovel = nullptr;
+    // Page 5.
+    QGroupBox *gbProprietarios = nullptr;
+    QTreeWidget *lsvProprietarios = nullptr;
+    QPushButton *BT_PSQPES = nullptr;
+    QPushButton *SB_EXCPES = nullptr;
+    QPushButton *bbtDadosProp = nullptr;
+    QLabel *stxPercentTotal = nullptr;
+
+    void CarregaImoveis();
+    void CarregaListaImoveis();
+    bool CarregaImoveisExcluidos();
+    void CarregaProprietarios();
+    void CarregaListaProprietarios();
+    bool GravaImoveis();
+    bool GravaProprietarios();
+    bool ValidaImoveis();
+    bool ValidaPercentuais();
+    // "Pesquisa imóveis" and "Pesquisa proprietários": the pickers, then what they sent.
+    void PesquisaImoveis();
+    void PesquisaProprietarios();
+    void AdicionaImoveisEnviados(const QList<const TRegImo *> &imoveis);
+    void AdicionaProprietariosEnviados(const std::vector<std::unique_ptr<TRegPes>> &pessoas);
+    // Line actions of pages 3 to 5.
+    void ExcluiImovel();
+    void AlteraChavesImovel();
+    void AlteraTaxaImovel();
+    void ReplicaChaves();
+    void VoltaImovel();
+    void ExcluiProprietario();
+    void AlteraPercentual();
+    void DadosProprietario();
+    // Writes the keys of a property line as the keys editor does on OK.
+    void DefineChavesLinha(int linha, const QString &quantidade, int local);
+    // The share of an owner line as the percentage editor does on OK.
+    void DefinePercentualLinha(int linha, const QString &texto);
+    // Recomputes the total of the shares into stxPercentTotal.
+    void CalculaTotalPercentual();
+    // The share asked of the user for an owner: the typed text, or nothing on Cancel.
+    // Opens the percentage editor unless replaced.
+    std::function<std::optional<QString>(const QString &nome, const QString &atual)> PerguntaPercentual;
+
     // Reactions to the user's choices on page 0 and page 2.
     void GarantiaAluguelMudou(int valor);
     void LimiteGarantiaMudou(int valor);
@@ -127,6 +185,13 @@ private:
     QWidget *montaDadosGerais();
     QWidget *montaIndicador();
     QWidget *montaAnuncio();
+    QWidget *montaImoveis();
+    QWidget *montaImoveisExcluidos();
+    QWidget *montaProprietarios();
+    void aplicaEditavelImoveis();
+    void colunaImoveisClicada(int coluna);
+    void colunaProprietariosClicada(int coluna);
+    std::optional<QString> editorPercentual(const QString &nome, const QString &atual);
     void mostraRadios();
     void mostraDebitoAnuncio();
     void aplicaEditavel();
@@ -143,4 +208,5 @@ private:
     bool m_mostrado = false;
     bool m_mostrando = false;   // the controls are being filled from the row
     int m_isnIndicador = 0;
+    bool m_imoveisGravados = false;   // a properties save succeeded in this run
 };
