@@ -304,6 +304,9 @@ TEST_F(AdminWizardDbTest, TheAdvertisingDebitListAndTypeRules)
 TEST_F(AdminWizardDbTest, AnActiveContractIsReadOnlyAndTheButtonsStillWalk)
 {
     contrato(5, "A5", 2);
+    // Its property: the properties page lets no empty list through, read-only or not.
+    exec(QStringLiteral("INSERT INTO TAB_IMO (IMO_ISN, IMO_DES_LOG) VALUES (101, 'RUA A')"));
+    exec(QStringLiteral("INSERT INTO TAB_IMN (IMN_ISN, CTA_ISN, IMO_ISN, IMN_QTD_CHV, IMN_TIP_LOC_CHV) VALUES (1, 5, 101, 1, 1)"));
     TFR_AssConAd &w = abre(5, 3);
     EXPECT_FALSE(w.dm()->Vivo());
     EXPECT_TRUE(w.dm()->QR_CONAD.fieldByName(QStringLiteral("CTA_DAT")).readOnly);

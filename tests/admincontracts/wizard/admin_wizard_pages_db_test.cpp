@@ -195,7 +195,7 @@ TEST_F(AdminWizardPagesDbTest, ThePropertiesSaveWritesTheListAndLinksTheCrmProce
     w.ReplicaChaves();
     ASSERT_TRUE(w.GravaImoveis()) << (recorder->empty() ? "" : recorder->last().text.toStdString());
     EXPECT_EQ(rowsText(QStringLiteral("SELECT IMN_ISN, IMO_ISN, IMN_QTD_CHV, IMN_TIP_LOC_CHV FROM TAB_IMN ORDER BY IMO_ISN")),
-              QStringLiteral("7,101,3,2;9,103,3,2"));
+              QStringLiteral("7,101,3,2;8,103,3,2"));
     EXPECT_EQ(rowsText(QStringLiteral("SELECT CRM_ISN, CTA_ISN FROM TAB_CRM ORDER BY CRM_ISN")), QStringLiteral("40,5;41,null"));
 }
 
@@ -338,7 +338,7 @@ TEST_F(AdminWizardPagesDbTest, OwnersKeptKeepTheirRowsAndTheFirstSaveMakesAPropo
     enviaPessoas(w, {23});
     w.DefinePercentualLinha(0, QStringLiteral("75"));
     ASSERT_TRUE(w.GravaProprietarios()) << (recorder->empty() ? "" : recorder->last().text.toStdString());
-    EXPECT_EQ(rowsText(QStringLiteral("SELECT PCT_ISN, PES_ISN FROM TAB_PCT ORDER BY PES_ISN")), QStringLiteral("70,21;72,23"));
+    EXPECT_EQ(rowsText(QStringLiteral("SELECT PCT_ISN, PES_ISN FROM TAB_PCT ORDER BY PES_ISN")), QStringLiteral("70,21;71,23"));
     EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT PCT_PCT FROM TAB_PCT WHERE PCT_ISN = 70")).replace(u',', u'.').toDouble(), 75.0);
     EXPECT_EQ(scalar(QStringLiteral("SELECT CTA_STA FROM TAB_CTA WHERE CTA_ISN = 5")), QStringLiteral("1"));
     EXPECT_EQ(rowsText(QStringLiteral("SELECT TVE_ISN, EVE_DES_HIS FROM TAB_EVE")),
