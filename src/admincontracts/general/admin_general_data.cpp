@@ -150,6 +150,7 @@ TfrmAlteracaoDadosGeraisCta::TfrmAlteracaoDadosGeraisCta(QWidget *parent) : QDia
     lsvImoveis->setHeaderLabels({QStringLiteral("Imóvel"), QStringLiteral("Taxa Adm"), QStringLiteral("Local chv"),
                                  QStringLiteral("qtd. chv")});
     lsvImoveis->header()->setStretchLastSection(false);
+    lsvImoveis->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     lsvImoveis->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     lsvImoveis->header()->setSectionsClickable(true);
     lsvImoveis->setToolTip(

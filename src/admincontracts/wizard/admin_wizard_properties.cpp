@@ -58,6 +58,7 @@ QTreeWidget *listaPaginaAdm(QWidget *pai, const char *nome, const QStringList &c
     l->setHeaderLabels(colunas);
     l->header()->setSectionsClickable(true);
     l->header()->setStretchLastSection(false);
+    l->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     l->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     return l;
 }
@@ -290,6 +291,7 @@ void TFR_AssConAd::CarregaListaImoveis()
                 texto += QStringLiteral(" - Retirado do ctr. em: ")
                          + q->field(QStringLiteral("IMN_DAT_FIM")).asDate().toString(QStringLiteral("dd/MM/yyyy"));
             linha->setText(0, texto);
+            linha->setToolTip(0, texto);
             linha->setText(1, taxaLinhaAdm(r.TaxaAdm));
             linha->setText(2, fgFormataZerosEsquerda(r.QtdChaves, 2));
             linha->setText(3, fgTextoLocalChaves(r.SituacaoChave));
