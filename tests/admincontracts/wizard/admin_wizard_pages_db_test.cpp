@@ -394,3 +394,26 @@ TEST_F(AdminWizardPagesDbTest, ThePagesAndTheirControls)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(AdminWizardPagesDbTest, ARenegotiationCopyWithExclusionsPassesThroughTheirPage)
+{
+    contrato(4, 2);
+    contrato(5, 0, "4");
+    execAll({"INSERT INTO TAB_IMN (IMN_ISN, CTA_ISN, IMO_ISN, IMN_QTD_CHV, IMN_TIP_LOC_CHV) VALUES (7, 5, 101, 1, 1)",
+             "INSERT INTO TAB_IMX (IMX_ISN, CTA_ISN, IMO_ISN) VALUES (1, 5, 102)"});
+    TFR_AssConAd &w = abre(5, 3);
+    ASSERT_EQ(w.lsvImoveis->topLevelItemCount(), 1);
+    w.BT_PRO->click();
+    EXPECT_EQ(w.NB_ASS->currentIndex(), 4);
+    ASSERT_EQ(w.lsvImoveisExcluidos->topLevelItemCount(), 1);
+    w.BT_PRO->click();
+    EXPECT_EQ(w.NB_ASS->currentIndex(), 5);
+    w.BT_ANT->click();
+    EXPECT_EQ(w.NB_ASS->currentIndex(), 4);
+    w.BT_ANT->click();
+    EXPECT_EQ(w.NB_ASS->currentIndex(), 3);
+}
+
+} // namespace
