@@ -57,13 +57,19 @@ QComboBox *comboQuitacaoDevolucao(const char *nome, QWidget *pai)
     return c;
 }
 
-// The receipt's value of a quittance: a blank for "Não Informado".
-QString textoQuitacaoRecibo(const QComboBox *c)
+// The receipt's line of a quittance: by the combo's item, "Não Informado" (a blank after the
+// equals sign), "Sim" or "Não".
+struct LinhasQuitacaoRecibo
+{
+    const char *naoInformado, *sim, *nao;
+};
+
+QString linhaQuitacaoRecibo(const QComboBox *c, const LinhasQuitacaoRecibo &l)
 {
     switch (c->currentIndex()) {
-    case 1: return QStringLiteral("Sim");
-    case 2: return QStringLiteral("Não");
-    default: return QStringLiteral(" ");
+    case 1: return QString::fromUtf8(l.sim);
+    case 2: return QString::fromUtf8(l.nao);
+    default: return QString::fromUtf8(l.naoInformado);
     }
 }
 
@@ -347,12 +353,16 @@ QStringList TfrmDadosDevolucaoImovel::MontaParametrosRecibo()
     p << QStringLiteral("SIS_DadosContato=") + edDadosContato->text();
     p << QStringLiteral("SIS_MotivoDevolucao=") + cbbMotivoDevolucao->currentText();
     p << QStringLiteral("SIS_TipoFianca=") + fgDescreveTipoFianca(conIsn);
-    p << QStringLiteral("SIS_QuitacaoAluguel=") + textoQuitacaoRecibo(cbbquitacaoalug);
-    p << QStringLiteral("SIS_QuitacaoIPTU=") + textoQuitacaoRecibo(cbbquitacaoIptu);
-    p << QStringLiteral("SIS_QuitacaoCagece=") + textoQuitacaoRecibo(cbbQuitacaoCagece);
-    p << QStringLiteral("SIS_QuitacaoCondominio=") + textoQuitacaoRecibo(cbbQuitacaoCond);
-    p << QStringLiteral("SIS_EnergiaQuitacao=") + textoQuitacaoRecibo(cbbEnergiaQuitacao);
-    p << QStringLiteral("SIS_CorteEnergia=") + textoQuitacaoRecibo(cbbCorteEnergia);
+    const std::pair<const QComboBox *, LinhasQuitacaoRecibo> quitacoes[] = {
+        {cbbquitacaoalug, {"SIS_QuitacaoAluguel= ", "SIS_QuitacaoAluguel=Sim", "SIS_QuitacaoAluguel=Não"}},
+        {cbbquitacaoIptu, {"SIS_QuitacaoIPTU= ", "SIS_QuitacaoIPTU=Sim", "SIS_QuitacaoIPTU=Não"}},
+        {cbbQuitacaoCagece, {"SIS_QuitacaoCagece= ", "SIS_QuitacaoCagece=Sim", "SIS_QuitacaoCagece=Não"}},
+        {cbbQuitacaoCond, {"SIS_QuitacaoCondominio= ", "SIS_QuitacaoCondominio=Sim", "SIS_QuitacaoCondominio=Não"}},
+        {cbbEnergiaQuitacao, {"SIS_EnergiaQuitacao= ", "SIS_EnergiaQuitacao=Sim", "SIS_EnergiaQuitacao=Não"}},
+        {cbbCorteEnergia, {"SIS_CorteEnergia= ", "SIS_CorteEnergia=Sim", "SIS_CorteEnergia=Não"}},
+    };
+    for (const auto &[combo, linhas] : quitacoes)
+        p << linhaQuitacaoRecibo(combo, linhas);
     const int primeiro = fgPegaPrimeiroImovelContrato(conIsn);
     if (primeiro > 0) {
         p << QStringLiteral("SIS_proprietario=") + fgPegaNomeProprietarioImovel(primeiro, true);
