@@ -62,6 +62,7 @@ TfrmAlteracaoInstituicaoCobranca::TfrmAlteracaoInstituicaoCobranca(QWidget *pare
     v->addLayout(botoes);
     setTabOrder(cbbBancos, bbtAvancar);
     setTabOrder(bbtAvancar, bbtCancelar);
+    setMinimumWidth(440);
 
     qryBancos.sql(QStringLiteral("SELECT BCO.BCO_ISN, BCO.BCO_NOM FROM TAB_BCO BCO "
                                  "INNER JOIN TAB_AGE AGE ON AGE.BCO_ISN = BCO.BCO_ISN "

@@ -533,6 +533,7 @@ TFrmParametrosImpressaoContratosLV::TFrmParametrosImpressaoContratosLV(QWidget *
     v->addWidget(rdgTipoRel);
     v->addWidget(grbdadosRelCompleto);
     v->addLayout(botoes);
+    setMinimumWidth(520);
 
     MostraRelatorio = [this](RelatorioDeBlocos &rel) { rel.Preview(this); };
     connect(rdgTipoRel, &RadioGroup::itemIndexChanged, this, &TFrmParametrosImpressaoContratosLV::tipoAlterado);
