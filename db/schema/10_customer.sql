@@ -1429,6 +1429,13 @@ CREATE TABLE TAB_DDI (
     PRIMARY KEY (DDI_ISN)
 );
 
+-- Reasons for returning a rented property
+CREATE TABLE TAB_MDI (
+    MDI_ISN INTEGER NOT NULL,
+    MDI_DES VARCHAR(100),
+    PRIMARY KEY (MDI_ISN)
+);
+
 -- ==========================================================================
 -- Administration contracts
 -- ==========================================================================

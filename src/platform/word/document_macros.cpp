@@ -267,7 +267,7 @@ void geraArqOrigemDados(const QString &mainDocument, const QString &result)
     package.write(result);
 }
 
-void imprimeResultado(const QString &document)
+bool imprimeResultado(const QString &document)
 {
     const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
     if (soffice.isEmpty()) {
@@ -275,7 +275,7 @@ void imprimeResultado(const QString &document)
                                        "instalado neste computador. O documento foi salvo em: ")
                             + document,
                         QStringLiteral("Atenção"), ui::Icon::Warning);
-        return;
+        return false;
     }
     QTemporaryDir profile;
     if (!profile.isValid())
@@ -292,6 +292,7 @@ void imprimeResultado(const QString &document)
         throw WordError(QStringLiteral("O LibreOffice não conseguiu imprimir ") + document + QStringLiteral(": ")
                         + QString::fromLocal8Bit(office.readAllStandardError()).trimmed());
     }
+    return true;
 }
 
 } // namespace word

@@ -20,8 +20,8 @@ void geraArqOrigemDados(const QString &mainDocument, const QString &result);
 
 // "ImprimeResultado": prints the document once through LibreOffice (soffice --headless,
 // with a profile folder of its own); without LibreOffice, a message says that printing
-// needs it. Throws WordError when LibreOffice fails.
-void imprimeResultado(const QString &document);
+// needs it and the answer is false. Throws WordError when LibreOffice fails.
+bool imprimeResultado(const QString &document);
 
 // The document protection of settings.xml for a password: the salted, spun SHA-512 of the
 // password's legacy Word key, as Word checks it when the protection is lifted.

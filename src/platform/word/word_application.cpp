@@ -48,7 +48,8 @@ void Application::run(const QString &macroName)
             throw WordError(QStringLiteral("Nenhum documento principal aberto para a mala direta."));
         geraArqOrigemDados(main, variable(QStringLiteral("Resultado")));
     } else if (macroName == QLatin1String("ImprimeResultado")) {
-        imprimeResultado(variable(QStringLiteral("Resultado")));
+        m_impresso = false;
+        m_impresso = imprimeResultado(variable(QStringLiteral("Resultado")));
     } else {
         throw WordError(QStringLiteral("Macro não encontrada: ") + macroName);
     }

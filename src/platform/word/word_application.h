@@ -30,12 +30,19 @@ public:
     // Quit(SaveChanges = 0): forgets every open document; nothing is saved.
     virtual void quit();
 
+    // Whether the last "ImprimeResultado" printed: false when printing was impossible (the
+    // reason was shown) and before any print.
+    bool impressaoFeita() const { return m_impresso; }
+
     const QStringList &documents() const { return m_documents; }
     QString variable(const QString &name) const { return m_variables.value(name); }
 
 private:
     QStringList m_documents;
     QHash<QString, QString> m_variables;
+
+protected:
+    bool m_impresso = false;
 };
 
 // A new Word application (the one the factory gives, if a test installed one).
