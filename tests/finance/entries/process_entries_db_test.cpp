@@ -51,8 +51,8 @@ protected:
         rows().person(50).name(QStringLiteral("CARTÓRIO LTDA")).legal();
         exec(QStringLiteral("INSERT INTO TAB_PCT (PCT_ISN, CTA_ISN, PES_ISN, PCT_PCT) VALUES (1, 9, 41, 50), (2, 9, 42, 50)"));
         exec(QStringLiteral("INSERT INTO TAB_PER (PER_ISN, PER_NOM, PER_NUM) VALUES (1, 'MENSAL', 1), (2, 'TRIMESTRAL', 3)"));
-        rows().contract(30).name(QStringLiteral("L-0030")).unit(110, reais("1000")).set(QStringLiteral("CON_TIP_REJ"), 0);
-        rows().contract(31).name(QStringLiteral("L-0031")).unit(111, reais("1500")).set(QStringLiteral("CON_TIP_REJ"), 0);
+        rows().contract(30).name(QStringLiteral("L-0030")).tenant(7).unit(110, reais("1000")).set(QStringLiteral("CON_TIP_REJ"), 0);
+        rows().contract(31).name(QStringLiteral("L-0031")).tenant(7).unit(111, reais("1500")).set(QStringLiteral("CON_TIP_REJ"), 0);
         rows().property(110).street(QStringLiteral("RUA DAS FLORES")).contract(30).adminContract(9);
         rows().property(111).street(QStringLiteral("RUA DOS IPÊS")).contract(31).adminContract(9);
         // Process 5 has overdue accounts of both properties.
@@ -195,7 +195,7 @@ TEST_F(ProcessEntriesDbTest, OwnersWithAllLaunchForEveryPropertyOfTheProcess)
     EXPECT_TRUE(recorder.empty());
     // Two owners of each of the two properties.
     EXPECT_EQ(contaLinhas(QStringLiteral("SELECT COUNT(*) FROM TAB_PTC WHERE TPL_ISN = 32")), 4);
-    EXPECT_EQ(textoConsulta(QStringLiteral("SELECT SUM(PTC_VAL) FROM TAB_PTC WHERE TPL_ISN = 32")), QStringLiteral("2469"));
+    EXPECT_EQ(textoConsulta(QStringLiteral("SELECT SUM(PTC_VAL_ORI) FROM TAB_PTC WHERE TPL_ISN = 32")), QStringLiteral("2469"));
     const auto ev = eventos();
     ASSERT_EQ(ev.size(), 2);
     EXPECT_EQ(ev[0].first, 6018);
@@ -296,6 +296,7 @@ TEST_F(ProcessEntriesDbTest, TenantsGetTheirEventAndThePreviewWritesNothing)
     RecorderSink recorder;
     ParametrosLancamentosProcesso p = parametros();
     p.destino = kDestinoInquilino;
+    p.processo = 5;     // the tenant's account takes its context from the process's accounts
     const QList<AlvoLancamento> alvos = fgImoveisProcessoLancamento(5);
     QTreeWidget lista;
     lista.setColumnCount(7);

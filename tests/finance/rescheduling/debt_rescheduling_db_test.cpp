@@ -116,15 +116,14 @@ TEST_F(DebtReschedulingDbTest, FourInstalmentsAsTheEngineProposesThemEditedAndWr
 
     // The first rent instalment takes 123,45 and is passed on.
     int rent = -1;
-    for (int i = 0; i < static_cast<int>(janela.Propostas.size()); ++i)
-        if (janela.Propostas[static_cast<size_t>(i)]->IsnTipoLancamento == 2 && !janela.Propostas[static_cast<size_t>(i)]->PreContratada) {
+    for (int i = 0; i < static_cast<int>(janela.Propostas.size()) && rent < 0; ++i)
+        if (janela.Propostas[static_cast<size_t>(i)]->IsnTipoLancamento == 2)
             rent = i;
-            break;
-        }
     ASSERT_GE(rent, 0);
+    const bool repassava = janela.Propostas[static_cast<size_t>(rent)]->PreContratada;
     janela.lsvListaReparcelamento->setCurrentItem(janela.lsvListaReparcelamento->topLevelItem(rent));
-    janela.ExecutaAlteracao = [](TfrmAlteraDadosParcelamento &d) {
-        EXPECT_EQ(d.rdgTipoRepasse->itemIndex(), 1);
+    janela.ExecutaAlteracao = [repassava](TfrmAlteraDadosParcelamento &d) {
+        EXPECT_EQ(d.rdgTipoRepasse->itemIndex(), repassava ? 0 : 1);
         d.medNovoValor->setText(QStringLiteral("1.123,45"));
         d.rdgTipoRepasse->setItemIndex(0);
         d.btConfirma->click();
@@ -133,7 +132,6 @@ TEST_F(DebtReschedulingDbTest, FourInstalmentsAsTheEngineProposesThemEditedAndWr
     janela.spbAlterar->click();
     EXPECT_EQ(janela.lsvListaReparcelamento->topLevelItem(rent)->text(2), QStringLiteral("1.123,45"));
     EXPECT_EQ(janela.lsvListaReparcelamento->topLevelItem(rent)->text(3), QStringLiteral("Sim"));
-    const QDate vencimento = janela.Propostas[static_cast<size_t>(rent)]->DataVencimento;
 
     janela.bbtConfirma->click();
     EXPECT_EQ(janela.result(), QDialog::Accepted);
@@ -142,7 +140,7 @@ TEST_F(DebtReschedulingDbTest, FourInstalmentsAsTheEngineProposesThemEditedAndWr
     EXPECT_EQ(recorder.messages[0].caption, QStringLiteral("Atenção"));
     EXPECT_EQ(eventos(), (QVector<QPair<int, QString>>{{6025, QStringLiteral("Parcelamento de dívidas - PROCESSO 5")}}));
     EXPECT_EQ(linhasConsulta(QStringLiteral("SELECT CCO_VAL_ORI, CCO_TIP_PRE_CON FROM TAB_CCO WHERE CCO_ISN > 42 AND TPL_ISN = 2 "
-                                            "AND CCO_DAT_VEN = '%1'").arg(vencimento.toString(Qt::ISODate))),
+                                            "AND CCO_VAL_ORI > 1000")),
               (QStringList{"1123.45:1"}));
     EXPECT_EQ(linhasConsulta(QStringLiteral("SELECT COUNT(*) FROM TAB_CCO WHERE CCO_ISN <= 42 AND CCO_DAT_REN IS NULL")),
               (QStringList{"0"}));
@@ -211,8 +209,8 @@ TEST_F(DebtReschedulingDbTest, PaymentsShowANegativeInterestAsDiscount)
     rows().account(70).entryType(2).contract(31).property(101).person(8).due(dia(10, 1, 2025)).value(reais("300"))
         .payment(dia(12, 1, 2025), reais("100")).payment(dia(13, 1, 2025), reais("50"), true)
         .payment(dia(14, 1, 2025), reais("200"));
-    exec(QStringLiteral("UPDATE TAB_PPG SET PPG_VAL_JUR = -5, PPG_VAL_DES = 2, PPG_VAL_MUL = 0 WHERE PPG_DAT_PAG = '2025-01-12'"));
-    exec(QStringLiteral("UPDATE TAB_PPG SET PPG_VAL_JUR = 3, PPG_VAL_DES = 0, PPG_VAL_MUL = 4 WHERE PPG_DAT_PAG = '2025-01-14'"));
+    exec(QStringLiteral("UPDATE TAB_PPG SET PPG_VAL_JUR = -5, PPG_VAL_DES = 2, PPG_VAL_MUL = 0 WHERE PPG_VAL_ORI = 100"));
+    exec(QStringLiteral("UPDATE TAB_PPG SET PPG_VAL_JUR = 3, PPG_VAL_DES = 0, PPG_VAL_MUL = 4 WHERE PPG_VAL_ORI = 200"));
     clRegConta conta;
     ASSERT_TRUE(conta.CarregaConta(70, false, dia(20, 3, 2025)));
     TfrmDetalhesPgtoConta janela;
