@@ -7,8 +7,19 @@
 #include "core/lookups/lookups_addresses.h"
 #include "core/lookups/lookups_properties.h"
 #include "core/services/session.h"
+#include "core/accounts/entries_view.h"
+#include "finance/entries/entries_window.h"
 #include "finance/entries/process_entries.h"
+#include "platform/ui/mask_edit.h"
+#include "platform/ui/radio_group.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -310,4 +321,140 @@ TEST_F(ProcessEntriesDbTest, TenantsGetTheirEventAndThePreviewWritesNothing)
     EXPECT_EQ(ev[0].second, QStringLiteral("Contrato: ") + fgDescreveContratoImovel(110, false)
                                 + QStringLiteral(" / Imóvel: ") + fgPegaEnderecoImovel(110, false)
                                 + QStringLiteral(" / Conta: MANUTENÇÃO / Valor: 100,00"));
+}
+
+// --- The window -------------------------------------------------------------------------
+
+class ProcessEntriesWindowDbTest : public ProcessEntriesDbTest
+{
+protected:
+    void SetUp() override
+    {
+        ProcessEntriesDbTest::SetUp();
+        rows().entryType(7).name(QStringLiteral("CUSTAS PROCESSUAIS")).category(0);
+        rows().entryType(27).name(QStringLiteral("HONORÁRIOS")).category(0);
+    }
+
+    // The window of process 5 filled for the owners, as the legal-process editor opens it.
+    void preenche(TfrmLancamentos &janela)
+    {
+        janela.TiposPermitidos = QStringLiteral("22,27,7");
+        janela.IniciaLancamentos(5);
+        janela.cbbLancaEm->setCurrentIndex(0);
+        janela.cbbLancaEmChange();
+        janela.cbbTipoLancamento->setCurrentIndex(janela.cbbTipoLancamento->findData(22));
+        janela.medVencimentoInicial->setText(QStringLiteral("01/05/2025"));
+        janela.edTitulo->setText(QStringLiteral("CUS"));
+        janela.edValor->setText(QStringLiteral("1234,5"));
+        janela.edValorExit();
+        janela.cbbPeriodo->setCurrentIndex(janela.cbbPeriodo->findData(1));
+    }
+};
+
+TEST_F(ProcessEntriesWindowDbTest, TheSetUpOffersTheAllowedTypesAndTheProcessProperties)
+{
+    RecorderSink recorder;
+    QWidget dono;
+    TfrmLancamentos janela(&dono);
+    EXPECT_EQ(janela.windowTitle(), QStringLiteral("Lançamentos"));
+    janela.TiposPermitidos = QStringLiteral("22,27,7");
+    janela.IniciaLancamentos(5);
+    QStringList tipos;
+    for (int i = 0; i < janela.cbbTipoLancamento->count(); ++i)
+        tipos << janela.cbbTipoLancamento->itemText(i);
+    EXPECT_EQ(tipos, (QStringList{QStringLiteral(" "), QStringLiteral("CUSTAS PROCESSUAIS"), QStringLiteral("DESPESAS JUDICIAIS"),
+                                  QStringLiteral("HONORÁRIOS")}));
+    EXPECT_EQ(janela.cbbTipoLancamento->currentIndex(), 0);
+    EXPECT_EQ(janela.cbbCentroResult->itemText(0), QStringLiteral("< Nenhum >"));
+    EXPECT_EQ(janela.cbbLancaEm->findText(QStringLiteral("GRUPO DE IMÓVEIS")), -1);
+    EXPECT_FALSE(janela.sbtLocaliza->isEnabled());
+    EXPECT_EQ(janela.lblDescricao->text(), QStringLiteral("Imóvel(eis)"));
+    ASSERT_EQ(janela.cbbDescricao->count(), 3);
+    EXPECT_EQ(janela.cbbDescricao->itemText(0), QStringLiteral("< Todos >"));
+    EXPECT_EQ(janela.ProcessoVigente(), 5);
+
+    // A list that is no list of keys finds nothing.
+    TfrmLancamentos outra(&dono);
+    outra.TiposPermitidos = QStringLiteral("22) or (1=1");
+    outra.IniciaLancamentos(0);
+    EXPECT_LE(outra.cbbTipoLancamento->count(), 2);
+    EXPECT_EQ(outra.cbbTipoLancamento->findData(7), -1);
+}
+
+TEST_F(ProcessEntriesWindowDbTest, TheWindowChecksInOrderAndTheOwnersLoseTheirChoices)
+{
+    RecorderSink recorder;
+    QWidget dono;
+    TfrmLancamentos janela(&dono);
+    janela.bbtGerarLancamentos->click();
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_EQ(recorder.messages[0].text, QStringLiteral("Preencha os campos \"Lançar em\" e \"Descrição\" !!"));
+    EXPECT_EQ(recorder.messages[0].caption, QStringLiteral("Atenção !!"));
+    preenche(janela);
+    EXPECT_EQ(janela.edValor->text(), QStringLiteral("1.234,50"));
+    EXPECT_EQ(janela.edTotal->text(), QStringLiteral("1.234,50"));
+    janela.spedQtdParcelas->setValue(2);
+    EXPECT_EQ(janela.edTotal->text(), QStringLiteral("2.469,00"));
+    EXPECT_EQ(janela.rgrPrestacaoContas->itemIndex(), -1);
+    EXPECT_FALSE(janela.rgrGarantia->isEnabled());
+    janela.edTitulo->clear();
+    recorder.clear();
+    janela.bbtGerarLancamentos->click();
+    ASSERT_EQ(recorder.messages.size(), 1u);
+    EXPECT_EQ(recorder.messages[0].text, QStringLiteral("preencha o campo referente ao título do lançamento !!"));
+    janela.cbbLancaEm->setCurrentIndex(1);
+    janela.cbbLancaEmChange();
+    EXPECT_EQ(janela.rgrPrestacaoContas->itemIndex(), 0);
+    EXPECT_EQ(janela.rgrGarantia->itemIndex(), 1);
+    EXPECT_EQ(janela.lblDescricao->text(), QStringLiteral("Imóvel(eis):"));
+}
+
+TEST_F(ProcessEntriesWindowDbTest, ThePreviewAsksForAllPropertiesAndRecordsAfterConfirmation)
+{
+    RecorderSink recorder;
+    QWidget dono;
+    TfrmLancamentos janela(&dono);
+    preenche(janela);
+    bool abertaNaConfirmacao = true;
+    int linhasVistas = 0;
+    janela.ExecutaConfirmacao = [&](TFrmVisualizacaoLancamentos &confirmacao) {
+        abertaNaConfirmacao = DM_GER->DB.inTransaction();
+        linhasVistas = confirmacao.LsvLancamentos->topLevelItemCount();
+        EXPECT_EQ(confirmacao.Imoveis.size(), 2);
+        return static_cast<int>(QDialog::Rejected);
+    };
+    recorder.answers = {ui::Answer::Yes};
+    janela.bbtGerarLancamentos->click();
+    ASSERT_GE(recorder.messages.size(), 2u);
+    EXPECT_EQ(recorder.messages[0].text, QStringLiteral("Deseja efetuar lançamento para todos os imóveis do procedimento ?"));
+    EXPECT_EQ(recorder.messages.back().text, QStringLiteral("Lançamentos não realizados !!"));
+    EXPECT_FALSE(abertaNaConfirmacao);
+    EXPECT_GT(linhasVistas, 0);
+    EXPECT_EQ(gravados(22), 0);
+
+    // Confirmed: both properties, their events, the process written into the accounts.
+    recorder.clear();
+    recorder.answers = {ui::Answer::Yes};
+    janela.ExecutaConfirmacao = [](TFrmVisualizacaoLancamentos &) { return static_cast<int>(QDialog::Accepted); };
+    janela.bbtGerarLancamentos->click();
+    EXPECT_EQ(recorder.messages.back().text, QStringLiteral("Lançamentos efetuados com sucesso !!"));
+    EXPECT_EQ(recorder.messages.back().caption, QStringLiteral("Informação !!"));
+    EXPECT_EQ(janela.ModalResult(), mrOk);
+    EXPECT_EQ(contaLinhas(QStringLiteral("SELECT COUNT(*) FROM TAB_EVE WHERE TVE_ISN = 6018")), 2);
+    EXPECT_EQ(contaLinhas(QStringLiteral("SELECT COUNT(*) FROM TAB_PTC WHERE TPL_ISN = 22")), 4);
+    EXPECT_EQ(janela.cbbTipoLancamento->currentIndex(), -1);
+}
+
+TEST_F(ProcessEntriesWindowDbTest, WithoutPreviewNoWritesOnlyTheChosenProperty)
+{
+    RecorderSink recorder;
+    QWidget dono;
+    TfrmLancamentos janela(&dono);
+    preenche(janela);
+    janela.ckbvisualizarLanc->setChecked(false);
+    janela.cbbDescricao->setCurrentIndex(2);
+    janela.bbtGerarLancamentos->click();
+    EXPECT_EQ(recorder.messages.back().text, QStringLiteral("Lançamentos efetuados com sucesso !!"));
+    EXPECT_EQ(eventos().size(), 1);
+    EXPECT_EQ(contaLinhas(QStringLiteral("SELECT COUNT(*) FROM TAB_PTC WHERE TPL_ISN = 22")), 2);
 }
