@@ -74,13 +74,13 @@ TfrmCadastroCentroResultado::TfrmCadastroCentroResultado(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmCadastroCentroResultado"));
     setWindowTitle(QStringLiteral("Cadastro de Centro de Resultado"));
-    adicionaCampo(QStringLiteral("CRS_DES"), QStringLiteral("Descrição"), 64, true);
+    adicionaCampo(QStringLiteral("CRS_DES"), QStringLiteral("Descrição"), 60, true);
     qryPrincipal.generateStoreSql(m_tabela, QStringLiteral("CRS_ISN"));
     auto *dados = new QGridLayout(pnDados);
     dados->addWidget(new QLabel(QStringLiteral("Descrição"), pnDados), 0, 0);
     dbeDescricao = new QLineEdit(pnDados);
     dbeDescricao->setObjectName(QStringLiteral("dbeDescricao"));
-    dbeDescricao->setMaxLength(64);
+    dbeDescricao->setMaxLength(60);
     dbeDescricao->setMinimumWidth(360);
     maiusculasAoDigitar(dbeDescricao);
     dados->addWidget(dbeDescricao, 1, 0);

@@ -192,6 +192,15 @@ TFrmcadastroOcorrencia::TFrmcadastroOcorrencia(QWidget *parent) : QDialog(parent
     grade->addWidget(cbbCausa, 5, 1, 1, 2);
     grade->setColumnStretch(2, 1);
     // The details page (original and generated accounts) is never shown.
+    tsDetalhes = new QWidget(this);
+    tsDetalhes->setObjectName(QStringLiteral("tsDetalhes"));
+    tsDetalhes->setWindowTitle(QStringLiteral("&Detalhes da Ocorrência"));
+    auto *detalhes = new QVBoxLayout(tsDetalhes);
+    detalhes->addWidget(new QLabel(QStringLiteral("Contas originais"), tsDetalhes));
+    detalhes->addWidget(new QTreeWidget(tsDetalhes));
+    detalhes->addWidget(new QLabel(QStringLiteral("Contas geradas"), tsDetalhes));
+    detalhes->addWidget(new QTreeWidget(tsDetalhes));
+    tsDetalhes->hide();
     auto *botoes = new QHBoxLayout;
     botoes->addStretch();
     bbtOk = new QPushButton(QStringLiteral("&Ok"), this);
@@ -318,6 +327,7 @@ void TFrmcadastroOcorrencia::showEvent(QShowEvent *e)
     QDialog::showEvent(e);
     if (!m_carregado)
         CarregaDados();
+    medData->setFocus();
 }
 
 void TFrmcadastroOcorrencia::keyPressEvent(QKeyEvent *e)
@@ -382,6 +392,7 @@ TfrmCadastroCausaJuridica::TfrmCadastroCausaJuridica(QWidget *parent) : QDialog(
     edProcedimento = new QLineEdit(procedimento);
     edProcedimento->setObjectName(QStringLiteral("edProcedimento"));
     edProcedimento->setReadOnly(true);
+    edProcedimento->setFocusPolicy(Qt::NoFocus);
     (new QVBoxLayout(procedimento))->addWidget(edProcedimento);
     topo->addWidget(procedimento, 1);
     edOperacao = new QLineEdit(this);

@@ -56,6 +56,7 @@ public:
     void spbNovoTipoClick();
 
     QTabWidget *pgcOcorrencia = nullptr;
+    QWidget *tsDetalhes = nullptr;      // never shown
     MaskEdit *medData = nullptr;
     MaskEdit *medHora = nullptr;
     QComboBox *cbbTipoOcorrencia = nullptr;

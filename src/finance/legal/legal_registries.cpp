@@ -132,7 +132,7 @@ TfrmCadastroTipoOcorrencia::TfrmCadastroTipoOcorrencia(QWidget *parent)
     adicionaCampo(QStringLiteral("TIO_DES"), QStringLiteral("Descrição"), 60, true);
     qryPrincipal.addField(QStringLiteral("TIO_TIP"), FieldType::Integer, QStringLiteral("TIO_TIP"), false);
     qryPrincipal.generateStoreSql(m_tabela, QStringLiteral("TIO_ISN"));
-    bbtGravar->setToolTip(QStringLiteral("Grava e Continua"));
+    bbtGravar->setToolTip(QStringLiteral("Grava Ocorrência"));
 
     auto *dados = new QGridLayout(pnDados);
     dados->addWidget(new QLabel(QStringLiteral("Descrição"), pnDados), 0, 0);
