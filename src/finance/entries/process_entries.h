@@ -74,7 +74,7 @@ struct CamposLancamento
 // The first refusal of the checks, in their order; empty when everything is filled.
 QString fgValidaCamposLancamento(const CamposLancamento &c);
 
-// The value typed, its thousands separators removed; nullopt-like 0 when not a number.
+// The value typed, its thousands separators removed; 0 when it is no amount.
 Currency fgValorTextoLancamento(const QString &texto);
 // The value rewritten as "#,##0.00".
 QString fgFormataValorLancamento(Currency valor);
