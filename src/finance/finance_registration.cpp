@@ -1,6 +1,9 @@
 #include "finance/finance_registration.h"
 
+#include "finance/entries/entries_window.h"
+
 void fgRegistraModuloFinanceiro()
 {
-    // Nothing to hand over yet: the engine is called directly by the windows that use it.
+    // The result centre editor, opened from the property module's tools.
+    fgRegistraCentroResultado();
 }
