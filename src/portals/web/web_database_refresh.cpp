@@ -113,18 +113,19 @@ bool gravaOuAlteraLinhaWeb(const QString &tabela, const QString &chave, int valo
     return true;
 }
 
-void apagaDoImovelWeb(const QString &tabela, int imoIsn)
+// One of the statements "Delete From TAB_x Where IMO_ISN = :pImoIsn".
+void apagaDoImovelWeb(const QString &sql, int imoIsn)
 {
     Query q(kConexaoBancoWeb);
-    q.sql(QStringLiteral("Delete From %1 Where IMO_ISN = :pImoIsn").arg(tabela));
+    q.sql(sql);
     q.param(QStringLiteral("pImoIsn")) = imoIsn;
     q.execSql();
 }
 
-int contaLinhasCliente(const QString &tabela)
+int contaLinhasCliente(const QString &sql)
 {
     Query q;
-    q.sql(QStringLiteral("Select count(*) AS TOTAL From %1").arg(tabela));
+    q.sql(sql);
     q.open();
     return q.field(QStringLiteral("TOTAL")).asInteger();
 }
@@ -342,10 +343,10 @@ bool TfrmAtuBDWebImoveis::AtualizaProprietariosWeb()
                         alteraLinhaWeb(QStringLiteral("TAB_PES"), QStringLiteral("PES_ISN"), pesIsn,
                                        {{QStringLiteral("PES_DES_MAIL"), email.toLower()}});
                     } catch (const std::exception &e) {
-                        fgGravaLog(fgCarimbo()
-                                   + QStringLiteral(" Erro gravando campo PES_DES_MAIL .. Provavelmente esse campo não "
-                                                    "existe na tabela mdb .. ")
+                        // clang-format off
+                        fgGravaLog(fgCarimbo() + QStringLiteral(" Erro gravando campo PES_DES_MAIL .. Provavelmente esse campo não existe na tabela mdb .. ")
                                    + QString::fromUtf8(e.what()));
+                        // clang-format on
                         fgMostraMensagem(QStringLiteral("Erro gravando campo PES_DES_MAIL !! \n"
                                                         "Provavelmente esse campo não existe na tabela mdb. \n"
                                                         "Favor atualizar o arquivo velmaroweb.mdb disponivel no site !!"),
@@ -405,15 +406,18 @@ bool TfrmAtuBDWebImoveis::AtualizaImoveisWeb()
             dono = true;
         }
         mostraMensagem(QStringLiteral("Apagando registros do velmaroweb !!"));
-        for (const char *tabela : {"TAB_IMO", "TAB_DCA", "TAB_CAR", "TAB_TIM", "TAB_SEC", "TAB_BSC", "TAB_DTE"}) {
+        for (const QString &apaga : {QStringLiteral("Delete From TAB_IMO"), QStringLiteral("Delete From TAB_DCA"),
+                                     QStringLiteral("Delete From TAB_CAR"), QStringLiteral("Delete From TAB_TIM"),
+                                     QStringLiteral("Delete From TAB_SEC"), QStringLiteral("Delete From TAB_BSC"),
+                                     QStringLiteral("Delete From TAB_DTE")}) {
             Query q(kConexaoBancoWeb);
-            q.sql(QStringLiteral("Delete From ") + QString::fromLatin1(tabela));
+            q.sql(apaga);
             q.execSql();
         }
 
         mostraMensagem(QStringLiteral("Atualizando Regiões/Zonas !!"));
         gagProgresso->setValue(0);
-        if (const int total = contaLinhasCliente(QStringLiteral("TAB_SEC")); total > 0)
+        if (const int total = contaLinhasCliente(QStringLiteral("Select count(*) AS TOTAL From TAB_SEC")); total > 0)
             gagProgresso->setMaximum(total);
         {
             Query q;
@@ -437,13 +441,13 @@ bool TfrmAtuBDWebImoveis::AtualizaImoveisWeb()
 
         // Types and highlight kinds: inserted or overwritten by key.
         const auto catalogo = [this](const QString &mensagem, const QString &tabela, const QString &chave,
-                                     const QStringList &colunas) {
+                                     const QStringList &colunas, const QString &conta, const QString &le) {
             mostraMensagem(mensagem);
             gagProgresso->setValue(0);
-            if (const int total = contaLinhasCliente(tabela); total > 0)
+            if (const int total = contaLinhasCliente(conta); total > 0)
                 gagProgresso->setMaximum(total);
             Query q;
-            q.sql(QStringLiteral("Select * From %1 Order By %2").arg(tabela, chave));
+            q.sql(le);
             q.open();
             for (; !q.eof(); q.next()) {
                 LinhaWeb linha;
@@ -461,9 +465,13 @@ bool TfrmAtuBDWebImoveis::AtualizaImoveisWeb()
             }
         };
         catalogo(QStringLiteral("Atualizando tipos de imóveis !!"), QStringLiteral("TAB_TIM"), QStringLiteral("TIM_ISN"),
-                 {QStringLiteral("TIM_DES"), QStringLiteral("TIM_DES_ABR")});
+                 {QStringLiteral("TIM_DES"), QStringLiteral("TIM_DES_ABR")},
+                 QStringLiteral("Select count(*) AS TOTAL From TAB_TIM"),
+                 QStringLiteral("Select * From TAB_TIM Order By TIM_ISN"));
         catalogo(QStringLiteral("Atualizando Destaques Especiais !!"), QStringLiteral("TAB_DTE"),
-                 QStringLiteral("DTE_ISN"), {QStringLiteral("DTE_DES"), QStringLiteral("DTE_TIP_EXIB_PRIM_PAG")});
+                 QStringLiteral("DTE_ISN"), {QStringLiteral("DTE_DES"), QStringLiteral("DTE_TIP_EXIB_PRIM_PAG")},
+                 QStringLiteral("Select count(*) AS TOTAL From TAB_DTE"),
+                 QStringLiteral("Select * From TAB_DTE Order By DTE_ISN"));
 
         gagProgresso->setValue(0);
         mostraMensagem(QStringLiteral("Atualizando características de imóveis !!"));
@@ -589,7 +597,13 @@ bool TfrmAtuBDWebImoveis::GravaImovelWeb(int imoIsn, int tipoOperacao)
         };
         if (const int dte = imo.field(QStringLiteral("DTE_ISN")).asInteger(); dte > 0)
             linha.emplace_back(QStringLiteral("DTE_ISN"), dte);
-        if (existeLinhaWeb(QStringLiteral("TAB_IMO"), QStringLiteral("IMO_ISN"), imoIsn)) {
+        Query web(kConexaoBancoWeb);
+        web.sql(QStringLiteral("Select * From TAB_IMO Where IMO_ISN = :pImoIsn"));
+        web.param(QStringLiteral("pImoIsn")) = imoIsn;
+        web.open();
+        const bool existe = !web.eof();
+        web.close();
+        if (existe) {
             alteraLinhaWeb(QStringLiteral("TAB_IMO"), QStringLiteral("IMO_ISN"), imoIsn, linha);
             ++m_atualizacoes;
         } else {
@@ -623,7 +637,7 @@ bool TfrmAtuBDWebImoveis::GravaImovelWeb(int imoIsn, int tipoOperacao)
             q.param(QStringLiteral("pImoIsn")) = imoIsn;
             q.param(QStringLiteral("pSim")) = 1;
             q.open();
-            apagaDoImovelWeb(QStringLiteral("TAB_IMC"), imoIsn);
+            apagaDoImovelWeb(QStringLiteral("Delete From TAB_IMC Where IMO_ISN = :pImoIsn"), imoIsn);
             const auto inteiro = [&q](const char *c) -> ValorWeb {
                 const Field f = q.field(QString::fromLatin1(c));
                 return f.isNull() ? ValorWeb(nullptr) : ValorWeb(f.asInteger());
@@ -649,7 +663,7 @@ bool TfrmAtuBDWebImoveis::GravaImovelWeb(int imoIsn, int tipoOperacao)
             q.param(QStringLiteral("pImoIsn")) = imoIsn;
             q.param(QStringLiteral("pSim")) = 1;
             q.open();
-            apagaDoImovelWeb(QStringLiteral("TAB_IMI"), imoIsn);
+            apagaDoImovelWeb(QStringLiteral("Delete From TAB_IMI Where IMO_ISN = :pImoIsn"), imoIsn);
             for (; !q.eof(); q.next()) {
                 const Field data = q.field(QStringLiteral("IMI_DAT"));
                 insereLinhaWeb(QStringLiteral("TAB_IMI"),
@@ -674,7 +688,7 @@ bool TfrmAtuBDWebImoveis::GravaImovelWeb(int imoIsn, int tipoOperacao)
             q.param(QStringLiteral("pInicio")) = hoje.addDays(-45).startOfDay();
             q.param(QStringLiteral("pFim")) = QDateTime(hoje, QTime(23, 59, 59, 999));
             q.open();
-            apagaDoImovelWeb(QStringLiteral("TAB_HCH"), imoIsn);
+            apagaDoImovelWeb(QStringLiteral("Delete From TAB_HCH Where IMO_ISN = :pImoIsn"), imoIsn);
             for (; !q.eof(); q.next()) {
                 const QDateTime data = q.field(QStringLiteral("HCH_DAT")).asDateTime();
                 fgInsereComNovoIsn(kConexaoBancoWeb, QStringLiteral("HCH"), [&](int isn) {
@@ -688,7 +702,7 @@ bool TfrmAtuBDWebImoveis::GravaImovelWeb(int imoIsn, int tipoOperacao)
         // Owners of the property's administration contract.
         {
             const QList<int> donos = proprietariosContratoWeb(imo.field(QStringLiteral("CTA_ISN")).asInteger());
-            apagaDoImovelWeb(QStringLiteral("TAB_PIM"), imoIsn);
+            apagaDoImovelWeb(QStringLiteral("Delete From TAB_PIM Where IMO_ISN = :pImoIsn"), imoIsn);
             for (int pesIsn : donos)
                 fgInsereComNovoIsn(kConexaoBancoWeb, QStringLiteral("PIM"), [&](int isn) {
                     insereLinhaWeb(QStringLiteral("TAB_PIM"), {{QStringLiteral("PIM_ISN"), isn},
@@ -702,8 +716,8 @@ bool TfrmAtuBDWebImoveis::GravaImovelWeb(int imoIsn, int tipoOperacao)
     } catch (const std::exception &e) {
         fgGravaLog(fgCarimbo() + QStringLiteral(" Erro atualizando dados do imovel ")
                    + QStringLiteral("%1").arg(imoIsn, 6, 10, QLatin1Char('0'))
-                   + QStringLiteral("\r Tente atualizar o seu arquivo \"velmaroweb.mdb\" efetuando novo download em "
-                                    "nosso site ..")
+                   + QStringLiteral("\r Tente atualizar o seu arquivo \"velmaroweb.mdb\"")
+                   + QStringLiteral(" efetuando novo download em nosso site ..")
                    + QString::fromUtf8(e.what()));
         return false;
     }
