@@ -355,3 +355,18 @@ TEST_F(WebDatabaseRefreshDbTest, TheWindowOpensFromThePropertyToolsAndRunsByItsB
     EXPECT_EQ(recorder.last().text, QStringLiteral("Processamento executado com sucesso !!"));
     fgRegistraFerramentaImoveis(QStringLiteral("TfrmAtuBDWebImoveis"), {});
 }
+
+TEST_F(WebDatabaseRefreshDbTest, AZoneLoadsItsDistrictsInOrderAndHasNoListWithoutThem)
+{
+    TRegiao sul(1, QStringLiteral("ZONA SUL"));
+    sul.CarregaBairros();
+    ASSERT_TRUE(sul.Bairros);
+    ASSERT_EQ(sul.Bairros->size(), 2);
+    EXPECT_EQ(sul.Bairros->at(0).BscIsn, 10);
+    EXPECT_EQ(sul.Bairros->at(0).BaiIsn, 1);
+    EXPECT_EQ(sul.Bairros->at(0).NomeExtenso, QStringLiteral("CENTRO HISTORICO"));
+    EXPECT_EQ(sul.Bairros->at(1).NomeAbreviado, QStringLiteral("PRAIA"));
+    TRegiao norte(2, QStringLiteral("ZONA NORTE"));
+    norte.CarregaBairros();
+    EXPECT_FALSE(norte.Bairros);
+}
