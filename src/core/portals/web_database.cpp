@@ -6,7 +6,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <initializer_list>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -16,25 +18,18 @@ std::unique_ptr<Database> &conexao()
     return db;
 }
 
-void criaTabelaPessoas()
+void criaTabelaWeb(const TabelaBancoWeb &tabela)
 {
-    QStringList colunas;
-    for (const QString &c : fgColunasPessoasWeb())
-        colunas << (c == u"PES_ISN" ? c + QStringLiteral(" INTEGER NOT NULL PRIMARY KEY") : c + QStringLiteral(" TEXT"));
     Query q(kConexaoBancoWeb);
-    q.sql(QStringLiteral("CREATE TABLE IF NOT EXISTS TAB_PES (%1)").arg(colunas.join(QStringLiteral(", "))));
+    q.sql(fgCriacaoTabelaBancoWeb(tabela));
     q.execSql();
 }
 
-// The rent information table: the keys as integers, every other column text.
 void criaTabelaInformacoes()
 {
-    QStringList colunas;
-    for (const QString &c : fgColunasInformacoesWeb())
-        colunas << c + (c == u"INF_ISN" || c.startsWith(u"PES_ISN") ? QStringLiteral(" INTEGER") : QStringLiteral(" TEXT"));
-    Query q(kConexaoBancoWeb);
-    q.sql(QStringLiteral("CREATE TABLE IF NOT EXISTS TAB_INF (%1)").arg(colunas.join(QStringLiteral(", "))));
-    q.execSql();
+    for (const TabelaBancoWeb &t : fgLayoutBancoWeb())
+        if (t.nome == u"TAB_INF")
+            criaTabelaWeb(t);
 }
 
 bool temTabelaInformacoes()
@@ -70,6 +65,136 @@ const QStringList &fgColunasPessoasWeb()
         QStringLiteral("PES_NUM_FON_3"), QStringLiteral("PES_NUM_CEL_1"), QStringLiteral("PES_NUM_CEL_2"),
     };
     return colunas;
+}
+
+namespace {
+
+TabelaBancoWeb tabelaWeb(const QString &nome, const QString &chave,
+                         std::initializer_list<std::pair<const char *, ColunaBancoWeb::Tipo>> colunas)
+{
+    TabelaBancoWeb t{nome, chave, {}};
+    for (const auto &[coluna, tipo] : colunas)
+        t.colunas.append(ColunaBancoWeb{QString::fromLatin1(coluna), tipo});
+    return t;
+}
+
+} // namespace
+
+const QList<TabelaBancoWeb> &fgLayoutBancoWeb()
+{
+    using C = ColunaBancoWeb;
+    static const QList<TabelaBancoWeb> layout = [] {
+        QList<TabelaBancoWeb> l;
+        l << tabelaWeb(QStringLiteral("TAB_SEC"), QStringLiteral("SEC_ISN"),
+                       {{"SEC_ISN", C::Inteiro}, {"SEC_DES", C::Texto}});
+        l << tabelaWeb(QStringLiteral("TAB_BSC"), QStringLiteral("BSC_ISN"),
+                       {{"SEC_ISN", C::Inteiro}, {"BSC_ISN", C::Inteiro}, {"BAI_ISN", C::Inteiro},
+                        {"BAI_NOM_ABR", C::Texto}});
+        l << tabelaWeb(QStringLiteral("TAB_TIM"), QStringLiteral("TIM_ISN"),
+                       {{"TIM_ISN", C::Inteiro}, {"TIM_DES", C::Texto}, {"TIM_DES_ABR", C::Texto}});
+        l << tabelaWeb(QStringLiteral("TAB_DTE"), QStringLiteral("DTE_ISN"),
+                       {{"DTE_ISN", C::Inteiro}, {"DTE_DES", C::Texto}, {"DTE_TIP_EXIB_PRIM_PAG", C::Inteiro}});
+        l << tabelaWeb(QStringLiteral("TAB_CAR"), QStringLiteral("CAR_ISN"),
+                       {{"CAR_ISN", C::Inteiro}, {"TIM_ISN", C::Inteiro}, {"CAR_DES", C::Texto},
+                        {"CAR_ISN_PAI", C::Inteiro}, {"CAR_TIP", C::Inteiro}, {"CAR_DES_UNI", C::Texto},
+                        {"CAR_TIP_NET_PESQ", C::Inteiro}, {"CAR_TIP_NET_BAS", C::Inteiro},
+                        {"CAR_TIP_NET_DET", C::Inteiro}});
+        l << tabelaWeb(QStringLiteral("TAB_DCA"), QStringLiteral("DCA_ISN"),
+                       {{"DCA_ISN", C::Inteiro}, {"CAR_ISN", C::Inteiro}, {"DCA_DES", C::Texto}});
+        l << tabelaWeb(QStringLiteral("TAB_IMO"), QStringLiteral("IMO_ISN"),
+                       {{"IMO_ISN", C::Inteiro},
+                        {"TIM_ISN", C::Inteiro},
+                        {"IMO_TIP_OPE", C::Inteiro},
+                        {"IMO_DES_END", C::Texto},
+                        {"IMO_DES_BAI", C::Texto},
+                        {"IMO_DES_LOC", C::Texto},
+                        {"IMO_EST_SIG", C::Texto},
+                        {"IMO_DES_CEP", C::Texto},
+                        {"IMO_VAL_ARE", C::Dinheiro},
+                        {"IMO_VAL_ALU", C::Dinheiro},
+                        {"IMO_VAL_VEN", C::Dinheiro},
+                        {"IMO_OBS", C::Texto},
+                        {"IMO_DAT_EXP", C::DataHora},
+                        {"IMO_STA", C::Inteiro},
+                        {"IMO_TIP_RES", C::Inteiro},
+                        {"IMO_TIP_DEST", C::Inteiro},
+                        {"IMO_TIP_DEST_PRIM_PAG", C::Inteiro},
+                        {"IMO_TIP_DEST_PRIM_PAG_BFA", C::Inteiro},
+                        {"IMO_DES_TXT_DEST", C::Texto},
+                        {"IMO_DES_TXT_DEST_2", C::Texto},
+                        {"IMO_DES_LOG_DIR1", C::Texto},
+                        {"IMO_DES_LOG_DIR2", C::Texto},
+                        {"IMO_DES_LOG_ESQ1", C::Texto},
+                        {"IMO_DES_LOG_ESQ2", C::Texto},
+                        {"IMO_DES_LOG_TRAS", C::Texto},
+                        {"IMO_DES_REF_1", C::Texto},
+                        {"IMO_DES_REF_2", C::Texto},
+                        {"BAI_ISN", C::Inteiro},
+                        {"IMO_COD_ESP", C::Texto},
+                        {"IMO_TIP_USAR_TXT_DET", C::Inteiro},
+                        {"IMO_DES_TXT_DET", C::Texto},
+                        {"IMO_DES_TXT_DET_2", C::Texto},
+                        {"DTE_ISN", C::Inteiro},
+                        {"IMO_FINALIDADE", C::Inteiro},
+                        {"IMO_DES_FIL_CHAVES", C::Texto},
+                        {"CDM_NOM", C::Texto}});
+        l << tabelaWeb(QStringLiteral("TAB_IMC"), QStringLiteral("IMC_ISN"),
+                       {{"IMC_ISN", C::Inteiro}, {"IMO_ISN", C::Inteiro}, {"CAR_ISN", C::Inteiro},
+                        {"DCA_ISN", C::Inteiro}, {"IMC_TIP_CON", C::Inteiro}, {"IMC_QTD", C::Inteiro},
+                        {"IMC_VAL", C::Dinheiro}, {"IMC_DES", C::Texto}, {"IMC_NUM_SEQ", C::Inteiro}});
+        l << tabelaWeb(QStringLiteral("TAB_IMI"), QStringLiteral("IMI_ISN"),
+                       {{"IMI_ISN", C::Inteiro}, {"IMO_ISN", C::Inteiro}, {"IMI_DES", C::Texto},
+                        {"IMI_NUM", C::Inteiro}, {"IMI_DAT", C::DataHora}, {"IMI_NOM", C::Texto},
+                        {"IMI_TIP_DEST", C::Inteiro}});
+        l << tabelaWeb(QStringLiteral("TAB_HCH"), QStringLiteral("HCH_ISN"),
+                       {{"HCH_ISN", C::Inteiro}, {"IMO_ISN", C::Inteiro}, {"HCH_DAT", C::DataHora}});
+        l << tabelaWeb(QStringLiteral("TAB_PIM"), QStringLiteral("PIM_ISN"),
+                       {{"PIM_ISN", C::Inteiro}, {"PES_ISN", C::Inteiro}, {"IMO_ISN", C::Inteiro}});
+        TabelaBancoWeb pessoas{QStringLiteral("TAB_PES"), QStringLiteral("PES_ISN"), {}};
+        for (const QString &c : fgColunasPessoasWeb())
+            pessoas.colunas.append(C{c, c == u"PES_ISN" ? C::Inteiro : C::Texto});
+        l << pessoas;
+        TabelaBancoWeb informacoes{QStringLiteral("TAB_INF"), QString(), {}};
+        for (const QString &c : fgColunasInformacoesWeb())
+            informacoes.colunas.append(C{c, c == u"INF_ISN" || c.startsWith(u"PES_ISN") ? C::Inteiro : C::Texto});
+        l << informacoes;
+        return l;
+    }();
+    return layout;
+}
+
+QStringList fgTabelasBancoWeb()
+{
+    QStringList nomes;
+    for (const TabelaBancoWeb &t : fgLayoutBancoWeb())
+        nomes << t.nome;
+    return nomes;
+}
+
+QString fgCriacaoTabelaBancoWeb(const TabelaBancoWeb &tabela)
+{
+    QStringList colunas;
+    for (const ColunaBancoWeb &c : tabela.colunas) {
+        QString tipo;
+        switch (c.tipo) {
+        case ColunaBancoWeb::Inteiro:
+            tipo = QStringLiteral(" INTEGER");
+            break;
+        case ColunaBancoWeb::Texto:
+            tipo = QStringLiteral(" TEXT");
+            break;
+        case ColunaBancoWeb::Dinheiro:
+            tipo = QStringLiteral(" NUMERIC(19,2)");
+            break;
+        case ColunaBancoWeb::DataHora:
+            tipo = QStringLiteral(" DATETIME");
+            break;
+        }
+        if (c.nome == tabela.chave)
+            tipo += QStringLiteral(" NOT NULL PRIMARY KEY");
+        colunas << c.nome + tipo;
+    }
+    return QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)").arg(tabela.nome, colunas.join(QStringLiteral(", ")));
 }
 
 QString fgArquivoBancoWeb()
@@ -109,8 +234,20 @@ void fgAbreBancoWeb()
     try {
         db->open();
         if (novo) {
-            criaTabelaPessoas();
-            criaTabelaInformacoes();
+            // One transaction: a file is either created whole or removed below.
+            db->startTransaction();
+            try {
+                for (const TabelaBancoWeb &t : fgLayoutBancoWeb())
+                    criaTabelaWeb(t);
+                db->commit();
+            } catch (...) {
+                try {
+                    if (db->inTransaction())
+                        db->rollback();
+                } catch (...) {
+                }
+                throw;
+            }
         } else {
             // The engine reads nothing of the file until the first statement: a file that is
             // no database, or that another program holds, is found here. A file made before

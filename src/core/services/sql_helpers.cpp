@@ -117,6 +117,16 @@ int fgPegaProximoIsn(const QString &prefixo)
     return q->field(0).asInteger() + 1;
 }
 
+int fgPegaProximoIsn(const QString &conexao, const QString &prefixo)
+{
+    if (!fgNomeSqlValido(prefixo))
+        throw DbError(QStringLiteral("Nome de tabela inválido: \"%1\"").arg(prefixo));
+    Query q(conexao);
+    q.sql(QStringLiteral("SELECT MAX(") + prefixo + QStringLiteral("_ISN ) FROM TAB_") + prefixo);
+    q.open();
+    return q.field(0).asInteger() + 1;
+}
+
 bool fgErroChaveDuplicada(const std::exception &e)
 {
     const auto *erro = dynamic_cast<const DbError *>(&e);
@@ -144,9 +154,16 @@ bool fgErroChaveDuplicada(const std::exception &e)
 
 int fgInsereComNovoIsn(const QString &prefixo, const std::function<void(int isn)> &insere, int tentativas)
 {
-    Database *db = Database::find(Database::MainConnectionName);
+    return fgInsereComNovoIsn(Database::MainConnectionName, prefixo, insere, tentativas);
+}
+
+int fgInsereComNovoIsn(const QString &conexao, const QString &prefixo, const std::function<void(int isn)> &insere,
+                       int tentativas)
+{
+    Database *db = Database::find(conexao);
     for (int tentativa = 1;; ++tentativa) {
-        const int isn = fgPegaProximoIsn(prefixo);
+        const int isn = conexao == Database::MainConnectionName ? fgPegaProximoIsn(prefixo)
+                                                                 : fgPegaProximoIsn(conexao, prefixo);
         PontoSalvamento ponto(db);
         try {
             insere(isn);

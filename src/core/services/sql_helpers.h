@@ -44,6 +44,12 @@ void fgAtribuiChaveOuNulo(Query &query, const QString &parametro, int chave);
 int fgInsereComNovoIsn(const QString &prefixo, const std::function<void(int isn)> &insere,
                        int tentativas = kTentativasNovoIsn);
 
+// The same on the named connection (another database than the customer's, such as the
+// agency's web database).
+int fgPegaProximoIsn(const QString &conexao, const QString &prefixo);
+int fgInsereComNovoIsn(const QString &conexao, const QString &prefixo, const std::function<void(int isn)> &insere,
+                       int tentativas = kTentativasNovoIsn);
+
 // Whether an error is the engine refusing a duplicate key (primary key or unique index).
 bool fgErroChaveDuplicada(const std::exception &e);
 

@@ -7,6 +7,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 namespace {
 
@@ -105,3 +107,56 @@ TEST_F(WebDatabaseTest, WithoutASettingTheFileLivesInTheWorkFolder)
 }
 
 } // namespace
+
+namespace {
+
+QStringList colunasTabelaWeb(const QString &tabela)
+{
+    QStringList nomes;
+    for (const ColumnInfo &c : Database::find(kConexaoBancoWeb)->columns(tabela))
+        nomes << c.name.toUpper();
+    return nomes;
+}
+
+} // namespace
+
+TEST_F(WebDatabaseTest, ANewFileHasEveryTableOfTheLayoutWithItsColumns)
+{
+    EXPECT_EQ(fgTabelasBancoWeb(),
+              (QStringList{QStringLiteral("TAB_SEC"), QStringLiteral("TAB_BSC"), QStringLiteral("TAB_TIM"),
+                           QStringLiteral("TAB_DTE"), QStringLiteral("TAB_CAR"), QStringLiteral("TAB_DCA"),
+                           QStringLiteral("TAB_IMO"), QStringLiteral("TAB_IMC"), QStringLiteral("TAB_IMI"),
+                           QStringLiteral("TAB_HCH"), QStringLiteral("TAB_PIM"), QStringLiteral("TAB_PES"),
+                           QStringLiteral("TAB_INF")}));
+    fgAbreBancoWeb();
+    for (const TabelaBancoWeb &t : fgLayoutBancoWeb()) {
+        QStringList esperadas;
+        for (const ColunaBancoWeb &c : t.colunas)
+            esperadas << c.nome;
+        EXPECT_EQ(colunasTabelaWeb(t.nome), esperadas) << t.nome.toStdString();
+    }
+    // A key of the layout refuses a second row of the same value.
+    Query q(kConexaoBancoWeb);
+    q.sql(QStringLiteral("INSERT INTO TAB_SEC (SEC_ISN, SEC_DES) VALUES (:pIsn, :pDes)"));
+    q.param(QStringLiteral("pIsn")) = 1;
+    q.param(QStringLiteral("pDes")) = QStringLiteral("ZONA SUL");
+    q.execSql();
+    EXPECT_THROW(q.execSql(), DbError);
+}
+
+TEST_F(WebDatabaseTest, AnExistingFileKeepsItsTablesAsTheyAre)
+{
+    {
+        QSqlDatabase antigo = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("ANTIGO_LAYOUT"));
+        antigo.setDatabaseName(fgArquivoBancoWeb());
+        ASSERT_TRUE(antigo.open());
+        QSqlQuery q(antigo);
+        ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE TAB_PES (PES_ISN INTEGER PRIMARY KEY, PES_NOM TEXT)")));
+        ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE TAB_IMO (IMO_ISN INTEGER PRIMARY KEY)")));
+        antigo.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("ANTIGO_LAYOUT"));
+    fgAbreBancoWeb();
+    EXPECT_EQ(colunasTabelaWeb(QStringLiteral("TAB_IMO")), QStringList{QStringLiteral("IMO_ISN")});
+    EXPECT_TRUE(colunasTabelaWeb(QStringLiteral("TAB_SEC")).isEmpty());
+}

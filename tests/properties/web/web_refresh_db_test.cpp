@@ -182,11 +182,13 @@ TEST_F(WebRefreshDbTest, AFileWithoutTheInformationTableGetsItAndKeepsItsPeople)
               (QStringList{QStringLiteral("2"), QStringLiteral("4")}));
     fgFechaBancoWeb();
 
-    // A new file gets both tables.
+    // A new file gets the whole layout, the people and rent information tables among them.
     QFile::remove(fgArquivoBancoWeb());
     fgAbreBancoWeb();
+    QStringList tabelas = fgTabelasBancoWeb();
+    tabelas.sort();
     EXPECT_EQ(linhasArquivo(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")),
-              (QStringList{QStringLiteral("TAB_INF"), QStringLiteral("TAB_PES")}));
+              tabelas);
 }
 
 TEST_F(WebRefreshDbTest, WithoutTheFileTheLauncherNamesItsPath)
