@@ -73,6 +73,25 @@ void campoPesquisaResumo(DataSet &ds, const char *nome, const char *chave, DataS
     f.lookupResultField = QLatin1String(resultado);
 }
 
+// A money column as the data set holds it: a currency, a whole number, a decimal or its text.
+Currency moedaResumo(const DataSet &ds, const char *campo)
+{
+    const QVariant v = ds.value(QLatin1String(campo));
+    if (v.isNull())
+        return {};
+    if (v.userType() == qMetaTypeId<Currency>())
+        return v.value<Currency>();
+    switch (v.typeId()) {
+    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::ULongLong:
+    case QMetaType::Short: case QMetaType::UShort:
+        return Currency::fromUnits(v.toLongLong());
+    case QMetaType::Double: case QMetaType::Float:
+        return Currency::fromDouble(v.toDouble());
+    default:
+        return Currency::parse(v.toString()).value_or(Currency());
+    }
+}
+
 // CPF_CGC of a person row; the representatives always use the CPF mask.
 void calculaCpfCgcResumo(DataSet &ds, bool sempreCpf)
 {
@@ -140,8 +159,7 @@ TDMResumoCon::TDMResumoCon(QObject *owner) : QObject(owner)
     campoPesquisaResumo(qryPlano, "ParcelaFixa", "PLC_TIP_FIX", qryAsn, "ASN_ISN", "ASN_DES");
     campoCalculadoResumo(qryPlano, "TotalParcela", FieldType::Currency);
     qryPlano.onCalcFields = [](DataSet &ds) {
-        const QVariant valor = ds.value(QStringLiteral("PLC_VAL"));
-        const Currency v = valor.isNull() ? Currency() : valor.value<Currency>();
+        const Currency v = moedaResumo(ds, "PLC_VAL");
         ds.fieldByName(QStringLiteral("TotalParcela")).value =
             QVariant::fromValue((v * std::int64_t(ds.value(QStringLiteral("PLC_QTD")).toInt())).roundedHalfAway());
     };
@@ -241,11 +259,7 @@ QString dataResumo(const DataSet &ds, const char *campo)
     return v.isNull() ? QString() : v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
 }
 
-Currency moedaResumo(const DataSet &ds, const char *campo)
-{
-    const QVariant v = ds.value(QLatin1String(campo));
-    return v.isNull() ? Currency() : v.value<Currency>();
-}
+
 
 int inteiroResumo(const DataSet &ds, const char *campo)
 {
