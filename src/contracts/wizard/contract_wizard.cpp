@@ -601,6 +601,7 @@ void TFRASSCONLV::montaPaginaModelo(QWidget *pagina)
         if (p.state() != DataSet::State::Browse && p.active())
             p.setValue(QStringLiteral("PCL_DES_TEX"), item == 0 ? QStringLiteral("SIM") : QStringLiteral("NAO"));
     });
+    connect(cbbNomeModelo, &QComboBox::activated, this, &TFRASSCONLV::cbbNomeModeloChange);
     connect(spbApagarTextoGenerico, &QToolButton::clicked, this, [this] {
         memGenerico->clear();
         spbApagarTextoGenerico->setEnabled(false);
