@@ -845,6 +845,9 @@ void TFRASSCONLV::btPesImoveisClick()
     PedidoEscolhaImoveis pedido;
     pedido.dono = this;
     pedido.somenteDisponiveis = true;
+    pedido.titulo = QStringLiteral(" - Restrito a imóveis disponíveis para o tipo de contrato em questão ");
+    pedido.semContratoAberto = true;
+    pedido.situacaoTravada = true;
     const std::vector<std::shared_ptr<clImovel>> enviados = fgEscolheImoveis(pedido);
     for (const std::shared_ptr<clImovel> &imovel : enviados) {
         if (!imovel)
