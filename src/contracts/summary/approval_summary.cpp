@@ -25,7 +25,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -189,29 +188,6 @@ void TDMResumoCon::abreDependentes()
 }
 
 // ---------------------------------------------------------------------------------------
-// The instalment rows.
-
-void TDesenhoLinhaParcela::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
-{
-    QStyleOptionViewItem o(option);
-    initStyleOption(&o, index);
-    const QString texto = o.text;
-    o.text.clear();
-    const QWidget *w = option.widget;
-    QStyle *estilo = w ? w->style() : nullptr;
-    if (estilo)
-        estilo->drawControl(QStyle::CE_ItemViewItem, &o, painter, w);
-    const QRect area = option.rect.adjusted(2, 0, -2, 0);
-    painter->save();
-    painter->setPen(o.palette.color(o.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
-    const Qt::Alignment alinhamento = index.data(Qt::TextAlignmentRole).isValid()
-                                          ? Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt())
-                                          : Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter);
-    painter->drawText(area, int(alinhamento), o.fontMetrics.elidedText(texto, Qt::ElideRight, area.width()));
-    painter->restore();
-}
-
-// ---------------------------------------------------------------------------------------
 // The dialog.
 
 namespace {
@@ -299,6 +275,7 @@ void TfrmResumoCon::montaJanela()
     rotuloInicio->setBuddy(dtDataInicioParcelas);
     topo->addWidget(rotuloInicio, 1, 0);
     topo->addWidget(dtDataInicioParcelas, 1, 1, Qt::AlignLeft);
+    topo->setColumnStretch(2, 1);
     v->addLayout(topo);
 
     pgcInfo = controleResumo<QTabWidget>("pgcInfo", this);
@@ -618,6 +595,8 @@ void TfrmResumoCon::montaPrestacoes()
         else if (tipo == kTipoContratoLocacao)
             item->setText(3, formatCurr(QStringLiteral("#,##0.00"), p.Parcela.Desconto));
         item->setText(4, p.Parcela.ValorFixo ? QStringLiteral("Sim") : QStringLiteral("Não"));
+        for (int coluna : {0, 1, 4})
+            item->setTextAlignment(coluna, Qt::AlignCenter);
         for (int coluna : {2, 3})
             item->setTextAlignment(coluna, Qt::AlignRight | Qt::AlignVCenter);
     }
@@ -726,8 +705,8 @@ bool TfrmResumoCon::VerificaContrato()
             return false;
     }
     if (c.value(QStringLiteral("CON_DAT_PRO")).toDate() > fgPegaDataServidor())
-        return falhaVerificacao(QStringLiteral("O contrato não pode ser aprovado porque a Data da proposta\r"
-                                               "deve ser menor ou igual a data corrente"));
+        return falhaVerificacao(
+            QStringLiteral("O contrato não pode ser aprovado porque a Data da proposta\rdeve ser menor ou igual a data corrente"));
     {
         PoolQuery q;
         q->sql(QStringLiteral("SELECT COUNT(*) AS QTD FROM TAB_UNC UNC LEFT JOIN TAB_IMO IMO ON IMO.IMO_ISN = UNC.IMO_ISN "

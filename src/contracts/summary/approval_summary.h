@@ -12,11 +12,11 @@
 
 #include "contracts/settlement/settlement.h"
 #include "core/accounts/payment_plans.h"
+#include "contracts/data/instalment_rows.h"
 #include "platform/db/dataset.h"
 
 #include <QDialog>
 #include <QObject>
-#include <QStyledItemDelegate>
 
 class QCheckBox;
 class QDateEdit;
@@ -60,15 +60,6 @@ QString fgTextoCpfCgcResumo(int tipoPessoa, const QString &numero);
 // "TIM_DES IMO_DES_LOG, IMO_NUM_END IMO_DES_COM - IMO_DES_BAI".
 QString fgDescricaoImovelResumo(const QString &tipo, const QString &logradouro, const QString &numero,
                                 const QString &complemento, const QString &bairro);
-
-// Draws one instalment row of the summary lists inside the header's sections with a margin
-// of 2 pixels; the texts come from the item's columns.
-class TDesenhoLinhaParcela : public QStyledItemDelegate
-{
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
-};
 
 class TfrmResumoCon : public QDialog
 {

@@ -1,4 +1,6 @@
 #include "contracts/wizard/contract_wizard.h"
+
+#include "contracts/data/instalment_rows.h"
 #include "contracts/wizard/wizard_properties.h"
 
 #include "contracts/wizard/wizard_shared.h"
@@ -624,6 +626,7 @@ void TFRASSCONLV::montaPaginaExcluidos(QWidget *pagina)
     lsbParcelasImoveis->header()->setToolTip(QStringLiteral("Clique na coluna ref. a valor para alterá-lo "));
     lsbParcelasImoveis->setHeaderLabels({QStringLiteral("Imóvel"), QStringLiteral("Valor a Pagar (R$)  ")});
     lsbParcelasImoveis->setRootIsDecorated(false);
+    lsbParcelasImoveis->setItemDelegate(new TDesenhoLinhaParcela(lsbParcelasImoveis));
     lsbParcelasImoveis->setColumnWidth(0, 520);
     spbExcluir = controle<QToolButton>("spbExcluir", pagina);
     spbExcluir->setText(QStringLiteral("Retornar"));
@@ -701,6 +704,7 @@ void TFRASSCONLV::montaPaginaResumo(QWidget *pagina)
     lsbResumo->setHeaderLabels({QStringLiteral("Nº Parcela "), QStringLiteral("Vencimento"), QStringLiteral(" Valor (R$)       "),
                                 QStringLiteral("Desconto (R$)  "), QStringLiteral("Fixa ?")});
     lsbResumo->setRootIsDecorated(false);
+    lsbResumo->setItemDelegate(new TDesenhoLinhaParcela(lsbResumo));
     for (int coluna = 0; coluna < 4; ++coluna)
         lsbResumo->setColumnWidth(coluna, 140);
     v->addWidget(lsbResumo, 1);

@@ -183,6 +183,14 @@ TEST_F(ApprovalSummaryDbTest, TheDownPaymentIsTheFirstRowAndTheStartDateIsTodayO
     w.FormActivate();
     EXPECT_EQ(w.dtDataInicioParcelas->date(), hoje);
     EXPECT_EQ(w.lsbPrestacoes->topLevelItemCount(), 4);
+    // The rows are drawn by the instalment-row delegate, the value right-aligned.
+    EXPECT_NE(dynamic_cast<TDesenhoLinhaParcela *>(w.lsbPrestacoes->itemDelegate()), nullptr);
+    EXPECT_NE(dynamic_cast<TDesenhoLinhaParcela *>(w.lsbParcelasImoveis->itemDelegate()), nullptr);
+    EXPECT_EQ(Qt::Alignment(entrada->textAlignment(2)), Qt::AlignRight | Qt::AlignVCenter);
+    EXPECT_EQ(Qt::Alignment(entrada->textAlignment(0)), Qt::Alignment(Qt::AlignCenter));
+    w.resize(900, 600);
+    w.pgcInfo->setCurrentWidget(w.lsbPrestacoes->parentWidget());
+    EXPECT_FALSE(w.lsbPrestacoes->viewport()->grab().isNull());
 }
 
 TEST_F(ApprovalSummaryDbTest, ACompanyTenantListsItsRepresentatives)
