@@ -2,6 +2,7 @@
 
 #include "contracts/crm/crm_processes.h"
 #include "contracts/search/contract_search.h"
+#include "contracts/summary/approval_summary.h"
 #include "contracts/wizard/contract_wizard.h"
 #include "contracts/wizarddialogs/wizard_handover.h"
 #include "core/nodes/editor_registry.h"
@@ -20,6 +21,12 @@ void fgRegistraModuloContratos()
         janela.AbertoDireto = true;
         janela.AtivaPagina(p.pagina);
         janela.IniciaAssistente(1);
+        janela.exec();
+    });
+    // The approval summary of a rent or sale contract, opened for the contract's key.
+    fgRegistraCadastro(QStringLiteral("TfrmResumoCon"), [](const PedidoCadastro &p) {
+        TfrmResumoCon janela(QApplication::activeWindow());
+        janela.IsnContrato = p.chave;
         janela.exec();
     });
     fgRegistraDialogosAssistente();   // the wizard's message, activity and reservation windows

@@ -23,6 +23,16 @@
 
 #include <utility>
 
+namespace {
+
+// Not suspended and in no unit of a contract still open. Units without a property are left
+// out of the list, so that they never empty it.
+const QString kRestricaoSemContratoAberto =
+    QStringLiteral(" IMO.IMO_TIP_SUS = 0 AND  IMO.IMO_ISN not in (Select distinct IMO_ISN From TAB_UNC WHERE UNC_DAT_FIM IS NULL"
+                   " AND IMO_ISN IS NOT NULL) ");
+
+} // namespace
+
 
 void fgRegistraFerramentasImoveis()
 {
@@ -54,6 +64,20 @@ void fgRegistraFerramentasImoveis()
             picker.ckbDisponivelAluguel->setChecked(true);
             picker.grbSituacao->setEnabled(false);
             picker.ckbSuspenso->setEnabled(false);
+        }
+        if (!p.titulo.isEmpty())
+            picker.DefineTitulo(p.titulo);
+        if (p.semContratoAberto)
+            picker.RestricaoConsulta = kRestricaoSemContratoAberto;
+        if (p.situacaoTravada) {
+            for (QCheckBox *c : {picker.ckbAlugado, picker.ckbVistoriaInicial, picker.ckbAvulso, picker.ckbDevolvido,
+                                 picker.ckbSuspenso, picker.ckbParticipacao}) {
+                c->setChecked(false);
+                c->setEnabled(false);
+            }
+            picker.grbSituacao->setEnabled(true);
+            picker.ckbDisponivelAluguel->setChecked(true);
+            picker.ckbDisponivelAluguel->setEnabled(true);
         }
         if (picker.ShowModal() != mrOk)
             return {};

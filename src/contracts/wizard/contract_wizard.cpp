@@ -1,4 +1,6 @@
 #include "contracts/wizard/contract_wizard.h"
+
+#include "contracts/data/instalment_rows.h"
 #include "contracts/wizard/wizard_properties.h"
 
 #include "contracts/wizard/wizard_shared.h"
@@ -601,6 +603,7 @@ void TFRASSCONLV::montaPaginaModelo(QWidget *pagina)
         if (p.state() != DataSet::State::Browse && p.active())
             p.setValue(QStringLiteral("PCL_DES_TEX"), item == 0 ? QStringLiteral("SIM") : QStringLiteral("NAO"));
     });
+    connect(cbbNomeModelo, &QComboBox::activated, this, &TFRASSCONLV::cbbNomeModeloChange);
     connect(spbApagarTextoGenerico, &QToolButton::clicked, this, [this] {
         memGenerico->clear();
         spbApagarTextoGenerico->setEnabled(false);
@@ -623,6 +626,7 @@ void TFRASSCONLV::montaPaginaExcluidos(QWidget *pagina)
     lsbParcelasImoveis->header()->setToolTip(QStringLiteral("Clique na coluna ref. a valor para alterá-lo "));
     lsbParcelasImoveis->setHeaderLabels({QStringLiteral("Imóvel"), QStringLiteral("Valor a Pagar (R$)  ")});
     lsbParcelasImoveis->setRootIsDecorated(false);
+    lsbParcelasImoveis->setItemDelegate(new TDesenhoLinhaParcela(lsbParcelasImoveis));
     lsbParcelasImoveis->setColumnWidth(0, 520);
     spbExcluir = controle<QToolButton>("spbExcluir", pagina);
     spbExcluir->setText(QStringLiteral("Retornar"));
@@ -700,6 +704,7 @@ void TFRASSCONLV::montaPaginaResumo(QWidget *pagina)
     lsbResumo->setHeaderLabels({QStringLiteral("Nº Parcela "), QStringLiteral("Vencimento"), QStringLiteral(" Valor (R$)       "),
                                 QStringLiteral("Desconto (R$)  "), QStringLiteral("Fixa ?")});
     lsbResumo->setRootIsDecorated(false);
+    lsbResumo->setItemDelegate(new TDesenhoLinhaParcela(lsbResumo));
     for (int coluna = 0; coluna < 4; ++coluna)
         lsbResumo->setColumnWidth(coluna, 140);
     v->addWidget(lsbResumo, 1);
@@ -844,6 +849,9 @@ void TFRASSCONLV::btPesImoveisClick()
     PedidoEscolhaImoveis pedido;
     pedido.dono = this;
     pedido.somenteDisponiveis = true;
+    pedido.titulo = QStringLiteral(" - Restrito a imóveis disponíveis para o tipo de contrato em questão ");
+    pedido.semContratoAberto = true;
+    pedido.situacaoTravada = true;
     const std::vector<std::shared_ptr<clImovel>> enviados = fgEscolheImoveis(pedido);
     for (const std::shared_ptr<clImovel> &imovel : enviados) {
         if (!imovel)

@@ -323,6 +323,12 @@ public:
     void HabilitaEdicaoParametro();
     void CarregaValorParametro(int parametro, int tipo);
     bool GravaValorParametro(int parametro, int tipo);
+    // The model chosen in cbbNomeModelo: the parameter being edited is saved, the model's
+    // parameters are shown and the choice is written to the contract at once.
+    void cbbNomeModeloChange(int indice);
+    // The grid moved to another parameter: the one being edited is saved first; when that
+    // fails the grid goes back to it and its editor stays as it was.
+    void dbgrParamMudaLinha(int linha);
 
 public Q_SLOTS:
     void BT_PROClick();
@@ -456,6 +462,7 @@ private:
     DataSetBinder *m_binderPlano = nullptr;
     DataSetBinder *m_binderParametro = nullptr;
     bool m_mostrando = false;
+    bool m_trocandoParametro = false;   // the grid is moved by the code, not by the user
 };
 
 // The wizard open now, if any.

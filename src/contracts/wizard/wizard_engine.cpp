@@ -39,6 +39,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QItemSelectionModel>
 #include <QVBoxLayout>
 
 using assistente::kErro;
@@ -193,6 +194,8 @@ void TFRASSCONLV::ligaDados()
     dbgrParam = new DataSetGrid(&DM->qryParam, NB_ASS->widget(9));
     dbgrParam->setObjectName(QStringLiteral("dbgrParam"));
     static_cast<QVBoxLayout *>(NB_ASS->widget(9)->layout())->insertWidget(1, dbgrParam, 1);
+    connect(dbgrParam->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &atual) { dbgrParamMudaLinha(atual.row()); });
     connect(DM, &TDM_CONLV::vivoMudou, this, [this](bool vivo) { NB_ASS->setEnabled(vivo); });
 }
 

@@ -21,6 +21,7 @@
 #include "core/services/system_log.h"
 #include "core/accounts/account.h"
 #include "platform/db/dataset_binder.h"
+#include "platform/db/dataset_grid.h"
 #include "platform/format/number_format.h"
 #include "platform/settings/private_settings.h"
 #include "platform/ui/mask_edit.h"
@@ -399,4 +400,91 @@ void TFRASSCONLV::lsvDifNegociacoesColumnClick(int coluna)
     clRegConta &conta = *DifNegociacoes[size_t(linha)].Conta;
     conta.ValorOriginal = SolicitaNovoValor(conta.ValorOriginal);
     lsvDifNegociacoes->topLevelItem(linha)->setText(1, formatCurr(QStringLiteral("###,###,##0.00"), conta.ValorOriginal));
+}
+
+// ---------------------------------------------------------------------------------------
+// Page 9: the model and the parameter being edited.
+
+namespace {
+
+// The row of the model's parameter list that holds the parameter; -1 when none does. The
+// cursor does not move.
+int linhaDoParametroTermos(const DataSet &parametros, int parIsn)
+{
+    const int coluna = parametros.fields().indexOf(QStringLiteral("PAR_ISN"));
+    for (int i = 0; coluna >= 0 && i < parametros.recordCount(); ++i)
+        if (parametros.rowValue(i, coluna).toInt() == parIsn)
+            return i;
+    return -1;
+}
+
+} // namespace
+
+void TFRASSCONLV::cbbNomeModeloChange(int)
+{
+    if (!DM || m_mostrando || m_trocandoParametro)
+        return;
+    DataSet &parametros = DM->qryParam;
+    if (parametros.active() && !parametros.isEmpty() && dbgrParam && dbgrParam->currentIndex().isValid()) {
+        parametros.moveTo(dbgrParam->currentIndex().row());
+        gParametroAtual = inteiro(parametros, "PAR_ISN");
+        gTipoParametroAtual = inteiro(parametros, "PAR_TIP");
+    }
+    if (gParametroAtual > 0 && !GravaValorParametro(gParametroAtual, gTipoParametroAtual))
+        return;
+
+    const int modIsn = fgPegaChaveCombo(cbbNomeModelo);
+    {
+        m_trocandoParametro = true;
+        parametros.close();
+        parametros.param(QStringLiteral("MOD_ISN")) = modIsn;
+        parametros.open();
+        parametros.first();
+        m_trocandoParametro = false;
+    }
+    const bool temParametros = !parametros.isEmpty();
+    gParametroAtual = temParametros ? inteiro(parametros, "PAR_ISN") : 0;
+    gTipoParametroAtual = temParametros ? inteiro(parametros, "PAR_TIP") : 0;
+
+    // The choice is the contract's at once, whatever the wizard's save does later.
+    DataSet &c = DM->qryContratosLV;
+    if (cbbNomeModelo->currentIndex() > 0 && DM->ContratoVivo() && c.active()) {
+        if (c.state() == DataSet::State::Browse)
+            c.edit();
+        c.setValue(QStringLiteral("MOD_ISN"), modIsn);
+        c.post();
+        gModeloAtual = modIsn;
+    }
+    HabilitaEdicaoParametro();
+    CarregaValorParametro(gParametroAtual, gTipoParametroAtual);
+}
+
+void TFRASSCONLV::dbgrParamMudaLinha(int linha)
+{
+    if (!DM || m_mostrando || m_trocandoParametro || linha < 0)
+        return;
+    DataSet &parametros = DM->qryParam;
+    if (!parametros.active() || linha >= parametros.recordCount())
+        return;
+    if (!GravaValorParametro(gParametroAtual, gTipoParametroAtual)) {
+        // The value was not stored: the grid goes back to the parameter being edited (the
+        // grid follows the cursor), which stays the current one.
+        const int parametro = gParametroAtual;
+        const int tipo = gTipoParametroAtual;
+        const int anterior = linhaDoParametroTermos(parametros, parametro);
+        m_trocandoParametro = true;
+        if (anterior >= 0)
+            parametros.moveTo(anterior);
+        m_trocandoParametro = false;
+        gParametroAtual = parametro;
+        gTipoParametroAtual = tipo;
+        return;
+    }
+    m_trocandoParametro = true;
+    parametros.moveTo(linha);
+    m_trocandoParametro = false;
+    gParametroAtual = inteiro(parametros, "PAR_ISN");
+    gTipoParametroAtual = inteiro(parametros, "PAR_TIP");
+    HabilitaEdicaoParametro();
+    CarregaValorParametro(gParametroAtual, gTipoParametroAtual);
 }

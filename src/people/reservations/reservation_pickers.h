@@ -34,6 +34,14 @@ struct PedidoEscolhaImoveis
 {
     QWidget *dono = nullptr;
     bool somenteDisponiveis = false;
+    // The text added to the picker's title ("" leaves it).
+    QString titulo;
+    // Only properties that are not suspended and not in a unit of an open contract (a fixed
+    // condition of the picker, never text of the caller).
+    bool semContratoAberto = false;
+    // Every status box but "available for rent" unticked and disabled one by one (the
+    // participation box as well); "available for rent" ticked and left enabled.
+    bool situacaoTravada = false;
 };
 
 using EscolheVisitanteFn = std::function<std::optional<InteressadoEscolhido>(QWidget *dono)>;

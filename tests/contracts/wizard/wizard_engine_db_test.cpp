@@ -581,8 +581,10 @@ TEST_F(WizardEngineDbTest, PropertiesArePricedByTheContractsKindAndAReservedOneN
     TFRASSCONLV &w = abre(3, 2);
 
     bool somenteDisponiveis = false;
-    fgRegistraEscolhaImoveis([&somenteDisponiveis](const PedidoEscolhaImoveis &p) {
+    PedidoEscolhaImoveis pedido;
+    fgRegistraEscolhaImoveis([&somenteDisponiveis, &pedido](const PedidoEscolhaImoveis &p) {
         somenteDisponiveis = p.somenteDisponiveis;
+        pedido = p;
         std::vector<std::shared_ptr<clImovel>> enviados;
         for (int isn : {20, 21, 20, 22}) {
             auto i = std::make_shared<clImovel>();
@@ -597,6 +599,9 @@ TEST_F(WizardEngineDbTest, PropertiesArePricedByTheContractsKindAndAReservedOneN
     gTipoValorImovel = 3;
     w.btPesImoveis->click();
     EXPECT_TRUE(somenteDisponiveis);
+    EXPECT_EQ(pedido.titulo, QStringLiteral(" - Restrito a imóveis disponíveis para o tipo de contrato em questão "));
+    EXPECT_TRUE(pedido.semContratoAberto);
+    EXPECT_TRUE(pedido.situacaoTravada);
     // The reserved one needs the reservations window, not part of the program yet.
     ASSERT_EQ(w.Imoveis.size(), 2u);
     EXPECT_EQ(recorder->last().text, QStringLiteral("O módulo de Reservas de imóveis não está disponível neste programa."));

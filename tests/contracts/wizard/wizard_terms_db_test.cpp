@@ -3,18 +3,23 @@
 
 #include "support/builders.h"
 #include "support/lookup_db_test.h"
+#include "support/account_fixture.h"
 #include "support/recorder.h"
 
 #include "contracts/wizard/contract_wizard.h"
 #include "contracts/wizard/wizard_terms.h"
 #include "core/services/parameters.h"
 #include "core/services/session.h"
+#include "core/forms/combo_helpers.h"
 #include "platform/db/dataset.h"
+#include "platform/db/dataset_grid.h"
+#include "platform/db/query.h"
 #include "platform/settings/private_settings.h"
 #include "platform/ui/mask_edit.h"
 #include "platform/ui/radio_group.h"
 
 #include <QComboBox>
+#include <QPlainTextEdit>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -215,6 +220,76 @@ TEST_F(WizardTermsDbTest, AFailedParameterSaveIsShown)
     ASSERT_EQ(recorder->messages.size(), 1u);
     EXPECT_EQ(recorder->last().caption, QStringLiteral("Erro !!"));
     EXPECT_EQ(recorder->last().icon, ui::Icon::Error);
+}
+
+// Two models of the rent kind; the second has a list parameter and a text parameter.
+static void modelosComParametros()
+{
+    for (const char *sql : {"INSERT INTO TAB_MOD (MOD_ISN, MOD_NOM, MOD_NOM_DOC, TCN_ISN) VALUES (1, 'MODELO A', 'a.docx', 3)",
+                            "INSERT INTO TAB_MOD (MOD_ISN, MOD_NOM, MOD_NOM_DOC, TCN_ISN) VALUES (2, 'MODELO B', 'b.docx', 3)",
+                            "INSERT INTO TAB_PAR (PAR_ISN, MOD_ISN, PAR_DES, PAR_TIP) VALUES (11, 2, 'TESTEMUNHAS', 3)",
+                            "INSERT INTO TAB_PAR (PAR_ISN, MOD_ISN, PAR_DES, PAR_TIP) VALUES (12, 2, 'FORO', 2)"})
+    {
+        Query q;
+        q.sql(QString::fromLatin1(sql));
+        q.execSql();
+    }
+}
+
+static int itemDoModelo(const QComboBox *combo, int modIsn)
+{
+    for (int i = 0; i < combo->count(); ++i)
+        if (fgChaveItemCombo(combo, i) == modIsn)
+            return i;
+    return -1;
+}
+
+TEST_F(WizardTermsDbTest, TheModelChoiceIsStoredAtOnceAndShowsItsFirstParameter)
+{
+    modelosComParametros();
+    rows().contract(44).status(0).set(QStringLiteral("TCN_ISN"), 3);
+    TFRASSCONLV &w = abre(44, 9);
+    ASSERT_TRUE(w.DM->ContratoVivo());
+    const int item = itemDoModelo(w.cbbNomeModelo, 2);
+    ASSERT_GT(item, 0);
+    w.cbbNomeModelo->setCurrentIndex(item);
+    emit w.cbbNomeModelo->activated(item);
+    EXPECT_EQ(gParametroAtual, 11);
+    EXPECT_EQ(gTipoParametroAtual, 3);
+    EXPECT_TRUE(w.memLista->isEnabled());
+    EXPECT_EQ(w.DM->qryParam.recordCount(), 2);
+    // Leaving without saving keeps the choice.
+    wizard.reset();
+    EXPECT_EQ(textoConsulta(QStringLiteral("SELECT MOD_ISN FROM TAB_CON WHERE CON_ISN = 44")), QStringLiteral("2"));
+}
+
+TEST_F(WizardTermsDbTest, AFailedSaveKeepsTheEditorOnItsParameterAndAGoodOneMovesOn)
+{
+    modelosComParametros();
+    rows().contract(44).status(0).set(QStringLiteral("TCN_ISN"), 3).set(QStringLiteral("MOD_ISN"), 2);
+    TFRASSCONLV &w = abre(44, 9);
+    ASSERT_EQ(gParametroAtual, 11);
+    ASSERT_NE(w.dbgrParam, nullptr);
+    w.memLista->setPlainText(QStringLiteral("ANA\nBETO"));
+    exec(QStringLiteral("ALTER TABLE TAB_PCL RENAME TO TAB_PCL_FORA"));
+    recorder->clear();
+    w.dbgrParam->setCurrentIndex(w.dbgrParam->model()->index(1, 0));
+    ASSERT_FALSE(recorder->messages.empty());
+    EXPECT_EQ(recorder->last().caption, QStringLiteral("Erro !!"));
+    EXPECT_EQ(recorder->last().icon, ui::Icon::Error);
+    EXPECT_EQ(gParametroAtual, 11);
+    EXPECT_EQ(w.dbgrParam->currentIndex().row(), 0);
+    EXPECT_EQ(w.memLista->toPlainText(), QStringLiteral("ANA\nBETO"));
+    exec(QStringLiteral("ALTER TABLE TAB_PCL_FORA RENAME TO TAB_PCL"));
+
+    recorder->clear();
+    w.dbgrParam->setCurrentIndex(w.dbgrParam->model()->index(1, 0));
+    EXPECT_TRUE(recorder->messages.empty());
+    EXPECT_EQ(gParametroAtual, 12);
+    EXPECT_EQ(gTipoParametroAtual, 2);
+    EXPECT_TRUE(w.memGenerico->isEnabled());
+    EXPECT_EQ(textoConsulta(QStringLiteral("SELECT PCL_NUM_SEQ, PCL_DES_TEX FROM TAB_PCL WHERE CON_ISN = 44 ORDER BY PCL_NUM_SEQ")),
+              QStringLiteral("0 ANA | 1 BETO"));
 }
 
 TEST_F(WizardTermsDbTest, TheFinancialSwitchesClearWhatTheyTurnOff)

@@ -339,6 +339,39 @@ TEST_F(PropertySearchWindowDbTest, ThePickerSendsThePropertiesChosen)
     EXPECT_EQ(imoveis.front()->Logradouro, QStringLiteral("RUA B"));
 }
 
+TEST_F(PropertySearchWindowDbTest, TheContractPickerLocksItsStatusBoxesAndLeavesOutPropertiesInOpenContracts)
+{
+    fgRegistraFerramentasImoveis();
+    QWidget dono;
+    PedidoEscolhaImoveis pedido;
+    pedido.dono = &dono;
+    pedido.somenteDisponiveis = true;
+    pedido.titulo = QStringLiteral(" - Restrito");
+    pedido.semContratoAberto = true;
+    pedido.situacaoTravada = true;
+    // A unit without a property must not empty the list.
+    exec(QStringLiteral("INSERT INTO TAB_UNC (UNC_ISN, CON_ISN, IMO_ISN) VALUES (901, 90, NULL)"));
+    int listados = -1;
+    quandoAberta(imoveis, [&] {
+        ASSERT_NE(FR_LOCIMO, nullptr);
+        EXPECT_EQ(FR_LOCIMO->windowTitle(), QStringLiteral("Imóveis  - Restrito"));
+        for (QCheckBox *c : {FR_LOCIMO->ckbAlugado, FR_LOCIMO->ckbVistoriaInicial, FR_LOCIMO->ckbAvulso, FR_LOCIMO->ckbDevolvido,
+                             FR_LOCIMO->ckbSuspenso, FR_LOCIMO->ckbParticipacao}) {
+            EXPECT_FALSE(c->isChecked()) << c->objectName().toStdString();
+            EXPECT_FALSE(c->isEnabled()) << c->objectName().toStdString();
+        }
+        EXPECT_TRUE(FR_LOCIMO->ckbDisponivelAluguel->isChecked());
+        EXPECT_TRUE(FR_LOCIMO->ckbDisponivelAluguel->isEnabled());
+        EXPECT_TRUE(FR_LOCIMO->Filtros().restricao.contains(QStringLiteral("UNC_DAT_FIM IS NULL")));
+        FR_LOCIMO->BT_ATU->click();
+        listados = FR_LOCIMO->trvImoveis->topLevelItemCount();
+        FR_LOCIMO->BT_CAN->click();
+    });
+    EXPECT_TRUE(fgEscolheImoveis(pedido).empty());
+    EXPECT_TRUE(recorder->messages.empty());
+    EXPECT_GE(listados, 0);
+}
+
 TEST_F(PropertySearchWindowDbTest, TheVisitorSearchOpensItWithItsRestrictionAndPresetFilters)
 {
     fgRegistraFerramentasImoveis();
