@@ -129,9 +129,7 @@ TfrmLancamentosRegistrados::TfrmLancamentosRegistrados(QWidget *parent) : QDialo
     setObjectName(QStringLiteral("frmLancamentosRegistrados"));
     setWindowTitle(QStringLiteral("Lancamentos Registrados"));
     lbExplicacao = new QLabel(
-        QStringLiteral("Foram encontrados os seguintes lançamentos registrados que podem ser relançados em caso de novo "
-                       "aluguel do imóvel. Se isso não for desejável, os lançamentos devem ser excluídos a partir da "
-                       "consulta de lançamentos realizados."),
+        QStringLiteral("Foram encontrados os seguintes lançamentos registrados que podem ser relançados em caso de novo aluguel do imóvel. Se isso não for desejável, os lançamentos devem ser excluídos a partir da consulta de lançamentos realizados."),
         this);
     lbExplicacao->setObjectName(QStringLiteral("lbExplicacao"));
     lbExplicacao->setWordWrap(true);
@@ -472,8 +470,7 @@ void TfrmCancelamentoContratoLV::VerificaAluguelQuitado()
         const bool achou = !q->eof();
         q->close();
         if (achou)
-            ui::showMessage(QStringLiteral("já existe aluguel quitado com data superior à data rescisão. \r"
-                                           "Não deverá ser cobrado dias de aluguel !!"),
+            ui::showMessage(QStringLiteral("já existe aluguel quitado com data superior à data rescisão. \rNão deverá ser cobrado dias de aluguel !!"),
                             kAtencaoCancelamento, ui::Icon::Information);
     } catch (const std::exception &e) {
         const QString erro = QString::fromUtf8(e.what());
@@ -532,9 +529,7 @@ void TfrmCancelamentoContratoLV::bbtConfirmaCancelamentoClick()
     if (hoje > data) {
         if (!fgVerificaPermissao(QStringLiteral("XPERMISSAOPARARESCINDIRCTRDTPASSADA"), true))
             return;
-        if (ui::ask(QStringLiteral("Se existirem boletos gerados, não quitados, no sistema com vencimento maior que \r"
-                                   "a data da rescisão, os mesmos ficarão inconsistentes e não poderão mais ser \r"
-                                   "utilizados !! Deseja continuar? "),
+        if (ui::ask(QStringLiteral("Se existirem boletos gerados, não quitados, no sistema com vencimento maior que \ra data da rescisão, os mesmos ficarão inconsistentes e não poderão mais ser \rutilizados !! Deseja continuar? "),
                     kAtencaoCancelamento, ui::Icon::Question, ui::Buttons::YesNo, ui::Answer::Yes)
             != ui::Answer::Yes)
             return;
