@@ -74,6 +74,7 @@ TfrmAlteracaoQtd::TfrmAlteracaoQtd(QWidget *parent) : DialogoRegistro(parent)
     layout->addLayout(botoes);
     setTabOrder(medNovaQtd, bbtOk);
     setTabOrder(bbtOk, bbtCancelar);
+    setMinimumWidth(320);
     adjustSize();
     if (const QScreen *tela = QGuiApplication::primaryScreen())
         move(tela->availableGeometry().center() - rect().center());

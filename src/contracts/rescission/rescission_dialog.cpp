@@ -206,6 +206,8 @@ TfrmCancelamentoContratoLV::TfrmCancelamentoContratoLV(QWidget *parent) : QDialo
     hdrcImoveisNegociacao->setSectionsClickable(true);
     hdrcImoveisNegociacao->setStretchLastSection(true);
     hdrcImoveisNegociacao->resizeSection(0, 470);
+    hdrcImoveisNegociacao->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    hdrcImoveisNegociacao->setFixedHeight(hdrcImoveisNegociacao->fontMetrics().height() + 10);
     lsbImoveisNegociacao = new QListWidget(this);
     lsbImoveisNegociacao->setObjectName(QStringLiteral("lsbImoveisNegociacao"));
     lsbImoveisNegociacao->setItemDelegate(new DesenhoImovelCancelamento(this));
@@ -315,7 +317,7 @@ TfrmCancelamentoContratoLV::TfrmCancelamentoContratoLV(QWidget *parent) : QDialo
     layout->addWidget(ckbCalcularMulta);
     layout->addWidget(grbQtdVezes);
     layout->addLayout(botoes);
-    resize(720, 640);
+    resize(740, 700);
 
     setTabOrder(dtDataCancel, lsbImoveisNegociacao);
     setTabOrder(lsbImoveisNegociacao, lsvContas);
