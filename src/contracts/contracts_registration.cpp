@@ -1,6 +1,7 @@
 #include "contracts/contracts_registration.h"
 
 #include "contracts/crm/crm_processes.h"
+#include "contracts/rescission/rescission_dialog.h"
 #include "contracts/search/contract_search.h"
 #include "contracts/summary/approval_summary.h"
 #include "contracts/wizard/contract_wizard.h"
@@ -30,6 +31,7 @@ void fgRegistraModuloContratos()
         janela.exec();
     });
     fgRegistraDialogosAssistente();   // the wizard's message, activity and reservation windows
+    fgRegistraCancelamentoContrato();   // the rescission and closing of a contract node
     fgRegistraProcessosCrm();   // the core's CRM callers (the key return) get the full process
     // The rent and sale contract search as the property search's contract picker.
     fgRegistraEscolhaContrato(PickerContrato::Locacao,
