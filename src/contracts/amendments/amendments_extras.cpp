@@ -69,6 +69,8 @@ TfrmalteracaoDescontoPontualidade::TfrmalteracaoDescontoPontualidade(QWidget *pa
     lsvImoveis->header()->setSectionsClickable(true);
     lsvImoveis->setColumnWidth(0, 300);
     lsvImoveis->setColumnWidth(1, 40);
+    lsvImoveis->setColumnWidth(2, 110);
+    lsvImoveis->setColumnWidth(3, 130);
     (new QVBoxLayout(grupo))->addWidget(lsvImoveis);
     stxValorTotalImo = rotuloAlteracao(QString(), this, "stxValorTotalImo");
     auto *total = new QHBoxLayout;
