@@ -1,0 +1,40 @@
+#pragma once
+// What the contract amendment dialogs share: the captions of their boxes, the building of
+// their controls, and the reading of the date and money edits they all have.
+
+#include "platform/money/currency.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class MaskEdit;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QWidget;
+class RadioGroup;
+
+namespace alteracao {
+
+inline const QString kErro = QStringLiteral("Erro !!");
+inline const QString kAtencao = QStringLiteral("Atenção !!");
+inline const QString kDataVazia = QStringLiteral("  /  /    ");
+
+QLabel *rotuloAlteracao(const QString &texto, QWidget *pai, const char *nome = nullptr);
+QPushButton *botaoAlteracao(const char *nome, const QString &texto, QWidget *pai);
+RadioGroup *grupoAlteracao(const char *nome, const QString &titulo, const QStringList &itens, QWidget *pai,
+                           int colunas = 1);
+// A "99/99/9999" edit that drops every key but the digits.
+MaskEdit *dataAlteracao(const char *nome, QWidget *pai);
+// The edit's date; nullopt for the empty mask; an invalid QDate for any other text.
+std::optional<QDate> dataDoEdit(const MaskEdit *edit);
+// Money typed with digits and a comma ("1.234,5" reads its digits and comma only).
+std::optional<Currency> moedaDigitada(const QString &texto);
+// The key of the chosen combo item; 0 for none and for the blank first item.
+int chaveEscolhida(const QComboBox *combo);
+// Selects the item of that key, or none.
+void selecionaChave(QComboBox *combo, int chave);
+
+} // namespace alteracao
