@@ -1,5 +1,7 @@
 #include "portals/portals_registration.h"
 
+#include "portals/imovelweb/imovelweb_feed.h"
+#include "portals/povo/povo_feed.h"
 #include "portals/zap/zap_window.h"
 #include "properties/tools/property_tools.h"
 
@@ -8,6 +10,18 @@ void fgRegistraModuloPortais()
     // The tree is read only; the count of the hand-over is not needed by the feeds.
     fgRegistraFerramentaImoveis(QStringLiteral("TfrmAtualizacaoZap"), [](const PedidoAbreFerramentaImoveis &p) {
         TfrmAtualizacaoZap janela(p.dono);
+        janela.ArvoreImoveis = p.arvore;
+        janela.exec();
+        return false;
+    });
+    fgRegistraFerramentaImoveis(QStringLiteral("TfrmAtualizacaoImovelweb"), [](const PedidoAbreFerramentaImoveis &p) {
+        TfrmAtualizacaoImovelweb janela(p.dono);
+        janela.ArvoreImoveis = p.arvore;
+        janela.exec();
+        return false;
+    });
+    fgRegistraFerramentaImoveis(QStringLiteral("TfrmAtualizacaoPOVO"), [](const PedidoAbreFerramentaImoveis &p) {
+        TfrmAtualizacaoPOVO janela(p.dono);
         janela.ArvoreImoveis = p.arvore;
         janela.exec();
         return false;

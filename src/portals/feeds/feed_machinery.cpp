@@ -11,6 +11,7 @@
 
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <stdexcept>
 
 bool fgImovelEntraFeed(const clImovel &imovel)
 {
@@ -93,4 +94,14 @@ QList<FotoFeed> fgFotosImovelFeed(int imoIsn)
     }
     q->close();
     return fotos;
+}
+
+QList<FotoFeed> fgFotosImovelFeedAvisando(int imoIsn)
+{
+    try {
+        return fgFotosImovelFeed(imoIsn);
+    } catch (const std::exception &) {
+        fgMostraMensagem(QStringLiteral("Erro atualizando foto do imóvel .. "), QStringLiteral("Erro !!"), 4);
+        throw;
+    }
 }

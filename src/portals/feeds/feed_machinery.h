@@ -43,3 +43,6 @@ struct FotoFeed
 // number. The first gets its highlight mark when above 0, else 1; every later one its own
 // mark. A database error reaches the caller.
 QList<FotoFeed> fgFotosImovelFeed(int imoIsn);
+// The same rows; when they cannot be read, the box "Erro atualizando foto do imóvel .. "
+// and the error reaches the caller (the property fails).
+QList<FotoFeed> fgFotosImovelFeedAvisando(int imoIsn);
