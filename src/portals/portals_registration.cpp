@@ -2,6 +2,7 @@
 
 #include "portals/imovelweb/imovelweb_feed.h"
 #include "portals/povo/povo_feed.h"
+#include "portals/vivareal/vivareal_feed.h"
 #include "portals/zap/zap_window.h"
 #include "properties/tools/property_tools.h"
 
@@ -22,6 +23,12 @@ void fgRegistraModuloPortais()
     });
     fgRegistraFerramentaImoveis(QStringLiteral("TfrmAtualizacaoPOVO"), [](const PedidoAbreFerramentaImoveis &p) {
         TfrmAtualizacaoPOVO janela(p.dono);
+        janela.ArvoreImoveis = p.arvore;
+        janela.exec();
+        return false;
+    });
+    fgRegistraFerramentaImoveis(QStringLiteral("TfrmAtualizacaoVivareal"), [](const PedidoAbreFerramentaImoveis &p) {
+        TfrmAtualizacaoVivareal janela(p.dono);
         janela.ArvoreImoveis = p.arvore;
         janela.exec();
         return false;

@@ -46,6 +46,13 @@ bool GeradorFeed::Gera(const QTreeWidget *arvore, const FeedDestino &d, bool lim
         fgLogFalhaFeed(d.portal, erro);
         return false;
     }
+    if (Prepara) {
+        const QString falha = Prepara(doc.Raiz());
+        if (!falha.isEmpty()) {
+            fgLogFalhaFeed(d.portal, falha);
+            return false;
+        }
+    }
     FeedElement *receptor = d.elemento.isEmpty() ? doc.Raiz() : doc.Raiz()->Filho(d.elemento);
     if (!receptor) {
         fgLogFalhaFeed(d.portal, QStringLiteral("elemento \"") + d.elemento + QStringLiteral("\" não encontrado"));

@@ -37,6 +37,9 @@ public:
 
     std::function<void(int posicao, int maximo)> Progresso;
     std::function<void(int inclusoes)> Contador;   // after each written property
+    // Fills what the document carries besides the properties, before them; an error text
+    // fails the run with the generation-failure log line.
+    std::function<QString(FeedElement *raiz)> Prepara;
 
     // True when every selected property was written. A property the filler throws on
     // gives its log line and box and fails the run; the previous output stays as it was.
