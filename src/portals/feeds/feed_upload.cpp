@@ -44,8 +44,10 @@ bool fgEnviaFeedFtp(const EnvioFeed &e, const std::function<void(const QString &
     };
     const QString nomeLocal = QFileInfo(e.arquivoLocal).fileName();
     if (e.arquivoLocal.isEmpty() || !QFileInfo(e.arquivoLocal).isFile()) {
-        fgMostraMensagem(QStringLiteral("Arquivo \"") + (nomeLocal.isEmpty() ? e.nomeRemoto : nomeLocal)
-                             + QStringLiteral("\" não existe no caminho especificado .."),
+        fgMostraMensagem(!e.textoArquivoAusente.isEmpty()
+                             ? e.textoArquivoAusente
+                             : QStringLiteral("Arquivo \"") + (nomeLocal.isEmpty() ? e.nomeRemoto : nomeLocal)
+                                   + QStringLiteral("\" não existe no caminho especificado .."),
                          QStringLiteral("Arquivo não encontrado !!"), 3);
         return false;
     }
@@ -61,7 +63,8 @@ bool fgEnviaFeedFtp(const EnvioFeed &e, const std::function<void(const QString &
     mostra(QString());
     switch (r.stage) {
     case FtpStage::None:
-        fgMostraMensagem(e.textoSucesso, e.legendaSucesso, 1);
+        if (e.caixaSucesso)
+            fgMostraMensagem(e.textoSucesso, e.legendaSucesso, 1);
         return true;
     case FtpStage::Connect:
         if (e.logaConexao)

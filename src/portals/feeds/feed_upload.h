@@ -22,6 +22,8 @@ struct EnvioFeed
     QString textoErroTransferencia = QStringLiteral("Erro na conexão !!");
     QString textoSucesso = QStringLiteral("FTP executado com sucesso !!");
     QString legendaSucesso = QStringLiteral("Processamento finalizado !!");
+    QString textoArquivoAusente;  // empty: "Arquivo "<name>" não existe no caminho especificado .."
+    bool caixaSucesso = true;     // the success box; without it the caller reports the success
     bool logaConexao = false;     // a connection failure also goes to the log
     bool mensagemTrocaPasta = false;   // a refused change of folder has its own message and log line
 };
