@@ -1,6 +1,7 @@
 #include "portals/portals_registration.h"
 
 #include "portals/imovelweb/imovelweb_feed.h"
+#include "portals/lugarcerto/lugarcerto_feed.h"
 #include "portals/oneline/oneline_feed.h"
 #include "portals/povo/povo_feed.h"
 #include "portals/vivareal/vivareal_feed.h"
@@ -36,6 +37,12 @@ void fgRegistraModuloPortais()
     });
     fgRegistraFerramentaImoveis(QStringLiteral("TfrmAtualizacao1line"), [](const PedidoAbreFerramentaImoveis &p) {
         TfrmAtualizacao1line janela(p.dono);
+        janela.ArvoreImoveis = p.arvore;
+        janela.exec();
+        return false;
+    });
+    fgRegistraFerramentaImoveis(QStringLiteral("TfrmDadosGeracaoArqXMLDN"), [](const PedidoAbreFerramentaImoveis &p) {
+        TfrmDadosGeracaoArqXMLDN janela(p.dono);
         janela.ArvoreImoveis = p.arvore;
         janela.exec();
         return false;
