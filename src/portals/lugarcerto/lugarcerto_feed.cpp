@@ -262,6 +262,9 @@ TfrmDadosGeracaoArqXMLDN::TfrmDadosGeracaoArqXMLDN(QWidget *parent)
     medDatFimPub->setObjectName(QStringLiteral("medDatFimPub"));
     medDatFimPub->setInputMask(QStringLiteral("99/99/9999"));
     medDatFimPub->setEnabled(false);
+    for (QLineEdit *campo : {medDatIniPub, medDatFimPub})
+        campo->setMaximumWidth(campo->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16);
+    medQtdDias->setMaximumWidth(medQtdDias->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 16);
     auto *dias = new QHBoxLayout;
     dias->addWidget(medQtdDias);
     dias->addWidget(new QLabel(QStringLiteral("Dias"), grupo));

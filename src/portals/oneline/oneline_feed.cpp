@@ -23,7 +23,7 @@
 
 #include <QCheckBox>
 #include <QFileInfo>
-#include <QLayout>
+#include <QBoxLayout>
 #include <QPlainTextEdit>
 #include <QTreeWidget>
 #include <stdexcept>
@@ -220,8 +220,10 @@ TfrmAtualizacao1line::TfrmAtualizacao1line(QWidget *parent)
     memMsg->setObjectName(QStringLiteral("memMsg"));
     memMsg->setReadOnly(true);
     memMsg->setMinimumHeight(140);
-    layout()->addWidget(ckbEnviarFotos);
-    layout()->addWidget(memMsg);
+    // Above the buttons' row, which stays last.
+    auto *raiz = qobject_cast<QBoxLayout *>(layout());
+    raiz->insertWidget(raiz->count() - 1, ckbEnviarFotos);
+    raiz->insertWidget(raiz->count() - 1, memMsg, 1);
     resize(520, 380);
 }
 
