@@ -1,6 +1,11 @@
 #include "portals/portals_registration.h"
 
 #include "portals/web/web_database_refresh.h"
+#include "portals/imovelweb/imovelweb_feed.h"
+#include "portals/lugarcerto/lugarcerto_feed.h"
+#include "portals/oneline/oneline_feed.h"
+#include "portals/povo/povo_feed.h"
+#include "portals/vivareal/vivareal_feed.h"
 #include "portals/zap/zap_window.h"
 #include "properties/tools/property_tools.h"
 
@@ -17,6 +22,36 @@ void fgRegistraModuloPortais()
         TfrmAtuBDWebImoveis janela(p.dono);
         janela.ArvoreImoveis = p.arvore;
         janela.QuantidadeImoveis = p.quantidade;
+        janela.exec();
+        return false;
+    });
+    fgRegistraFerramentaImoveis(QStringLiteral("TfrmAtualizacaoImovelweb"), [](const PedidoAbreFerramentaImoveis &p) {
+        TfrmAtualizacaoImovelweb janela(p.dono);
+        janela.ArvoreImoveis = p.arvore;
+        janela.exec();
+        return false;
+    });
+    fgRegistraFerramentaImoveis(QStringLiteral("TfrmAtualizacaoPOVO"), [](const PedidoAbreFerramentaImoveis &p) {
+        TfrmAtualizacaoPOVO janela(p.dono);
+        janela.ArvoreImoveis = p.arvore;
+        janela.exec();
+        return false;
+    });
+    fgRegistraFerramentaImoveis(QStringLiteral("TfrmAtualizacaoVivareal"), [](const PedidoAbreFerramentaImoveis &p) {
+        TfrmAtualizacaoVivareal janela(p.dono);
+        janela.ArvoreImoveis = p.arvore;
+        janela.exec();
+        return false;
+    });
+    fgRegistraFerramentaImoveis(QStringLiteral("TfrmAtualizacao1line"), [](const PedidoAbreFerramentaImoveis &p) {
+        TfrmAtualizacao1line janela(p.dono);
+        janela.ArvoreImoveis = p.arvore;
+        janela.exec();
+        return false;
+    });
+    fgRegistraFerramentaImoveis(QStringLiteral("TfrmDadosGeracaoArqXMLDN"), [](const PedidoAbreFerramentaImoveis &p) {
+        TfrmDadosGeracaoArqXMLDN janela(p.dono);
+        janela.ArvoreImoveis = p.arvore;
         janela.exec();
         return false;
     });

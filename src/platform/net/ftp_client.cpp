@@ -195,38 +195,43 @@ QString FtpResult::message() const
 
 FtpClient::FtpClient(FtpSettings settings) : m_settings(std::move(settings)) {}
 
-FtpResult FtpClient::upload(const FtpUpload &job) const
+namespace {
+
+// The checks of the settings before any connection; an empty result when they pass.
+FtpResult verificaConfiguracaoFtp(const FtpSettings &config)
 {
-    iniciaCurl();
-    const QString host = m_settings.host.trimmed();
+    const QString host = config.host.trimmed();
     if (host.isEmpty())
         return falha(FtpStage::Connect, CURLE_URL_MALFORMAT, QStringLiteral("servidor FTP não configurado"));
     if (!hostCurlValido(host))
         return falha(FtpStage::Connect, CURLE_URL_MALFORMAT,
                      QStringLiteral("endereço do servidor FTP inválido: ") + semControles(host));
     // A line break in either would reach the server as a command of its own.
-    if (temControle(m_settings.user) || temControle(m_settings.password))
+    if (temControle(config.user) || temControle(config.password))
         return falha(FtpStage::Connect, CURLE_LOGIN_DENIED,
                      QStringLiteral("o usuário ou a senha do FTP tem um caractere de controle"));
+    FtpResult ok;
+    ok.ok = true;
+    return ok;
+}
 
-    Sessao s;
-    if (!s.curl)
-        return falha(FtpStage::Connect, CURLE_FAILED_INIT, QString::fromUtf8(curl_easy_strerror(CURLE_FAILED_INIT)));
-
-    const QByteArray base = urlServidorCurl("ftp", host, m_settings.port);
-    const QByteArray user = m_settings.user.toUtf8();
-    const QByteArray password = m_settings.password.toUtf8();
-
+// The handle's options for a session with these settings (curl keeps its own copies of
+// the texts). Answers the server's base address.
+QByteArray configuraSessaoFtp(Sessao &s, const FtpSettings &config)
+{
+    const QByteArray base = urlServidorCurl("ftp", config.host.trimmed(), config.port);
+    const QByteArray user = config.user.toUtf8();
+    const QByteArray password = config.password.toUtf8();
     CURL *c = s.curl;
-    s.controle.limiteParadaSegundos = m_settings.stallTimeoutSeconds;
+    s.controle.limiteParadaSegundos = config.stallTimeoutSeconds;
     configuraHandleCurl(c, s.erro, "ftp", long(CURLPROTO_FTP));
     curl_easy_setopt(c, CURLOPT_USERNAME, user.constData());
     curl_easy_setopt(c, CURLOPT_PASSWORD, password.constData());
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, long(m_settings.connectTimeoutSeconds));
-    curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(m_settings.replyTimeoutSeconds));
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, long(config.connectTimeoutSeconds));
+    curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(config.replyTimeoutSeconds));
     // A data connection that moves less than a byte a second for the stall limit ends.
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, long(m_settings.stallTimeoutSeconds));
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, long(config.stallTimeoutSeconds));
     curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, vigia);
     curl_easy_setopt(c, CURLOPT_XFERINFODATA, &s.controle);
@@ -238,17 +243,35 @@ FtpResult FtpClient::upload(const FtpUpload &job) const
     curl_easy_setopt(c, CURLOPT_VERBOSE, 1L);                 // only to feed observa(); nothing is printed
     curl_easy_setopt(c, CURLOPT_DEBUGFUNCTION, observa);
     curl_easy_setopt(c, CURLOPT_DEBUGDATA, &s.controle);
-    const QByteArray proxy = m_settings.proxyHost.trimmed().toUtf8();
+    const QByteArray proxy = config.proxyHost.trimmed().toUtf8();
     curl_easy_setopt(c, CURLOPT_PROXY, proxy.constData());    // "": no proxy, not even the environment's
     if (!proxy.isEmpty()) {
-        curl_easy_setopt(c, CURLOPT_PROXYPORT, long(m_settings.proxyPort));
-        if (m_settings.proxyType == FtpProxyType::Socks5) {
+        curl_easy_setopt(c, CURLOPT_PROXYPORT, long(config.proxyPort));
+        if (config.proxyType == FtpProxyType::Socks5) {
             curl_easy_setopt(c, CURLOPT_PROXYTYPE, long(CURLPROXY_SOCKS5_HOSTNAME));
         } else {
             curl_easy_setopt(c, CURLOPT_PROXYTYPE, long(CURLPROXY_HTTP));
             curl_easy_setopt(c, CURLOPT_HTTPPROXYTUNNEL, 1L);
         }
     }
+
+    return base;
+}
+
+} // namespace
+
+FtpResult FtpClient::upload(const FtpUpload &job) const
+{
+    iniciaCurl();
+    const FtpResult valida = verificaConfiguracaoFtp(m_settings);
+    if (!valida.ok)
+        return valida;
+
+    Sessao s;
+    if (!s.curl)
+        return falha(FtpStage::Connect, CURLE_FAILED_INIT, QString::fromUtf8(curl_easy_strerror(CURLE_FAILED_INIT)));
+    const QByteArray base = configuraSessaoFtp(s, m_settings);
+    CURL *c = s.curl;
 
     // 1. Connect and log in; the connection stays open in the handle for the transfer.
     curl_easy_setopt(c, CURLOPT_URL, base.constData());
@@ -342,6 +365,93 @@ FtpResult FtpClient::upload(const FtpUpload &job) const
     ok.ok = true;
     ok.serverReply = QString::fromUtf8(s.controle.ultimaResposta);
     return ok;
+}
+
+namespace {
+
+size_t acumulaListagem(char *dados, size_t tamanho, size_t quantos, void *destino)
+{
+    static_cast<QByteArray *>(destino)->append(dados, qsizetype(tamanho * quantos));
+    return tamanho * quantos;
+}
+
+// "type=file;size=1234;modify=...; name" per line; other kinds are left out.
+QList<FtpEntry> leListagemMlsd(const QByteArray &texto)
+{
+    QList<FtpEntry> arquivos;
+    for (QByteArray linha : texto.split('\n')) {
+        if (linha.endsWith('\r'))
+            linha.chop(1);
+        const qsizetype espaco = linha.indexOf(' ');
+        if (espaco <= 0)
+            continue;
+        bool arquivo = false;
+        FtpEntry e;
+        for (const QByteArray &fato : linha.left(espaco).split(';')) {
+            const qsizetype igual = fato.indexOf('=');
+            if (igual <= 0)
+                continue;
+            const QByteArray chave = fato.left(igual).toLower();
+            const QByteArray valor = fato.mid(igual + 1);
+            if (chave == "type")
+                arquivo = valor.toLower() == "file";
+            else if (chave == "size")
+                e.size = valor.toLongLong();
+        }
+        e.name = QString::fromUtf8(linha.mid(espaco + 1));
+        if (arquivo && !e.name.isEmpty())
+            arquivos.append(e);
+    }
+    return arquivos;
+}
+
+} // namespace
+
+FtpListing FtpClient::list(const QString &remoteDir) const
+{
+    iniciaCurl();
+    FtpListing listagem;
+    listagem.result = verificaConfiguracaoFtp(m_settings);
+    if (!listagem.result.ok)
+        return listagem;
+    if (temControle(remoteDir)) {
+        listagem.result = falha(FtpStage::ChangeDir, CURLE_URL_MALFORMAT,
+                                QStringLiteral("diretório remoto inválido: ") + semControles(remoteDir));
+        return listagem;
+    }
+    Sessao s;
+    if (!s.curl) {
+        listagem.result = falha(FtpStage::Connect, CURLE_FAILED_INIT, QString::fromUtf8(curl_easy_strerror(CURLE_FAILED_INIT)));
+        return listagem;
+    }
+    const QByteArray base = configuraSessaoFtp(s, m_settings);
+    CURL *c = s.curl;
+    curl_easy_setopt(c, CURLOPT_URL, base.constData());
+    curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
+    CURLcode rc = s.executa();
+    if (rc != CURLE_OK) {
+        listagem.result = falhaCurl(s, FtpStage::Connect, rc, m_settings);
+        return listagem;
+    }
+    QByteArray pasta = base;
+    if (!remoteDir.isEmpty())
+        pasta += QUrl::toPercentEncoding(remoteDir) + '/';
+    QByteArray texto;
+    curl_easy_setopt(c, CURLOPT_URL, pasta.constData());
+    curl_easy_setopt(c, CURLOPT_NOBODY, 0L);
+    curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, "MLSD");
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, acumulaListagem);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &texto);
+    rc = s.executa();
+    if (rc != CURLE_OK) {
+        const FtpStage etapa = s.controle.ultimoComando == "CWD" ? FtpStage::ChangeDir : FtpStage::Transfer;
+        listagem.result = falhaCurl(s, etapa, rc, m_settings);
+        return listagem;
+    }
+    listagem.files = leListagemMlsd(texto);
+    listagem.result.ok = true;
+    listagem.result.stage = FtpStage::None;
+    return listagem;
 }
 
 FtpResult FtpClient::uploadServingEvents(const FtpUpload &job) const

@@ -11,6 +11,7 @@
 // checked against the local file, and only then does it replace the old file by a rename:
 // the server holds the old complete file or the new complete file, never a part of one.
 
+#include <QList>
 #include <QString>
 
 // The proxy an FTP connection goes through: an HTTP proxy's CONNECT tunnel or SOCKS5.
@@ -75,6 +76,19 @@ struct FtpResult
     QString message() const;
 };
 
+// One file of a remote folder's listing.
+struct FtpEntry
+{
+    QString name;
+    qint64 size = 0;
+};
+
+struct FtpListing
+{
+    FtpResult result;                  // ok, or where the listing stopped
+    QList<FtpEntry> files;             // plain files only, in the server's order
+};
+
 class FtpClient
 {
 public:
@@ -94,6 +108,11 @@ public:
     // while the server is reached; returns when the upload ends, within the time-outs
     // above. Without an application, or off its thread, it is upload() itself.
     FtpResult uploadServingEvents(const FtpUpload &job) const;
+
+    // The files of the remote directory (empty: the account's start directory) with their
+    // sizes, from the server's machine listing (MLSD). A failure gives the stage Connect,
+    // ChangeDir or Transfer and no file.
+    FtpListing list(const QString &remoteDir) const;
 
 private:
     FtpSettings m_settings;

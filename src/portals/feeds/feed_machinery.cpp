@@ -11,6 +11,7 @@
 
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <stdexcept>
 
 bool fgImovelEntraFeed(const clImovel &imovel)
 {
@@ -77,7 +78,7 @@ QList<FotoFeed> fgFotosImovelFeed(int imoIsn)
     QList<FotoFeed> fotos;
     PoolQuery q;
     q->clearSql();
-    q->addSql(QStringLiteral("Select IMI_NOM, IMI_TIP_DEST From TAB_IMI"));
+    q->addSql(QStringLiteral("Select IMI_ISN, IMI_NOM, IMI_DES, IMI_TIP_DEST From TAB_IMI"));
     q->addSql(QStringLiteral("Where IMO_ISN = :pImoIsn and IMI_TIP_EXIB = :pExibe"));
     q->addSql(QStringLiteral("Order by IMI_TIP_DEST desc, IMI_NUM"));
     q->param(QStringLiteral("pImoIsn")) = imoIsn;
@@ -86,6 +87,8 @@ QList<FotoFeed> fgFotosImovelFeed(int imoIsn)
     while (!q->eof()) {
         FotoFeed foto;
         foto.nome = q->field(QStringLiteral("IMI_NOM")).asString();
+        foto.isn = q->field(QStringLiteral("IMI_ISN")).asInteger();
+        foto.legenda = q->field(QStringLiteral("IMI_DES")).asString();
         const int destaque = q->field(QStringLiteral("IMI_TIP_DEST")).asInteger();
         foto.principal = fotos.isEmpty() && destaque <= 0 ? 1 : destaque;
         fotos.append(foto);
@@ -93,4 +96,14 @@ QList<FotoFeed> fgFotosImovelFeed(int imoIsn)
     }
     q->close();
     return fotos;
+}
+
+QList<FotoFeed> fgFotosImovelFeedAvisando(int imoIsn)
+{
+    try {
+        return fgFotosImovelFeed(imoIsn);
+    } catch (const std::exception &) {
+        fgMostraMensagem(QStringLiteral("Erro atualizando foto do imóvel .. "), QStringLiteral("Erro !!"), 4);
+        throw;
+    }
 }

@@ -38,8 +38,13 @@ struct FotoFeed
 {
     QString nome;       // IMI_NOM
     int principal = 0;  // the main-photo mark
+    int isn = 0;        // IMI_ISN
+    QString legenda;    // IMI_DES
 };
 // The property's photos shown on the web (IMI_TIP_EXIB 1), highlighted first, then by
 // number. The first gets its highlight mark when above 0, else 1; every later one its own
 // mark. A database error reaches the caller.
 QList<FotoFeed> fgFotosImovelFeed(int imoIsn);
+// The same rows; when they cannot be read, the box "Erro atualizando foto do imóvel .. "
+// and the error reaches the caller (the property fails).
+QList<FotoFeed> fgFotosImovelFeedAvisando(int imoIsn);

@@ -10,6 +10,7 @@
 #include "core/services/system_log.h"
 #include "platform/files/path_map.h"
 #include "portals/feeds/feed_document.h"
+#include "portals/feeds/feed_generation.h"
 #include "portals/feeds/feed_machinery.h"
 #include "properties/tree/result_tree.h"
 
@@ -184,13 +185,7 @@ void zapPreencheImovel(FeedElement *imoveis, const clImovel &imovel, const Param
     zapDefine(e, "Observacao", zapValor(memorial));
     zapDefine(e, "TipoOferta", imovel.DestaqueZap == 1 ? QStringLiteral("2") : QStringLiteral("1"));
 
-    QList<FotoFeed> fotos;
-    try {
-        fotos = fgFotosImovelFeed(imovel.Isn);
-    } catch (const std::exception &) {
-        fgMostraMensagem(QStringLiteral("Erro atualizando foto do imóvel .. "), QStringLiteral("Erro !!"), 4);
-        throw;
-    }
+    const QList<FotoFeed> fotos = fgFotosImovelFeedAvisando(imovel.Isn);
     for (const FotoFeed &foto : fotos) {
         FeedElement *grupo = e->Filho(QStringLiteral("Fotos"));
         if (!grupo)
@@ -203,69 +198,20 @@ void zapPreencheImovel(FeedElement *imoveis, const clImovel &imovel, const Param
     }
 }
 
-void zapLogFalha(const QString &mensagem)
-{
-    fgGravaLog(fgCarimbo() + QStringLiteral("Erro atualizando XML de Integração com o ZAP .. ") + mensagem);
-}
-
 } // namespace
 
 bool GeradorFeedZap::Gera(const QTreeWidget *arvore, const ParametrosZap &p, bool limpar)
 {
-    m_inclusoes = 0;
-    const int maximo = fgContaNosArvoreFeed(arvore);
-    int posicao = 0;
-    if (Progresso)
-        Progresso(0, maximo);
-    if (Contador)
-        Contador(0);
-
-    if (!p.erroModelo.isEmpty() || p.modelo.isEmpty() || !QFileInfo(p.modelo).isFile()) {
-        fgMostraMensagem(QStringLiteral("Arquivo modelo XML não existe no local parametrizado pelo sistema !!"),
-                         QStringLiteral("Atenção !!"), 4);
-        zapLogFalha(p.erroModelo.isEmpty() ? QStringLiteral("modelo não encontrado") : p.erroModelo);
-        return false;
-    }
-    const QString saida = fgArquivoSaidaZap(p.modelo);
-    const bool reusa = !limpar && QFileInfo(saida).isFile();
-    FeedDocument doc;
-    QString erro;
-    if (!doc.Carrega(reusa ? saida : p.modelo, &erro)) {
-        zapLogFalha(erro);
-        return false;
-    }
-    FeedElement *imoveis = doc.Raiz()->Filho(QStringLiteral("Imoveis"));
-    if (!imoveis) {
-        zapLogFalha(QStringLiteral("elemento \"Imoveis\" não encontrado"));
-        return false;
-    }
-    const int topo = arvore ? arvore->topLevelItemCount() : 0;
-    for (int i = 0; i < topo; ++i) {
-        const clImovel *imovel = fgImovelNo(arvore->topLevelItem(i));
-        if (imovel && fgImovelEntraFeed(*imovel)) {
-            try {
-                zapPreencheImovel(imoveis, *imovel, p);
-            } catch (const std::exception &e) {
-                const QString chave = QString::number(imovel->Isn);
-                const QString mensagem = QString::fromUtf8(e.what());
-                fgGravaLog(fgCarimbo() + QStringLiteral(" .. Erro inserindo dados do imóvel .. ") + chave + mensagem);
-                fgMostraMensagem(QStringLiteral("Erro inserindo dados do imóvel ") + chave, QStringLiteral("Erro !!"), 4);
-                zapLogFalha(mensagem);
-                return false;
-            }
-            ++m_inclusoes;
-            if (Contador)
-                Contador(m_inclusoes);
-        }
-        ++posicao;
-        if (Progresso)
-            Progresso(posicao, maximo);
-    }
-    if (!doc.Grava(saida, &erro)) {
-        fgMostraMensagem(QStringLiteral("Não foi possível criar arquivo XML que será enviado com os dados "),
-                         QStringLiteral("Atenção !!"), 4);
-        zapLogFalha(erro);
-        return false;
-    }
-    return true;
+    GeradorFeed gerador;
+    gerador.Progresso = Progresso;
+    gerador.Contador = Contador;
+    FeedDestino destino;
+    destino.modelo = p.modelo;
+    destino.erroModelo = p.erroModelo;
+    destino.saida = p.modelo.isEmpty() ? QString() : fgArquivoSaidaZap(p.modelo);
+    destino.portal = QStringLiteral("ZAP");
+    const bool ok = gerador.Gera(arvore, destino, limpar,
+                                 [&p](FeedElement *imoveis, const clImovel &imovel) { zapPreencheImovel(imoveis, imovel, p); });
+    m_inclusoes = gerador.Inclusoes();
+    return ok;
 }

@@ -1,0 +1,51 @@
+#include "platform/net/photo_sync.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+bool fgFotoPrecisaEnvio(const QList<FtpEntry> &listagem, const QString &remoteName, qint64 tamanhoLocal)
+{
+    for (const FtpEntry &e : listagem)
+        if (e.name.compare(remoteName, Qt::CaseInsensitive) == 0)
+            return e.size != tamanhoLocal;
+    return true;
+}
+
+int fgEnviaFotosFtp(const FtpSettings &conf, const QString &pastaRemota, const QList<FotoRemota> &fotos,
+                    const EventosEnvioFotos &eventos)
+{
+    if (fotos.isEmpty())
+        return 0;
+    const FtpClient cliente(conf);
+    const FtpListing listagem = cliente.list(pastaRemota);
+    const QList<FtpEntry> remotos = listagem.result.ok ? listagem.files : QList<FtpEntry>();
+    int enviadas = 0;
+    for (const FotoRemota &foto : fotos) {
+        QFile arquivo(foto.localPath);
+        if (!arquivo.open(QIODevice::ReadOnly)) {
+            if (eventos.Falha)
+                eventos.Falha(foto, arquivo.errorString());
+            continue;
+        }
+        const qint64 tamanho = arquivo.size();
+        arquivo.close();
+        if (!fgFotoPrecisaEnvio(remotos, foto.remoteName, tamanho))
+            continue;
+        if (eventos.Mensagem)
+            eventos.Mensagem(QStringLiteral("Enviando arquivo ") + foto.remoteName);
+        FtpUpload envio;
+        envio.localPath = foto.localPath;
+        envio.remoteDir = pastaRemota;
+        envio.remoteName = foto.remoteName;
+        const FtpResult r = cliente.uploadServingEvents(envio);
+        if (!r.ok) {
+            if (eventos.Falha)
+                eventos.Falha(foto, r.message());
+            continue;
+        }
+        ++enviadas;
+        if (eventos.Enviada)
+            eventos.Enviada(enviadas);
+    }
+    return enviadas;
+}
