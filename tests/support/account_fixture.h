@@ -19,6 +19,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <QVector>
+#include <vector>
 
 inline Currency reais(const char *texto)
 {
@@ -112,6 +113,28 @@ struct ParametrosConta
         gPr2DiaMaxRefAnt = diaMaxRefAnt;
     }
 };
+
+// A recorder that also notes, at every question, whether a transaction was open.
+class TransactionWatchingRecorder : public RecorderSink
+{
+public:
+    ui::Answer ask(const QString &text, const QString &caption, ui::Icon icon, ui::Buttons buttons,
+                   ui::Answer defaultAnswer) override
+    {
+        transactionOpenAtQuestion.push_back(DM_GER->DB.inTransaction());
+        return RecorderSink::ask(text, caption, icon, buttons, defaultAnswer);
+    }
+    std::vector<bool> transactionOpenAtQuestion;
+};
+
+// The first column of the first row of a counting query.
+inline int contaLinhas(const QString &sql)
+{
+    Query q;
+    q.sql(sql);
+    q.open();
+    return q.field(0).asInteger();
+}
 
 class AccountEngineDbTest : public DbTest
 {

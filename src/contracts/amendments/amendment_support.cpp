@@ -9,6 +9,13 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
+void DialogoAlteracaoContrato::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!m_carregado)
+        Carrega();
+}
+
 namespace alteracao {
 
 QLabel *rotuloAlteracao(const QString &texto, QWidget *pai, const char *nome)

@@ -5,6 +5,7 @@
 #include "platform/money/currency.h"
 
 #include <QDate>
+#include <QDialog>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -13,8 +14,25 @@ class MaskEdit;
 class QComboBox;
 class QLabel;
 class QPushButton;
+class QShowEvent;
 class QWidget;
 class RadioGroup;
+
+// An amendment dialog that reads its contract when it is first shown; Carrega marks it
+// read, so a caller that loads it first is not read over.
+class DialogoAlteracaoContrato : public QDialog
+{
+    Q_OBJECT
+
+public:
+    using QDialog::QDialog;
+
+    virtual void Carrega() = 0;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool m_carregado = false;
+};
 
 namespace alteracao {
 

@@ -206,7 +206,7 @@ bool TfrmalteracaoDescontoPontualidade::bbtConfirmarClick()
 
 // --- TfrmAlteracaoMensagens ----------------------------------------------------------------
 
-TfrmAlteracaoMensagens::TfrmAlteracaoMensagens(QWidget *parent) : QDialog(parent)
+TfrmAlteracaoMensagens::TfrmAlteracaoMensagens(QWidget *parent) : DialogoAlteracaoContrato(parent)
 {
     setObjectName(QStringLiteral("frmAlteracaoMensagens"));
     setWindowTitle(QStringLiteral("Alteração de Mensagens do Contrato"));
@@ -261,13 +261,6 @@ TfrmAlteracaoMensagens::TfrmAlteracaoMensagens(QWidget *parent) : QDialog(parent
     connect(spbExcluirMensagem, &QToolButton::clicked, this, [this] { spbExcluirMensagemClick(); });
     connect(bbtOK, &QPushButton::clicked, this, [this] { bbtOKClick(); });
     connect(bbtCancelar, &QPushButton::clicked, this, &QDialog::reject);
-}
-
-void TfrmAlteracaoMensagens::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!m_carregado)
-        Carrega();
 }
 
 void TfrmAlteracaoMensagens::keyPressEvent(QKeyEvent *event)
@@ -396,7 +389,7 @@ bool TfrmAlteracaoMensagens::bbtOKClick()
 
 // --- TfrmAlteracaoSeguroContraIncendio -----------------------------------------------------
 
-TfrmAlteracaoSeguroContraIncendio::TfrmAlteracaoSeguroContraIncendio(QWidget *parent) : QDialog(parent)
+TfrmAlteracaoSeguroContraIncendio::TfrmAlteracaoSeguroContraIncendio(QWidget *parent) : DialogoAlteracaoContrato(parent)
 {
     setObjectName(QStringLiteral("frmAlteracaoSeguroContraIncendio"));
     setWindowTitle(QStringLiteral("Alteração dos dados de Seguro Contra Incêndio"));
@@ -438,13 +431,6 @@ TfrmAlteracaoSeguroContraIncendio::TfrmAlteracaoSeguroContraIncendio(QWidget *pa
     connect(dbedDatVenSeg, &QLineEdit::editingFinished, this, [this] { dbedDatVenSegExit(); });
     connect(bbtOK, &QPushButton::clicked, this, [this] { bbtOKClick(); });
     connect(bbtCancelar, &QPushButton::clicked, this, &QDialog::reject);
-}
-
-void TfrmAlteracaoSeguroContraIncendio::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!m_carregado)
-        Carrega();
 }
 
 void TfrmAlteracaoSeguroContraIncendio::done(int resultado)

@@ -4,6 +4,7 @@
 // contract search creates one, sets IsnContrato and the contract's description, shows it
 // modally and frees it. Each stores all or nothing: a failure keeps the stored rows.
 
+#include "contracts/amendments/amendment_support.h"
 #include "contracts/wizard/contract_wizard.h"
 #include "platform/db/dataset.h"
 #include "platform/money/currency.h"
@@ -63,7 +64,7 @@ private:
 };
 
 // "Alteração de Mensagens do Contrato".
-class TfrmAlteracaoMensagens : public QDialog
+class TfrmAlteracaoMensagens : public DialogoAlteracaoContrato
 {
     Q_OBJECT
 
@@ -87,23 +88,21 @@ public:
     std::function<std::vector<TclMensagem>()> EscolheMensagens;
     std::function<std::optional<QString>(const QString &titulo, const QString &texto)> PerguntaTexto;
 
-    void Carrega();
+    void Carrega() override;
     void spbIncluirMensagemClick();
     void spbExcluirMensagemClick();
     // Replaces the contract's messages in one transaction; true (and accepted) when stored.
     bool bbtOKClick();
 
 protected:
-    void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void mostraMensagens();
-    bool m_carregado = false;
 };
 
 // "Alteração dos dados de Seguro Contra Incêndio".
-class TfrmAlteracaoSeguroContraIncendio : public QDialog
+class TfrmAlteracaoSeguroContraIncendio : public DialogoAlteracaoContrato
 {
     Q_OBJECT
 
@@ -121,20 +120,18 @@ public:
 
     DataSet qryContrato;
 
-    void Carrega();
+    void Carrega() override;
     // Leaving the date: the empty mask stores null, a date is stored, other text is refused.
     bool dbedDatVenSegExit();
     // The required check, the post and event 4036; true (and accepted) when stored.
     bool bbtOKClick();
 
 protected:
-    void showEvent(QShowEvent *event) override;
     void done(int resultado) override;
 
 private:
     void mostraEscolha();
     void dbrgrIncendioClick();
-    bool m_carregado = false;
 };
 
 // The search's ways in: each shows its dialog for the contract and answers true on OK.

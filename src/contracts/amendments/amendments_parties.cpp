@@ -97,7 +97,7 @@ QString descricaoFiador(TRegFia &fiador)
 
 // --- TfrmAlteracaoDadosFianca --------------------------------------------------------------
 
-TfrmAlteracaoDadosFianca::TfrmAlteracaoDadosFianca(QWidget *parent) : QDialog(parent), EscolhePessoas(pickerPessoas())
+TfrmAlteracaoDadosFianca::TfrmAlteracaoDadosFianca(QWidget *parent) : DialogoAlteracaoContrato(parent), EscolhePessoas(pickerPessoas())
 {
     setObjectName(QStringLiteral("frmAlteracaoDadosFianca"));
     setWindowTitle(QStringLiteral("Alteração de Dados de Fiança"));
@@ -212,13 +212,6 @@ TfrmAlteracaoDadosFianca::TfrmAlteracaoDadosFianca(QWidget *parent) : QDialog(pa
 }
 
 TfrmAlteracaoDadosFianca::~TfrmAlteracaoDadosFianca() = default;
-
-void TfrmAlteracaoDadosFianca::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!m_carregado)
-        Carrega();
-}
 
 void TfrmAlteracaoDadosFianca::Carrega()
 {
@@ -483,7 +476,7 @@ bool TfrmAlteracaoDadosFianca::bbtConfirmarClick()
 
 // --- TfrmMudancaInquilino ------------------------------------------------------------------
 
-TfrmMudancaInquilino::TfrmMudancaInquilino(QWidget *parent) : QDialog(parent), EscolhePessoas(pickerPessoas())
+TfrmMudancaInquilino::TfrmMudancaInquilino(QWidget *parent) : DialogoAlteracaoContrato(parent), EscolhePessoas(pickerPessoas())
 {
     setObjectName(QStringLiteral("frmMudancaInquilino"));
     setWindowTitle(QStringLiteral("Mudança de Inquilino de Contrato de Locação"));
@@ -512,13 +505,6 @@ TfrmMudancaInquilino::TfrmMudancaInquilino(QWidget *parent) : QDialog(parent), E
     connect(spbLimparInquilino, &QToolButton::clicked, this, [this] { spbLimparInquilinoClick(); });
     connect(bbtConfirmar, &QPushButton::clicked, this, [this] { bbtConfirmarClick(); });
     connect(bbtCancelar, &QPushButton::clicked, this, &QDialog::reject);
-}
-
-void TfrmMudancaInquilino::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!m_carregado)
-        Carrega();
 }
 
 void TfrmMudancaInquilino::Carrega()

@@ -5,6 +5,7 @@
 // search creates one, sets IsnContrato and lbContrato, shows it modally and frees it; each
 // stores all or nothing.
 
+#include "contracts/amendments/amendment_support.h"
 #include "core/nodes/node_classes.h"
 #include "platform/db/dataset.h"
 
@@ -37,7 +38,7 @@ public:
 using EscolhePessoasFn = std::function<std::vector<std::unique_ptr<TRegPes>>(QWidget *dono)>;
 
 // "Alteração de Dados de Fiança".
-class TfrmAlteracaoDadosFianca : public QDialog
+class TfrmAlteracaoDadosFianca : public DialogoAlteracaoContrato
 {
     Q_OBJECT
 
@@ -68,7 +69,7 @@ public:
     std::vector<std::unique_ptr<TRegFia>> Fiadores;   // in list order
     EscolhePessoasFn EscolhePessoas;
 
-    void Carrega();
+    void Carrega() override;
     // The reaction to a kind (its stored value), as on loading and on a click.
     void AplicaTipoFianca(int tipo);
     void CarregaFiadores();
@@ -80,17 +81,13 @@ public:
     // dialog closes with OK in both cases; true when stored.
     bool bbtConfirmarClick();
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     void mostraFiadores();
     void gravaFianca();
-    bool m_carregado = false;
 };
 
 // "Mudança de Inquilino de Contrato de Locação".
-class TfrmMudancaInquilino : public QDialog
+class TfrmMudancaInquilino : public DialogoAlteracaoContrato
 {
     Q_OBJECT
 
@@ -109,18 +106,14 @@ public:
 
     EscolhePessoasFn EscolhePessoas;
 
-    void Carrega();
+    void Carrega() override;
     void spbPesquisarInquilinoClick();
     void spbLimparInquilinoClick();
     // The change in one transaction; true (and accepted) when stored.
     bool bbtConfirmarClick();
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     void trocaInquilino();
-    bool m_carregado = false;
 };
 
 // The search's ways in: each shows its dialog for the contract and answers true on OK.

@@ -64,7 +64,7 @@ QHBoxLayout *botoesTermos(QPushButton *ok, QPushButton *cancelar)
 
 // --- TfrmAlteracaoDadosReajuste ------------------------------------------------------------
 
-TfrmAlteracaoDadosReajuste::TfrmAlteracaoDadosReajuste(QWidget *parent) : QDialog(parent)
+TfrmAlteracaoDadosReajuste::TfrmAlteracaoDadosReajuste(QWidget *parent) : DialogoAlteracaoContrato(parent)
 {
     setObjectName(QStringLiteral("frmAlteracaoDadosReajuste"));
     setWindowTitle(QStringLiteral("Alteração de Dados de Reajuste"));
@@ -123,18 +123,11 @@ TfrmAlteracaoDadosReajuste::TfrmAlteracaoDadosReajuste(QWidget *parent) : QDialo
         w->installEventFilter(this);
 }
 
-void TfrmAlteracaoDadosReajuste::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!m_carregado)
-        Carrega();
-}
-
 bool TfrmAlteracaoDadosReajuste::eventFilter(QObject *watched, QEvent *event)
 {
     if (enterAvancaTermos(this, event))
         return focusNextChild();
-    return QDialog::eventFilter(watched, event);
+    return DialogoAlteracaoContrato::eventFilter(watched, event);
 }
 
 void TfrmAlteracaoDadosReajuste::rdgTemReajusteClick()
@@ -313,7 +306,7 @@ bool TfrmAlteracaoDadosReajuste::bbtOKClick()
 
 // --- TfrmAlteracaoEncargos -----------------------------------------------------------------
 
-TfrmAlteracaoEncargos::TfrmAlteracaoEncargos(QWidget *parent) : QDialog(parent)
+TfrmAlteracaoEncargos::TfrmAlteracaoEncargos(QWidget *parent) : DialogoAlteracaoContrato(parent)
 {
     setObjectName(QStringLiteral("frmAlteracaoEncargos"));
     setWindowTitle(QStringLiteral("Alteração de Encargos"));
@@ -359,18 +352,11 @@ TfrmAlteracaoEncargos::TfrmAlteracaoEncargos(QWidget *parent) : QDialog(parent)
         w->installEventFilter(this);
 }
 
-void TfrmAlteracaoEncargos::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!m_carregado)
-        Carrega();
-}
-
 bool TfrmAlteracaoEncargos::eventFilter(QObject *watched, QEvent *event)
 {
     if (enterAvancaTermos(this, event))
         return focusNextChild();
-    return QDialog::eventFilter(watched, event);
+    return DialogoAlteracaoContrato::eventFilter(watched, event);
 }
 
 void TfrmAlteracaoEncargos::FormataTaxa(QLineEdit *edit)
@@ -461,7 +447,7 @@ bool TfrmAlteracaoEncargos::bbtOKClick()
 
 // --- TfrmAlteracaoFinalContrato ------------------------------------------------------------
 
-TfrmAlteracaoFinalContrato::TfrmAlteracaoFinalContrato(QWidget *parent) : QDialog(parent)
+TfrmAlteracaoFinalContrato::TfrmAlteracaoFinalContrato(QWidget *parent) : DialogoAlteracaoContrato(parent)
 {
     setObjectName(QStringLiteral("frmAlteracaoFinalContrato"));
     setWindowTitle(QStringLiteral("Alteração de Final de Contrato"));
@@ -477,13 +463,6 @@ TfrmAlteracaoFinalContrato::TfrmAlteracaoFinalContrato(QWidget *parent) : QDialo
     layout->addLayout(botoesTermos(bbtOK, bbtCancelar));
     connect(bbtOK, &QPushButton::clicked, this, [this] { bbtOKClick(); });
     connect(bbtCancelar, &QPushButton::clicked, this, &QDialog::reject);
-}
-
-void TfrmAlteracaoFinalContrato::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!m_carregado)
-        Carrega();
 }
 
 void TfrmAlteracaoFinalContrato::Carrega()

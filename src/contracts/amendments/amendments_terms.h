@@ -9,6 +9,8 @@
 //   encargos.DescricaoContrato = descricao;
 //   if (encargos.exec() == QDialog::Accepted) ...   // the search writes its own event
 
+#include "contracts/amendments/amendment_support.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -24,7 +26,7 @@ class QPushButton;
 class RadioGroup;
 
 // "Alteração de Dados de Reajuste".
-class TfrmAlteracaoDadosReajuste : public QDialog
+class TfrmAlteracaoDadosReajuste : public DialogoAlteracaoContrato
 {
     Q_OBJECT
 
@@ -46,24 +48,22 @@ public:
     QPushButton *bbtCancelar = nullptr;
 
     // Reads the contract and the two lists into the controls.
-    void Carrega();
+    void Carrega() override;
     // The checks, then the contract and its open rent accounts in one transaction; true
     // (and the dialog accepted) when stored. A refusal or a failure leaves it open.
     bool bbtOKClick();
 
 protected:
-    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void rdgTemReajusteClick();
     void rdgCarenciaClick();
     bool recusa(const QString &mensagem);
-    bool m_carregado = false;
 };
 
 // "Alteração de Encargos".
-class TfrmAlteracaoEncargos : public QDialog
+class TfrmAlteracaoEncargos : public DialogoAlteracaoContrato
 {
     Q_OBJECT
 
@@ -80,7 +80,7 @@ public:
     QPushButton *bbtOK = nullptr;
     QPushButton *bbtCancelar = nullptr;
 
-    void Carrega();
+    void Carrega() override;
     // Leaving a rate edit: empty becomes "0,00", anything else is shown as "#0.00".
     void FormataTaxa(QLineEdit *edit);
     // True when the change was stored (event 4019 written) and the dialog accepted. With
@@ -88,17 +88,15 @@ public:
     bool bbtOKClick();
 
 protected:
-    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     Currency m_multaCarregada;
     Currency m_jurosCarregados;
-    bool m_carregado = false;
 };
 
 // "Alteração de Final de Contrato".
-class TfrmAlteracaoFinalContrato : public QDialog
+class TfrmAlteracaoFinalContrato : public DialogoAlteracaoContrato
 {
     Q_OBJECT
 
@@ -113,15 +111,9 @@ public:
     QPushButton *bbtOK = nullptr;
     QPushButton *bbtCancelar = nullptr;
 
-    void Carrega();
+    void Carrega() override;
     // Stores the date typed, or null for the empty mask; true when stored.
     bool bbtOKClick();
-
-protected:
-    void showEvent(QShowEvent *event) override;
-
-private:
-    bool m_carregado = false;
 };
 
 // The search's ways in: each shows its dialog for the contract and answers true on OK.

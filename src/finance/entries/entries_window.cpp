@@ -13,6 +13,7 @@
 #include "platform/ui/mask_edit.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/radio_group.h"
+#include "properties/entries/batch_entries.h"
 #include "properties/search/property_search_window.h"
 #include "properties/tools/property_tools.h"
 #include "properties/tree/sent_property.h"
@@ -419,19 +420,12 @@ void TfrmLancamentos::sbtLocalizaClick()
 
 void TfrmLancamentos::sbtLocalizaPessoaClick()
 {
-    if (!fgVerificaPermissao(QStringLiteral("TFR_LOCPES"), true))
+    QString nome;
+    int pesIsn = 0;
+    if (!fgEscolheBeneficiadoLancamento(this, &nome, &pesIsn))
         return;
-    TFR_LOCPES picker(this);
-    picker.Ativado = true;
-    picker.CarregaCombos();
-    picker.MostraPainelSelecao(true);
-    if (picker.ShowModal() != mrOk)
-        return;
-    auto pessoas = picker.TomaPessoas();
-    if (pessoas.empty())
-        return;
-    edBeneficiado->setText(pessoas.back()->Nome);
-    m_beneficiado = pessoas.back()->PesIsn;
+    edBeneficiado->setText(nome);
+    m_beneficiado = pesIsn;
 }
 
 void TfrmLancamentos::SpeedButton1Click()

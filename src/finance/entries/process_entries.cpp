@@ -16,6 +16,7 @@
 #include "platform/db/transaction.h"
 #include "platform/format/number_format.h"
 #include "platform/ui/messages.h"
+#include "properties/entries/batch_entries.h"
 
 #include <exception>
 
@@ -55,15 +56,7 @@ bool perguntaProcesso(const QString &texto)
 
 QString textoEventoProcesso(const ParametrosLancamentosProcesso &p, int imoIsn)
 {
-    QString texto;
-    if (p.destino == kDestinoProprietario)
-        texto = QStringLiteral("Contrato: ") + fgPegaNomeContaImovel(imoIsn) + QStringLiteral(" / ")
-                + QStringLiteral("Imóvel: ") + fgPegaEnderecoImovel(imoIsn, true);
-    else
-        texto = QStringLiteral("Contrato: ") + fgDescreveContratoImovel(imoIsn, false) + QStringLiteral(" / ")
-                + QStringLiteral("Imóvel: ") + fgPegaEnderecoImovel(imoIsn, false);
-    return texto + QStringLiteral(" / ") + QStringLiteral("Conta: ") + p.descricaoTipo + QStringLiteral(" / ")
-           + QStringLiteral("Valor: ") + p.valorTexto;
+    return fgTextoEventoLancamentoImovel(p.destino == kDestinoProprietario, imoIsn, p.descricaoTipo, p.valorTexto);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "platform/ui/mask_edit.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/radio_group.h"
+#include "properties/entries/batch_entries.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -51,13 +52,7 @@ bool enterAvancaParcelamento(QWidget *janela, QKeyEvent *event)
 
 Currency fgValorDigitadoParcelamento(const QString &texto)
 {
-    QString limpo;
-    for (const QChar c : texto)
-        if (c.isDigit() || c == u',')
-            limpo += c;
-    if (limpo.isEmpty())
-        return {};
-    return Currency::parse(limpo).value_or(Currency());
+    return fgValorDigitadoLancamento(texto);
 }
 
 // --- "Alteração de Conta de Parcelamento" ------------------------------------------------

@@ -8,6 +8,7 @@
 #include "core/text/text_helpers.h"
 #include "platform/db/query.h"
 #include "platform/format/number_format.h"
+#include "portals/feeds/feed_document.h"
 
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -105,5 +106,32 @@ QList<FotoFeed> fgFotosImovelFeedAvisando(int imoIsn)
     } catch (const std::exception &) {
         fgMostraMensagem(QStringLiteral("Erro atualizando foto do imóvel .. "), QStringLiteral("Erro !!"), 4);
         throw;
+    }
+}
+
+QString fgValorFeed(const QString &valor)
+{
+    return valor.isNull() ? QString(QLatin1String("")) : valor;
+}
+
+void fgDefineFilhoFeed(FeedElement *elemento, const char *nome, const QString &valor)
+{
+    if (!valor.isNull())
+        elemento->Filho(QString::fromLatin1(nome))->texto = valor;
+}
+
+void fgAdicionaFotosFeed(FeedElement *elemento, const QList<FotoFeed> &fotos, const QString &modeloUrl,
+                         bool marcaAlterada)
+{
+    for (const FotoFeed &foto : fotos) {
+        FeedElement *grupo = elemento->Filho(QStringLiteral("Fotos"));
+        if (!grupo)
+            grupo = elemento->Adiciona(QStringLiteral("Fotos"));
+        FeedElement *f = grupo->Adiciona(QStringLiteral("Foto"));
+        f->Adiciona(QStringLiteral("NomeArquivo"), foto.nome);
+        f->Adiciona(QStringLiteral("URLArquivo"), MontaUrlFoto(modeloUrl, foto.nome));
+        if (marcaAlterada)
+            f->Adiciona(QStringLiteral("Alterada"), QStringLiteral("1"));
+        f->Adiciona(QStringLiteral("Principal"), QString::number(foto.principal));
     }
 }

@@ -10,6 +10,7 @@
 
 class QTreeWidget;
 class clImovel;
+struct FeedElement;
 
 // A property goes into a feed when its status is 2, 3 or 4 and its rent is above zero.
 bool fgImovelEntraFeed(const clImovel &imovel);
@@ -48,3 +49,12 @@ QList<FotoFeed> fgFotosImovelFeed(int imoIsn);
 // The same rows; when they cannot be read, the box "Erro atualizando foto do imóvel .. "
 // and the error reaches the caller (the property fails).
 QList<FotoFeed> fgFotosImovelFeedAvisando(int imoIsn);
+
+// A stored value as written: a null text becomes an empty one, never the placeholder.
+QString fgValorFeed(const QString &valor);
+// Sets the text of the element's child of that name; a null value keeps its placeholder.
+void fgDefineFilhoFeed(FeedElement *elemento, const char *nome, const QString &valor);
+// One "Foto" per photo under the element's "Fotos" group (created at the first one):
+// "NomeArquivo", "URLArquivo" from the template, "Alterada" 1 when asked, "Principal".
+void fgAdicionaFotosFeed(FeedElement *elemento, const QList<FotoFeed> &fotos, const QString &modeloUrl,
+                         bool marcaAlterada);

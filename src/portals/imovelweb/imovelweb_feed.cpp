@@ -43,7 +43,7 @@ const char *const kFilhosImovelweb[] = {
 // A stored value: an empty one is written empty, never as the placeholder.
 void iwDefine(FeedElement *imovel, const char *nome, const QString &valor)
 {
-    imovel->Filho(QString::fromLatin1(nome))->texto = valor.isNull() ? QString(QLatin1String("")) : valor;
+    fgDefineFilhoFeed(imovel, nome, fgValorFeed(valor));
 }
 
 void iwPreencheImovel(FeedElement *imoveis, const clImovel &imovel, const ParametrosImovelweb &p)
@@ -80,17 +80,8 @@ void iwPreencheImovel(FeedElement *imoveis, const clImovel &imovel, const Parame
     iwDefine(e, "Observacao", QString(imovel.TextoDestaque + imovel.TextoDestaque2).left(1000));
     iwDefine(e, "VisualizarMapa", QStringLiteral("1"));
 
-    const QString modeloFoto = p.linkFotos.toLower();
-    for (const FotoFeed &foto : fgFotosImovelFeedAvisando(imovel.Isn)) {
-        FeedElement *grupo = e->Filho(QStringLiteral("Fotos"));
-        if (!grupo)
-            grupo = e->Adiciona(QStringLiteral("Fotos"));
-        FeedElement *f = grupo->Adiciona(QStringLiteral("Foto"));
-        f->Adiciona(QStringLiteral("NomeArquivo"), foto.nome);
-        // The template's text around the brackets is taken in lower case, the name as stored.
-        f->Adiciona(QStringLiteral("URLArquivo"), MontaUrlFoto(modeloFoto, foto.nome));
-        f->Adiciona(QStringLiteral("Principal"), QString::number(foto.principal));
-    }
+    // The template's text around the brackets is taken in lower case, the name as stored.
+    fgAdicionaFotosFeed(e, fgFotosImovelFeedAvisando(imovel.Isn), p.linkFotos.toLower(), false);
 }
 
 } // namespace

@@ -158,7 +158,7 @@ void onelinePreencheImovel(FeedElement *imoveis, const clImovel &imovel, const P
     for (const char *nome : filhos)
         e->Adiciona(QString::fromLatin1(nome), QStringLiteral(" "));
     const auto define = [e](const char *nome, const QString &valor) {
-        e->Filho(QString::fromLatin1(nome))->texto = valor.isNull() ? QString(QLatin1String("")) : valor;
+        fgDefineFilhoFeed(e, nome, fgValorFeed(valor));
     };
     define("codigo", fgCodigoImovelFeed(imovel.Isn, p.siglaFilial));
     define("endereco", fgPegaEnderecoImovel(imovel.Isn, true));

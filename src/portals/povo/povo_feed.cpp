@@ -101,18 +101,6 @@ TiposPovo fgTiposPovo(int finalidade, const QString &nomeTipo, Currency area)
 
 namespace {
 
-// A null value keeps the placeholder.
-void povoDefine(FeedElement *imovel, const char *nome, const QString &valor)
-{
-    if (!valor.isNull())
-        imovel->Filho(QString::fromLatin1(nome))->texto = valor;
-}
-
-QString povoValor(const QString &valor)
-{
-    return valor.isNull() ? QString(QLatin1String("")) : valor;
-}
-
 void povoPreencheImovel(FeedElement *imoveis, const clImovel &imovel, const ParametrosPovo &p)
 {
     const int tim = imovel.Tipo;
@@ -130,40 +118,32 @@ void povoPreencheImovel(FeedElement *imoveis, const clImovel &imovel, const Para
             continue;
         e->Adiciona(QString::fromLatin1(nome), QStringLiteral(" "));
     }
-    povoDefine(e, "CodigoImovel", fgCodigoImovelFeed(imovel.Isn, p.siglaFilial));
+    fgDefineFilhoFeed(e, "CodigoImovel", fgCodigoImovelFeed(imovel.Isn, p.siglaFilial));
     const TiposPovo tipos = fgTiposPovo(imovel.Finalidade, fgPegaDescricaoTipoImovel(tim), imovel.Area);
-    povoDefine(e, "TipoImovel", tipos.tipo);
-    povoDefine(e, "SubTipoImovel", tipos.subTipo);
-    povoDefine(e, "CategoriaImovel", tipos.categoria);
-    povoDefine(e, "Cidade", povoValor(fgPegaNomeLocalidade(imovel.Localidade)));
-    povoDefine(e, "Bairro", povoValor(fgPegaBairroImovel(imovel.Isn)));
-    povoDefine(e, "Endereco", povoValor(imovel.Logradouro));
-    povoDefine(e, "Numero", povoValor(fgNumeroEnderecoFeed(imovel.Isn, imovel.Numero, 6)));
-    povoDefine(e, "Complemento", povoValor(imovel.Complemento));
-    povoDefine(e, "CEP", povoValor(fgPegaCepImovel(imovel.Isn)));
-    povoDefine(e, "PrecoVenda", QStringLiteral("0"));
-    povoDefine(e, "PrecoLocacao", fgTextoMoedaFeed(imovel.ValorAluguel));
-    povoDefine(e, "PrecoLocacaoTemporada", QStringLiteral("0"));
-    povoDefine(e, "AreaUtil", tipos.area);
-    povoDefine(e, "AreaTotal", tipos.area);
+    fgDefineFilhoFeed(e, "TipoImovel", tipos.tipo);
+    fgDefineFilhoFeed(e, "SubTipoImovel", tipos.subTipo);
+    fgDefineFilhoFeed(e, "CategoriaImovel", tipos.categoria);
+    fgDefineFilhoFeed(e, "Cidade", fgValorFeed(fgPegaNomeLocalidade(imovel.Localidade)));
+    fgDefineFilhoFeed(e, "Bairro", fgValorFeed(fgPegaBairroImovel(imovel.Isn)));
+    fgDefineFilhoFeed(e, "Endereco", fgValorFeed(imovel.Logradouro));
+    fgDefineFilhoFeed(e, "Numero", fgValorFeed(fgNumeroEnderecoFeed(imovel.Isn, imovel.Numero, 6)));
+    fgDefineFilhoFeed(e, "Complemento", fgValorFeed(imovel.Complemento));
+    fgDefineFilhoFeed(e, "CEP", fgValorFeed(fgPegaCepImovel(imovel.Isn)));
+    fgDefineFilhoFeed(e, "PrecoVenda", QStringLiteral("0"));
+    fgDefineFilhoFeed(e, "PrecoLocacao", fgTextoMoedaFeed(imovel.ValorAluguel));
+    fgDefineFilhoFeed(e, "PrecoLocacaoTemporada", QStringLiteral("0"));
+    fgDefineFilhoFeed(e, "AreaUtil", tipos.area);
+    fgDefineFilhoFeed(e, "AreaTotal", tipos.area);
     if (suites > 0)
-        povoDefine(e, "QtdSuites", QString::number(suites));
+        fgDefineFilhoFeed(e, "QtdSuites", QString::number(suites));
     if (dormitorios > 0)
-        povoDefine(e, "QtdDormitorios", QString::number(dormitorios));
+        fgDefineFilhoFeed(e, "QtdDormitorios", QString::number(dormitorios));
     const QString memorial = QString(imovel.TextoDestaque + imovel.TextoDestaque2).left(1000);
-    povoDefine(e, "MemorialDescritivo", povoValor(memorial));
-    povoDefine(e, "Observacao", povoValor(memorial));
-    povoDefine(e, "TipoOferta", imovel.DestaquePovo == 1 ? QStringLiteral("2") : QStringLiteral("1"));
+    fgDefineFilhoFeed(e, "MemorialDescritivo", fgValorFeed(memorial));
+    fgDefineFilhoFeed(e, "Observacao", fgValorFeed(memorial));
+    fgDefineFilhoFeed(e, "TipoOferta", imovel.DestaquePovo == 1 ? QStringLiteral("2") : QStringLiteral("1"));
 
-    for (const FotoFeed &foto : fgFotosImovelFeedAvisando(imovel.Isn)) {
-        FeedElement *grupo = e->Filho(QStringLiteral("Fotos"));
-        if (!grupo)
-            grupo = e->Adiciona(QStringLiteral("Fotos"));
-        FeedElement *f = grupo->Adiciona(QStringLiteral("Foto"));
-        f->Adiciona(QStringLiteral("NomeArquivo"), foto.nome);
-        f->Adiciona(QStringLiteral("URLArquivo"), MontaUrlFoto(p.linkFotos, foto.nome));
-        f->Adiciona(QStringLiteral("Principal"), QString::number(foto.principal));
-    }
+    fgAdicionaFotosFeed(e, fgFotosImovelFeedAvisando(imovel.Isn), p.linkFotos, false);
 }
 
 } // namespace

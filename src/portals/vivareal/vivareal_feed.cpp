@@ -63,16 +63,10 @@ QString vrDataPublicacao()
     return fgPegaDataServidor().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("T00:00:00");
 }
 
-// A stored value: an empty one is written empty, never as the placeholder.
-QString vrValor(const QString &valor)
-{
-    return valor.isNull() ? QString(QLatin1String("")) : valor;
-}
-
 FeedElement *vrAdiciona(FeedElement *pai, const char *nome, const QString &valor,
                         QList<QPair<QString, QString>> atributos = {})
 {
-    FeedElement *e = pai->Adiciona(QString::fromLatin1(nome), vrValor(valor));
+    FeedElement *e = pai->Adiciona(QString::fromLatin1(nome), fgValorFeed(valor));
     e->atributos = std::move(atributos);
     return e;
 }
@@ -92,7 +86,7 @@ QString vrPreparaCabecalho(FeedElement *raiz)
         FeedElement *e = cabecalho->Filho(QString::fromLatin1(f.first));
         if (!e)
             e = cabecalho->Adiciona(QString::fromLatin1(f.first));
-        e->texto = vrValor(f.second);
+        e->texto = fgValorFeed(f.second);
     }
     return QString();
 }

@@ -128,19 +128,6 @@ const char *const kFilhosImovelZap[] = {
     "PrecoCondominio", "AreaUtil", "AreaTotal", "QtdSuites", "QtdVagas", "QtdDormitorios",
     "MemorialDescritivo", "Observacao", "TipoOferta"};
 
-// A null value keeps the placeholder.
-void zapDefine(FeedElement *imovel, const char *nome, const QString &valor)
-{
-    if (!valor.isNull())
-        imovel->Filho(QString::fromLatin1(nome))->texto = valor;
-}
-
-// A stored value: an empty one is written empty.
-QString zapValor(const QString &valor)
-{
-    return valor.isNull() ? QString(QLatin1String("")) : valor;
-}
-
 // One "Imovel" element with its photos. Errors reach the caller.
 void zapPreencheImovel(FeedElement *imoveis, const clImovel &imovel, const ParametrosZap &p)
 {
@@ -157,61 +144,56 @@ void zapPreencheImovel(FeedElement *imoveis, const clImovel &imovel, const Param
             continue;
         e->Adiciona(QString::fromLatin1(nome), QStringLiteral(" "));
     }
-    zapDefine(e, "CodigoCliente", zapValor(p.codigoCliente));
-    zapDefine(e, "CodigoImovel", fgCodigoImovelFeed(imovel.Isn, p.siglaFilial));
+    fgDefineFilhoFeed(e, "CodigoCliente", fgValorFeed(p.codigoCliente));
+    fgDefineFilhoFeed(e, "CodigoImovel", fgCodigoImovelFeed(imovel.Isn, p.siglaFilial));
     const TiposZap tipos = fgTiposZap(imovel.Finalidade, fgPegaDescricaoTipoImovel(tim), imovel.Area);
-    zapDefine(e, "TipoImovel", tipos.tipo);
-    zapDefine(e, "SubTipoImovel", tipos.subTipo);
-    zapDefine(e, "CategoriaImovel", tipos.categoria);
-    zapDefine(e, "Cidade", zapValor(fgPegaNomeLocalidade(imovel.Localidade)));
-    zapDefine(e, "Bairro", zapValor(fgPegaBairroExtensoImovel(imovel.Isn).toLower()));
-    zapDefine(e, "Endereco", zapValor(imovel.Logradouro));
-    zapDefine(e, "Numero", zapValor(fgNumeroEnderecoFeed(imovel.Isn, imovel.Numero, 6)));
-    zapDefine(e, "Complemento", zapValor(imovel.Complemento));
-    zapDefine(e, "CEP", zapValor(fgPegaCepImovel(imovel.Isn)));
-    zapDefine(e, "PrecoVenda", QStringLiteral("0"));
-    zapDefine(e, "PrecoLocacao", fgTextoMoedaFeed(imovel.ValorAluguel));
-    zapDefine(e, "PrecoLocacaoTemporada", QStringLiteral("0"));
-    zapDefine(e, "PrecoCondominio", fgTextoMoedaFeed(fgPegaValorCondominioImovel(imovel.Isn)));
-    zapDefine(e, "AreaUtil", tipos.area);
-    zapDefine(e, "AreaTotal", tipos.area);
+    fgDefineFilhoFeed(e, "TipoImovel", tipos.tipo);
+    fgDefineFilhoFeed(e, "SubTipoImovel", tipos.subTipo);
+    fgDefineFilhoFeed(e, "CategoriaImovel", tipos.categoria);
+    fgDefineFilhoFeed(e, "Cidade", fgValorFeed(fgPegaNomeLocalidade(imovel.Localidade)));
+    fgDefineFilhoFeed(e, "Bairro", fgValorFeed(fgPegaBairroExtensoImovel(imovel.Isn).toLower()));
+    fgDefineFilhoFeed(e, "Endereco", fgValorFeed(imovel.Logradouro));
+    fgDefineFilhoFeed(e, "Numero", fgValorFeed(fgNumeroEnderecoFeed(imovel.Isn, imovel.Numero, 6)));
+    fgDefineFilhoFeed(e, "Complemento", fgValorFeed(imovel.Complemento));
+    fgDefineFilhoFeed(e, "CEP", fgValorFeed(fgPegaCepImovel(imovel.Isn)));
+    fgDefineFilhoFeed(e, "PrecoVenda", QStringLiteral("0"));
+    fgDefineFilhoFeed(e, "PrecoLocacao", fgTextoMoedaFeed(imovel.ValorAluguel));
+    fgDefineFilhoFeed(e, "PrecoLocacaoTemporada", QStringLiteral("0"));
+    fgDefineFilhoFeed(e, "PrecoCondominio", fgTextoMoedaFeed(fgPegaValorCondominioImovel(imovel.Isn)));
+    fgDefineFilhoFeed(e, "AreaUtil", tipos.area);
+    fgDefineFilhoFeed(e, "AreaTotal", tipos.area);
     if (suites > 0)
-        zapDefine(e, "QtdSuites", QString::number(suites));
-    zapDefine(e, "QtdVagas", vagas < 1 ? QString(QLatin1String("")) : QString::number(vagas));
+        fgDefineFilhoFeed(e, "QtdSuites", QString::number(suites));
+    fgDefineFilhoFeed(e, "QtdVagas", vagas < 1 ? QString(QLatin1String("")) : QString::number(vagas));
     const int dormitorios = quartos + (p.somaSuites ? suites : 0);
-    zapDefine(e, "QtdDormitorios", dormitorios == 0 ? QString(QLatin1String("")) : QString::number(dormitorios));
+    fgDefineFilhoFeed(e, "QtdDormitorios", dormitorios == 0 ? QString(QLatin1String("")) : QString::number(dormitorios));
     const QString memorial = QString(imovel.TextoDestaque + imovel.TextoDestaque2).left(1000);
-    zapDefine(e, "MemorialDescritivo", zapValor(memorial));
-    zapDefine(e, "Observacao", zapValor(memorial));
-    zapDefine(e, "TipoOferta", imovel.DestaqueZap == 1 ? QStringLiteral("2") : QStringLiteral("1"));
+    fgDefineFilhoFeed(e, "MemorialDescritivo", fgValorFeed(memorial));
+    fgDefineFilhoFeed(e, "Observacao", fgValorFeed(memorial));
+    fgDefineFilhoFeed(e, "TipoOferta", imovel.DestaqueZap == 1 ? QStringLiteral("2") : QStringLiteral("1"));
 
-    const QList<FotoFeed> fotos = fgFotosImovelFeedAvisando(imovel.Isn);
-    for (const FotoFeed &foto : fotos) {
-        FeedElement *grupo = e->Filho(QStringLiteral("Fotos"));
-        if (!grupo)
-            grupo = e->Adiciona(QStringLiteral("Fotos"));
-        FeedElement *f = grupo->Adiciona(QStringLiteral("Foto"));
-        f->Adiciona(QStringLiteral("NomeArquivo"), foto.nome);
-        f->Adiciona(QStringLiteral("URLArquivo"), MontaUrlFoto(p.linkFotos, foto.nome));
-        f->Adiciona(QStringLiteral("Alterada"), QStringLiteral("1"));
-        f->Adiciona(QStringLiteral("Principal"), QString::number(foto.principal));
-    }
+    fgAdicionaFotosFeed(e, fgFotosImovelFeedAvisando(imovel.Isn), p.linkFotos, true);
 }
 
 } // namespace
+
+bool fgGeraFeedZap(GeradorFeed &gerador, const QTreeWidget *arvore, const ParametrosZap &p, bool limpar)
+{
+    FeedDestino destino;
+    destino.modelo = p.modelo;
+    destino.erroModelo = p.erroModelo;
+    destino.saida = p.modelo.isEmpty() ? QString() : fgArquivoSaidaZap(p.modelo);
+    destino.portal = QStringLiteral("ZAP");
+    return gerador.Gera(arvore, destino, limpar,
+                        [&p](FeedElement *imoveis, const clImovel &imovel) { zapPreencheImovel(imoveis, imovel, p); });
+}
 
 bool GeradorFeedZap::Gera(const QTreeWidget *arvore, const ParametrosZap &p, bool limpar)
 {
     GeradorFeed gerador;
     gerador.Progresso = Progresso;
     gerador.Contador = Contador;
-    FeedDestino destino;
-    destino.modelo = p.modelo;
-    destino.erroModelo = p.erroModelo;
-    destino.saida = p.modelo.isEmpty() ? QString() : fgArquivoSaidaZap(p.modelo);
-    destino.portal = QStringLiteral("ZAP");
-    const bool ok = gerador.Gera(arvore, destino, limpar,
-                                 [&p](FeedElement *imoveis, const clImovel &imovel) { zapPreencheImovel(imoveis, imovel, p); });
+    const bool ok = fgGeraFeedZap(gerador, arvore, p, limpar);
     m_inclusoes = gerador.Inclusoes();
     return ok;
 }

@@ -38,6 +38,10 @@ struct TiposZap
 };
 TiposZap fgTiposZap(int finalidade, const QString &nomeTipo, Currency area);
 
+class GeradorFeed;
+// The run on a shared generator, its gauge and count already joined.
+bool fgGeraFeedZap(GeradorFeed &gerador, const QTreeWidget *arvore, const ParametrosZap &p, bool limpar);
+
 class GeradorFeedZap
 {
 public:

@@ -3,15 +3,13 @@
 // it to the relay FTP server; after a stored upload the relay's confirmation page opens in
 // "Envio de Arquivo XML para o ZAP".
 
+#include "portals/feeds/feed_window.h"
+
 #include <QDialog>
 #include <QString>
 
-class QCheckBox;
-class QLabel;
-class QProgressBar;
 class QPushButton;
 class QTextBrowser;
-class QTreeWidget;
 
 // The confirmation page's address: the page's scheme and host (https when none is given),
 // "/zap/envio.php" and the client code, the CNPJ digits and the password, each value
@@ -36,30 +34,13 @@ protected:
     bool event(QEvent *e) override;
 };
 
-class TfrmAtualizacaoZap : public QDialog
+class TfrmAtualizacaoZap : public TfrmFeedPortal
 {
     Q_OBJECT
 public:
     explicit TfrmAtualizacaoZap(QWidget *parent = nullptr);
 
-    // The search's tree; read only, not owned.
-    const QTreeWidget *ArvoreImoveis = nullptr;
-
-    bool GeraArquivoXml();
-    void EnviaArquivoFtp();
-    void bbtAtualizarClick();
-    void bbtEnviarClick();
-
-    QPushButton *bbtAtualizar = nullptr;
-    QPushButton *bbtEnviar = nullptr;
-    QPushButton *bbtSair = nullptr;
-    QCheckBox *ckbLimparArquivo = nullptr;
-    QProgressBar *gagProgresso = nullptr;
-    QLabel *lbMsg = nullptr;
-    QLabel *lbQtdInc = nullptr;
-    QLabel *stxQtdInc = nullptr;
-
-private:
-    void OcupaBotoes(bool ocupado);
-    bool m_ocupado = false;
+    bool GeraArquivoXml() override;
+    // The relay upload; a stored feed opens the confirmation page.
+    void EnviaArquivoFtp() override;
 };

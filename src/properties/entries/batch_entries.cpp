@@ -60,15 +60,7 @@ int mesesPeriodo(int perIsn)
 
 QString textoEvento(const ParametrosLancamentosImoveis &p, int imoIsn)
 {
-    QString texto;
-    if (p.alvo == kLancarProprietario)
-        texto = QStringLiteral("Contrato: ") + fgPegaNomeContaImovel(imoIsn) + QStringLiteral(" / ")
-                + QStringLiteral("Imóvel: ") + fgPegaEnderecoImovel(imoIsn, true);
-    else
-        texto = QStringLiteral("Contrato: ") + fgDescreveContratoImovel(imoIsn, false) + QStringLiteral(" / ")
-                + QStringLiteral("Imóvel: ") + fgPegaEnderecoImovel(imoIsn, false);
-    return texto + QStringLiteral(" / ") + QStringLiteral("Conta: ") + p.descricaoTipo + QStringLiteral(" / ")
-           + QStringLiteral("Valor: ") + p.valorDigitado;
+    return fgTextoEventoLancamentoImovel(p.alvo == kLancarProprietario, imoIsn, p.descricaoTipo, p.valorDigitado);
 }
 
 } // namespace
@@ -82,6 +74,37 @@ Currency fgValorDigitadoLancamento(const QString &texto)
     if (limpo.isEmpty())
         return {};
     return Currency::parse(limpo).value_or(Currency());
+}
+
+QString fgTextoEventoLancamentoImovel(bool proprietario, int imoIsn, const QString &conta, const QString &valor)
+{
+    QString texto;
+    if (proprietario)
+        texto = QStringLiteral("Contrato: ") + fgPegaNomeContaImovel(imoIsn) + QStringLiteral(" / ")
+                + QStringLiteral("Imóvel: ") + fgPegaEnderecoImovel(imoIsn, true);
+    else
+        texto = QStringLiteral("Contrato: ") + fgDescreveContratoImovel(imoIsn, false) + QStringLiteral(" / ")
+                + QStringLiteral("Imóvel: ") + fgPegaEnderecoImovel(imoIsn, false);
+    return texto + QStringLiteral(" / ") + QStringLiteral("Conta: ") + conta + QStringLiteral(" / ")
+           + QStringLiteral("Valor: ") + valor;
+}
+
+bool fgEscolheBeneficiadoLancamento(QWidget *dono, QString *nome, int *pesIsn)
+{
+    if (!fgVerificaPermissao(QStringLiteral("TFR_LOCPES"), true))
+        return false;
+    TFR_LOCPES picker(dono);
+    picker.Ativado = true;
+    picker.CarregaCombos();
+    picker.MostraPainelSelecao(true);
+    if (picker.ShowModal() != mrOk)
+        return false;
+    auto pessoas = picker.TomaPessoas();
+    if (pessoas.empty())
+        return false;
+    *nome = pessoas.back()->Nome;
+    *pesIsn = pessoas.back()->PesIsn;
+    return true;
 }
 
 Currency fgValorLancamentoImovel(const ParametrosLancamentosImoveis &p, int imoIsn)
@@ -491,19 +514,12 @@ void TfrmLancamentosImoveis::btnNovoCentroClick()
 
 void TfrmLancamentosImoveis::btnBeneficiadoClick()
 {
-    if (!fgVerificaPermissao(QStringLiteral("TFR_LOCPES"), true))
+    QString nome;
+    int pesIsn = 0;
+    if (!fgEscolheBeneficiadoLancamento(this, &nome, &pesIsn))
         return;
-    TFR_LOCPES picker(this);
-    picker.Ativado = true;
-    picker.CarregaCombos();
-    picker.MostraPainelSelecao(true);
-    if (picker.ShowModal() != mrOk)
-        return;
-    auto pessoas = picker.TomaPessoas();
-    if (pessoas.empty())
-        return;
-    edBeneficiado->setText(pessoas.back()->Nome);
-    edBeneficiado->setProperty("Tag", pessoas.back()->PesIsn);
+    edBeneficiado->setText(nome);
+    edBeneficiado->setProperty("Tag", pesIsn);
 }
 
 void TfrmLancamentosImoveis::keyPressEvent(QKeyEvent *event)

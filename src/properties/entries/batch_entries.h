@@ -54,6 +54,13 @@ struct ParametrosLancamentosImoveis
 
 // The typed value with only its digits and "," kept, as money; 0 when nothing is left.
 Currency fgValorDigitadoLancamento(const QString &texto);
+// The event text of one property's entries: "Contrato: <account or contract> / Imóvel:
+// <address> / Conta: <type> / Valor: <value>"; the owner's side names the administration
+// account and the full address.
+QString fgTextoEventoLancamentoImovel(bool proprietario, int imoIsn, const QString &conta, const QString &valor);
+// The beneficiary picker of the entry windows (right TFR_LOCPES): the last person chosen;
+// false when refused, cancelled or nobody was chosen.
+bool fgEscolheBeneficiadoLancamento(QWidget *dono, QString *nome, int *pesIsn);
 // The value of one property's entries: the typed amount, or the typed rate times the
 // property's current rent at the first due date divided by 100, to the nearest cent.
 Currency fgValorLancamentoImovel(const ParametrosLancamentosImoveis &p, int imoIsn);

@@ -24,31 +24,6 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-// A recorder that also notes, at every question, whether a transaction was open.
-class QuestionTransactionRecorder : public RecorderSink
-{
-public:
-    ui::Answer ask(const QString &text, const QString &caption, ui::Icon icon, ui::Buttons buttons,
-                   ui::Answer defaultAnswer) override
-    {
-        transactionOpenAtQuestion.push_back(DM_GER->DB.inTransaction());
-        return RecorderSink::ask(text, caption, icon, buttons, defaultAnswer);
-    }
-    std::vector<bool> transactionOpenAtQuestion;
-};
-
-int contaLinhas(const QString &sql)
-{
-    Query q;
-    q.sql(sql);
-    q.open();
-    return q.field(0).asInteger();
-}
-
-} // namespace
-
 class ProcessEntriesDbTest : public AccountEngineDbTest
 {
 protected:
@@ -199,7 +174,7 @@ TEST_F(ProcessEntriesDbTest, TheProcessPropertiesComeAfterAll)
 
 TEST_F(ProcessEntriesDbTest, OwnersWithAllLaunchForEveryPropertyOfTheProcess)
 {
-    QuestionTransactionRecorder recorder;
+    TransactionWatchingRecorder recorder;
     ParametrosLancamentosProcesso p = parametros();
     p.valorTexto = QStringLiteral("1.234,50");
     EXPECT_TRUE(lanca(p, fgImoveisProcessoLancamento(5)));
@@ -219,7 +194,7 @@ TEST_F(ProcessEntriesDbTest, OwnersWithAllLaunchForEveryPropertyOfTheProcess)
 TEST_F(ProcessEntriesDbTest, AResponsibilityRowAsksBeforeAnyWriting)
 {
     exec(QStringLiteral("INSERT INTO TAB_RPE (RPE_ISN, CON_ISN, TPL_ISN, RPE_TIP_RES) VALUES (1, 31, 32, 2)"));
-    QuestionTransactionRecorder recorder;
+    TransactionWatchingRecorder recorder;
     recorder.answers = {ui::Answer::No};
     EXPECT_FALSE(lanca(parametros(), fgImoveisProcessoLancamento(5)));
     ASSERT_EQ(recorder.messages.size(), 1u);
@@ -243,7 +218,7 @@ TEST_F(ProcessEntriesDbTest, AGuaranteedChargeOnAPropertyWithoutChargeGuaranteeA
         if (a.registro)
             a.texto += fgMarcasGarantiaImovel(a.imoIsn, false, QDate());
     EXPECT_TRUE(alvos[1].texto.endsWith(QStringLiteral(" | ANG | ENG")));
-    QuestionTransactionRecorder recorder;
+    TransactionWatchingRecorder recorder;
     ParametrosLancamentosProcesso p = parametros();
     p.destino = kDestinoInquilino;
     p.tplIsn = 30;

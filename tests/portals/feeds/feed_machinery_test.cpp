@@ -1,10 +1,12 @@
-// What the feed windows share: the photo address, the texts, the document that keeps
-// its placeholders and writes the code page its model declares.
+// What the feed windows share: the photo address, the texts, the child values and photo
+// groups of a property, the document that keeps its placeholders and writes the code page
+// its model declares.
 
 #include "portals/feeds/feed_document.h"
 #include "portals/feeds/feed_machinery.h"
 
 #include <QFile>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -61,4 +63,48 @@ TEST(FeedMachineryTest, BrokenDocumentIsRefused)
     QString erro;
     EXPECT_FALSE(doc.Carrega(caminho, &erro));
     EXPECT_FALSE(erro.isEmpty());
+}
+
+TEST(FeedMachineryTest, ChildValuesKeepOrReplaceThePlaceholder)
+{
+    FeedElement imovel;
+    imovel.Adiciona(QStringLiteral("A"), QStringLiteral(" "));
+    imovel.Adiciona(QStringLiteral("B"), QStringLiteral(" "));
+    imovel.Adiciona(QStringLiteral("C"), QStringLiteral(" "));
+    fgDefineFilhoFeed(&imovel, "A", QString());                 // null: the placeholder stays
+    fgDefineFilhoFeed(&imovel, "B", fgValorFeed(QString()));    // a stored null is written empty
+    fgDefineFilhoFeed(&imovel, "C", QStringLiteral("x"));
+    EXPECT_EQ(imovel.Filho(QStringLiteral("A"))->texto, QStringLiteral(" "));
+    EXPECT_TRUE(imovel.Filho(QStringLiteral("B"))->texto.isEmpty());
+    EXPECT_FALSE(imovel.Filho(QStringLiteral("B"))->texto.isNull());
+    EXPECT_EQ(imovel.Filho(QStringLiteral("C"))->texto, QStringLiteral("x"));
+    EXPECT_EQ(fgValorFeed(QStringLiteral("y")), QStringLiteral("y"));
+}
+
+TEST(FeedMachineryTest, PhotosGoUnderOneGroupWithTheirMarks)
+{
+    const QList<FotoFeed> fotos = {{QStringLiteral("a.jpg"), 1, 10, QString()}, {QStringLiteral("b.jpg"), 0, 11, QString()}};
+    for (const bool alterada : {false, true}) {
+        FeedElement imovel;
+        fgAdicionaFotosFeed(&imovel, {}, QStringLiteral("http://h/[f]"), alterada);
+        EXPECT_EQ(imovel.Filho(QStringLiteral("Fotos")), nullptr) << "no photo, no group";
+        fgAdicionaFotosFeed(&imovel, fotos, QStringLiteral("http://h/[f]?v=1"), alterada);
+        ASSERT_EQ(imovel.filhos.size(), 1u);
+        const FeedElement *grupo = imovel.Filho(QStringLiteral("Fotos"));
+        ASSERT_NE(grupo, nullptr);
+        ASSERT_EQ(grupo->filhos.size(), 2u);
+        for (std::size_t i = 0; i < 2; ++i) {
+            const FeedElement &f = *grupo->filhos[i];
+            QStringList nomes;
+            for (const auto &filho : f.filhos)
+                nomes << filho->nome + QLatin1Char('=') + filho->texto;
+            const QString nome = fotos[int(i)].nome;
+            QStringList esperado = {QStringLiteral("NomeArquivo=") + nome,
+                                    QStringLiteral("URLArquivo=http://h/") + nome + QStringLiteral("?v=1")};
+            if (alterada)
+                esperado << QStringLiteral("Alterada=1");
+            esperado << QStringLiteral("Principal=") + QString::number(fotos[int(i)].principal);
+            EXPECT_EQ(nomes, esperado) << alterada;
+        }
+    }
 }

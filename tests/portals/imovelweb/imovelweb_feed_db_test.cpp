@@ -3,6 +3,7 @@
 
 #include "support/builders.h"
 #include "support/db_fixture.h"
+#include "support/feed_files.h"
 #include "support/ftp_server.h"
 #include "support/recorder.h"
 
@@ -22,19 +23,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray iwConteudo(const QString &caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<sem arquivo>");
-}
-
-void iwEscreve(const QString &caminho, const QByteArray &dados)
-{
-    QFile f(caminho);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(dados);
-}
 
 const QByteArray kModeloImovelweb = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n"
                                     "<Carga>\n  <Imoveis>\n  </Imoveis>\n</Carga>\n";
@@ -67,7 +55,7 @@ protected:
         adiciona(125, 1, "50", QStringLiteral("1"), "900", 5);   // rented
         exec(QStringLiteral("UPDATE TAB_IMO SET IMO_NUM_CEP = 60000000, LOC_ISN = 1, IMO_DES_BAI = 'MEIRELES' "
                             "WHERE IMO_ISN = 123"));
-        iwEscreve(pasta.filePath(QStringLiteral("iw_ofertas.xml")), kModeloImovelweb);
+        feedEscreve(pasta.filePath(QStringLiteral("iw_ofertas.xml")), kModeloImovelweb);
         p.modelo = pasta.filePath(QStringLiteral("iw_ofertas.xml"));
         p.saida = pasta.filePath(QStringLiteral("saida/ofertas_iw.xml"));
         QDir(pasta.path()).mkdir(QStringLiteral("saida"));
@@ -110,7 +98,7 @@ TEST_F(ImovelwebFeedDbTest, GeneratesTheGoldenFeed)
     GeradorFeed gerador;
     ASSERT_TRUE(fgGeraFeedImovelweb(gerador, &arvore, p, true));
     EXPECT_EQ(gerador.Inclusoes(), 2);
-    EXPECT_EQ(iwConteudo(p.saida), iwConteudo(QStringLiteral(ZORVAN_SOURCE_DIR "/tests/portals/imovelweb/golden/iw_ofertas.xml")));
+    EXPECT_EQ(feedConteudo(p.saida), feedConteudo(QStringLiteral(ZORVAN_SOURCE_DIR "/tests/portals/imovelweb/golden/iw_ofertas.xml")));
     EXPECT_TRUE(recorder->messages.empty());
 }
 
@@ -120,7 +108,7 @@ TEST_F(ImovelwebFeedDbTest, TheOwnCodeReplacesTheKeyWhenSwitchedOn)
     p.codigoEspecial = true;
     GeradorFeed gerador;
     ASSERT_TRUE(fgGeraFeedImovelweb(gerador, &arvore, p, true));
-    const QByteArray feed = iwConteudo(p.saida);
+    const QByteArray feed = feedConteudo(p.saida);
     EXPECT_TRUE(feed.contains("<CodigoImovel>AP-9</CodigoImovel>"));
     EXPECT_FALSE(feed.contains("<CodigoImovel>V123</CodigoImovel>"));
 }
@@ -154,8 +142,8 @@ protected:
         gPr4DesDirImovelweb = QStringLiteral("ofertas");
         // The parameter names a file of its own; a stale "iw_ofertas.xml" sits beside it.
         gPr4DesArqImovelweb = pasta.filePath(QStringLiteral("minhas_ofertas.xml"));
-        iwEscreve(gPr4DesArqImovelweb, "<Carga><Imoveis/></Carga>\n");
-        iwEscreve(pasta.filePath(QStringLiteral("iw_ofertas.xml")), "antigo");
+        feedEscreve(gPr4DesArqImovelweb, "<Carga><Imoveis/></Carga>\n");
+        feedEscreve(pasta.filePath(QStringLiteral("iw_ofertas.xml")), "antigo");
     }
     void TearDown() override
     {

@@ -5,6 +5,7 @@
 
 #include "support/builders.h"
 #include "support/db_fixture.h"
+#include "support/feed_files.h"
 #include "support/ftp_server.h"
 #include "support/recorder.h"
 
@@ -25,23 +26,6 @@
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
-
-namespace {
-
-QByteArray lgConteudo(const QString &caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<sem arquivo>");
-}
-
-void lgEscreve(const QString &caminho, const QByteArray &dados)
-{
-    QFile f(caminho);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(dados);
-}
-
-} // namespace
 
 class LugarCertoFeedDbTest : public FrozenClockDbTest
 {
@@ -80,8 +64,8 @@ protected:
         adiciona(1, 1);
         adiciona(2, 2);
         exec(QStringLiteral("UPDATE TAB_IMO SET LOC_ISN = 1, IMO_DES_BAI = 'Aldeota', IMO_VAL_ARE = 72.5"));
-        lgEscreve(pasta.filePath(QStringLiteral("xmlPadraoLG.xml")),
-                  "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<Anuncios>\n</Anuncios>\n");
+        feedEscreve(pasta.filePath(QStringLiteral("xmlPadraoLG.xml")),
+                    "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<Anuncios>\n</Anuncios>\n");
         p.modelo = pasta.filePath(QStringLiteral("xmlPadraoLG.xml"));
         p.contrato = QStringLiteral("CT9");
         p.saida = pasta.filePath(QStringLiteral("CT9.xml"));
@@ -124,7 +108,7 @@ TEST_F(LugarCertoFeedDbTest, GeneratesTheGoldenFeedWithTenPairsAtMost)
 {
     GeradorFeed gerador;
     ASSERT_TRUE(fgGeraFeedLugarCerto(gerador, &arvore, p, pub, true));
-    EXPECT_EQ(lgConteudo(p.saida), lgConteudo(QStringLiteral(ZORVAN_SOURCE_DIR "/tests/portals/lugarcerto/golden/CT9.xml")));
+    EXPECT_EQ(feedConteudo(p.saida), feedConteudo(QStringLiteral(ZORVAN_SOURCE_DIR "/tests/portals/lugarcerto/golden/CT9.xml")));
     const QList<FotoLugarCerto> pares = fgFotosGeradasLugarCerto();
     ASSERT_EQ(pares.size(), 10);
     // Ascending highlight mark, then number: the highlighted photo comes last of the twelve.
@@ -182,7 +166,7 @@ TEST_F(LugarCertoWindowDbTest, SendsThePhotosTheFeedNamesThenTheFeed)
     rows().row(QStringLiteral("TAB_PRM")).set(QStringLiteral("PRM_ISN"), 1).set(QStringLiteral("PRM_DES_DIR_IMG"), fotos.path()).insert();
     for (int i = 1; i <= 12; ++i)
         if (i != 5)   // the fifth photo's file is missing
-            lgEscreve(fotos.filePath(QStringLiteral("f%1.jpg").arg(i)), QByteArray(100 + i, 'x'));
+            feedEscreve(fotos.filePath(QStringLiteral("f%1.jpg").arg(i)), QByteArray(100 + i, 'x'));
     FtpServer ftp;
     ftp.addAccount({QStringLiteral("lg"), QStringLiteral("segredo-lg")});
     ASSERT_TRUE(ftp.start()) << ftp.error().toStdString();
@@ -208,7 +192,7 @@ TEST_F(LugarCertoWindowDbTest, SendsThePhotosTheFeedNamesThenTheFeed)
     gPr3DesNumCtrDn.clear();
     gPr3DesDirModXmlLg.clear();
 
-    EXPECT_EQ(ftp.fileContents(QStringLiteral("dados/CT9.xml")), lgConteudo(p.saida));
+    EXPECT_EQ(ftp.fileContents(QStringLiteral("dados/CT9.xml")), feedConteudo(p.saida));
     // Pair 1 was there with its size in another case: not sent again.
     EXPECT_TRUE(ftp.fileContents(QStringLiteral("dados/12345678000190_000001_1.jpg")).isEmpty());
     EXPECT_EQ(ftp.fileContents(QStringLiteral("dados/12345678000190_000001_1.JPG")), QByteArray(102, 'x'));

@@ -4,6 +4,7 @@
 
 #include "support/builders.h"
 #include "support/db_fixture.h"
+#include "support/feed_files.h"
 #include "support/ftp_server.h"
 #include "support/recorder.h"
 
@@ -22,28 +23,6 @@
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
-
-namespace {
-
-QByteArray onelineConteudo(const QString &caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<sem arquivo>");
-}
-
-void onelineEscreve(const QString &caminho, const QByteArray &dados)
-{
-    QFile f(caminho);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(dados);
-}
-
-Currency onelineDinheiro(const char *texto)
-{
-    return *Currency::parse(QString::fromLatin1(texto));
-}
-
-} // namespace
 
 class OnelineFeedDbTest : public FrozenClockDbTest
 {
@@ -78,20 +57,20 @@ protected:
         adiciona(3, "700");
         exec(QStringLiteral("UPDATE TAB_IMO SET LOC_ISN = 1, IMO_DES_BAI = 'Meireles', IMO_NUM_CEP = 60000000"));
         exec(QStringLiteral("UPDATE TAB_IMO SET IMO_VAL_CDM = 350 WHERE IMO_ISN = 2"));
-        onelineEscreve(pasta.filePath(QStringLiteral("xmlmodelo1line.xml")),
-                       "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<carga>\n  <imoveis>\n  </imoveis>\n</carga>\n");
+        feedEscreve(pasta.filePath(QStringLiteral("xmlmodelo1line.xml")),
+                    "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<carga>\n  <imoveis>\n  </imoveis>\n</carga>\n");
         p.modelo = pasta.filePath(QStringLiteral("xmlmodelo1line.xml"));
         p.saida = pasta.filePath(QStringLiteral("dump.xml"));
     }
 
     void adiciona(int isn, const char *aluguel)
     {
-        rows().property(isn).type(1).purpose(1).status(2).rent(onelineDinheiro(aluguel)).street(QStringLiteral("RUA %1").arg(isn));
+        rows().property(isn).type(1).purpose(1).status(2).rent(feedDinheiro(aluguel)).street(QStringLiteral("RUA %1").arg(isn));
         auto imovel = std::make_unique<clImovel>();
         imovel->Isn = isn;
         imovel->Tipo = 1;
         imovel->Finalidade = 1;
-        imovel->ValorAluguel = onelineDinheiro(aluguel);
+        imovel->ValorAluguel = feedDinheiro(aluguel);
         imovel->Status = 2;
         imovel->Localidade = 1;
         if (isn == 1) {
@@ -113,7 +92,7 @@ TEST_F(OnelineFeedDbTest, GeneratesTheGoldenFeedAndKeepsThePhotosWritten)
     GeradorFeed gerador;
     ASSERT_TRUE(fgGeraFeedOneline(gerador, &arvore, p, true));
     EXPECT_EQ(gerador.Inclusoes(), 3);
-    EXPECT_EQ(onelineConteudo(p.saida), onelineConteudo(QStringLiteral(ZORVAN_SOURCE_DIR "/tests/portals/oneline/golden/dump.xml")));
+    EXPECT_EQ(feedConteudo(p.saida), feedConteudo(QStringLiteral(ZORVAN_SOURCE_DIR "/tests/portals/oneline/golden/dump.xml")));
     EXPECT_EQ(fgFotosGeradasOneline(), (QList<int>{7, 8}));
     EXPECT_TRUE(recorder->messages.empty());
 }
@@ -123,7 +102,7 @@ TEST_F(OnelineFeedDbTest, WithoutTaggedDescriptivesTheDetailsAreEmpty)
     exec(QStringLiteral("UPDATE TAB_DSC SET DSC_DES_TAG_XML_1LINE = NULL"));
     GeradorFeed gerador;
     ASSERT_TRUE(fgGeraFeedOneline(gerador, &arvore, p, true));
-    const QByteArray feed = onelineConteudo(p.saida);
+    const QByteArray feed = feedConteudo(p.saida);
     EXPECT_EQ(feed.count("<detalhes/>"), 3);
 }
 
@@ -144,7 +123,7 @@ protected:
         gPr5DesDirXml1line = QStringLiteral("xml");
         gPr5DesDirImg1line = QStringLiteral("img");
         QDir().mkpath(workDir());
-        onelineEscreve(workDir() + QStringLiteral("dump.xml"), "<carga><imoveis/></carga>\n");
+        feedEscreve(workDir() + QStringLiteral("dump.xml"), "<carga><imoveis/></carga>\n");
         rows().row(QStringLiteral("TAB_PRM")).set(QStringLiteral("PRM_ISN"), 1).set(QStringLiteral("PRM_DES_DIR_IMG"), pasta.path()).insert();
     }
     void TearDown() override
@@ -184,19 +163,19 @@ TEST_F(OnelineWindowDbTest, SendsTheFeedAndOnlyThePhotosThatFit)
         "INSERT INTO TAB_IMI (IMI_ISN, IMO_ISN, IMI_NOM, IMI_NUM, IMI_TIP_DEST, IMI_TIP_EXIB) "
         "VALUES (1, 1, 'cabe.jpg', 1, 0, 1), (2, 1, 'grande.jpg', 2, 0, 1), (3, 1, 'Troca.JPG', 3, 0, 1)",
     });
-    rows().property(1).type(1).purpose(1).status(2).rent(onelineDinheiro("900"));
-    onelineEscreve(pasta.filePath(QStringLiteral("cabe.jpg")), QByteArray(307200, 'a'));
-    onelineEscreve(pasta.filePath(QStringLiteral("grande.jpg")), QByteArray(307201, 'b'));
-    onelineEscreve(pasta.filePath(QStringLiteral("Troca.JPG")), "novo");
+    rows().property(1).type(1).purpose(1).status(2).rent(feedDinheiro("900"));
+    feedEscreve(pasta.filePath(QStringLiteral("cabe.jpg")), QByteArray(307200, 'a'));
+    feedEscreve(pasta.filePath(QStringLiteral("grande.jpg")), QByteArray(307201, 'b'));
+    feedEscreve(pasta.filePath(QStringLiteral("Troca.JPG")), "novo");
     ftp.putFile(QStringLiteral("xml/img/troca.jpg"), "antigo e maior");
     QDir(workDir()).mkpath(QStringLiteral("."));
-    onelineEscreve(pasta.filePath(QStringLiteral("xmlmodelo1line.xml")), "<carga><imoveis/></carga>\n");
+    feedEscreve(pasta.filePath(QStringLiteral("xmlmodelo1line.xml")), "<carga><imoveis/></carga>\n");
     QTreeWidget arvore;
     auto imovel = std::make_unique<clImovel>();
     imovel->Isn = 1;
     imovel->Tipo = 1;
     imovel->Status = 2;
-    imovel->ValorAluguel = onelineDinheiro("900");
+    imovel->ValorAluguel = feedDinheiro("900");
     fgPenduraObjetoNo(new QTreeWidgetItem(&arvore), std::move(imovel));
     ParametrosOneline p;
     p.modelo = pasta.filePath(QStringLiteral("xmlmodelo1line.xml"));
@@ -207,7 +186,7 @@ TEST_F(OnelineWindowDbTest, SendsTheFeedAndOnlyThePhotosThatFit)
     TfrmAtualizacao1line janela;
     janela.ckbEnviarFotos->setChecked(true);
     janela.bbtEnviar->click();
-    EXPECT_EQ(ftp.fileContents(QStringLiteral("xml/dump.xml")), onelineConteudo(p.saida));
+    EXPECT_EQ(ftp.fileContents(QStringLiteral("xml/dump.xml")), feedConteudo(p.saida));
     EXPECT_EQ(ftp.fileContents(QStringLiteral("xml/img/cabe.jpg")).size(), 307200);
     EXPECT_TRUE(ftp.fileContents(QStringLiteral("xml/img/grande.jpg")).isEmpty());
     EXPECT_EQ(ftp.fileContents(QStringLiteral("xml/img/Troca.JPG")), QByteArray("novo"));
@@ -227,7 +206,7 @@ TEST_F(OnelineWindowDbTest, PhotosBeforeAnyGenerationSendNone)
     QTreeWidget vazia;
     ParametrosOneline p;
     p.modelo = pasta.filePath(QStringLiteral("xmlmodelo1line.xml"));
-    onelineEscreve(p.modelo, "<carga><imoveis/></carga>\n");
+    feedEscreve(p.modelo, "<carga><imoveis/></carga>\n");
     p.saida = workDir() + QStringLiteral("dump.xml");
     GeradorFeed gerador;
     ASSERT_TRUE(fgGeraFeedOneline(gerador, &vazia, p, true));

@@ -4,6 +4,7 @@
 
 #include "support/builders.h"
 #include "support/db_fixture.h"
+#include "support/feed_files.h"
 #include "support/ftp_server.h"
 #include "support/recorder.h"
 
@@ -19,28 +20,6 @@
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
-
-namespace {
-
-QByteArray povoConteudo(const QString &caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<sem arquivo>");
-}
-
-void povoEscreve(const QString &caminho, const QByteArray &dados)
-{
-    QFile f(caminho);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(dados);
-}
-
-Currency povoDinheiro(const char *texto)
-{
-    return *Currency::parse(QString::fromLatin1(texto));
-}
-
-} // namespace
 
 TEST(PovoTypesTest, NewspaperSectionsByPurposeAndTypeName)
 {
@@ -67,7 +46,7 @@ TEST(PovoTypesTest, NewspaperSectionsByPurposeAndTypeName)
     };
     const auto ou = [](const char *t) { return t ? QString::fromUtf8(t) : QString(); };
     for (const Caso &c : casos) {
-        const TiposPovo t = fgTiposPovo(c.finalidade, QString::fromUtf8(c.nome), povoDinheiro(c.area));
+        const TiposPovo t = fgTiposPovo(c.finalidade, QString::fromUtf8(c.nome), feedDinheiro(c.area));
         SCOPED_TRACE(c.nome);
         EXPECT_EQ(t.tipo, ou(c.tipo));
         EXPECT_EQ(t.subTipo, ou(c.subTipo));
@@ -107,7 +86,7 @@ protected:
         adiciona(4, 4, 1, "72.5", QStringLiteral("1500"), "1499.99");
         exec(QStringLiteral("UPDATE TAB_IMO SET IMO_NUM_CEP = 60000000, LOC_ISN = 1, IMO_DES_BAI = 'Aldeota' "
                             "WHERE IMO_ISN = 4"));
-        povoEscreve(pasta.filePath(QStringLiteral("modelo_povo.xml")),
+        feedEscreve(pasta.filePath(QStringLiteral("modelo_povo.xml")),
                     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Carga>\n  <Imoveis>\n  </Imoveis>\n</Carga>\n");
         p.modelo = pasta.filePath(QStringLiteral("modelo_povo.xml"));
         p.dscQuartos = 1;
@@ -117,15 +96,15 @@ protected:
 
     void adiciona(int isn, int tim, int fin, const char *area, const QString &numero, const char *aluguel)
     {
-        rows().property(isn).type(tim).purpose(fin).status(2).rent(povoDinheiro(aluguel))
+        rows().property(isn).type(tim).purpose(fin).status(2).rent(feedDinheiro(aluguel))
             .street(QStringLiteral("RUA %1").arg(isn));
         auto imovel = std::make_unique<clImovel>();
         imovel->Isn = isn;
         imovel->Tipo = tim;
         imovel->Finalidade = fin;
-        imovel->Area = povoDinheiro(area);
+        imovel->Area = feedDinheiro(area);
         imovel->Numero = numero;
-        imovel->ValorAluguel = povoDinheiro(aluguel);
+        imovel->ValorAluguel = feedDinheiro(aluguel);
         imovel->Status = 2;
         imovel->Logradouro = QStringLiteral("RUA %1").arg(isn);
         imovel->Localidade = isn == 4 ? 1 : 0;
@@ -147,8 +126,8 @@ TEST_F(PovoFeedDbTest, GeneratesTheGoldenFeed)
     GeradorFeed gerador;
     ASSERT_TRUE(fgGeraFeedPovo(gerador, &arvore, p, true));
     EXPECT_EQ(gerador.Inclusoes(), 4);
-    EXPECT_EQ(povoConteudo(pasta.filePath(QStringLiteral("ImoveisOPovo.xml"))),
-              povoConteudo(QStringLiteral(ZORVAN_SOURCE_DIR "/tests/portals/povo/golden/ImoveisOPovo.xml")));
+    EXPECT_EQ(feedConteudo(pasta.filePath(QStringLiteral("ImoveisOPovo.xml"))),
+              feedConteudo(QStringLiteral(ZORVAN_SOURCE_DIR "/tests/portals/povo/golden/ImoveisOPovo.xml")));
     EXPECT_TRUE(recorder->messages.empty());
 }
 
@@ -170,7 +149,7 @@ protected:
         gPr5DesSenPovo = QStringLiteral("segredo-povo");
         gPr5DesPastaPovo = pastaRemota;
         gPr5DesArqPovo = pasta.filePath(QStringLiteral("modelo_povo.xml"));
-        povoEscreve(pasta.filePath(QStringLiteral("ImoveisOPovo.xml")), "<Carga><Imoveis/></Carga>\n");
+        feedEscreve(pasta.filePath(QStringLiteral("ImoveisOPovo.xml")), "<Carga><Imoveis/></Carga>\n");
     }
     void TearDown() override
     {

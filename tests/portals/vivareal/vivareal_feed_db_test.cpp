@@ -4,6 +4,7 @@
 
 #include "support/builders.h"
 #include "support/db_fixture.h"
+#include "support/feed_files.h"
 #include "support/ftp_server.h"
 #include "support/recorder.h"
 
@@ -20,28 +21,6 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-QByteArray vrConteudo(const QString &caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<sem arquivo>");
-}
-
-void vrEscreve(const QString &caminho, const QByteArray &dados)
-{
-    QFile f(caminho);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(dados);
-}
-
-Currency vrDinheiro(const char *texto)
-{
-    return *Currency::parse(QString::fromLatin1(texto));
-}
-
-} // namespace
-
 TEST(VivaRealRoundingTest, WholeNumbersRoundHalvesToEven)
 {
     const std::pair<const char *, const char *> casos[] = {
@@ -49,7 +28,7 @@ TEST(VivaRealRoundingTest, WholeNumbersRoundHalvesToEven)
         {"72.5", "72"},      {"73.5", "74"},      {"0.4999", "0"},     {"0", "0"},
     };
     for (const auto &[valor, esperado] : casos)
-        EXPECT_EQ(fgInteiroVivaReal(vrDinheiro(valor)), QString::fromLatin1(esperado)) << valor;
+        EXPECT_EQ(fgInteiroVivaReal(feedDinheiro(valor)), QString::fromLatin1(esperado)) << valor;
 }
 
 class VivaRealFeedDbTest : public FrozenClockDbTest
@@ -91,10 +70,10 @@ protected:
         exec(QStringLiteral("UPDATE TAB_IMO SET LOC_ISN = 1, IMO_DES_BAI = 'São João', IMO_NUM_CEP = 60000000"));
         exec(QStringLiteral("UPDATE TAB_IMO SET FIL_ISN = 1, IMO_VAL_CDM = 420.5, IMO_TIP_DEST_VREAL = 1 "
                             "WHERE IMO_ISN = 123"));
-        vrEscreve(pasta.filePath(QStringLiteral("vr_ofertas.xml")),
-                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ListingDataFeed>\n  <Header>\n"
-                  "    <Provider> </Provider>\n    <Email> </Email>\n    <Telephone> </Telephone>\n"
-                  "    <PublishDate> </PublishDate>\n  </Header>\n  <Listings>\n  </Listings>\n</ListingDataFeed>\n");
+        feedEscreve(pasta.filePath(QStringLiteral("vr_ofertas.xml")),
+                    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ListingDataFeed>\n  <Header>\n"
+                    "    <Provider> </Provider>\n    <Email> </Email>\n    <Telephone> </Telephone>\n"
+                    "    <PublishDate> </PublishDate>\n  </Header>\n  <Listings>\n  </Listings>\n</ListingDataFeed>\n");
         p.modelo = pasta.filePath(QStringLiteral("vr_ofertas.xml"));
         p.saida = pasta.filePath(QStringLiteral("saida_vr.xml"));
         p.dscDormitorios = 1;
@@ -113,14 +92,14 @@ protected:
 
     void adiciona(int isn, const char *area, const char *aluguel)
     {
-        rows().property(isn).type(1).purpose(1).status(2).rent(vrDinheiro(aluguel)).street(QStringLiteral("RUA JOÃO %1").arg(isn));
+        rows().property(isn).type(1).purpose(1).status(2).rent(feedDinheiro(aluguel)).street(QStringLiteral("RUA JOÃO %1").arg(isn));
         auto imovel = std::make_unique<clImovel>();
         imovel->Isn = isn;
         imovel->Tipo = 1;
         imovel->Finalidade = 1;
-        imovel->Area = vrDinheiro(area);
+        imovel->Area = feedDinheiro(area);
         imovel->Numero = QStringLiteral("12º");
-        imovel->ValorAluguel = vrDinheiro(aluguel);
+        imovel->ValorAluguel = feedDinheiro(aluguel);
         imovel->Status = 2;
         imovel->Logradouro = QStringLiteral("RUA JOÃO %1").arg(isn);
         imovel->TipoImovelAbreviado = QStringLiteral("APTO");
@@ -144,14 +123,14 @@ TEST_F(VivaRealFeedDbTest, GeneratesTheGoldenFeedAndRewritesTheHeaderOnEveryRun)
     GeradorFeed gerador;
     ASSERT_TRUE(fgGeraFeedVivaReal(gerador, &arvore, p, true));
     EXPECT_EQ(gerador.Inclusoes(), 2);
-    EXPECT_EQ(vrConteudo(p.saida), vrConteudo(QStringLiteral(ZORVAN_SOURCE_DIR "/tests/portals/vivareal/golden/vr_ofertas.xml")));
+    EXPECT_EQ(feedConteudo(p.saida), feedConteudo(QStringLiteral(ZORVAN_SOURCE_DIR "/tests/portals/vivareal/golden/vr_ofertas.xml")));
     EXPECT_TRUE(recorder->messages.empty());
 
     // Reused without clearing: the header is written again, not appended.
     gNomeAdministradora = QStringLiteral("Outro Nome");
     GeradorFeed segundo;
     ASSERT_TRUE(fgGeraFeedVivaReal(segundo, &arvore, p, false));
-    const QByteArray feed = vrConteudo(p.saida);
+    const QByteArray feed = feedConteudo(p.saida);
     EXPECT_EQ(feed.count("<Provider>"), 1);
     EXPECT_TRUE(feed.contains("<Provider>Outro Nome</Provider>"));
     EXPECT_EQ(feed.count("<Listing>"), 4);
@@ -163,12 +142,12 @@ TEST_F(VivaRealFeedDbTest, TheYearlyTaxOnlyWithItsSwitch)
     p.iptu = true;
     GeradorFeed gerador;
     ASSERT_TRUE(fgGeraFeedVivaReal(gerador, &arvore, p, true));
-    EXPECT_EQ(vrConteudo(p.saida).count("<YearlyTax currency=\"BRL\">1200</YearlyTax>"), 2);
+    EXPECT_EQ(feedConteudo(p.saida).count("<YearlyTax currency=\"BRL\">1200</YearlyTax>"), 2);
 }
 
 TEST_F(VivaRealFeedDbTest, AModelWithoutHeaderFailsTheRun)
 {
-    vrEscreve(p.modelo, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ListingDataFeed><Listings/></ListingDataFeed>\n");
+    feedEscreve(p.modelo, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ListingDataFeed><Listings/></ListingDataFeed>\n");
     GeradorFeed gerador;
     EXPECT_FALSE(fgGeraFeedVivaReal(gerador, &arvore, p, true));
     EXPECT_FALSE(QFile::exists(p.saida));
@@ -198,8 +177,8 @@ TEST_F(VivaRealWindowDbTest, SendsTheFileTheParameterNamesUnderThePortalsName)
     gPr4DesLoginVr = QStringLiteral("vr");
     gPr4DesSenVr = QStringLiteral("segredo-vr");
     gPr4DesArqVr = pasta.filePath(QStringLiteral("ofertas_vivareal.xml"));
-    vrEscreve(gPr4DesArqVr, "<ListingDataFeed/>\n");
-    vrEscreve(pasta.filePath(QStringLiteral("vr_ofertas.xml")), "antigo");
+    feedEscreve(gPr4DesArqVr, "<ListingDataFeed/>\n");
+    feedEscreve(pasta.filePath(QStringLiteral("vr_ofertas.xml")), "antigo");
     TfrmAtualizacaoVivareal janela;
     EXPECT_EQ(janela.objectName(), QStringLiteral("TfrmAtualizacaoVivareal"));
     EXPECT_EQ(janela.windowTitle(), QStringLiteral("Atualização de dados para o Viva Real"));

@@ -4,6 +4,7 @@
 
 #include "support/builders.h"
 #include "support/db_fixture.h"
+#include "support/feed_files.h"
 #include "support/recorder.h"
 
 #include "core/nodes/node_classes.h"
@@ -19,20 +20,9 @@
 
 namespace {
 
-Currency zapDinheiro(const char *texto)
-{
-    return *Currency::parse(QString::fromLatin1(texto));
-}
-
-QByteArray zapConteudo(const QString &caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<sem arquivo>");
-}
-
 QByteArray zapGolden(const char *nome)
 {
-    return zapConteudo(QStringLiteral(ZORVAN_SOURCE_DIR "/tests/portals/zap/golden/") + QString::fromLatin1(nome));
+    return feedConteudo(QStringLiteral(ZORVAN_SOURCE_DIR "/tests/portals/zap/golden/") + QString::fromLatin1(nome));
 }
 
 const QByteArray kModeloZap = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n"
@@ -97,15 +87,15 @@ protected:
     void adiciona(int isn, int tim, int fin, const char *area, const QString &numero, const char *aluguel,
                   int status, int filhos)
     {
-        rows().property(isn).type(tim).purpose(fin).status(status).rent(zapDinheiro(aluguel))
+        rows().property(isn).type(tim).purpose(fin).status(status).rent(feedDinheiro(aluguel))
             .street(QStringLiteral("RUA %1").arg(isn)).set(QStringLiteral("IMO_DES_BAI"), QStringLiteral("CENTRO"));
         auto imovel = std::make_unique<clImovel>();
         imovel->Isn = isn;
         imovel->Tipo = tim;
         imovel->Finalidade = fin;
-        imovel->Area = zapDinheiro(area);
+        imovel->Area = feedDinheiro(area);
         imovel->Numero = numero;
-        imovel->ValorAluguel = zapDinheiro(aluguel);
+        imovel->ValorAluguel = feedDinheiro(aluguel);
         imovel->Status = status;
         imovel->Logradouro = QStringLiteral("RUA %1").arg(isn);
         imovel->Localidade = 1;
@@ -136,16 +126,16 @@ TEST_F(ZapFeedDbTest, GeneratesTheGoldenFeedAndAppendsWithoutClearing)
     ASSERT_TRUE(gerador.Gera(&arvore, p, true));
     EXPECT_EQ(gerador.Inclusoes(), 6);
     EXPECT_EQ(contagens, (QList<int>{0, 1, 2, 3, 4, 5, 6}));
-    EXPECT_EQ(zapConteudo(saida()), zapGolden("imoveis_zap_limpo.xml"));
+    EXPECT_EQ(feedConteudo(saida()), zapGolden("imoveis_zap_limpo.xml"));
     EXPECT_TRUE(recorder->messages.empty());
 
     // Unticked: the output is reused, the placeholders of the first run stay one blank.
     ASSERT_TRUE(gerador.Gera(&arvore, p, false));
-    EXPECT_EQ(zapConteudo(saida()), zapGolden("imoveis_zap_acumulado.xml"));
+    EXPECT_EQ(feedConteudo(saida()), zapGolden("imoveis_zap_acumulado.xml"));
 
     // Ticked again: one element per selected property.
     ASSERT_TRUE(gerador.Gera(&arvore, p, true));
-    EXPECT_EQ(zapConteudo(saida()), zapGolden("imoveis_zap_limpo.xml"));
+    EXPECT_EQ(feedConteudo(saida()), zapGolden("imoveis_zap_limpo.xml"));
 }
 
 TEST_F(ZapFeedDbTest, PhotoTemplateWithoutBracketsFollowsTheFileName)
@@ -153,7 +143,7 @@ TEST_F(ZapFeedDbTest, PhotoTemplateWithoutBracketsFollowsTheFileName)
     p.linkFotos = QStringLiteral("/fotos");
     GeradorFeedZap gerador;
     ASSERT_TRUE(gerador.Gera(&arvore, p, true));
-    const QByteArray feed = zapConteudo(saida());
+    const QByteArray feed = feedConteudo(saida());
     EXPECT_TRUE(feed.contains("<URLArquivo>fachada.jpg/fotos</URLArquivo>"));
     EXPECT_FALSE(feed.contains("oculta.jpg"));
 }
@@ -177,21 +167,21 @@ TEST_F(ZapFeedDbTest, SkippedNodesLeaveTheCountAndTheGaugeEndsAtTheTopLevel)
     EXPECT_EQ(gerador.Inclusoes(), 0);
     EXPECT_EQ(posicao, 3);
     EXPECT_EQ(maximo, 10);
-    EXPECT_EQ(zapConteudo(saida()), QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n"
-                                               "<Carga xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n"
-                                               "  <Imoveis/>\n</Carga>\n"));
+    EXPECT_EQ(feedConteudo(saida()), QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n"
+                                                "<Carga xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n"
+                                                "  <Imoveis/>\n</Carga>\n"));
 }
 
 TEST_F(ZapFeedDbTest, AFailedRunLeavesThePreviousFeedByteIdentical)
 {
     GeradorFeedZap gerador;
     ASSERT_TRUE(gerador.Gera(&arvore, p, true));
-    const QByteArray antes = zapConteudo(saida());
+    const QByteArray antes = feedConteudo(saida());
     exec(QStringLiteral("ALTER TABLE TAB_IMI RENAME TO TAB_IMI_FORA"));
     const bool ok = gerador.Gera(&arvore, p, true);
     exec(QStringLiteral("ALTER TABLE TAB_IMI_FORA RENAME TO TAB_IMI"));
     EXPECT_FALSE(ok);
-    EXPECT_EQ(zapConteudo(saida()), antes);
+    EXPECT_EQ(feedConteudo(saida()), antes);
     ASSERT_EQ(recorder->messages.size(), 2u);
     EXPECT_EQ(recorder->messages[0].text, QStringLiteral("Erro atualizando foto do imóvel .. "));
     EXPECT_EQ(recorder->messages[1].text, QStringLiteral("Erro inserindo dados do imóvel 1"));

@@ -24,31 +24,6 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-// A recorder that also notes, at every question, whether a transaction was open.
-class TransactionWatchingRecorder : public RecorderSink
-{
-public:
-    ui::Answer ask(const QString &text, const QString &caption, ui::Icon icon, ui::Buttons buttons,
-                   ui::Answer defaultAnswer) override
-    {
-        transactionOpenAtQuestion.push_back(DM_GER->DB.inTransaction());
-        return RecorderSink::ask(text, caption, icon, buttons, defaultAnswer);
-    }
-    std::vector<bool> transactionOpenAtQuestion;
-};
-
-int count(const QString &sql)
-{
-    Query q;
-    q.sql(sql);
-    q.open();
-    return q.field(0).asInteger();
-}
-
-} // namespace
-
 class BatchEntriesDbTest : public AccountEngineDbTest
 {
 protected:
@@ -108,9 +83,9 @@ protected:
 
     int gravados()
     {
-        return count(QStringLiteral("SELECT COUNT(*) FROM TAB_CCO WHERE TPL_ISN = 32"))
-               + count(QStringLiteral("SELECT COUNT(*) FROM TAB_PTC WHERE TPL_ISN = 32"))
-               + count(QStringLiteral("SELECT COUNT(*) FROM TAB_EVE"));
+        return contaLinhas(QStringLiteral("SELECT COUNT(*) FROM TAB_CCO WHERE TPL_ISN = 32"))
+               + contaLinhas(QStringLiteral("SELECT COUNT(*) FROM TAB_PTC WHERE TPL_ISN = 32"))
+               + contaLinhas(QStringLiteral("SELECT COUNT(*) FROM TAB_EVE"));
     }
 
     QTreeWidget arvore;
@@ -149,7 +124,7 @@ TEST_F(BatchEntriesDbTest, ATenantsResponsibilityAsksBeforeAnyLockAndNoLeavesNot
     // Yes writes both properties and their events.
     recorder.answers = {ui::Answer::Yes};
     EXPECT_TRUE(fgGeraLancamentosImoveis(parametros(), fgImoveisArvore(&arvore), nullptr));
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TAB_PTC WHERE TPL_ISN = 32")), 4);
+    EXPECT_EQ(contaLinhas(QStringLiteral("SELECT COUNT(*) FROM TAB_PTC WHERE TPL_ISN = 32")), 4);
     const auto ev = eventos();
     ASSERT_EQ(ev.size(), 2);
     EXPECT_EQ(ev[0].first, 6018);
@@ -302,7 +277,7 @@ TEST_F(BatchEntriesDbTest, PreviewThenGenerateFromTheWindow)
     EXPECT_FALSE(janela.btnGerar->isEnabled());
     EXPECT_EQ(janela.lsvLancamentos->topLevelItemCount(), 0);
     EXPECT_EQ(janela.pgcLancamentos->currentWidget(), janela.tsParametros);
-    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM TAB_EVE WHERE TVE_ISN = 6018")), 2);
+    EXPECT_EQ(contaLinhas(QStringLiteral("SELECT COUNT(*) FROM TAB_EVE WHERE TVE_ISN = 6018")), 2);
 }
 
 TEST(PropertyToolsTest, AnUnregisteredToolSaysItsModuleIsMissing)
