@@ -103,6 +103,19 @@ QString situacaoCausaProcesso(int situacao)
     }
 }
 
+// The status suffix of a lawsuit in the occurrence filter; empty for states without a text.
+QString sufixoCausaProcesso(int situacao)
+{
+    switch (situacao) {
+    case situacao_causa::Ativo: return QStringLiteral(" - Ativo");
+    case situacao_causa::Desistido: return QStringLiteral(" - Desistido");
+    case situacao_causa::Arquivado: return QStringLiteral(" - Arquivado");
+    case situacao_causa::Suspenso: return QStringLiteral(" - Suspenso");
+    case situacao_causa::TribunalJustica: return QStringLiteral(" - Tribunal de Justiça");
+    default: return QString();
+    }
+}
+
 QString situacaoProcessoTexto(int situacao)
 {
     switch (situacao) {
@@ -619,11 +632,10 @@ void TfrmCadastroProcessos::escolheResponsavel(int papel)
 {
     const bool advogado = papel == papel_pessoa_processo::Advogado;
     if (!fgVerificaTipoUsuario(flag_usuario::Diretor)) {
-        ui::showMessage(advogado ? QStringLiteral("Somente ao Diretor é permitido a indicação ou alteração do Advogado "
-                                                  "responsável !!")
-                                 : QStringLiteral("Somente ao Diretor é permitido a indicação ou alteração do Cobrador "
-                                                  "responsável !!"),
-                        kAtencaoProcesso, ui::Icon::Error);
+        const QString recusa =
+            advogado ? QStringLiteral("Somente ao Diretor é permitido a indicação ou alteração do Advogado responsável !!")
+                     : QStringLiteral("Somente ao Diretor é permitido a indicação ou alteração do Cobrador responsável !!");
+        ui::showMessage(recusa, kAtencaoProcesso, ui::Icon::Error);
         return;
     }
     if (!fgVerificaPermissao(kDireitoPickerProcesso, true))
@@ -947,9 +959,7 @@ void TfrmCadastroProcessos::carregaOcorrencias(bool refazFiltro)
             QString texto = QStringLiteral("Causa Nº ") + causa->NumeroProcesso + QStringLiteral(" / Valor: ")
                             + formatCurr(QStringLiteral("#,###,##0.00"), causa->ValorCausa) + QStringLiteral(" / Local: ")
                             + causa->DescricaoLocal;
-            const QString situacao = situacaoCausaProcesso(causa->Situacao);
-            if (!situacao.isEmpty())
-                texto += QStringLiteral(" - ") + situacao;
+            texto += sufixoCausaProcesso(causa->Situacao);
             cbbCausas->addItem(texto, causa->Isn);
         }
         cbbCausas->setCurrentIndex(0);

@@ -111,8 +111,7 @@ bool TfrmGeracaoRecibosJuridico::DesvinculaContas()
     try {
         PoolQuery q;
         // Every receipt that holds a selected account is cancelled ...
-        q->sql(QStringLiteral(" Update tab_rep set rep_sta = 4 where rep_isn in (select distinct rep_isn from tab_cco "
-                              "where cco_isn in (")
+        q->sql(QStringLiteral(" Update tab_rep set rep_sta = 4 where rep_isn in (select distinct rep_isn from tab_cco where cco_isn in (")
                + lista + QStringLiteral(") ) "));
         fgAtribuiListaChaves(*q, QStringLiteral("pConta"), m_contas, n);
         q->execSql();
