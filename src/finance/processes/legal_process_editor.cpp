@@ -387,7 +387,7 @@ TfrmCadastroProcessos::TfrmCadastroProcessos(QWidget *parent) : QDialog(parent)
         nav->addWidget(b);
     }
     raiz->addLayout(nav);
-    resize(900, 560);
+    resize(1040, 600);
 
     // --- wiring ---
     connect(BT_ANT, &QPushButton::clicked, this, [this] { BT_ANTClick(); });
@@ -838,6 +838,8 @@ void TfrmCadastroProcessos::carregaCausas()
                                                      situacaoCausaProcesso(causa->Situacao)});
         item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     }
+    for (int i = 0; i < lsvCausas->columnCount() - 1; ++i)
+        lsvCausas->resizeColumnToContents(i);
     spbIncluirCausa->setEnabled(true);
     spbAlterarCausa->setEnabled(false);
     spbExcluirCausa->setEnabled(false);
@@ -979,10 +981,12 @@ void TfrmCadastroProcessos::listaOcorrencias(int causa)
         auto *item = new QTreeWidgetItem(
             lsvOcorrencias,
             {dataProcesso(o.Data), o.Data.isValid() ? formatDateTime(QStringLiteral("hh:nn"), o.Data) : QString(),
-             o.DescricaoTipoOcorrencia, o.Historico, o.NomePessoa, o.Causa > 0 ? fgPegaDescricaoCausa(o.Causa) : QString(),
+             o.DescricaoTipoOcorrencia, QString(o.Historico).replace(u'\n', u' '), o.NomePessoa, o.Causa > 0 ? fgPegaDescricaoCausa(o.Causa) : QString(),
              o.DescricaoLocal});
         item->setData(0, Qt::UserRole, int(i));
     }
+    for (int i = 0; i < lsvOcorrencias->columnCount() - 1; ++i)
+        lsvOcorrencias->resizeColumnToContents(i);
     spbImprimirOcorrencias->setEnabled(causa > 0);
     habilitaOcorrencias();
 }
