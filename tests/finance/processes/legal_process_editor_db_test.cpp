@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -392,4 +393,58 @@ TEST_F(LegalProcessEditorDbTest, AnAccountThatCannotBeLoadedStopsTheList)
     EXPECT_EQ(recorder.last().text, QStringLiteral("Erro carregando as contas do processo .. contate o suporte !!"));
     EXPECT_EQ(recorder.last().caption, QStringLiteral("Erro !!"));
     EXPECT_EQ(e->stxTotalDevido->text(), QStringLiteral("0,00"));
+}
+
+TEST_F(LegalProcessEditorDbTest, OnlyADirectorPicksTheLawyerAndTheCollector)
+{
+    struct Caso
+    {
+        bool diretor;
+        const char *mensagem;
+        const char *advogado;
+    };
+    const Caso casos[] = {
+        {false, "Somente ao Diretor é permitido a indicação ou alteração do Advogado responsável !!", ""},
+        {true, "", "PESSOA 62"},
+    };
+    gPrmTipCobAdv = true;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.diretor);
+        exec(QStringLiteral("UPDATE TAB_USU SET USU_TIP_USU_DIR = %1, USU_TIP_USU_ADV = 1 WHERE USU_ISN = 1")
+                 .arg(int(c.diretor)));
+        RecorderSink recorder;
+        auto processo = processoEditor(6);
+        auto e = editor(*processo, 0);
+        EXPECT_TRUE(e->grbAdvogado->isEnabled());
+        EXPECT_EQ(e->spbLimpaAdvogado->isEnabled(), c.diretor);
+        int papelPedido = -1;
+        e->EscolhePessoas = [&](int papel) {
+            papelPedido = papel;
+            return std::vector<PessoaEscolhidaProcesso>{{61, QStringLiteral("PESSOA 61"), {}},
+                                                        {62, QStringLiteral("PESSOA 62"), {}}};
+        };
+        e->spbLocalizaAdvogado->click();
+        if (c.diretor) {
+            EXPECT_TRUE(recorder.empty());
+            EXPECT_EQ(papelPedido, papel_pessoa_processo::Advogado);
+        } else {
+            ASSERT_EQ(recorder.messages.size(), 1u);
+            EXPECT_EQ(recorder.last().text, QString::fromUtf8(c.mensagem));
+            EXPECT_EQ(recorder.last().caption, QStringLiteral("Atenção !!"));
+            EXPECT_EQ(papelPedido, -1);
+        }
+        // The last person sent is the lawyer.
+        EXPECT_EQ(e->edAdvogado->text(), QString::fromUtf8(c.advogado));
+        if (c.diretor) {
+            e->BT_PRO->click();
+            EXPECT_EQ(textoConsulta(QStringLiteral("SELECT PES_ISN_ADV FROM TAB_PAJ WHERE PAJ_ISN = 6")), QStringLiteral("62"));
+        }
+    }
+    // Without responsible people the groups are off and empty.
+    gPrmTipCobAdv = false;
+    auto processo = processoEditor(6);
+    auto e = editor(*processo, 0);
+    EXPECT_FALSE(e->grbAdvogado->isEnabled());
+    EXPECT_FALSE(e->spbLocalizaCobrador->isEnabled());
+    EXPECT_EQ(e->edCobrador->property("Tag").toInt(), 0);
 }
