@@ -7,6 +7,9 @@
 #include "portals/povo/povo_feed.h"
 #include "portals/vivareal/vivareal_feed.h"
 #include "portals/zap/zap_window.h"
+#include "portals/export/property_export_file.h"
+#include "portals/services/casaaki_service.h"
+#include "portals/services/dealernet_transmission.h"
 #include "properties/tools/property_tools.h"
 
 void fgRegistraModuloPortais()
@@ -55,4 +58,20 @@ void fgRegistraModuloPortais()
         janela.exec();
         return false;
     });
+    fgRegistraFerramentaImoveis(QStringLiteral("TfrmGeracaoDadosImoveisExportacao"), [](const PedidoAbreFerramentaImoveis &p) {
+        TfrmGeracaoDadosImoveisExportacao janela(p.dono);
+        janela.ArvoreImoveis = p.arvore;
+        janela.QuantidadeImoveis = p.quantidade;
+        janela.exec();
+        return false;
+    });
+    fgRegistraFerramentaImoveis(QStringLiteral("TfrmAtualizacaoCasaAki"), [](const PedidoAbreFerramentaImoveis &p) {
+        TfrmAtualizacaoCasaAki janela(p.dono);
+        janela.ArvoreImoveis = p.arvore;
+        janela.QuantidadeImoveis = p.quantidade;
+        janela.exec();
+        return false;
+    });
+    // "Transmitir" of the people search's DealerNet window.
+    fgRegistraTransmissaoDealerNetGateway();
 }
