@@ -1,6 +1,7 @@
 #include "portals/portals_registration.h"
 
 #include "portals/web/web_database_refresh.h"
+#include "portals/web/web_mysql_replication.h"
 #include "portals/imovelweb/imovelweb_feed.h"
 #include "portals/lugarcerto/lugarcerto_feed.h"
 #include "portals/oneline/oneline_feed.h"
@@ -67,6 +68,13 @@ void fgRegistraModuloPortais()
     });
     fgRegistraFerramentaImoveis(QStringLiteral("TfrmAtualizacaoCasaAki"), [](const PedidoAbreFerramentaImoveis &p) {
         TfrmAtualizacaoCasaAki janela(p.dono);
+        janela.ArvoreImoveis = p.arvore;
+        janela.QuantidadeImoveis = p.quantidade;
+        janela.exec();
+        return false;
+    });
+    fgRegistraFerramentaImoveis(QStringLiteral("TfrmFTPProvedorMysql"), [](const PedidoAbreFerramentaImoveis &p) {
+        TfrmFTPProvedorMysql janela(p.dono);
         janela.ArvoreImoveis = p.arvore;
         janela.QuantidadeImoveis = p.quantidade;
         janela.exec();
