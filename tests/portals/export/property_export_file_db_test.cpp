@@ -4,6 +4,7 @@
 
 #include "support/builders.h"
 #include "support/db_fixture.h"
+#include "support/full_disk.h"
 #include "support/recorder.h"
 
 #include "core/nodes/node_classes.h"
@@ -221,12 +222,15 @@ TEST_F(PropertyExportFileDbTest, AnEmptyTreeGivesTheHeaderAndTheClosingRecord)
 
 TEST_F(PropertyExportFileDbTest, AFailedRunLeavesThePreviousFile)
 {
-    RecorderSink recorder;
     QFile anterior(arquivo());
     ASSERT_TRUE(anterior.open(QIODevice::WriteOnly));
     anterior.write("anterior\r\n");
     anterior.close();
-    exec(QStringLiteral("DROP TABLE TAB_IMI"));
+    // A listed property the database no longer has fails the run after others were written.
+    auto sumido = std::make_unique<clImovel>();
+    sumido->Isn = 999;
+    sumido->Status = 4;
+    fgPenduraObjetoNo(new QTreeWidgetItem(&arvore), std::move(sumido));
     TfrmGeracaoDadosImoveisExportacao janela;
     janela.ArvoreImoveis = &arvore;
     EXPECT_FALSE(janela.GeraArquivoExportacao());
@@ -234,9 +238,25 @@ TEST_F(PropertyExportFileDbTest, AFailedRunLeavesThePreviousFile)
     EXPECT_EQ(QDir(tempPath(QStringLiteral("saida"))).entryList(QDir::Files), QStringList{QStringLiteral("imoveis_velmaro.txt")});
     // The button tells the user.
     janela.findChild<QPushButton *>(QStringLiteral("bbtAtualizar"))->click();
-    ASSERT_FALSE(recorder.messages.empty());
-    EXPECT_EQ(recorder.last().text, QStringLiteral("Processamento não executado !!"));
-    EXPECT_EQ(recorder.last().caption, QStringLiteral("Atenção !!"));
+    ASSERT_FALSE(recorder->messages.empty());
+    EXPECT_EQ(recorder->last().text, QStringLiteral("Processamento não executado !!"));
+    EXPECT_EQ(recorder->last().caption, QStringLiteral("Atenção !!"));
+}
+
+TEST_F(PropertyExportFileDbTest, AFullDiskLeavesThePreviousFile)
+{
+    FullDisk disco(tempPath(QStringLiteral("saida")));
+    QFile anterior(arquivo());
+    ASSERT_TRUE(anterior.open(QIODevice::WriteOnly));
+    anterior.write("anterior\r\n");
+    anterior.close();
+    TfrmGeracaoDadosImoveisExportacao janela;
+    janela.ArvoreImoveis = &arvore;
+    disco.fill();
+    const bool feito = janela.GeraArquivoExportacao();
+    disco.release();
+    EXPECT_FALSE(feito);
+    EXPECT_EQ(exportaConteudo(arquivo()), QByteArray("anterior\r\n"));
 }
 
 TEST_F(PropertyExportFileDbTest, TheWindowByItsComponents)

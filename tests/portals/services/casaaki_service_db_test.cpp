@@ -137,7 +137,7 @@ protected:
         if (!f.open(QIODevice::ReadOnly))
             return "<sem arquivo>";
         const QDate hoje = fgPegaDataServidor();
-        QByteArray g = f.readAll().trimmed();
+        QByteArray g = f.readAll();
         g.replace("DATA_IMOVEL", hoje.toString(QStringLiteral("dd/MM/yyyy")).toLatin1());
         g.replace("DATA_FIM", hoje.addDays(30).toString(QStringLiteral("dd/MM/yyyy")).toLatin1());
         return g;
@@ -145,7 +145,6 @@ protected:
 
     QTreeWidget arvore;
     HttpStub stub;
-    RecorderSink recorder;
     std::unique_ptr<ScopedEnv> espaco, endereco;
     QString m_cnpj, m_nome, m_mail;
     int m_usuario = 0, m_empresa = 0;
@@ -156,13 +155,13 @@ TEST_F(CasaAkiServiceDbTest, SendsTheBatchByteForByte)
     inicia(casaAkiResposta(1, QStringLiteral("Lote recebido")));
     TfrmAtualizacaoCasaAki janela;
     janela.ArvoreImoveis = &arvore;
-    ASSERT_TRUE(janela.EnviaImoveisCasaAki()) << (recorder.empty() ? "" : recorder.last().text.toStdString());
+    ASSERT_TRUE(janela.EnviaImoveisCasaAki()) << (recorder->empty() ? "" : recorder->last().text.toStdString());
     ASSERT_EQ(stub.requests().size(), 1);
     const HttpStub::Request pedido = stub.requests().at(0);
     EXPECT_EQ(pedido.headers.value(QStringLiteral("soapaction")),
               QStringLiteral("\"urn:server.CasaAkiWS#CasaAkiWS.InserirLoteImoveis\""));
     EXPECT_EQ(pedido.headers.value(QStringLiteral("content-type")), QStringLiteral("text/xml; charset=iso-8859-1"));
-    EXPECT_EQ(pedido.rawBody, golden());
+    EXPECT_EQ(QString::fromLatin1(pedido.rawBody), QString::fromLatin1(golden()));
     // ISO-8859-1: one byte for "Ó".
     EXPECT_TRUE(pedido.rawBody.contains("CENTRO HIST\xD3RICO"));
     EXPECT_EQ(pedido.rawBody.count("<item xsi:type=\"ns1:Foto\">"), 11);   // ten of property 1, one of property 2
@@ -180,9 +179,9 @@ TEST_F(CasaAkiServiceDbTest, AFailedBatchIsShownAsAFailureWithEveryMessage)
     janela.findChild<QPushButton *>(QStringLiteral("bbtAtualizar"))->click();
     EXPECT_EQ(janela.findChild<QTextEdit *>(QStringLiteral("redRetorno"))->toPlainText(),
               QStringLiteral("Lote com erros\nImóvel 1 incluído\nImóvel 2: bairro inválido"));
-    ASSERT_EQ(recorder.messages.size(), 1u);
-    EXPECT_EQ(recorder.last().text, QStringLiteral("Dados não enviados !!"));
-    EXPECT_EQ(recorder.last().caption, QStringLiteral("Erro !!"));
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_EQ(recorder->last().text, QStringLiteral("Dados não enviados !!"));
+    EXPECT_EQ(recorder->last().caption, QStringLiteral("Erro !!"));
 }
 
 TEST_F(CasaAkiServiceDbTest, ANumberThatIsNotANumberIsSentAsZero)
@@ -201,9 +200,9 @@ TEST_F(CasaAkiServiceDbTest, ANumberThatIsNotANumberIsSentAsZero)
     janela.findChild<QPushButton *>(QStringLiteral("bbtAtualizar"))->click();
     ASSERT_EQ(stub.requests().size(), 1);
     EXPECT_TRUE(stub.requests().at(0).rawBody.contains("<numero_endereco xsi:type=\"xsd:int\">0</numero_endereco>"));
-    ASSERT_EQ(recorder.messages.size(), 1u);
-    EXPECT_EQ(recorder.last().text, QStringLiteral("Dados enviados com sucesso !!"));
-    EXPECT_EQ(recorder.last().caption, QStringLiteral("Processamento OK"));
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_EQ(recorder->last().text, QStringLiteral("Dados enviados com sucesso !!"));
+    EXPECT_EQ(recorder->last().caption, QStringLiteral("Processamento OK"));
 }
 
 TEST_F(CasaAkiServiceDbTest, AnEmptyBatchStillCallsTheServiceOnce)
@@ -215,7 +214,7 @@ TEST_F(CasaAkiServiceDbTest, AnEmptyBatchStillCallsTheServiceOnce)
     EXPECT_TRUE(janela.EnviaImoveisCasaAki());
     ASSERT_EQ(stub.requests().size(), 1);
     EXPECT_TRUE(stub.requests().at(0).rawBody.contains(
-        "<imoveis xsi:type=\"SOAP-ENC:Array\" SOAP-ENC:arrayType=\"ns1:Imovel[0]\"></imoveis>"));
+        "<imoveis xsi:type=\"SOAP-ENC:Array\" SOAP-ENC:arrayType=\"ns1:Imovel[0]\"/>"));
 }
 
 TEST_F(CasaAkiServiceDbTest, AServerThatNeverAnswersEndsWithinTheTimeOut)
@@ -231,8 +230,8 @@ TEST_F(CasaAkiServiceDbTest, AServerThatNeverAnswersEndsWithinTheTimeOut)
     relogio.start();
     EXPECT_FALSE(janela.EnviaImoveisCasaAki());
     EXPECT_LT(relogio.elapsed(), 15000);
-    ASSERT_EQ(recorder.messages.size(), 1u);
-    EXPECT_EQ(recorder.last().caption, QStringLiteral("Erro !!"));
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_EQ(recorder->last().caption, QStringLiteral("Erro !!"));
 }
 
 TEST_F(CasaAkiServiceDbTest, WithoutAnAddressNothingIsSent)
@@ -241,8 +240,8 @@ TEST_F(CasaAkiServiceDbTest, WithoutAnAddressNothingIsSent)
     TfrmAtualizacaoCasaAki janela;
     janela.ArvoreImoveis = &arvore;
     janela.findChild<QPushButton *>(QStringLiteral("bbtAtualizar"))->click();
-    ASSERT_EQ(recorder.messages.size(), 1u);
-    EXPECT_TRUE(recorder.last().text.startsWith(QStringLiteral("O serviço CasaAki não está configurado")));
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_TRUE(recorder->last().text.startsWith(QStringLiteral("O serviço CasaAki não está configurado")));
 }
 
 TEST_F(CasaAkiServiceDbTest, TheWindowByItsComponents)

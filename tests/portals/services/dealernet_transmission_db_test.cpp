@@ -84,7 +84,6 @@ protected:
     QString autenticacao() const { return tempPath(QStringLiteral("saida/xmlDeAutenticacao.xml")); }
 
     HttpStub stub;
-    RecorderSink recorder;
     std::unique_ptr<ScopedEnv> espaco, descricao, endereco;
 };
 
@@ -97,18 +96,19 @@ TEST_F(DealerNetTransmissionDbTest, SendsBothDocumentsAndShowsTheDecodedAnswer)
     EXPECT_EQ(pedido.path, QStringLiteral("/gateway"));
     EXPECT_EQ(pedido.headers.value(QStringLiteral("soapaction")), QStringLiteral("\"http://dealernet.exemplo/CadastrarCliente\""));
     EXPECT_EQ(pedido.headers.value(QStringLiteral("content-type")), QStringLiteral("text/xml; charset=utf-8"));
-    EXPECT_EQ(pedido.rawBody,
-              QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+    EXPECT_EQ(QString::fromUtf8(pedido.rawBody),
+              QString::fromUtf8("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
                          "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\">"
                          "<soap:Body xmlns:ns1=\"http://dealernet.exemplo/\"><ns1:CadastrarCliente>"
                          "<a_XmlAutenticacao>&lt;Autenticacao&gt;&lt;Usuario&gt;loja&lt;/Usuario&gt;&lt;/Autenticacao&gt;"
                          "</a_XmlAutenticacao>"
-                         "<a_XmlDados>&lt;?xml version=\"1.0\" encoding=\"utf-8\"?&gt;&lt;Clientes&gt;  &lt;Cliente&gt;"
+                         "<a_XmlDados>&lt;?xml version=&quot;1.0&quot; encoding=&quot;utf-8&quot;?&gt;&lt;Clientes&gt;  &lt;Cliente&gt;"
                          "&lt;Nome&gt;JO\xC3\x83O &amp;amp; FILHOS&lt;/Nome&gt;&lt;/Cliente&gt;&lt;/Clientes&gt;</a_XmlDados>"
-                         "</ns1:CadastrarCliente></soap:Body></soap:Envelope>"));
-    ASSERT_EQ(recorder.messages.size(), 1u);
-    EXPECT_EQ(recorder.last().text, QStringLiteral("Cliente incluído & conferido"));
-    EXPECT_EQ(recorder.last().caption, QStringLiteral("Mensagem de Retorno !!"));
+                         "</ns1:CadastrarCliente></soap:Body></soap:Envelope>\n"));
+    EXPECT_TRUE(pedido.rawBody.contains("JO\xC3\x83O"));
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_EQ(recorder->last().text, QStringLiteral("Cliente incluído & conferido"));
+    EXPECT_EQ(recorder->last().caption, QStringLiteral("Mensagem de Retorno !!"));
 }
 
 TEST_F(DealerNetTransmissionDbTest, WithoutTheAuthenticationDocumentNothingIsSent)
@@ -117,10 +117,10 @@ TEST_F(DealerNetTransmissionDbTest, WithoutTheAuthenticationDocumentNothingIsSen
     QFile::remove(autenticacao());
     TransmiteXmlClientes(clientes());
     EXPECT_TRUE(stub.requests().isEmpty());
-    ASSERT_EQ(recorder.messages.size(), 1u);
-    EXPECT_EQ(recorder.last().text,
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_EQ(recorder->last().text,
               QStringLiteral("Arquivo XML de autenticação não existe no local parametrizado pelo sistema !!"));
-    EXPECT_EQ(recorder.last().caption, QStringLiteral("Atenção !!"));
+    EXPECT_EQ(recorder->last().caption, QStringLiteral("Atenção !!"));
 }
 
 TEST_F(DealerNetTransmissionDbTest, ARefusedCallIsShownUnderErro)
@@ -130,9 +130,9 @@ TEST_F(DealerNetTransmissionDbTest, ARefusedCallIsShownUnderErro)
                                "<faultstring>Autenticação inválida</faultstring></soap:Fault></soap:Body></soap:Envelope>"));
     TransmiteXmlClientes(clientes());
     EXPECT_EQ(stub.requests().size(), 1);
-    ASSERT_EQ(recorder.messages.size(), 1u);
-    EXPECT_EQ(recorder.last().caption, QStringLiteral("Erro !!"));
-    EXPECT_TRUE(recorder.last().text.contains(QStringLiteral("Autenticação inválida"))) << recorder.last().text.toStdString();
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_EQ(recorder->last().caption, QStringLiteral("Erro !!"));
+    EXPECT_TRUE(recorder->last().text.contains(QStringLiteral("Autenticação inválida"))) << recorder->last().text.toStdString();
 }
 
 TEST_F(DealerNetTransmissionDbTest, TheWindowsTransmitirSendsOnceRegistered)
@@ -143,8 +143,8 @@ TEST_F(DealerNetTransmissionDbTest, TheWindowsTransmitirSendsOnceRegistered)
     janela.findChild<QPushButton *>(QStringLiteral("btnTransmitir"))->click();
     fgRegistraTransmissaoDealerNet({});
     EXPECT_EQ(stub.requests().size(), 1);
-    ASSERT_EQ(recorder.messages.size(), 1u);
-    EXPECT_EQ(recorder.last().text, QStringLiteral("recebido"));
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_EQ(recorder->last().text, QStringLiteral("recebido"));
     EXPECT_TRUE(janela.findChild<QPushButton *>(QStringLiteral("btnAtualizar"))->isEnabled());
 }
 
@@ -154,8 +154,8 @@ TEST_F(DealerNetTransmissionDbTest, AGatewayNotConfiguredIsToldAndNothingIsSent)
     ScopedEnv semEspaco("ZORVAN_DEALERNET_NAMESPACE", nullptr);
     TransmiteXmlClientes(clientes());
     EXPECT_TRUE(stub.requests().isEmpty());
-    ASSERT_EQ(recorder.messages.size(), 1u);
-    EXPECT_TRUE(recorder.last().text.startsWith(QStringLiteral("O serviço DealerNet não está configurado")));
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_TRUE(recorder->last().text.startsWith(QStringLiteral("O serviço DealerNet não está configurado")));
 }
 
 TEST_F(DealerNetTransmissionDbTest, TheAddressIsReadFromTheServiceDescription)

@@ -179,7 +179,6 @@ protected:
     QString m_host, m_login;
     QTreeWidget arvore;
     FtpServer ftp;
-    RecorderSink recorder;
 };
 
 TEST_F(WebMysqlReplicationDbTest, ReplicatesTheCatalogueAndThePublishedPropertiesWithMoneyAsText)
@@ -187,7 +186,7 @@ TEST_F(WebMysqlReplicationDbTest, ReplicatesTheCatalogueAndThePublishedPropertie
     ASSERT_TRUE(s_servidor->run(QStringLiteral("INSERT INTO tab_pim (PIM_ISN, PES_ISN, IMO_ISN) VALUES (50, 9, 99);"),
                                 QStringLiteral("vespran_locacao")));
     auto j = janela();
-    ASSERT_TRUE(j->AtualizaBaseRemota()) << (recorder.empty() ? "" : recorder.last().text.toStdString());
+    ASSERT_TRUE(j->AtualizaBaseRemota()) << (recorder->empty() ? "" : recorder->last().text.toStdString());
     EXPECT_EQ(gImoveisReplicadosWeb(), QStringLiteral("0,1,3"));
     EXPECT_EQ(linhasSiteMysql(QStringLiteral("SELECT SEC_ISN, SEC_DES FROM tab_sec")), QStringList{QStringLiteral("1|ZONA NORTE")});
     EXPECT_EQ(linhasSiteMysql(QStringLiteral("SELECT BSC_ISN, SEC_ISN, BAI_ISN, BAI_NOM_ABR FROM tab_bsc")),
@@ -197,11 +196,11 @@ TEST_F(WebMysqlReplicationDbTest, ReplicatesTheCatalogueAndThePublishedPropertie
     EXPECT_EQ(linhasSiteMysql(QStringLiteral("SELECT CAR_ISN, TIM_ISN, CAR_DES, CAR_TIP FROM tab_car ORDER BY CAR_ISN")),
               (QStringList{QStringLiteral("1|1|CONDOMÍNIO|5"), QStringLiteral("2|1|PISO|3")}));
     EXPECT_EQ(linhasSiteMysql(QStringLiteral("SELECT * FROM tab_dca")), QStringList{QStringLiteral("4|2|Porcelanato")});
-    EXPECT_EQ(linhasSiteMysql(QStringLiteral("SELECT IMO_ISN, IMO_VAL_ALU, IMO_VAL_ARE, IMO_OBS, DTE_ISN, IMO_FINALIDADE "
+    EXPECT_EQ(linhasSiteMysql(QStringLiteral("SELECT IMO_ISN, IMO_VAL_ALU, IMO_VAL_ARE, IMO_OBS, COALESCE(DTE_ISN, '-'), IMO_FINALIDADE "
                                              "FROM tab_imo ORDER BY IMO_ISN")),
-              (QStringList{QStringLiteral("1|1.250,00|72,50||2|1"), QStringLiteral("3|700,00|0,00|||1")}));
-    EXPECT_EQ(linhasSiteMysql(QStringLiteral("SELECT IMC_ISN, IMC_VAL, DCA_ISN FROM tab_imc ORDER BY IMC_ISN")),
-              (QStringList{QStringLiteral("1|1.350,50|"), QStringLiteral("2|0|4")}));
+              (QStringList{QStringLiteral("1|1.250,00|72,50||2|1"), QStringLiteral("3|700,00|0,00||-|1")}));
+    EXPECT_EQ(linhasSiteMysql(QStringLiteral("SELECT IMC_ISN, IMC_VAL, COALESCE(DCA_ISN, '-') FROM tab_imc ORDER BY IMC_ISN")),
+              (QStringList{QStringLiteral("1|1.350,50|-"), QStringLiteral("2|0|4")}));
     EXPECT_EQ(linhasSiteMysql(QStringLiteral("SELECT IMI_ISN, IMO_ISN, IMI_NOM FROM tab_imi ORDER BY IMI_ISN")),
               (QStringList{QStringLiteral("1|1|a.jpg"), QStringLiteral("2|1|Grande.jpg"), QStringLiteral("4|3|Casa.JPG"),
                            QStringLiteral("5|3|falta.jpg")}));
@@ -234,8 +233,8 @@ TEST_F(WebMysqlReplicationDbTest, AFailingPropertyLeavesTheServerAsItWas)
     auto j = janela();
     j->rdgEnviarFotos->setItemIndex(1);
     j->bbtFTP->click();
-    ASSERT_FALSE(recorder.empty());
-    EXPECT_EQ(recorder.last().text, QStringLiteral("Processamento não executado !!"));
+    ASSERT_FALSE(recorder->empty());
+    EXPECT_EQ(recorder->last().text, QStringLiteral("Processamento não executado !!"));
     EXPECT_EQ(linhasSiteMysql(QStringLiteral("SELECT SEC_ISN FROM tab_sec")), QStringList{QStringLiteral("99")});
     EXPECT_EQ(linhasSiteMysql(QStringLiteral("SELECT IMO_ISN FROM tab_imo")), QStringList{QStringLiteral("77")});
     EXPECT_EQ(linhasSiteMysql(QStringLiteral("SELECT COUNT(*) FROM tab_imc")), QStringList{QStringLiteral("0")});
@@ -249,9 +248,9 @@ TEST_F(WebMysqlReplicationDbTest, AServerThatRefusesIsToldWithoutThePassword)
     auto j = janela();
     EXPECT_FALSE(j->AtualizaBaseRemota());
     gSenhaMysqlWeb.clear();
-    ASSERT_EQ(recorder.messages.size(), 1u);
-    EXPECT_EQ(recorder.last().text, QStringLiteral("Erro conectando com base de dados Mysql !!"));
-    EXPECT_EQ(recorder.last().caption, QStringLiteral("Erro !!"));
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_EQ(recorder->last().text, QStringLiteral("Erro conectando com base de dados Mysql !!"));
+    EXPECT_EQ(recorder->last().caption, QStringLiteral("Erro !!"));
 }
 
 TEST_F(WebMysqlReplicationDbTest, SendsThePhotosOfTheLastReplicationWithinTheLimit)
@@ -270,8 +269,8 @@ TEST_F(WebMysqlReplicationDbTest, SendsThePhotosOfTheLastReplicationWithinTheLim
     EXPECT_TRUE(mensagens.contains(QStringLiteral(" de mesmo tamanho na pasta remota ")));
     EXPECT_TRUE(mensagens.contains(QStringLiteral(" Não existe na pasta configurada nos parametros do sistema ")));
     EXPECT_FALSE(j->bbtFTP->isEnabled());
-    ASSERT_FALSE(recorder.empty());
-    EXPECT_EQ(recorder.last().text, QStringLiteral("FTP executado com sucesso !!"));
+    ASSERT_FALSE(recorder->empty());
+    EXPECT_EQ(recorder->last().text, QStringLiteral("FTP executado com sucesso !!"));
 }
 
 TEST_F(WebMysqlReplicationDbTest, APhotoOfAnotherSizeIsSentAgainUnderItsOwnName)
@@ -299,8 +298,8 @@ TEST_F(WebMysqlReplicationDbTest, CancelStopsTheUploadAtTheNextPhoto)
     });
     j->bbtFTP->click();
     EXPECT_EQ(ftp.list(QStringLiteral("fotos")).size(), 1);
-    ASSERT_FALSE(recorder.empty());
-    EXPECT_EQ(recorder.last().text, QStringLiteral("FTP interrompido !!"));
+    ASSERT_FALSE(recorder->empty());
+    EXPECT_EQ(recorder->last().text, QStringLiteral("FTP interrompido !!"));
     EXPECT_FALSE(j->bbtCancelar->isEnabled() && j->bbtFTP->isEnabled());
     // The next upload starts normally.
     auto outra = janela();
