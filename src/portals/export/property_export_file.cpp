@@ -196,8 +196,8 @@ TfrmGeracaoDadosImoveisExportacao::TfrmGeracaoDadosImoveisExportacao(QWidget *pa
     stxQtdReg->setObjectName(QStringLiteral("stxQtdReg"));
     stxQtdReg->setFrameShape(QFrame::Panel);
     stxQtdReg->setFrameShadow(QFrame::Sunken);
-    topo->addWidget(lbRegistros);
-    topo->addWidget(stxQtdReg);
+    topo->addWidget(lbRegistros, 0, Qt::AlignVCenter);
+    topo->addWidget(stxQtdReg, 0, Qt::AlignVCenter);
     topo->addStretch(1);
     v->addLayout(topo);
     gagProgresso = new QProgressBar(this);

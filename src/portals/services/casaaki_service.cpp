@@ -144,7 +144,8 @@ SoapClient fgPegaServicoCasaAki()
     const PrivateSettings &s = privateSettings();
     SoapEndpoint ponto;
     ponto.nameSpace = kNamespaceCasaAki;
-    ponto.soapAction = kNamespaceCasaAki + QStringLiteral("#%operationName%");
+    // The one operation called; its action is the namespace, "#" and its external name.
+    ponto.soapAction = QStringLiteral("urn:server.CasaAkiWS#CasaAkiWS.") + QStringLiteral("InserirLoteImoveis");
     ponto.encoding = QStringLiteral("ISO-8859-1");
     ponto.typed = true;
     ponto.connectTimeoutSeconds = s.webHttpTimeoutSeconds;

@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -169,8 +170,16 @@ TfrmFTPProvedorMysql::TfrmFTPProvedorMysql(QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("TfrmFTPProvedorMysql"));
     setWindowTitle(QStringLiteral("FTP da base de dados web"));
     m_conexao = QStringLiteral("MYSQL_SITE_") + QUuid::createUuid().toString(QUuid::Id128);
-    auto *v = new QVBoxLayout(this);
+    // The status bar runs along the window's bottom edge, below the framed contents.
+    auto *raiz = new QVBoxLayout(this);
+    raiz->setContentsMargins(0, 0, 0, 0);
+    raiz->setSpacing(0);
+    auto *v = new QVBoxLayout;
+    v->setContentsMargins(9, 9, 9, 9);
+    v->setSpacing(6);
+    raiz->addLayout(v, 1);
     auto *grupos = new QHBoxLayout;
+    grupos->setSpacing(6);
     rdgEnviarFotos = new RadioGroup(QStringLiteral("Enviar fotos"), this);
     rdgEnviarFotos->setObjectName(QStringLiteral("rdgEnviarFotos"));
     rdgAtualizarDados = new RadioGroup(QStringLiteral("Atualizar dados"), this);
@@ -190,6 +199,7 @@ TfrmFTPProvedorMysql::TfrmFTPProvedorMysql(QWidget *parent) : QDialog(parent)
     memMsg->setMinimumHeight(220);
     v->addWidget(memMsg, 1);
     auto *botoes = new QHBoxLayout;
+    botoes->setSpacing(6);
     botoes->addStretch(1);
     bbtFTP = new QPushButton(QStringLiteral("&Atualizar Site"), this);
     bbtFTP->setObjectName(QStringLiteral("bbtFTP"));
@@ -207,6 +217,7 @@ TfrmFTPProvedorMysql::TfrmFTPProvedorMysql(QWidget *parent) : QDialog(parent)
     stBar = new QStatusBar(this);
     stBar->setObjectName(QStringLiteral("stBar"));
     stBar->setSizeGripEnabled(false);
+    stBar->setMinimumHeight(fontMetrics().height() + 8);
     stPainel0 = new QLabel(stBar);
     stPainel0->setObjectName(QStringLiteral("stPainel0"));
     stPainel0->setMinimumWidth(200);
@@ -215,7 +226,7 @@ TfrmFTPProvedorMysql::TfrmFTPProvedorMysql(QWidget *parent) : QDialog(parent)
     stPainel1->setMinimumWidth(150);
     stBar->addWidget(stPainel0);
     stBar->addWidget(stPainel1, 1);
-    v->addWidget(stBar);
+    raiz->addWidget(stBar);
     connect(bbtFTP, &QPushButton::clicked, this, &TfrmFTPProvedorMysql::bbtFTPClick);
     connect(bbtCancelar, &QPushButton::clicked, this, &TfrmFTPProvedorMysql::bbtCancelarClick);
     connect(bbtFechar, &QPushButton::clicked, this, &QDialog::close);
@@ -626,6 +637,7 @@ int TfrmFTPProvedorMysql::EnviaFotosFtp()
     std::sort(chavesNumericas.begin(), chavesNumericas.end());
     const files::LocalPath pasta = files::localFolder(QStringLiteral("PRM_DES_DIR_IMG"), fgPegaDiretorioImagens());
     int total = 0;
+    QHash<QString, qint64> tamanhos;
     for (int imoIsn : std::as_const(chavesNumericas)) {
         Query q;
         q.sql(QStringLiteral("Select IMI_NOM From TAB_IMI Where IMO_ISN = :pImoIsn And IMI_TIP_EXIB = :pSim "
@@ -644,11 +656,21 @@ int TfrmFTPProvedorMysql::EnviaFotosFtp()
                         + QStringLiteral(" Não existe na pasta configurada nos parametros do sistema "));
                 continue;
             }
-            if (QFileInfo(caminho).size() > kTamanhoMaximoFotoWeb) {
+            const QFileInfo info(caminho);
+            if (!info.isReadable()) {
+                // The size of a file that cannot be read is unknown: the upload stops here.
+                const QString passo = QStringLiteral("Erro calculando quantidade de bytes para transmissão de imagens ..");
+                fgGravaLog(fgCarimbo() + u' ' + passo + QStringLiteral(".. ") + caminho);
+                escreve(passo);
+                stPainel0->setText(QStringLiteral("Conexão encerrada .."));
+                return 0;
+            }
+            if (info.size() > kTamanhoMaximoFotoWeb) {
                 escreve(QStringLiteral("Arquivo ") + nome + QStringLiteral(" Não enviado por excesso de tamanho"));
                 continue;
             }
             fotos.append({caminho, nome});
+            tamanhos.insert(nome, info.size());
         }
     }
     stPainel0->setText(QStringLiteral("Enviando %1 imagens ..").arg(total));
@@ -659,8 +681,19 @@ int TfrmFTPProvedorMysql::EnviaFotosFtp()
     escreve(QStringLiteral("Enviando imagens dos imóveis .. "));
     bool interrompido = false;
     EventosEnvioFotos ev;
-    ev.Mensagem = [this](const QString &linha) { escreve(linha); };
-    ev.Enviada = [this, total](int enviadas) {
+    // Panel 1: the kilobytes of the file under way (whole files: the transfer reports no
+    // progress of its own).
+    qint64 tamanhoAtual = 0;
+    const auto kbytes = [this](qint64 enviados, qint64 tamanho) {
+        stPainel1->setText(QStringLiteral("Enviados %1 de %2 Kbytes").arg(enviados / 1024).arg(tamanho / 1024));
+    };
+    ev.Mensagem = [this, &tamanhos, &tamanhoAtual, kbytes](const QString &linha) {
+        tamanhoAtual = tamanhos.value(linha.mid(QStringLiteral("Enviando arquivo ").size()));
+        kbytes(0, tamanhoAtual);
+        escreve(linha);
+    };
+    ev.Enviada = [this, total, &tamanhoAtual, kbytes](int enviadas) {
+        kbytes(tamanhoAtual, tamanhoAtual);
         stPainel0->setText(QStringLiteral("Enviadas %1 de %2 imagens ..").arg(enviadas).arg(total));
         QCoreApplication::processEvents();
     };
@@ -677,6 +710,7 @@ int TfrmFTPProvedorMysql::EnviaFotosFtp()
         return interrompido;
     };
     const int enviadas = fgEnviaFotosFtp(conf, pastaRemota, fotos, ev);
+    stPainel0->setText(QStringLiteral("Conexão encerrada .."));
     if (interrompido) {
         fgMostraMensagem(QStringLiteral("FTP interrompido !!"), QStringLiteral("Processamento interrompido !!"), 3);
         bbtFTP->setEnabled(false);

@@ -12,7 +12,9 @@
 #include "core/services/parameters.h"
 #include "core/services/server_date.h"
 #include "platform/ui/radio_group.h"
+#include "portals/portals_registration.h"
 #include "portals/web/web_mysql_replication.h"
+#include "properties/tools/property_tools.h"
 #include "properties/tree/result_tree.h"
 
 #include <QDir>
@@ -269,6 +271,8 @@ TEST_F(WebMysqlReplicationDbTest, SendsThePhotosOfTheLastReplicationWithinTheLim
     EXPECT_TRUE(mensagens.contains(QStringLiteral(" de mesmo tamanho na pasta remota ")));
     EXPECT_TRUE(mensagens.contains(QStringLiteral(" Não existe na pasta configurada nos parametros do sistema ")));
     EXPECT_FALSE(j->bbtFTP->isEnabled());
+    EXPECT_EQ(j->stPainel1->text(), QStringLiteral("Enviados 300 de 300 Kbytes"));
+    EXPECT_EQ(j->stPainel0->text(), QStringLiteral("Conexão encerrada .."));
     ASSERT_FALSE(recorder->empty());
     EXPECT_EQ(recorder->last().text, QStringLiteral("FTP executado com sucesso !!"));
 }
@@ -306,6 +310,13 @@ TEST_F(WebMysqlReplicationDbTest, CancelStopsTheUploadAtTheNextPhoto)
     outra->rdgAtualizarDados->setItemIndex(1);
     outra->bbtFTP->click();
     EXPECT_EQ(ftp.list(QStringLiteral("fotos")).size(), 3);
+}
+
+TEST_F(WebMysqlReplicationDbTest, TheSearchsToolsOpenTheNewWindows)
+{
+    fgRegistraModuloPortais();
+    for (const char *janela : {"TfrmFTPProvedorMysql", "TfrmGeracaoDadosImoveisExportacao", "TfrmAtualizacaoCasaAki"})
+        EXPECT_TRUE(fgFerramentaImoveisDisponivel(QString::fromLatin1(janela))) << janela;
 }
 
 TEST_F(WebMysqlReplicationDbTest, TheWindowByItsComponents)
