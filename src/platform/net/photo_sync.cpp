@@ -21,6 +21,8 @@ int fgEnviaFotosFtp(const FtpSettings &conf, const QString &pastaRemota, const Q
     const QList<FtpEntry> remotos = listagem.result.ok ? listagem.files : QList<FtpEntry>();
     int enviadas = 0;
     for (const FotoRemota &foto : fotos) {
+        if (eventos.Parar && eventos.Parar())
+            break;
         QFile arquivo(foto.localPath);
         if (!arquivo.open(QIODevice::ReadOnly)) {
             if (eventos.Falha)
@@ -29,8 +31,11 @@ int fgEnviaFotosFtp(const FtpSettings &conf, const QString &pastaRemota, const Q
         }
         const qint64 tamanho = arquivo.size();
         arquivo.close();
-        if (!fgFotoPrecisaEnvio(remotos, foto.remoteName, tamanho))
+        if (!fgFotoPrecisaEnvio(remotos, foto.remoteName, tamanho)) {
+            if (eventos.Presente)
+                eventos.Presente(foto);
             continue;
+        }
         if (eventos.Mensagem)
             eventos.Mensagem(QStringLiteral("Enviando arquivo ") + foto.remoteName);
         FtpUpload envio;

@@ -25,6 +25,10 @@ struct EventosEnvioFotos
     std::function<void(const QString &linha)> Mensagem;    // "Enviando arquivo " + name
     std::function<void(int enviadas)> Enviada;             // after each stored photo
     std::function<void(const FotoRemota &foto, const QString &erro)> Falha;
+    // Asked before each photo: true stops the upload there.
+    std::function<bool()> Parar;
+    // A photo the folder already holds with the same size (not sent).
+    std::function<void(const FotoRemota &foto)> Presente;
 };
 
 // What a listing says of one photo: send it or not.

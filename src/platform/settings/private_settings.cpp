@@ -188,6 +188,14 @@ PrivateSettings loadPrivateSettings()
     s.keepMergeData = !guardaMala.isEmpty() && guardaMala != u"0";
     s.webDatabase = value("paths/web_database", "ZORVAN_WEB_DATABASE", QString());
     s.webMysqlDatabase = value("web/mysql_database", "ZORVAN_WEB_MYSQL_DATABASE", QStringLiteral("vespran_locacao"));
+    whole("web/mysql_port", "ZORVAN_WEB_MYSQL_PORT", "a porta do servidor MySQL do site", 1, 65535, s.webMysqlPort);
+    s.casaAkiUrl = value("casaaki/url", "ZORVAN_CASAAKI_URL", QString());
+    s.casaAkiWsdl = value("casaaki/wsdl", "ZORVAN_CASAAKI_WSDL", QString());
+    s.dealerNetNamespace = value("dealernet/namespace", "ZORVAN_DEALERNET_NAMESPACE", QString());
+    s.dealerNetUrl = value("dealernet/url", "ZORVAN_DEALERNET_URL", QString());
+    s.dealerNetWsdl = value("dealernet/wsdl", "ZORVAN_DEALERNET_WSDL", QString());
+    whole("web/http_timeout", "ZORVAN_HTTP_TIMEOUT", "o tempo limite dos serviços web dos portais", 1, 3600,
+          s.webHttpTimeoutSeconds);
     s.mapUrl = value("web/map_url", "ZORVAN_MAP_URL", QString());
     s.calculator = value("tools/calculator", "ZORVAN_CALCULATOR", QString());
     s.nfseNamespace = value("nfse/namespace", "ZORVAN_NFSE_NAMESPACE", s.nfseNamespace);

@@ -28,6 +28,16 @@ struct PrivateSettings
     bool keepMergeData = false;                       // ZORVAN_KEEP_MERGE_DATA: keep the mail-merge data file after the merge
     QString webDatabase;                              // ZORVAN_WEB_DATABASE: the agency web-site database file
     QString webMysqlDatabase = QStringLiteral("vespran_locacao"); // ZORVAN_WEB_MYSQL_DATABASE: the web-site database on the MySQL server
+    int webMysqlPort = 3306;                          // ZORVAN_WEB_MYSQL_PORT: the port of that MySQL server
+    // The portals' web services: the CasaAki batch service and the DealerNet gateway (its
+    // namespace too). No defaults: empty means not configured. The description (WSDL) is
+    // read only to find the service address when the address is empty.
+    QString casaAkiUrl;                               // ZORVAN_CASAAKI_URL
+    QString casaAkiWsdl;                              // ZORVAN_CASAAKI_WSDL
+    QString dealerNetNamespace;                       // ZORVAN_DEALERNET_NAMESPACE
+    QString dealerNetUrl;                             // ZORVAN_DEALERNET_URL
+    QString dealerNetWsdl;                            // ZORVAN_DEALERNET_WSDL
+    int webHttpTimeoutSeconds = 60;                   // ZORVAN_HTTP_TIMEOUT: the longest wait for one of those services
     // The map service's place page the property's street, number, city and state are
     // appended to ("" : no map service).
     QString mapUrl;                                   // ZORVAN_MAP_URL
