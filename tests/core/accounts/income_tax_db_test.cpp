@@ -156,6 +156,62 @@ TEST_F(IncomeTaxDbTest, ABaseInNoBracketOrInTwo)
                   {6002, QStringLiteral("Nenhuma Alíquota Inclui o Valor a CalcularVenc:10/01/2026Imóvel:100")}}));
 }
 
+// The tax of each base at each date, as fIRPF gives it ("no" when it does not compute).
+QStringList impostos(const QStringList &bases, const QVector<QDate> &datas)
+{
+    QStringList out;
+    for (const QDate &data : datas)
+        for (const QString &texto : bases) {
+            Currency valor = *Currency::parse(texto);
+            const bool calcula = fIRPF(valor, data, 100);
+            out << data.toString(Qt::ISODate) + u' ' + texto + u'=' + (calcula ? valor.toPlain() : QStringLiteral("no"));
+        }
+    return out;
+}
+
+TEST_F(IncomeTaxDbTest, WhileTheEntriesAreHeldTheBracketsOfADateAreReadOnceWithTheSameAnswers)
+{
+    const QStringList bases{"-5",      "0",       "2259.20", "2259.21", "2826.65",      "2826.66",
+                            "3751.05", "3751.06", "2300.60", "2392.40", "999999999.99", "1000000000"};
+    // Both ends of the year, a day inside it and a day of no bracket.
+    const QVector<QDate> datas{kVencimento, QDate(2025, 1, 1), QDate(2025, 12, 31), QDate(2026, 1, 10)};
+    // PostgreSQL keeps four decimals of a bound; SQLite keeps the fifth, which a bracket read
+    // into memory could not compare exactly: that engine keeps the statement of each base.
+    const bool cincoDecimaisExatos = backend() != Backend::Sqlite;
+    const struct
+    {
+        const char *nome;
+        const char *mudanca;
+        bool lidasUmaVez;   // the brackets of a date read once, or each base by its statement
+    } casos[] = {
+        {"the table as it is", nullptr, true},
+        {"two brackets hold a base", "UPDATE TAB_ALI SET ALI_VAL_INI = 3751.05 WHERE ALI_ISN = 4", true},
+        {"a bracket with no upper bound", "UPDATE TAB_ALI SET ALI_VAL_FIM = NULL WHERE ALI_ISN = 5", true},
+        {"a bound of five decimals", "UPDATE TAB_ALI SET ALI_VAL_FIM = 2259.20001 WHERE ALI_ISN = 1",
+         cincoDecimaisExatos},
+    };
+    // Bases above zero, each a statement of its own when computed alone.
+    const qint64 calculadas = 10 * datas.size();
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        if (caso.mudanca)
+            exec(QString::fromUtf8(caso.mudanca));
+        const qsizetype eventosAntes = eventos().size();
+        qint64 statements = Query::statementCount();
+        const QStringList cadaUm = impostos(bases, datas);
+        const qint64 semRun = Query::statementCount() - statements;
+        const auto eventosCadaUm = eventos().mid(eventosAntes);
+
+        LancamentosIrrfAdiados adiados;
+        statements = Query::statementCount();
+        const QStringList naRun = impostos(bases, datas);
+        const qint64 comRun = Query::statementCount() - statements;
+        EXPECT_EQ(naRun, cadaUm);
+        EXPECT_EQ(eventos().mid(eventosAntes + eventosCadaUm.size()), eventosCadaUm);
+        EXPECT_EQ(semRun - comRun, caso.lidasUmaVez ? calculadas - datas.size() : 0);
+    }
+}
+
 TEST_F(IncomeTaxDbTest, TheBaseIsTheMonthsRentOfTheTenant)
 {
     donos({{41, 100}});
