@@ -176,22 +176,25 @@ TEST_F(IncomeTaxDbTest, WhileTheEntriesAreHeldTheBracketsOfADateAreReadOnceWithT
     // Both ends of the year, a day inside it and a day of no bracket.
     const QVector<QDate> datas{kVencimento, QDate(2025, 1, 1), QDate(2025, 12, 31), QDate(2026, 1, 10)};
     // PostgreSQL keeps four decimals of a bound; SQLite keeps the fifth, which a bracket read
-    // into memory could not compare exactly: that engine keeps the statement of each base.
-    const bool cincoDecimaisExatos = backend() != Backend::Sqlite;
+    // into memory could not compare exactly: there the dates at which that bracket is in force
+    // keep the statement of each base. They are 10/04 and 01/01: SQLite compares the stored
+    // day '2025-12-31' as text, before that day's midnight, as the statement always did.
+    const int cincoDecimais = backend() == Backend::Sqlite ? 2 : 0;
     const struct
     {
         const char *nome;
         const char *mudanca;
-        bool lidasUmaVez;   // the brackets of a date read once, or each base by its statement
+        int datasComStatement;   // dates whose bases keep a statement each
     } casos[] = {
-        {"the table as it is", nullptr, true},
-        {"two brackets hold a base", "UPDATE TAB_ALI SET ALI_VAL_INI = 3751.05 WHERE ALI_ISN = 4", true},
-        {"a bracket with no upper bound", "UPDATE TAB_ALI SET ALI_VAL_FIM = NULL WHERE ALI_ISN = 5", true},
-        {"a bound of five decimals", "UPDATE TAB_ALI SET ALI_VAL_FIM = 2259.20001 WHERE ALI_ISN = 1",
-         cincoDecimaisExatos},
+        {"the table as it is", nullptr, 0},
+        {"two brackets hold a base", "UPDATE TAB_ALI SET ALI_VAL_INI = 3751.05 WHERE ALI_ISN = 4", 0},
+        {"a bracket with no upper bound", "UPDATE TAB_ALI SET ALI_VAL_FIM = NULL WHERE ALI_ISN = 5", 0},
+        {"a bound of five decimals", "UPDATE TAB_ALI SET ALI_VAL_FIM = 2259.20001 WHERE ALI_ISN = 1", cincoDecimais},
     };
-    // Bases above zero, each a statement of its own when computed alone.
-    const qint64 calculadas = 10 * datas.size();
+    // Bases above zero, each a statement of its own when computed alone; in a run, one read of
+    // the brackets per date, and after it a statement per base where the date keeps them.
+    const qint64 porData = bases.size() - 2;
+    impostos(bases, datas);   // what the first computation of a connection reads once
     for (const auto &caso : casos) {
         SCOPED_TRACE(caso.nome);
         if (caso.mudanca)
@@ -208,7 +211,8 @@ TEST_F(IncomeTaxDbTest, WhileTheEntriesAreHeldTheBracketsOfADateAreReadOnceWithT
         const qint64 comRun = Query::statementCount() - statements;
         EXPECT_EQ(naRun, cadaUm);
         EXPECT_EQ(eventos().mid(eventosAntes + eventosCadaUm.size()), eventosCadaUm);
-        EXPECT_EQ(semRun - comRun, caso.lidasUmaVez ? calculadas - datas.size() : 0);
+        const qint64 lidasUmaVez = datas.size() - caso.datasComStatement;
+        EXPECT_EQ(semRun - comRun, lidasUmaVez * (porData - 1) - caso.datasComStatement);
     }
 }
 
