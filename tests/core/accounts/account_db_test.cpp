@@ -50,7 +50,7 @@ QString resumo(const clRegConta &c)
 }
 
 // Every member of a row record, as one text.
-QString registro(const RegistroConta &r)
+QString registroComoTexto(const RegistroConta &r)
 {
     QStringList v;
     for (const int x : {r.CCO_ISN, r.CCO_TIP_LAN, r.CCO_TIP_QTD, r.TPL_ISN, r.CON_ISN, r.CTA_ISN, r.IMO_ISN, r.PES_ISN,
@@ -498,14 +498,14 @@ TEST_F(AccountDbTest, TheRecordsColumnsReadByPositionAreTheRowReadByName)
         lista.open();
         ASSERT_FALSE(lista.eof());
         EXPECT_EQ(lista.fieldCount(), 46);
-        EXPECT_EQ(registro(LeitorRegistroConta(lista, 0).le()), registro(fgLeRegistroConta(todas)));
+        EXPECT_EQ(registroComoTexto(LeitorRegistroConta(lista, 0).le()), registroComoTexto(fgLeRegistroConta(todas)));
     }
     // The positions are checked once: a list that does not start there is an error.
     Query outra;
     outra.sql(QStringLiteral("SELECT 7 AS OUTRA, ") + fgColunasRegistroConta() + QStringLiteral(" FROM TAB_CCO"));
     outra.open();
     EXPECT_THROW(LeitorRegistroConta(outra, 0), DbError);
-    EXPECT_EQ(registro(LeitorRegistroConta(outra, 1).le()), registro(fgLeRegistroConta(outra)));
+    EXPECT_EQ(registroComoTexto(LeitorRegistroConta(outra, 1).le()), registroComoTexto(fgLeRegistroConta(outra)));
 }
 
 TEST_F(AccountDbTest, TakingTheGuaranteeOff)

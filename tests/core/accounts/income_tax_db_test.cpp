@@ -157,7 +157,7 @@ TEST_F(IncomeTaxDbTest, ABaseInNoBracketOrInTwo)
 }
 
 // The tax of each base at each date, as fIRPF gives it ("no" when it does not compute).
-QStringList impostos(const QStringList &bases, const QVector<QDate> &datas)
+static QStringList impostosPorData(const QStringList &bases, const QVector<QDate> &datas)
 {
     QStringList out;
     for (const QDate &data : datas)
@@ -194,20 +194,20 @@ TEST_F(IncomeTaxDbTest, WhileTheEntriesAreHeldTheBracketsOfADateAreReadOnceWithT
     // Bases above zero, each a statement of its own when computed alone; in a run, one read of
     // the brackets per date, and after it a statement per base where the date keeps them.
     const qint64 porData = bases.size() - 2;
-    impostos(bases, datas);   // what the first computation of a connection reads once
+    impostosPorData(bases, datas);   // what the first computation of a connection reads once
     for (const auto &caso : casos) {
         SCOPED_TRACE(caso.nome);
         if (caso.mudanca)
             exec(QString::fromUtf8(caso.mudanca));
         const qsizetype eventosAntes = eventos().size();
         qint64 statements = Query::statementCount();
-        const QStringList cadaUm = impostos(bases, datas);
+        const QStringList cadaUm = impostosPorData(bases, datas);
         const qint64 semRun = Query::statementCount() - statements;
         const auto eventosCadaUm = eventos().mid(eventosAntes);
 
         LancamentosIrrfAdiados adiados;
         statements = Query::statementCount();
-        const QStringList naRun = impostos(bases, datas);
+        const QStringList naRun = impostosPorData(bases, datas);
         const qint64 comRun = Query::statementCount() - statements;
         EXPECT_EQ(naRun, cadaUm);
         EXPECT_EQ(eventos().mid(eventosAntes + eventosCadaUm.size()), eventosCadaUm);
