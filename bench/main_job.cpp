@@ -5,7 +5,9 @@
 // run on it (which writes the owners' entries of the IRRF accounts and reads a cold page
 // cache; the agency is written to the disk first, as a customer's database would be) and
 // the best of three runs: each module's seconds, lines per second, statements and peak
-// memory, and the ratio to the plain export (best of three as well); then the
+// memory, and the ratio to the plain export (best of three as well), in clock seconds and
+// in processor seconds (the job's own, the sqlite3 shell's), which a loaded machine
+// disturbs less; then the
 // ratio of each scale's time and peak memory to those of the first scale. With --postgres
 // the same agencies are also built on that server and the job run there (first run and
 // best of three), with its ratio to the job on SQLite.
@@ -47,6 +49,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -76,6 +79,7 @@ struct Modulo
 struct Medida
 {
     double segundos = 0;
+    double cpu = 0;   // processor seconds (user and system) of the job, or of the sqlite3 shell
     int linhas = 0;
     qint64 statements = 0;
     qint64 picoKb = 0;
@@ -202,6 +206,16 @@ QList<Modulo> modulos()
     };
 }
 
+// Processor seconds, user and system, of the process (RUSAGE_SELF) or of its children
+// waited for (RUSAGE_CHILDREN): on a loaded machine they vary less than the clock.
+double segundosProcessador(int quem)
+{
+    rusage uso{};
+    getrusage(quem, &uso);
+    const auto s = [](const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return s(uso.ru_utime) + s(uso.ru_stime);
+}
+
 // The peak resident memory of the process since the last reset, in kB.
 qint64 picoMemoriaKb()
 {
@@ -274,9 +288,11 @@ QList<Medida> rodaJob(const QList<Modulo> &lista)
         Medida medida;
         const qint64 antes = statements();
         QElapsedTimer t;
+        const double cpuAntes = segundosProcessador(RUSAGE_SELF);
         t.start();
         medida.ok = (run.*m.atualiza)();
         medida.segundos = segundos(t);
+        medida.cpu = segundosProcessador(RUSAGE_SELF) - cpuAntes;
         medida.statements = statements() - antes;
         medida.picoKb = picoMemoriaKb();
         medida.linhas = contador.feitos;
@@ -298,11 +314,13 @@ QList<Medida> rodaExportacao(const QList<Modulo> &lista, const QString &arquivo,
         QProcess shell;
         shell.setStandardOutputFile(pasta + QStringLiteral("/plain-") + QLatin1String(m.arquivo));
         QElapsedTimer t;
+        const double cpuAntes = segundosProcessador(RUSAGE_CHILDREN);
         t.start();
         shell.start(QStringLiteral("sqlite3"), {QStringLiteral("-csv"), QStringLiteral("-separator"),
                                                 QStringLiteral(";"), arquivo, m.exportacao});
         medida.ok = shell.waitForFinished(-1) && shell.exitStatus() == QProcess::NormalExit && shell.exitCode() == 0;
         medida.segundos = segundos(t);
+        medida.cpu = segundosProcessador(RUSAGE_CHILDREN) - cpuAntes;
         if (!medida.ok)
             std::fprintf(stderr, "sqlite3 (%s): %s\n", m.nome, shell.readAllStandardError().constData());
         QFile saida(pasta + QStringLiteral("/plain-") + QLatin1String(m.arquivo));
@@ -332,20 +350,32 @@ double total(const QList<Medida> &medidas)
     return s;
 }
 
+double totalCpu(const QList<Medida> &medidas)
+{
+    double s = 0;
+    for (const Medida &m : medidas)
+        s += m.cpu;
+    return s;
+}
+
 // The job's table; `base` is what it is compared with, `nomeBase` that column's name.
 void mostraJob(const char *titulo, const QList<Modulo> &lista, const QList<Medida> &job, const QList<Medida> &plano,
                const char *nomeBase = "plain")
 {
     const QByteArray segundosBase = QByteArray(nomeBase) + " s";
     const QByteArray vezesBase = QByteArray("x ") + nomeBase;
-    std::printf("\n%s\n%-12s %-4s %8s %9s %10s %11s %8s %8s %9s\n", titulo, "module", "", "lines", "seconds",
-                "lines/s", "statements", "peak MB", segundosBase.constData(), vezesBase.constData());
+    const QByteArray vezesBaseCpu = vezesBase + " cpu";
+    std::printf("\n%s\n%-12s %-4s %8s %9s %10s %11s %8s %8s %9s %8s %11s\n", titulo, "module", "", "lines", "seconds",
+                "lines/s", "statements", "peak MB", segundosBase.constData(), vezesBase.constData(), "cpu s",
+                vezesBaseCpu.constData());
     for (qsizetype i = 0; i < lista.size(); ++i) {
         const Medida &m = job.at(i);
         const double p = plano.isEmpty() ? 0 : plano.at(i).segundos;
-        std::printf("%-12s %-4s %8d %9.3f %10.0f %11lld %8.1f %8.3f %9.2f\n", lista.at(i).nome, m.ok ? "ok" : "FAIL",
-                    m.linhas, m.segundos, m.linhas / std::max(m.segundos, 1e-9), static_cast<long long>(m.statements),
-                    double(m.picoKb) / 1024.0, p, p > 0 ? m.segundos / p : 0.0);
+        const double pc = plano.isEmpty() ? 0 : plano.at(i).cpu;
+        std::printf("%-12s %-4s %8d %9.3f %10.0f %11lld %8.1f %8.3f %9.2f %8.3f %11.2f\n", lista.at(i).nome,
+                    m.ok ? "ok" : "FAIL", m.linhas, m.segundos, m.linhas / std::max(m.segundos, 1e-9),
+                    static_cast<long long>(m.statements), double(m.picoKb) / 1024.0, p, p > 0 ? m.segundos / p : 0.0,
+                    m.cpu, pc > 0 ? m.cpu / pc : 0.0);
     }
     int linhas = 0;
     qint64 pico = 0;
@@ -354,8 +384,10 @@ void mostraJob(const char *titulo, const QList<Modulo> &lista, const QList<Medid
         pico = std::max(pico, m.picoKb);
     }
     const double p = total(plano);
-    std::printf("%-12s %-4s %8d %9.3f %10.0f %11s %8.1f %8.3f %9.2f\n", "whole job", "", linhas, total(job),
-                linhas / std::max(total(job), 1e-9), "", double(pico) / 1024.0, p, p > 0 ? total(job) / p : 0.0);
+    const double pc = totalCpu(plano);
+    std::printf("%-12s %-4s %8d %9.3f %10.0f %11s %8.1f %8.3f %9.2f %8.3f %11.2f\n", "whole job", "", linhas,
+                total(job), linhas / std::max(total(job), 1e-9), "", double(pico) / 1024.0, p,
+                p > 0 ? total(job) / p : 0.0, totalCpu(job), pc > 0 ? totalCpu(job) / pc : 0.0);
 }
 
 bool tudoOk(const QList<Medida> &medidas)

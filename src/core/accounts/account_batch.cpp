@@ -32,6 +32,13 @@ int coluna(const Query &q, const QString &nome)
     throw DbError(QStringLiteral("Campo '%1' não encontrado").arg(nome));
 }
 
+// The account columns the record reads, the only ones the block reads select.
+const QString &colunasConta()
+{
+    static const QString colunas = fgColunasRegistroConta(QStringLiteral("CCO"));
+    return colunas;
+}
+
 bool fimDeSemana(const QDate &d)
 {
     return d.dayOfWeek() == Qt::Saturday || d.dayOfWeek() == Qt::Sunday;
@@ -237,7 +244,7 @@ void LoteContas::leBloco(int bloco)
         if (m_comComplementos) {
             // The person and the receipt by their primary keys, each looked up for its
             // account: joined, an engine may read the whole of both tables for every block.
-            q->sql(QStringLiteral("SELECT CCO.*, "
+            q->sql(QStringLiteral("SELECT ") + colunasConta() + QStringLiteral(", "
                                   "(SELECT PES.PES_NUM_CPF_CGC FROM TAB_PES PES WHERE PES.PES_ISN = CCO.PES_ISN) "
                                   "AS CPL_CPF_CGC, "
                                   "(SELECT REP.REP_NUM FROM TAB_REP REP WHERE REP.REP_ISN = CCO.REP_ISN) AS CPL_REP_NUM, "
@@ -247,17 +254,18 @@ void LoteContas::leBloco(int bloco)
                    + fgParametrosListaChaves(kParametroConta, kChavesPorConsulta) + QStringLiteral(")"));
             q->param(QStringLiteral("pValida")) = codes::parcela_pagamento_sta::Valida;
         } else {
-            q->sql(QStringLiteral("SELECT * FROM TAB_CCO WHERE CCO_ISN IN (")
+            q->sql(QStringLiteral("SELECT ") + colunasConta() + QStringLiteral(" FROM TAB_CCO CCO WHERE CCO.CCO_ISN IN (")
                    + fgParametrosListaChaves(kParametroConta, kChavesPorConsulta) + QStringLiteral(")"));
         }
         fgAtribuiListaChaves(*q, kParametroConta, trecho, kChavesPorConsulta);
         q->open();
         if (q->eof())
             return;
-        const LeitorRegistroConta leitor(*q);
-        int cConta = -1, cCpf = -1, cRecibo = -1, cUltimo = -1;
+        // The account's columns first, by position; the complements after them.
+        const LeitorRegistroConta leitor(*q, 0);
+        const int cConta = 0;
+        int cCpf = -1, cRecibo = -1, cUltimo = -1;
         if (m_comComplementos) {
-            cConta = coluna(*q, QStringLiteral("CCO_ISN"));
             cCpf = coluna(*q, QStringLiteral("CPL_CPF_CGC"));
             cRecibo = coluna(*q, QStringLiteral("CPL_REP_NUM"));
             cUltimo = coluna(*q, QStringLiteral("CPL_ULTIMO_PGTO"));
@@ -482,15 +490,15 @@ void LoteContas::leBasesIrrf()
     }
     for (qsizetype de = 0; de < chavesBases.size(); de += kChavesPorConsulta) {
         PoolQuery q;
-        q->sql(QStringLiteral("SELECT CCO.*, REP.REP_DAT_REPR FROM TAB_CCO CCO "
+        q->sql(QStringLiteral("SELECT ") + colunasConta() + QStringLiteral(", REP.REP_DAT_REPR FROM TAB_CCO CCO "
                               "LEFT JOIN TAB_REP REP ON REP.REP_ISN = CCO.REP_ISN WHERE CCO.CCO_ISN IN (")
                + fgParametrosListaChaves(kParametroConta, kChavesPorConsulta) + QStringLiteral(")"));
         fgAtribuiListaChaves(*q, kParametroConta, chavesBases.mid(de, kChavesPorConsulta), kChavesPorConsulta);
         q->open();
         if (q->eof())
             continue;
-        const LeitorRegistroConta leitor(*q);
-        const int cConta = coluna(*q, QStringLiteral("CCO_ISN"));
+        const LeitorRegistroConta leitor(*q, 0);
+        const int cConta = 0;
         const int cReapresentacao = coluna(*q, QStringLiteral("REP_DAT_REPR"));
         for (; !q->eof(); q->next()) {
             const auto it = bases.constFind(q->field(cConta).asInteger());

@@ -45,6 +45,29 @@ LeitorRegistroConta::LeitorRegistroConta(const Query &consulta) : m_q(consulta)
     }
 }
 
+LeitorRegistroConta::LeitorRegistroConta(const Query &consulta, int primeira) : m_q(consulta)
+{
+    for (std::size_t i = 0; i < kColunas.size(); ++i) {
+        const int pos = primeira + int(i);
+        if (consulta.fieldName(pos).compare(QLatin1StringView(kColunas[i]), Qt::CaseInsensitive) != 0)
+            throw DbError(QStringLiteral("Campo '%1' não encontrado").arg(QString::fromLatin1(kColunas[i])));
+        m_col[i] = pos;
+    }
+}
+
+QString fgColunasRegistroConta(const QString &apelido)
+{
+    QString lista;
+    for (const char *nome : kColunas) {
+        if (!lista.isEmpty())
+            lista += QStringLiteral(", ");
+        if (!apelido.isEmpty())
+            lista += apelido + u'.';
+        lista += QLatin1StringView(nome);
+    }
+    return lista;
+}
+
 RegistroConta LeitorRegistroConta::le() const
 {
     int i = 0;

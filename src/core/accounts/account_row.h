@@ -66,11 +66,19 @@ struct RegistroConta
 // come with them; a TAB_CCO column missing from the query is an error, as FieldByName was).
 RegistroConta fgLeRegistroConta(const Query &linha);
 
+// The select list of the record's columns, in the order of its members, each prefixed
+// with `apelido` and a dot when one is given: a statement that selects them first reads
+// only what the record needs and can be read by position (LeitorRegistroConta with 0).
+QString fgColunasRegistroConta(const QString &apelido = QString());
+
 // Reads many rows of one result quickly: the column positions are found once.
 class LeitorRegistroConta
 {
 public:
     explicit LeitorRegistroConta(const Query &consulta);
+    // The record's columns at `primeira` onwards, in the order of fgColunasRegistroConta;
+    // a column of another name there is an error.
+    LeitorRegistroConta(const Query &consulta, int primeira);
     RegistroConta le() const;
 
 private:

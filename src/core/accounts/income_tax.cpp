@@ -11,10 +11,15 @@
 #include "core/services/parameters.h"
 #include "core/services/query_pool.h"
 #include "core/services/session.h"
+#include "platform/db/query.h"
 #include "platform/db/transaction.h"
 
 #include <QHash>
 #include <QVector>
+
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -72,13 +77,27 @@ Currency baseAluguel(const RegistroConta &a, int tcnIsn)
     return base;
 }
 
+LancamentosIrrfAdiados *g_irrfAdiados = nullptr;
+
+// The administration commission of each contract, read once while the owners' entries are
+// held (a run never changes its contracts).
+QHash<int, Currency> g_comissoesLidas;
+
 Currency comissaoAdministracao(int ctaIsn)
 {
+    if (g_irrfAdiados) {
+        const auto it = g_comissoesLidas.constFind(ctaIsn);
+        if (it != g_comissoesLidas.cend())
+            return *it;
+    }
     PoolQuery q;
     q->sql(QStringLiteral("SELECT CTA_VAL_COM_ALU FROM TAB_CTA WHERE CTA_ISN = :pCtaIsn"));
     q->param(QStringLiteral("pCtaIsn")) = ctaIsn;
     q->open();
-    return q->field(QStringLiteral("CTA_VAL_COM_ALU")).asCurrency();
+    const Currency comissao = q->field(QStringLiteral("CTA_VAL_COM_ALU")).asCurrency();
+    if (g_irrfAdiados)
+        g_comissoesLidas.insert(ctaIsn, comissao);
+    return comissao;
 }
 
 // Each natural person's owner entry of the IRRF account takes his tax. An entry that already
@@ -108,8 +127,6 @@ void gravaLancamentosProprietarios(int ccoIsn, const std::vector<IrrfProprietari
     tx.commit();
 }
 
-LancamentosIrrfAdiados *g_irrfAdiados = nullptr;
-
 // The owners of each administration contract, read once while the owners' entries are held
 // (a run values many IRRF accounts of the same contracts and writes only their entries, never
 // the owners); dropped when the holding ends.
@@ -125,6 +142,120 @@ std::vector<clRegProp> proprietarios(int ctaIsn)
     return *it;
 }
 
+// A bracket of TAB_ALI in force at a date, its bounds as the engine compares them with a base.
+struct FaixaIrrf
+{
+    Currency inicio, fim;
+    Field percentual, deducao;
+};
+
+// The brackets in force at each due date (by its julian day), read once per date while the
+// owners' entries are held: a run values many IRRF accounts due on few dates, and the table
+// does not change while it runs. Nothing for a date whose bounds cannot be compared in memory
+// exactly as the engine compares them; that date keeps the statement of each base.
+QHash<qint64, std::optional<std::vector<FaixaIrrf>>> g_faixasLidas;
+
+// A number of at most four decimals as PostgreSQL writes a NUMERIC: digits, an optional
+// point and up to four more digits, an optional leading minus.
+bool textoDecimalExato(const QString &s)
+{
+    qsizetype i = s.startsWith(u'-') ? 1 : 0;
+    qsizetype inteiros = 0;
+    while (i < s.size() && s.at(i).isDigit()) {
+        ++i;
+        ++inteiros;
+    }
+    if (inteiros == 0 || inteiros > 14)
+        return false;
+    if (i == s.size())
+        return true;
+    if (s.at(i) != u'.')
+        return false;
+    const qsizetype decimais = s.size() - i - 1;
+    if (decimais < 1 || decimais > 4)
+        return false;
+    for (++i; i < s.size(); ++i)
+        if (!s.at(i).isDigit())
+            return false;
+    return true;
+}
+
+// A bound as a Currency whose comparison with a base gives the engine's answer: an integer,
+// a double of at most four decimals, or a PostgreSQL decimal text. False for anything else
+// (text the engine would compare as text, more decimals than a Currency holds).
+bool limiteExato(const Field &f, bool textoNumerico, Currency &valor)
+{
+    const QVariant &v = f.value();
+    try {
+        switch (v.typeId()) {
+        case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::Short:
+        case QMetaType::UShort:
+            valor = Currency::fromUnits(v.toLongLong());
+            return true;
+        case QMetaType::Double: {
+            const double d = v.toDouble();
+            valor = Currency::fromDouble(d);
+            return valor.toDouble() == d;
+        }
+        case QMetaType::QString: {
+            const QString texto = v.toString();
+            if (!textoNumerico || !textoDecimalExato(texto))
+                return false;
+            valor = *Currency::parse(texto);
+            return true;
+        }
+        default:
+            return false;
+        }
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+// The brackets whose dates hold `data` (the engine compares the dates, as in the single
+// statement), or nothing when a bound of one of them cannot be compared exactly in memory.
+std::optional<std::vector<FaixaIrrf>> faixasNaData(const QDate &data)
+{
+    PoolQuery q;
+    q->sql(QStringLiteral("SELECT ALI_VAL_INI, ALI_VAL_FIM, ALI_PCT_IR, ALI_VAL_DED FROM TAB_ALI "
+                          "WHERE ALI_DAT_INI <= :Data AND ALI_DAT_FIM >= :Data ORDER BY ALI_ISN"));
+    q->param(QStringLiteral("Data")) = data;
+    q->open();
+    const bool textoNumerico = DM_GER->DB.backend() == Backend::Postgres;
+    std::vector<FaixaIrrf> faixas;
+    for (; !q->eof(); q->next()) {
+        const Field inicio = q->field(0), fim = q->field(1);
+        if (inicio.isNull() || fim.isNull())
+            continue;   // a null bound holds no base
+        FaixaIrrf f;
+        if (!limiteExato(inicio, textoNumerico, f.inicio) || !limiteExato(fim, textoNumerico, f.fim))
+            return std::nullopt;
+        f.percentual = q->field(2);
+        f.deducao = q->field(3);
+        faixas.push_back(std::move(f));
+    }
+    return faixas;
+}
+
+// The brackets that hold `base` at `data` while a run holds the owners' entries: the rate
+// and deduction of each, as the single statement would give them. Nothing outside a run or
+// for a date that keeps the statement.
+std::optional<std::vector<std::pair<Field, Field>>> faixasDaRun(const Currency &base, const QDate &data)
+{
+    if (!g_irrfAdiados)
+        return std::nullopt;
+    auto it = g_faixasLidas.constFind(data.toJulianDay());
+    if (it == g_faixasLidas.cend())
+        it = g_faixasLidas.insert(data.toJulianDay(), faixasNaData(data));
+    if (!*it)
+        return std::nullopt;
+    std::vector<std::pair<Field, Field>> achadas;
+    for (const FaixaIrrf &f : **it)
+        if (f.inicio <= base && f.fim >= base)
+            achadas.emplace_back(f.percentual, f.deducao);
+    return achadas;
+}
+
 } // namespace
 
 bool fIRPF(Currency &base, const QDate &vencimento, int imoIsn)
@@ -134,15 +265,21 @@ bool fIRPF(Currency &base, const QDate &vencimento, int imoIsn)
             base = Currency();
             return false;
         }
-        PoolQuery q;
-        q->sql(QStringLiteral("SELECT ALI_PCT_IR, ALI_VAL_DED FROM TAB_ALI WHERE ALI_VAL_INI <= :Valor "
-                              "AND ALI_VAL_FIM >= :Valor AND ALI_DAT_INI <= :Data AND ALI_DAT_FIM >= :Data"));
-        q->param(QStringLiteral("Valor")) = base;
-        q->param(QStringLiteral("Data")) = vencimento;
-        q->open();
-        if (q->recordCount() != 1) {
+        std::optional<std::vector<std::pair<Field, Field>>> faixas = faixasDaRun(base, vencimento);
+        if (!faixas) {
+            PoolQuery q;
+            q->sql(QStringLiteral("SELECT ALI_PCT_IR, ALI_VAL_DED FROM TAB_ALI WHERE ALI_VAL_INI <= :Valor "
+                                  "AND ALI_VAL_FIM >= :Valor AND ALI_DAT_INI <= :Data AND ALI_DAT_FIM >= :Data"));
+            q->param(QStringLiteral("Valor")) = base;
+            q->param(QStringLiteral("Data")) = vencimento;
+            q->open();
+            faixas.emplace();
+            for (; !q->eof(); q->next())
+                faixas->emplace_back(q->field(0), q->field(1));
+        }
+        if (faixas->size() != 1) {
             const QString texto =
-                (q->recordCount() == 0 ? QStringLiteral("Nenhuma Alíquota Inclui o Valor a Calcular")
+                (faixas->empty() ? QStringLiteral("Nenhuma Alíquota Inclui o Valor a Calcular")
                                        : QStringLiteral("Mais de Uma Alíquota Inclui o Valor a Calcular"))
                 + QStringLiteral("Venc:") + vencimento.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("Imóvel:")
                 + QString::number(imoIsn);
@@ -150,9 +287,9 @@ bool fIRPF(Currency &base, const QDate &vencimento, int imoIsn)
                           0);
             throw ContaAbortada();
         }
-        const long double aliquota = (long double)(q->field(QStringLiteral("ALI_PCT_IR")).asFloat()) / 100.0L;
-        Currency imposto = fgArredondaValor(conta_dinheiro::multiplica(base, aliquota)
-                                            - q->field(QStringLiteral("ALI_VAL_DED")).asCurrency());
+        const auto &[percentual, deducao] = faixas->front();
+        const long double aliquota = (long double)(percentual.asFloat()) / 100.0L;
+        Currency imposto = fgArredondaValor(conta_dinheiro::multiplica(base, aliquota) - deducao.asCurrency());
         if (gPr2TipCalIrrf && imposto <= kLimiteRetencao)
             imposto = Currency();
         base = imposto;
@@ -213,6 +350,8 @@ LancamentosIrrfAdiados::LancamentosIrrfAdiados()
         g_irrfAdiados = this;
         m_emVigor = true;
         g_proprietariosLidos.clear();
+        g_comissoesLidas.clear();
+        g_faixasLidas.clear();
     }
 }
 
@@ -221,6 +360,8 @@ LancamentosIrrfAdiados::~LancamentosIrrfAdiados()
     if (m_emVigor) {
         g_irrfAdiados = nullptr;
         g_proprietariosLidos.clear();
+        g_comissoesLidas.clear();
+        g_faixasLidas.clear();
     }
 }
 

@@ -41,6 +41,11 @@ bool fIRPF(Currency &base, const QDate &vencimento, int imoIsn);
 // account. While one lives, each computation keeps its owners' taxes here (the later
 // computation of the same account and owner wins) and the run's own values come from
 // gIrrfProprietarios as always. Dropped without grava() (a failed run), it writes nothing.
+// While one lives, the run's reads that the entries do not change are kept: the owners and
+// the commission of each administration contract, and the TAB_ALI brackets in force at each
+// due date (read once per date, the base then compared with their bounds in memory with
+// the engine's answers; a date whose bounds cannot be compared exactly keeps the statement
+// of each base).
 // They do not nest: only the outermost holds the entries.
 class LancamentosIrrfAdiados
 {

@@ -5,7 +5,9 @@
 #include "support/account_fixture.h"
 
 #include "core/accounts/account_batch.h"
+#include "core/accounts/account_row.h"
 #include "core/accounts/account_values.h"
+#include "platform/db/db_error.h"
 
 namespace {
 
@@ -44,6 +46,24 @@ QString resumo(const clRegConta &c)
     for (const clRegParcelaPagamento &p : c.Pagamentos)
         v << QString::number(p.IsnParcelaPagamento) << p.ValorOriginal.toPlain(4);
     v << QString::number(c.DiasTolerancia) << QString::number(c.DiaCobrancaContratoAdm);
+    return v.join(u'|');
+}
+
+// Every member of a row record, as one text.
+QString registroComoTexto(const RegistroConta &r)
+{
+    QStringList v;
+    for (const int x : {r.CCO_ISN, r.CCO_TIP_LAN, r.CCO_TIP_QTD, r.TPL_ISN, r.CON_ISN, r.CTA_ISN, r.IMO_ISN, r.PES_ISN,
+                        r.REP_ISN, r.PAJ_ISN, r.CRS_ISN, r.FIL_ISN, r.IND_ISN, r.CCO_NUM, r.CCO_QTD_PARC, r.CCO_TIP_FIX,
+                        r.CCO_NUM_PER, r.CCO_TIP_GAR, r.CCO_ISN_ORI, r.CCO_ISN_DES, r.CCO_ISN_IRRF, r.CCO_ISN_SIS,
+                        r.CCO_TIP_APR, r.CCO_TIP_PRE_CON, r.CCO_TIP_REPAR, r.CCO_TIP_VIS, r.CCO_NUM_NF})
+        v << QString::number(x);
+    for (const QDate &d : {r.CCO_DAT_REN, r.CCO_DAT_LAN, r.CCO_DAT_VEN, r.CCO_DAT_INI_COR, r.CCO_DAT_APR,
+                           r.CCO_DAT_INI_MES, r.CCO_DAT_AVS1, r.CCO_DAT_AVS2, r.CCO_DAT_AVS3, r.CCO_DAT_COB})
+        v << d.toString(Qt::ISODate);
+    for (const Currency &c : {r.CCO_VAL_ORI, r.CCO_VAL_DES, r.CCO_VAL_TAX_JUR, r.CCO_VAL_TAX_MUL, r.CCO_PCT_COM})
+        v << c.toPlain(4);
+    v << r.CCO_SIG << r.CCO_DES_HIS << r.CCO_DES_REF_NF;
     return v.join(u'|');
 }
 
@@ -454,6 +474,38 @@ TEST_F(AccountDbTest, TheBatchGivesTheValuesOfTheAccountByAccountLoad)
     ASSERT_TRUE(c.CarregaConta(101, false, dia(18, 3, 2025)));
     EXPECT_EQ(c.DescontoPontualidade, reais("50"));
     EXPECT_EQ(c.Descricao, QStringLiteral("ALUGUEL REF. 04/2025"));
+}
+
+TEST_F(AccountDbTest, TheRecordsColumnsReadByPositionAreTheRowReadByName)
+{
+    rows().account(100).entryType(2).contract(20).property(100).person(7).centre(3).adminContract(9)
+        .value(reais("1234.5678")).due(dia(15, 3, 2025)).set(QStringLiteral("CCO_TIP_APR"), 1)
+        .set(QStringLiteral("CCO_DES_REF_NF"), QStringLiteral("NF 12"));
+    // Nulls where the record keeps defaults, and CCO_TIP_APR's null apart.
+    rows().account(101).entryType(99).set(QStringLiteral("CON_ISN"), nullptr).set(QStringLiteral("PES_ISN"), nullptr)
+        .set(QStringLiteral("CCO_TIP_APR"), nullptr);
+    for (const int isn : {100, 101}) {
+        SCOPED_TRACE(isn);
+        Query todas;
+        todas.sql(QStringLiteral("SELECT * FROM TAB_CCO WHERE CCO_ISN = :pIsn"));
+        todas.param(QStringLiteral("pIsn")) = isn;
+        todas.open();
+        ASSERT_FALSE(todas.eof());
+        Query lista;
+        lista.sql(QStringLiteral("SELECT ") + fgColunasRegistroConta(QStringLiteral("CCO"))
+                  + QStringLiteral(", 7 AS OUTRA FROM TAB_CCO CCO WHERE CCO.CCO_ISN = :pIsn"));
+        lista.param(QStringLiteral("pIsn")) = isn;
+        lista.open();
+        ASSERT_FALSE(lista.eof());
+        EXPECT_EQ(lista.fieldCount(), 46);
+        EXPECT_EQ(registroComoTexto(LeitorRegistroConta(lista, 0).le()), registroComoTexto(fgLeRegistroConta(todas)));
+    }
+    // The positions are checked once: a list that does not start there is an error.
+    Query outra;
+    outra.sql(QStringLiteral("SELECT 7 AS OUTRA, ") + fgColunasRegistroConta() + QStringLiteral(" FROM TAB_CCO"));
+    outra.open();
+    EXPECT_THROW(LeitorRegistroConta(outra, 0), DbError);
+    EXPECT_EQ(registroComoTexto(LeitorRegistroConta(outra, 1).le()), registroComoTexto(fgLeRegistroConta(outra)));
 }
 
 TEST_F(AccountDbTest, TakingTheGuaranteeOff)

@@ -156,6 +156,66 @@ TEST_F(IncomeTaxDbTest, ABaseInNoBracketOrInTwo)
                   {6002, QStringLiteral("Nenhuma Alíquota Inclui o Valor a CalcularVenc:10/01/2026Imóvel:100")}}));
 }
 
+// The tax of each base at each date, as fIRPF gives it ("no" when it does not compute).
+static QStringList impostosPorData(const QStringList &bases, const QVector<QDate> &datas)
+{
+    QStringList out;
+    for (const QDate &data : datas)
+        for (const QString &texto : bases) {
+            Currency valor = *Currency::parse(texto);
+            const bool calcula = fIRPF(valor, data, 100);
+            out << data.toString(Qt::ISODate) + u' ' + texto + u'=' + (calcula ? valor.toPlain() : QStringLiteral("no"));
+        }
+    return out;
+}
+
+TEST_F(IncomeTaxDbTest, WhileTheEntriesAreHeldTheBracketsOfADateAreReadOnceWithTheSameAnswers)
+{
+    const QStringList bases{"-5",      "0",       "2259.20", "2259.21", "2826.65",      "2826.66",
+                            "3751.05", "3751.06", "2300.60", "2392.40", "999999999.99", "1000000000"};
+    // Both ends of the year, a day inside it and a day of no bracket.
+    const QVector<QDate> datas{kVencimento, QDate(2025, 1, 1), QDate(2025, 12, 31), QDate(2026, 1, 10)};
+    // PostgreSQL keeps four decimals of a bound; SQLite keeps the fifth, which a bracket read
+    // into memory could not compare exactly: there the dates at which that bracket is in force
+    // keep the statement of each base. They are 10/04 and 01/01: SQLite compares the stored
+    // day '2025-12-31' as text, before that day's midnight, as the statement always did.
+    const int cincoDecimais = backend() == Backend::Sqlite ? 2 : 0;
+    const struct
+    {
+        const char *nome;
+        const char *mudanca;
+        int datasComStatement;   // dates whose bases keep a statement each
+    } casos[] = {
+        {"the table as it is", nullptr, 0},
+        {"two brackets hold a base", "UPDATE TAB_ALI SET ALI_VAL_INI = 3751.05 WHERE ALI_ISN = 4", 0},
+        {"a bracket with no upper bound", "UPDATE TAB_ALI SET ALI_VAL_FIM = NULL WHERE ALI_ISN = 5", 0},
+        {"a bound of five decimals", "UPDATE TAB_ALI SET ALI_VAL_FIM = 2259.20001 WHERE ALI_ISN = 1", cincoDecimais},
+    };
+    // Bases above zero, each a statement of its own when computed alone; in a run, one read of
+    // the brackets per date, and after it a statement per base where the date keeps them.
+    const qint64 porData = bases.size() - 2;
+    impostosPorData(bases, datas);   // what the first computation of a connection reads once
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        if (caso.mudanca)
+            exec(QString::fromUtf8(caso.mudanca));
+        const qsizetype eventosAntes = eventos().size();
+        qint64 statements = Query::statementCount();
+        const QStringList cadaUm = impostosPorData(bases, datas);
+        const qint64 semRun = Query::statementCount() - statements;
+        const auto eventosCadaUm = eventos().mid(eventosAntes);
+
+        LancamentosIrrfAdiados adiados;
+        statements = Query::statementCount();
+        const QStringList naRun = impostosPorData(bases, datas);
+        const qint64 comRun = Query::statementCount() - statements;
+        EXPECT_EQ(naRun, cadaUm);
+        EXPECT_EQ(eventos().mid(eventosAntes + eventosCadaUm.size()), eventosCadaUm);
+        const qint64 lidasUmaVez = datas.size() - caso.datasComStatement;
+        EXPECT_EQ(semRun - comRun, lidasUmaVez * (porData - 1) - caso.datasComStatement);
+    }
+}
+
 TEST_F(IncomeTaxDbTest, TheBaseIsTheMonthsRentOfTheTenant)
 {
     donos({{41, 100}});
