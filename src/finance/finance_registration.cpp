@@ -1,9 +1,12 @@
 #include "finance/finance_registration.h"
 
 #include "finance/entries/entries_window.h"
+#include "finance/preprinted/preprinted_window.h"
 
 void fgRegistraModuloFinanceiro()
 {
     // The result centre editor, opened from the property module's tools.
     fgRegistraCentroResultado();
+    // The pre-printed forms, opened from the property search for the properties of its tree.
+    fgRegistraImpressaoPreImpressos();
 }
