@@ -9,8 +9,18 @@
 #include "core/accounts/account.h"
 #include "core/nodes/node_classes.h"
 #include "core/services/parameters.h"
+#include "core/services/server_date.h"
+#include "core/services/system_log.h"
+#include "platform/format/date_format.h"
 
 namespace {
+
+// The server's date as the forms print it ("dd/mm/yyyy" by default): the server's clock
+// cannot be frozen on every backend.
+QString hojeServidor(const char *padrao = "dd/mm/yyyy")
+{
+    return formatDateTime(QString::fromUtf8(padrao), fgPegaDataServidor().startOfDay());
+}
 
 Currency dinheiro(const char *texto)
 {
@@ -34,7 +44,6 @@ protected:
     void SetUp() override
     {
         FrozenClockDbTest::SetUp();
-        fixClocks(QDateTime(QDate(2026, 12, 5), QTime(10, 0)));
         m_nome = gNomeAdministradora;
         m_cnpj = gCnpjEmpresaNumeros;
         m_local = gNomeLocalidadeEmpresa;
@@ -155,7 +164,6 @@ TEST_F(PreprintedFormsDbTest, InsuranceCertificateTexts)
         {13, "100.000,05"},
         {14, "0,35"},
         {15, "SAO LUIS"},
-        {16, "05, de  dezembro  de  2026"},
         {17, "15"},
         {18, "03"},
         {19, "2025"},
@@ -171,6 +179,8 @@ TEST_F(PreprintedFormsDbTest, InsuranceCertificateTexts)
     };
     for (const auto &[codigo, texto] : casos)
         EXPECT_EQ(pre.TextoCampoEspecial(3, codigo), QString::fromUtf8(texto)) << codigo;
+    EXPECT_EQ(pre.TextoCampoEspecial(3, 16), fgRemoveAcentos(hojeServidor("dd\", de \" mmmm \" de \" yyyy")));
+    EXPECT_TRUE(pre.TextoCampoEspecial(3, 16).contains(QStringLiteral(", de  ")));
 }
 
 TEST_F(PreprintedFormsDbTest, InsuranceCertificatePartiesOfTheProperty)
@@ -234,14 +244,18 @@ TEST_F(PreprintedFormsDbTest, RentReceiptTexts)
     pre.DefineRecibo(&r);
     const std::pair<int, const char *> casos[] = {
         {0, "JOSE"}, {1, "123.456.789-01"}, {2, "R. DO SOL, 5"}, {3, "FATIMA"}, {4, "ANA E OUTRO(S)"},
-        {5, "98.765.432/0001-10"}, {6, "000004321"}, {7, "20/01/2026"}, {8, "05/12/2026"}, {9, "25/01/2026"},
+        {5, "98.765.432/0001-10"}, {6, "000004321"}, {7, "20/01/2026"}, {9, "25/01/2026"},
         {11, "0,33"}, {12, "20,00"}, {13, "1.000,00"}, {14, "50,00"}, {15, "1.234,50"},
-        {16, "12/2025"}, {17, "05"}, {18, "dezembro"}, {19, "2026"}, {20, "1.250,00"}, {21, "3,30"},
+        {16, "12/2025"}, {20, "1.250,00"}, {21, "3,30"},
         {22, "65.010-120"}, {23, ""},
     };
     for (const auto &[codigo, texto] : casos)
         EXPECT_EQ(pre.TextoCampoEspecial(2, codigo), QString::fromUtf8(texto)) << codigo;
     EXPECT_FALSE(pre.TextoCampoEspecial(2, 10).isEmpty());
+    EXPECT_EQ(pre.TextoCampoEspecial(2, 8), hojeServidor());
+    EXPECT_EQ(pre.TextoCampoEspecial(2, 17), hojeServidor("dd"));
+    EXPECT_EQ(pre.TextoCampoEspecial(2, 18), fgRemoveAcentos(hojeServidor("mmmm")));
+    EXPECT_EQ(pre.TextoCampoEspecial(2, 19), hojeServidor("yyyy"));
     // "Mês/Ano": a due date after the 20th is its own month.
     r.Vencimento = QDate(2026, 1, 21);
     EXPECT_EQ(pre.TextoCampoEspecial(2, 16), QStringLiteral("01/2026"));
@@ -275,7 +289,7 @@ TEST_F(PreprintedFormsDbTest, OwnerStatementTexts)
     pre.DefinePrestacaoContas(&p);
     const std::pair<int, const char *> casos[] = {
         {0, "ANA"}, {1, "123.456.789-01"}, {2, "10/02/2026"}, {3, "000000077"}, {4, "RUA B,7"}, {5, "JARDIM"},
-        {6, "05/12/2026"}, {7, "2.500,40"}, {8, ""}, {9, "BANCO 341"}, {10, "01.234-567"}, {11, "CAXIAS"},
+        {7, "2.500,40"}, {8, ""}, {9, "BANCO 341"}, {10, "01.234-567"}, {11, "CAXIAS"},
         {12, "MA"}, {13, ""},
     };
     for (const auto &[codigo, texto] : casos)
@@ -285,6 +299,7 @@ TEST_F(PreprintedFormsDbTest, OwnerStatementTexts)
         p.TipoPagamento = t;
         EXPECT_EQ(pre.TextoCampoEspecial(1, 8), QString::fromLatin1(tipos[t - 1]));
     }
+    EXPECT_EQ(pre.TextoCampoEspecial(1, 6), hojeServidor());
     EXPECT_EQ(pre.ValorCampoEspecial(1, 7), dinheiro("2500.4"));
     EXPECT_EQ(pre.ValorCampoEspecial(1, 6), Currency());
 }
@@ -334,7 +349,7 @@ TEST_F(PreprintedFormsDbTest, ServiceInvoiceTexts)
     for (int codigo : {24, 25, 26, 27, 28})
         EXPECT_EQ(pre.TextoCampoEspecial(4, codigo), QStringLiteral(" ")) << codigo;
     n.DataEmissao = QDate();
-    EXPECT_EQ(pre.TextoCampoEspecial(4, 19), QStringLiteral("05/12/2026"));
+    EXPECT_EQ(pre.TextoCampoEspecial(4, 19), hojeServidor());
 }
 
 TEST_F(PreprintedFormsDbTest, AccountFieldsSumTheDocumentsAccounts)

@@ -183,9 +183,12 @@ TEST_F(PreprintedWindowDbTest, TwoPropertiesThroughANamedPipe)
     const QString fifo = tempPath(QStringLiteral("porta.fifo"));
     ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     gPr2DesPortImpMat = fifo;
+    const QByteArray esperado = certificado("RUA DAS FLORES", "CENTRO") + certificado("AV BEIRA MAR", "IRACEMA");
     QByteArray lido;
+    // Each document opens the pipe anew; a reader still open when the next one starts
+    // reads both in one go.
     std::thread leitor([&] {
-        for (int documento = 0; documento < 2; ++documento) {
+        for (int aberturas = 0; aberturas < 2 && lido.size() < esperado.size(); ++aberturas) {
             QFile f(fifo);
             if (f.open(QIODevice::ReadOnly))
                 lido += f.readAll();
@@ -196,7 +199,7 @@ TEST_F(PreprintedWindowDbTest, TwoPropertiesThroughANamedPipe)
     escolhe(1);
     window->bbtImprimir->click();
     leitor.join();
-    EXPECT_EQ(lido, certificado("RUA DAS FLORES", "CENTRO") + certificado("AV BEIRA MAR", "IRACEMA"));
+    EXPECT_EQ(lido, esperado);
 }
 
 TEST_F(PreprintedWindowDbTest, TwoPropertiesAsTwoJobsOfTheQueue)
