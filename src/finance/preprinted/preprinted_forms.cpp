@@ -26,6 +26,7 @@
 namespace {
 
 const QString kErroInicializandoObjeto = QStringLiteral("Erro inicializando objeto .. contate o suporte !!");
+const QString kLogErroInicializandoObjeto = QStringLiteral("Erro inicializando objeto .. contate o suporte !! ");
 const QString kPadraoDataExtenso = QStringLiteral("dd\", de \" mmmm \" de \" yyyy");
 
 // num / den rounded half to even (den > 0).
@@ -185,7 +186,7 @@ bool clCampo::Carrega(const Query &linha)
             carregaLinhas();
         return true;
     } catch (const std::exception &e) {
-        fgGravaLog(fgCarimbo() + kErroInicializandoObjeto + u' ' + QString::fromUtf8(e.what()));
+        fgGravaLog(fgCarimbo() + kLogErroInicializandoObjeto + QString::fromUtf8(e.what()));
         fgMostraMensagem(kErroInicializandoObjeto, QStringLiteral("Erro !!"), 3);
         return false;
     }
@@ -194,9 +195,9 @@ bool clCampo::Carrega(const Query &linha)
 void clCampo::carregaLinhas()
 {
     PoolQuery q;
-    q->sql(QStringLiteral("SELECT FPI.*, TPL.TPL_DES FROM TAB_FPI FPI "
-                          "LEFT JOIN TAB_TPL TPL ON (TPL.TPL_ISN = FPI.TPL_ISN) "
-                          "WHERE FPI.CPI_ISN = :pCpiIsn ORDER BY FPI.FPI_NUM_SEQ, FPI.FPI_ISN"));
+    q->sql(QStringLiteral("Select FPI.*, TPL.TPL_DES from TAB_FPI FPI "
+                          "Left Join TAB_TPL TPL On (TPL.TPL_ISN = FPI.TPL_ISN) "
+                          "Where FPI.CPI_ISN = :pCpiIsn Order by FPI.FPI_NUM_SEQ, FPI.FPI_ISN"));
     q->param(QStringLiteral("pCpiIsn")) = CPI_ISN;
     q->open();
     for (; !q->eof(); q->next()) {
@@ -314,7 +315,7 @@ bool clPreImpresso::Carrega(int preIsn)
         return true;
     } catch (const std::exception &e) {
         const QString erro = QString::fromUtf8(e.what());
-        fgGravaLog(fgCarimbo() + kErroInicializandoObjeto + u' ' + erro);
+        fgGravaLog(fgCarimbo() + kLogErroInicializandoObjeto + erro);
         fgGravaLog(fgCarimbo() + u' ' + erro);
         fgMostraMensagem(kErroInicializandoObjeto, QStringLiteral("Erro !!"), 3);
         Campos.clear();

@@ -149,6 +149,12 @@ TfrmImpressaoPreImpressos::TfrmImpressaoPreImpressos(QWidget *owner) : QDialog(o
     tmImprimindo = new QTimer(this);
     tmImprimindo->setObjectName(QStringLiteral("tmImprimindo"));
     tmImprimindo->setInterval(1000);
+    // A label that blinks keeps its place, so nothing below it moves.
+    for (QLabel *l : {lbMsg, lbImp}) {
+        QSizePolicy p = l->sizePolicy();
+        p.setRetainSizeWhenHidden(true);
+        l->setSizePolicy(p);
+    }
     connect(Timer1, &QTimer::timeout, this, [this] { lbMsg->setVisible(!lbMsg->isVisible()); });
     connect(tmImprimindo, &QTimer::timeout, this, [this] { lbImp->setVisible(!lbImp->isVisible()); });
 
@@ -167,7 +173,7 @@ TfrmImpressaoPreImpressos::TfrmImpressaoPreImpressos(QWidget *owner) : QDialog(o
     setTabOrder(BitBtn1, BitBtn2);
     setTabOrder(BitBtn2, BitBtn3);
     ntbkAux->setCurrentWidget(pgPreImp);
-    resize(520, 170);
+    resize(520, 150);
 }
 
 TfrmImpressaoPreImpressos::~TfrmImpressaoPreImpressos() = default;
