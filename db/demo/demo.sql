@@ -765,3 +765,33 @@ INSERT INTO TAB_MSC (MSC_ISN, CON_ISN, MSC_DES, MSC_DAT_INI, MSC_DAT_FIM, MSG_IS
 (3, 1, NULL, NULL, NULL, 2, 2);
 INSERT INTO TAB_IMX (IMX_ISN, CON_ISN, CTA_ISN, IMO_ISN, IMX_VAL) VALUES
 (1, 33, NULL, 5, 350.00);
+-- Pre-printed forms of each kind: the fire-insurance certificate the property search prints,
+-- a rent receipt with an account field and a formula, an owner statement and a service invoice.
+INSERT INTO TAB_PRE (PRE_ISN, PRE_DES, PRE_TIP_REP, PRE_QTD_LIN, PRE_QTD_COL, PRE_TIP_CONF_IMP, PRE_TIP_SEQ, PRE_NUM_SEQ) VALUES
+(1, 'CERTIFICADO DE SEGURO INCÊNDIO', 3, 20, 80, 1, 0, 0),
+(2, 'RECIBO DE ALUGUEL', 2, 24, 80, 1, 1, 1),
+(3, 'PRESTAÇÃO DE CONTAS', 1, 24, 80, 0, 1, 1),
+(4, 'NOTA FISCAL DE SERVIÇOS', 4, 30, 96, 1, 1, 1);
+INSERT INTO TAB_CPI (CPI_ISN, PRE_ISN, TPL_ISN, CPI_NUM_LIN, CPI_NUM_COL, CPI_QTD_CARAC, CPI_TIP_CAMPO, CPI_DES_CONST, CPI_TIP_CAMPO_ESP, CPI_TIP_ALIN) VALUES
+(1, 1, NULL, 2, 5, 40, 3, NULL, 0, 0),
+(2, 1, NULL, 2, 50, 18, 3, NULL, 1, 0),
+(3, 1, NULL, 4, 5, 40, 3, NULL, 2, 0),
+(4, 1, NULL, 6, 5, 60, 3, NULL, 6, 0),
+(5, 1, NULL, 8, 5, 10, 3, NULL, 11, 0),
+(6, 1, NULL, 8, 30, 10, 3, NULL, 12, 0),
+(7, 1, NULL, 10, 5, 14, 3, NULL, 13, 1),
+(8, 1, NULL, 10, 30, 14, 3, NULL, 25, 1),
+(9, 1, NULL, 10, 55, 14, 3, NULL, 24, 1),
+(10, 1, NULL, 14, 5, 40, 3, NULL, 16, 0),
+(11, 2, NULL, 2, 5, 40, 3, NULL, 0, 0),
+(12, 2, NULL, 2, 60, 9, 3, NULL, 6, 0),
+(13, 2, 2, 6, 5, 10, 2, NULL, 0, 1),
+(14, 2, NULL, 8, 5, 10, 4, NULL, 0, 1),
+(15, 2, NULL, 10, 5, 0, 1, 'RECEBEMOS A IMPORTÂNCIA ACIMA', 0, 0),
+(16, 3, NULL, 2, 5, 40, 3, NULL, 0, 0),
+(17, 3, NULL, 2, 60, 14, 3, NULL, 7, 1),
+(18, 4, NULL, 3, 5, 50, 3, NULL, 0, 0),
+(19, 4, NULL, 3, 70, 12, 3, NULL, 30, 1);
+INSERT INTO TAB_FPI (FPI_ISN, CPI_ISN, TPL_ISN, FPI_TIP_CAMPO, FPI_TIP_CAMPO_ESP, FPI_TIP_OPE, FPI_NUM_SEQ, FPI_DES_CONST) VALUES
+(1, 14, NULL, 3, 15, 0, 1, NULL),
+(2, 14, NULL, 3, 14, 1, 2, NULL);

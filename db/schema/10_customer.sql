@@ -1987,3 +1987,52 @@ CREATE TABLE TAB_ZRV (
     ZRV_DAT_FIM_IMO_IDE DATETIME,
     PRIMARY KEY (ZRV_ISN)
 );
+
+-- Pre-printed forms: the form, its fields, the formula lines of computed fields and the
+-- running numbers given to printed receipts and invoices
+CREATE TABLE TAB_PRE (
+    PRE_ISN          INTEGER NOT NULL,
+    PRE_DES          VARCHAR(60),
+    PRE_TIP_REP      SMALLINT,
+    PRE_QTD_LIN      INTEGER,
+    PRE_QTD_COL      INTEGER,
+    PRE_TIP_CONF_IMP SMALLINT,
+    PRE_TIP_SEQ      SMALLINT,
+    PRE_NUM_SEQ      INTEGER,
+    PRIMARY KEY (PRE_ISN)
+);
+
+CREATE TABLE TAB_CPI (
+    CPI_ISN           INTEGER NOT NULL,
+    PRE_ISN           INTEGER,
+    TPL_ISN           INTEGER,
+    CPI_NUM_LIN       INTEGER,
+    CPI_NUM_COL       INTEGER,
+    CPI_QTD_CARAC     INTEGER,
+    CPI_TIP_CAMPO     SMALLINT,
+    CPI_DES_CONST     VARCHAR(255),
+    CPI_TIP_CAMPO_ESP SMALLINT,
+    CPI_TIP_ALIN      SMALLINT,
+    PRIMARY KEY (CPI_ISN)
+);
+
+CREATE TABLE TAB_FPI (
+    FPI_ISN           INTEGER NOT NULL,
+    CPI_ISN           INTEGER,
+    TPL_ISN           INTEGER,
+    FPI_TIP_CAMPO     SMALLINT,
+    FPI_TIP_CAMPO_ESP SMALLINT,
+    FPI_TIP_OPE       SMALLINT,
+    FPI_NUM_SEQ       INTEGER,
+    FPI_DES_CONST     VARCHAR(30),
+    PRIMARY KEY (FPI_ISN)
+);
+
+CREATE TABLE TAB_NPI (
+    NPI_ISN INTEGER NOT NULL,
+    PRE_ISN INTEGER,
+    REP_ISN INTEGER,
+    INF_ISN INTEGER,
+    NPI_NUM INTEGER,
+    PRIMARY KEY (NPI_ISN)
+);

@@ -1,6 +1,7 @@
 #include "finance/finance_registration.h"
 
 #include "finance/entries/entries_window.h"
+#include "finance/preprinted/preprinted_window.h"
 #include "finance/processes/legal_process_editor.h"
 
 void fgRegistraModuloFinanceiro()
@@ -9,4 +10,6 @@ void fgRegistraModuloFinanceiro()
     fgRegistraCentroResultado();
     // The collection-process editor, opened from the process node.
     fgRegistraCadastroProcessos();
+    // The pre-printed forms, opened from the property search for the properties of its tree.
+    fgRegistraImpressaoPreImpressos();
 }

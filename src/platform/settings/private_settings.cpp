@@ -236,6 +236,15 @@ PrivateSettings loadPrivateSettings()
     whole("database/sqlite_cache_mb", "ZORVAN_SQLITE_CACHE_MB", "o cache de páginas do banco SQLite em MB", 1, 4096,
           s.sqliteCacheMb);
 
+    s.matrixPrinter = value("printer/matrix", "ZORVAN_MATRIX_PRINTER", QString()).trimmed();
+    s.matrixPrinterCodePage =
+        value("printer/matrix_codepage", "ZORVAN_MATRIX_PRINTER_CODEPAGE", s.matrixPrinterCodePage).trimmed().toLower();
+    if (s.matrixPrinterCodePage != u"cp1252" && s.matrixPrinterCodePage != u"cp850" && s.matrixPrinterCodePage != u"cp437") {
+        s.problems << QStringLiteral("Valor inválido para a página de código da impressora matricial "
+                                     "(printer/matrix_codepage ou ZORVAN_MATRIX_PRINTER_CODEPAGE): use cp1252, cp850 ou cp437.");
+        s.matrixPrinterCodePage = QStringLiteral("cp1252");
+    }
+
     // A line break in one of these would reach the FTP server as a command of its own.
     const std::pair<const char *, const QString *> ftpTexts[] = {
         {"no servidor (ftp/host ou ZORVAN_FTP_HOST)", &s.ftpHost},

@@ -77,6 +77,12 @@ struct PrivateSettings
     // the default keeps the program's memory about the same whatever the agency's size.
     int sqliteCacheMb = 16;                           // ZORVAN_SQLITE_CACHE_MB
 
+    // The matrix printer of the pre-printed forms: where the ports "LPT1" to "LPT9" and "PRN"
+    // go ("" the default print queue, a queue's name, or an absolute path of a file or
+    // device) and the code page of its bytes (cp1252, cp850 or cp437).
+    QString matrixPrinter;                            // ZORVAN_MATRIX_PRINTER
+    QString matrixPrinterCodePage = QStringLiteral("cp1252"); // ZORVAN_MATRIX_PRINTER_CODEPAGE
+
     // What makes the settings unusable, one clear sentence each (never a secret's value):
     // a file that is not a regular file or that others may read (its values are then not
     // used), a number that is not one, a control character in the FTP host, user or
