@@ -15,7 +15,6 @@
 #include "people/files/web_people.h"
 #include "platform/db/query.h"
 #include "platform/format/date_format.h"
-#include "platform/format/edit_mask.h"
 #include "platform/format/number_format.h"
 
 #include <vector>
@@ -84,6 +83,12 @@ QString mascaraCpfCnpjAdm(const QString &documento)
     if (d.size() == 14)
         return fgMascaraCnpjQualificacao(d);
     return {};
+}
+
+// The CEP is kept as a number, so a leading zero is lost: it is put back before the mask.
+QString cepDocumentoAdm(const QString &cep)
+{
+    return fgMascaraCepQualificacao(cep);
 }
 
 // The person's residence: "nesta Cidade" when the city is the agency's.
@@ -165,9 +170,8 @@ void listasProprietariosAdm(ListaParametrosAdm &s, const std::vector<Proprietari
             cpfCnpj << documento;
         const QString endereco = enderecoProprietarioAdm(p);
         enderecos << fgCapitalizaTexto(endereco);
-        enderecosCompletos << fgCapitalizaTexto(endereco + QStringLiteral(" Cep: ")
-                                                + formatMaskText(QStringLiteral("99.999-999;0;_"), fgSomenteDigitos(p.Cep))
-                                                + u' ' + p.Cidade.toUpper() + u'-' + p.Estado);
+        enderecosCompletos << fgCapitalizaTexto(endereco + QStringLiteral(" Cep: ") + cepDocumentoAdm(p.Cep) + u' '
+                                                + p.Cidade.toUpper() + u'-' + p.Estado);
         rgs << p.Rg;
         if (!d.nomeConjuge.isEmpty())
             conjuges << d.nomeConjuge;
@@ -238,7 +242,7 @@ void listasImoveisAdm(ListaParametrosAdm &s, const std::vector<ImovelAdm> &imove
             t += i.tipoLogradouro + QStringLiteral(". ");
         t += i.logradouro + QStringLiteral(", ") + i.numero + QStringLiteral(", ") + complemento + QStringLiteral(" - ")
              + i.bairro + QStringLiteral(" Cep: ")
-             + formatMaskText(QStringLiteral("99.999-999;0;_"), fgSomenteDigitos(i.cep)) + u' '
+             + cepDocumentoAdm(i.cep) + u' '
              + fgPegaCidadeImovel(i.isn) + QStringLiteral(" - ") + fgPegaUfImovel(i.isn);
         completas << fgCapitalizaTexto(t);
         QString caracs;

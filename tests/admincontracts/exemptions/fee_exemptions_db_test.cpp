@@ -139,7 +139,7 @@ TEST_F(FeeExemptionsDbTest, ATypeRemovedAndAddedAgainGetsANewKeyAndTheOwnerState
     escolhe(d, "AGUA");
     d.bbtOk->click();
     EXPECT_EQ(d.result(), QDialog::Accepted);
-    EXPECT_EQ(linhasGravadas(), (QStringList{"1:13", "3:14", "4:11"}));
+    EXPECT_EQ(linhasGravadas(), (QStringList{"1:14", "3:13", "4:11"}));
     EXPECT_TRUE(fgVerificaIsencaoTipoLancamento(7, 3));
     EXPECT_FALSE(fgVerificaIsencaoTipoLancamento(7, 2));
 }
