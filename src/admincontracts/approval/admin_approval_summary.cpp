@@ -187,7 +187,7 @@ void TfrmResumoContratoAdm::CarregaDados()
     dbgImoveis->clear();
     q->sql(QStringLiteral("SELECT TIM.TIM_DES, IMO.IMO_DES_LOG, IMO.IMO_NUM_END, IMO.IMO_DES_COM, IMO.IMO_DES_BAI, "
                           "IMN.IMN_VAL_TAX_ADM FROM TAB_IMO IMO INNER JOIN TAB_IMN IMN ON IMN.IMO_ISN = IMO.IMO_ISN "
-                          "INNER JOIN TAB_TIM TIM ON TIM.TIM_ISN = IMO.TIM_ISN WHERE IMN.CTA_ISN = :pCtaIsn "
+                          "LEFT JOIN TAB_TIM TIM ON TIM.TIM_ISN = IMO.TIM_ISN WHERE IMN.CTA_ISN = :pCtaIsn "
                           "ORDER BY IMN.IMN_ISN"));
     q->param(QStringLiteral("pCtaIsn")) = IsnContrato;
     q->open();
