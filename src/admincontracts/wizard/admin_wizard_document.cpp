@@ -354,9 +354,12 @@ bool TFR_AssConAd::GravaParametro(int parametro, int tipo)
         case 1:
             if (editandoValorAdm(v)) {
                 const int item = rdgClausula->itemIndex();
-                v.setValue(QStringLiteral("PCA_DES_TEX"), item == 0   ? QVariant(QStringLiteral("SIM"))
-                                                          : item == 1 ? QVariant(QStringLiteral("NAO"))
-                                                                      : v.value(QStringLiteral("PCA_DES_TEX")));
+                if (item < 0 && v.state() == DataSet::State::Insert) {
+                    v.cancel();   // nothing chosen: no row
+                    break;
+                }
+                if (item >= 0)
+                    v.setValue(QStringLiteral("PCA_DES_TEX"), item == 0 ? QStringLiteral("SIM") : QStringLiteral("NAO"));
                 v.post();
             }
             break;
