@@ -292,8 +292,8 @@ void TfrmResumoContratoAdm::Aprova()
     if (!dispensa
         && !fgMostraPergunta(QStringLiteral("Deseja realmente aprovar contrato sem dispensar a vistoria dos imóveis?"),
                              QStringLiteral("Atenção !!"), 2, 1)) {
-        fgMostraMensagem(QStringLiteral("marque a caixa \"dispensar vistoria para os imóveis\" e clique novamente no botão "
-                                        "de aprovação !"),
+        fgMostraMensagem(QStringLiteral("marque a caixa \"dispensar vistoria para os imóveis\""
+                                        " e clique novamente no botão de aprovação !"),
                          QStringLiteral("Atenção !!"), 1);
         return;
     }

@@ -33,7 +33,7 @@ struct ListaParametrosAdm
 
     void especifico(const QString &chave, const QString &valor)
     {
-        fgInsereLinhaSecao(linhas, kSecaoEspecificosAdm, chave + u'=' + valor);
+        fgInsereLinhaSecao(linhas, kSecaoEspecificosAdm, chave + valor);
     }
     void clausula(const QString &chave, bool sim)
     {
@@ -437,28 +437,28 @@ QString MontaParametrosContratoAdm(int ctaIsn, QStringList &parametros)
     const QDate hoje = fgPegaDataServidor();
     const int dia = c->field(QStringLiteral("CTA_NUM_DIA")).asInteger();
     const Currency taxa = c->field(QStringLiteral("CTA_VAL_COM_ALU")).asCurrency();
-    s.especifico(QStringLiteral("sis_CodigoContrato"), codigo);
-    s.especifico(QStringLiteral("sis_DataContratoEx"), dataPorExtensoAdm(dataContrato));
-    s.especifico(QStringLiteral("sis_DataAtual"), fgFormataDataExtenso(hoje) + u'.');
-    s.especifico(QStringLiteral("sis_DatAtuExtenso"), dataPorExtensoAdm(hoje));
-    s.especifico(QStringLiteral("sis_Vigencia"), dataContrato.isValid() ? formatDateTime(QStringLiteral("yyyy"), dataContrato)
+    s.especifico(QStringLiteral("sis_CodigoContrato="), codigo);
+    s.especifico(QStringLiteral("sis_DataContratoEx="), dataPorExtensoAdm(dataContrato));
+    s.especifico(QStringLiteral("sis_DataAtual="), fgFormataDataExtenso(hoje) + u'.');
+    s.especifico(QStringLiteral("sis_DatAtuExtenso="), dataPorExtensoAdm(hoje));
+    s.especifico(QStringLiteral("sis_Vigencia="), dataContrato.isValid() ? formatDateTime(QStringLiteral("yyyy"), dataContrato)
                                                                          : QString());
-    s.especifico(QStringLiteral("sis_DiaPrestContas"), QString::number(dia));
-    s.especifico(QStringLiteral("sis_PrestContasExtenso"), fgEscreveNumeroExtenso(dia));
-    s.especifico(QStringLiteral("sis_ValorComissaoAluguel"), formatCurr(QStringLiteral("##0.00\"%\""), taxa));
-    s.especifico(QStringLiteral("sis_ComissaoExtenso"), fgEscreveNumeroExtenso(taxa.toDouble()) + QStringLiteral(" Por Cento"));
+    s.especifico(QStringLiteral("sis_DiaPrestContas="), QString::number(dia));
+    s.especifico(QStringLiteral("sis_PrestContasExtenso="), fgEscreveNumeroExtenso(dia));
+    s.especifico(QStringLiteral("sis_ValorComissaoAluguel="), formatCurr(QStringLiteral("##0.00\"%\""), taxa));
+    s.especifico(QStringLiteral("sis_ComissaoExtenso="), fgEscreveNumeroExtenso(taxa.toDouble()) + QStringLiteral(" Por Cento"));
     const Field tipoVenda = c->field(QStringLiteral("CTA_TIP_COM_VEN"));
     const Currency venda = c->field(QStringLiteral("CTA_VAL_COM_VEN")).asCurrency();
     if (!tipoVenda.isNull() && tipoVenda.asInteger() == 1) {
-        s.especifico(QStringLiteral("sis_ComissaoVenda"), formatCurr(QStringLiteral("#,##0.00"), venda));
-        s.especifico(QStringLiteral("sis_ComissaoVenExtenso"), fgEscreveValorExtenso(venda.toDouble()));
+        s.especifico(QStringLiteral("sis_ComissaoVenda="), formatCurr(QStringLiteral("#,##0.00"), venda));
+        s.especifico(QStringLiteral("sis_ComissaoVenExtenso="), fgEscreveValorExtenso(venda.toDouble()));
     } else if (tipoVenda.isNull() || tipoVenda.asInteger() == 0) {
-        s.especifico(QStringLiteral("sis_ComissaoVenda"), formatCurr(QStringLiteral("#0.00\"%\""), venda));
-        s.especifico(QStringLiteral("sis_ComissaoVenExtenso"),
+        s.especifico(QStringLiteral("sis_ComissaoVenda="), formatCurr(QStringLiteral("#0.00\"%\""), venda));
+        s.especifico(QStringLiteral("sis_ComissaoVenExtenso="),
                      fgEscreveNumeroExtenso(venda.toDouble()) + QStringLiteral(" Por Cento"));
     }
-    s.especifico(QStringLiteral("sis_ObservacoesGerais"), textoAdm(*c, "CTA_OBS"));
-    s.especifico(QStringLiteral("sis_QtdMesesGarantia"),
+    s.especifico(QStringLiteral("sis_ObservacoesGerais="), textoAdm(*c, "CTA_OBS"));
+    s.especifico(QStringLiteral("sis_QtdMesesGarantia="),
                  formatFloat(QStringLiteral("00"), c->field(QStringLiteral("CTA_QTD_MES_GAR")).asInteger()));
 
     const auto sim = [&c](const char *coluna) { return c->field(QLatin1String(coluna)).asInteger() == 1; };
@@ -471,12 +471,14 @@ QString MontaParametrosContratoAdm(int ctaIsn, QStringList &parametros)
     c->close();
 
     const std::vector<ComissaoExtraAdm> extras = leComissoesExtrasAdm(ctaIsn);
-    s.clausula(QStringLiteral("sis_ClausulaComissoesExtras"), !extras.empty());
+    fgInsereLinhaSecao(parametros, kSecaoClausulasAdm,
+                       extras.empty() ? QStringLiteral("sis_ClausulaComissoesExtras=NAO")
+                                      : QStringLiteral("sis_ClausulaComissoesExtras=SIM"));
 
     Currency somaVendas;
     const std::vector<ImovelAdm> imoveis = leImoveisAdm(ctaIsn, somaVendas);
-    s.especifico(QStringLiteral("sis_ValVenda"), formatCurr(QStringLiteral("#,##0.00"), somaVendas));
-    s.especifico(QStringLiteral("sis_ValorVendaExtenso"), fgEscreveValorExtenso(somaVendas.toDouble()));
+    s.especifico(QStringLiteral("sis_ValVenda="), formatCurr(QStringLiteral("#,##0.00"), somaVendas));
+    s.especifico(QStringLiteral("sis_ValorVendaExtenso="), fgEscreveValorExtenso(somaVendas.toDouble()));
 
     listasProprietariosAdm(s, leProprietariosAdm(ctaIsn));
     listasImoveisAdm(s, imoveis);

@@ -148,8 +148,7 @@ void TfrmIsencaoDeTxAdm::CarregaTiposIsentos()
     lsvTiposLanc->clear();
     try {
         PoolQuery q;
-        q->sql(QStringLiteral(" Select tpl.tpl_des, lit.*  from tab_lit lit                left join tab_tpl tpl on "
-                              "tpl.tpl_isn = lit.tpl_isn  Where cta_isn = :pCtaisn   order by tpl.tpl_des      "));
+        q->sql(QStringLiteral(" Select tpl.tpl_des, lit.*  from tab_lit lit                left join tab_tpl tpl on tpl.tpl_isn = lit.tpl_isn  Where cta_isn = :pCtaisn   order by tpl.tpl_des      "));
         q->param(QStringLiteral("pCtaisn")) = IsnContrato;
         q->open();
         for (; !q->eof(); q->next()) {

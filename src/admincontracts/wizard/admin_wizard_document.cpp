@@ -519,9 +519,7 @@ bool TFR_AssConAd::GravaParametrosModelo()
         return false;
     try {
         PoolQuery q;
-        q->sql(QStringLiteral(" Delete From TAB_PCA                                    Where CTA_ISN = :pCtaIsn              "
-                              "            And        PAR_ISN not in (Select PAR_ISN From TAB_PAR                            "
-                              "Where MOD_ISN = :pModIsn )      "));
+        q->sql(QStringLiteral(" Delete From TAB_PCA                                    Where CTA_ISN = :pCtaIsn                          And        PAR_ISN not in (Select PAR_ISN From TAB_PAR                            Where MOD_ISN = :pModIsn )      "));
         q->param(QStringLiteral("pCtaIsn")) = IsnContrato;
         q->param(QStringLiteral("pModIsn")) = fgPegaChaveCombo(cbbNomeModelo);
         q->execSql();
