@@ -196,7 +196,7 @@ void TfrmResumoContratoAdm::CarregaDados()
         const auto t = [&q](const char *c) { return q->field(QLatin1String(c)).asString(); };
         const QString endereco = t("TIM_DES") + u' ' + t("IMO_DES_LOG") + QStringLiteral(", ") + t("IMO_NUM_END") + u' '
                                  + t("IMO_DES_COM") + u' ' + t("IMO_DES_BAI");
-        auto *item = new QTreeWidgetItem(dbgImoveis, {endereco, currToStr(q->field(QStringLiteral("IMN_VAL_TAX_ADM")).asCurrency())});
+        auto *item = new QTreeWidgetItem(dbgImoveis, {endereco, formatCurr(QStringLiteral("##0.00"), q->field(QStringLiteral("IMN_VAL_TAX_ADM")).asCurrency())});
         item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
         ++m_imoveis;
     }

@@ -115,6 +115,7 @@ TfrmIsencaoDeTxAdm::TfrmIsencaoDeTxAdm(QWidget *parent) : QDialog(parent)
     tipos.sql(QStringLiteral(" Select TPL_ISN, TPL_DES From TAB_TPL order by tpl_des "));
     fgCarregaCombo(tipos, cbbTipoLanc, 4, 0);
     cbbTipoLanc->setCurrentIndex(0);
+    cbbTipoLanc->setFocus();
 }
 
 TfrmIsencaoDeTxAdm::~TfrmIsencaoDeTxAdm() = default;

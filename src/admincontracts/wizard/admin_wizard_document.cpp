@@ -71,6 +71,7 @@ QWidget *TFR_AssConAd::montaGeracao()
     edNumCopia->setObjectName(QStringLiteral("edNumCopia"));
     edNumCopia->setMinimum(1);
     edNumCopia->setValue(1);
+    edNumCopia->setMaximumWidth(80);
     edNumCopia->findChild<QLineEdit *>()->setReadOnly(true);   // changed by the arrows only
     form->addRow(QStringLiteral("Nº de vias para impressão:"), edNumCopia);
     li->addLayout(form);
