@@ -2,15 +2,20 @@
 // for the contract and stored by kind, the model change, the save of the page, a contract
 // that may not change, and a failed save shown to the user.
 
+#include "support/docx_fixture.h"
 #include "support/lookup_db_test.h"
 
 #include "admincontracts/wizard/admin_wizard.h"
 #include "core/forms/combo_helpers.h"
+#include "core/services/data_module.h"
+#include "core/services/parameters.h"
 #include "core/services/session.h"
 #include "platform/format/number_format.h"
 #include "platform/ui/radio_group.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -233,4 +238,30 @@ TEST_F(AdminWizardDocumentDbTest, AFailedParameterSaveIsShownAndTheEditorStaysOn
     // Once the table is back, the move stores the value.
     vaiPara(w, 2);
     EXPECT_EQ(valores(), QStringList{"2::Comarca de Campinas:"});
+}
+
+TEST_F(AdminWizardDocumentDbTest, TheGenerateButtonStoresTheParameterAndFillsTheChosenModel)
+{
+    contrato(7, 1, "1");
+    for (const char *d : {"modelos", "adm"})
+        QDir().mkpath(tempPath(QLatin1String(d)));
+    exec(QStringLiteral("DELETE FROM TAB_PRM"));
+    rows().row("TAB_PRM").set("PRM_ISN", 1).set("PRM_DES_DIR_MOD", tempPath("modelos")).set("PRM_DES_DIR_ADM", tempPath("adm"));
+    DM_GER->QR_PRM.close();
+    fgCarregaParametros();
+    docx_fixture::write(tempPath("modelos/a.docx"), {docx_fixture::paragraph({QStringLiteral("Foro: {{FORO}}")}),
+                                                     docx_fixture::paragraph({QStringLiteral("Contrato {{sis_CodigoContrato}}")})});
+    TFR_AssConAd &w = abre(7);
+    vaiPara(w, 1);
+    w.memGenerico->setPlainText(QStringLiteral("Comarca de Campinas"));
+    recorder->answers = {ui::Answer::No};   // not printed
+    w.sbtCriaContrato->click();
+    EXPECT_EQ(valores(), QStringList{"2::Comarca de Campinas:"});
+    const QString resultado = tempPath("adm") + QStringLiteral("/A7.docx");
+    ASSERT_TRUE(QFileInfo::exists(resultado)) << recorder->last().text.toStdString();
+    const QStringList texto = docx_fixture::paragraphs(resultado);
+    EXPECT_TRUE(texto.contains(QStringLiteral("Foro: Comarca de Campinas")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Contrato A7")));
+    // The editor shows the parameter again.
+    EXPECT_EQ(w.memGenerico->toPlainText(), QStringLiteral("Comarca de Campinas"));
 }
