@@ -26,20 +26,31 @@
 
 namespace {
 
-// Runs `acao` on the first visible window of that class as soon as one shows (tries for
-// about five seconds, then gives up so a test never hangs).
+// Runs `acao` on the first visible window of that class as soon as one shows and `pronta`
+// says it is ready (tries for about fifteen seconds, time enough on a busy machine, then
+// gives up so a test never hangs).
 template <class Janela>
-void quandoAbrir(std::function<void(Janela &)> acao, int tentativas = 250)
+void quandoAbrir(std::function<void(Janela &)> acao, int tentativas = 750,
+                 std::function<bool(Janela &)> pronta = {})
 {
-    QTimer::singleShot(20, qApp, [acao, tentativas] {
+    QTimer::singleShot(20, qApp, [acao, tentativas, pronta] {
         for (QWidget *w : QApplication::allWidgets())
-            if (auto *janela = qobject_cast<Janela *>(w); janela && janela->isVisible()) {
+            if (auto *janela = qobject_cast<Janela *>(w);
+                janela && janela->isVisible() && (!pronta || pronta(*janela))) {
                 acao(*janela);
                 return;
             }
         if (tentativas > 0)
-            quandoAbrir<Janela>(acao, tentativas - 1);
+            quandoAbrir<Janela>(acao, tentativas - 1, pronta);
     });
+}
+
+// A search window loads its rows on its first activation, after letting waiting events run:
+// a test timer can meet it shown with its rows not read and its buttons still disabled.
+template <class Janela>
+bool linhasLidas(Janela &janela)
+{
+    return janela.QR_LOC.active();
 }
 
 class WizardHandoverDbTest : public LookupDbTest
@@ -101,7 +112,7 @@ TEST_F(WizardHandoverDbTest, MessagesComeFromTheMessageSearchAndAFourthIsRefused
             picker.BT_ENV->click();
         }
         picker.BT_OK->click();
-    });
+    }, 750, linhasLidas<TFrmConsultaMensagensRecibos>);
     w.btIncluiMensagem->click();
     ASSERT_TRUE(aberto);
     ASSERT_EQ(recorder->messages.size(), 1u);
