@@ -21,6 +21,7 @@
 #include "core/services/bound_key_lists.h"
 #include "core/services/data_module.h"
 #include "core/services/query_pool.h"
+#include "core/services/server_date.h"
 #include "core/services/session.h"
 #include "core/services/system_log.h"
 #include "platform/db/transaction.h"
@@ -206,7 +207,7 @@ void fgAssinaContrato(int conIsn)
 {
     PoolQuery q;
     q->sql(QStringLiteral("UPDATE TAB_CON SET CON_STA = 2, SCN_ISN = 2, CON_DAT_APR = :pData WHERE CON_ISN = :pConIsn"));
-    q->param(QStringLiteral("pData")) = QDate::currentDate().startOfDay();
+    q->param(QStringLiteral("pData")) = fgRelogioLocal().date().startOfDay();   // the local date, as documented
     q->param(QStringLiteral("pConIsn")) = conIsn;
     q->execSql();
 }
@@ -374,6 +375,7 @@ bool ReverteAprovacao(int conIsn, const std::function<void(int passo)> &antesDoP
 #include "core/forms/rights.h"
 #include "core/services/event_log.h"
 #include "core/services/server_date.h"
+#include "people/handover/people_tools.h"
 #include "properties/tree/result_tree.h"
 
 #include <QAction>

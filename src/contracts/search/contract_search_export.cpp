@@ -14,6 +14,7 @@
 #include "platform/format/number_format.h"
 #include "platform/text/cp1252.h"
 #include "platform/ui/messages.h"
+#include "people/handover/people_tools.h"
 #include "properties/tree/result_tree.h"
 
 #include <QFile>
