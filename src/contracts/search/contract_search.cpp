@@ -117,6 +117,11 @@ void pessoasNaPasta(QTreeWidgetItem *pasta, Query &q)
 
 void fgPreencheContratoLv(clContrato &c, const Query &q)
 {
+    fgPreencheContratoLv(c, q, fgPegaDataFimContrato(q.field(QStringLiteral("CON_ISN")).asInteger()));
+}
+
+void fgPreencheContratoLv(clContrato &c, const Query &q, const QDateTime &dataTermino)
+{
     c.Isn = q.field(QStringLiteral("CON_ISN")).asInteger();
     c.Descricao = q.field(QStringLiteral("CON_NOM")).asString();
     c.Tipo = q.field(QStringLiteral("TCN_ISN")).asInteger();
@@ -126,7 +131,7 @@ void fgPreencheContratoLv(clContrato &c, const Query &q)
     c.DataAprovacao = q.field(QStringLiteral("CON_DAT_APR")).asDateTime();
     c.DataRenegociacao = q.field(QStringLiteral("CON_DAT_REN")).asDateTime();
     c.DataFim = q.field(QStringLiteral("CON_DAT_FIM")).asDateTime();
-    c.DataTermino = fgPegaDataFimContrato(c.Isn);
+    c.DataTermino = dataTermino;
     c.ProximoReajuste = zeroDateTime();
     c.QuantidadeParcelas = q.field(QStringLiteral("PLC_QTD")).asInteger();
     c.QuantidadeParcelasRenovacao = q.field(QStringLiteral("CON_QTD_PAR_REN")).asInteger();
@@ -870,10 +875,16 @@ void TFR_CONCONLV::MontaArvore()
         FiltrosArvoreContratos filtros = LeFiltrosArvore();
         if (filtros.reajusteFim.isValid() && !filtros.reajusteInicio.isValid())
             filtros.hoje = fgPegaDataServidor().startOfDay();
+        // The end dates of the whole result in a few statements rather than one per row.
+        QVector<int> chaves;
+        for (qryContratos.first(); !qryContratos.eof(); qryContratos.next())
+            chaves << qryContratos.field(QStringLiteral("CON_ISN")).asInteger();
+        const QHash<int, QDateTime> fins = fgPegaDatasFimContratos(chaves);
         int lidas = 0;
         for (qryContratos.first(); !qryContratos.eof(); qryContratos.next()) {
             auto contrato = std::make_unique<clContrato>();
-            fgPreencheContratoLv(*contrato, qryContratos);
+            const int conIsn = qryContratos.field(QStringLiteral("CON_ISN")).asInteger();
+            fgPreencheContratoLv(*contrato, qryContratos, fins.value(conIsn, zeroDateTime()));
             if (fgMantemContratoArvore(*contrato, filtros)) {
                 auto *no = new QTreeWidgetItem(trvContratos);
                 QString descricao;

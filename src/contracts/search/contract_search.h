@@ -74,8 +74,10 @@ struct FiltrosArvoreContratos
 bool fgMantemContratoArvore(clContrato &contrato, const FiltrosArvoreContratos &filtros);
 
 // Fills a contract node object from the current row of the search's result; the end date
-// by its terms is read with fgPegaDataFimContrato.
+// by its terms is read with fgPegaDataFimContrato, or taken from `dataTermino` when the
+// caller read it for the whole result.
 void fgPreencheContratoLv(clContrato &contrato, const Query &linha);
+void fgPreencheContratoLv(clContrato &contrato, const Query &linha, const QDateTime &dataTermino);
 
 // The folder captions of a contract node, in the order they are added.
 namespace pastas_contrato {

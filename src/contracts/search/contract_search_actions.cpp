@@ -177,9 +177,9 @@ bool VerificaRescisao(const clContrato &contrato)
     }
     if (!existeLinhaBusca(QStringLiteral("SELECT CCO_ISN FROM TAB_CCO WHERE CON_ISN = :pConIsn AND CCO_TIP_QTD = 0"),
                           QStringLiteral("pConIsn"), contrato.Isn)) {
-        ui::showMessage(QStringLiteral("Este contrato não pode ser cancelado porque não existem parcelas em aberto."
-                                       "O correto é proceder o ENCERRAMENTO do contrato !!"),
-                        QStringLiteral("Erro !!"), ui::Icon::Error);
+        ui::showMessage(
+            QStringLiteral("Este contrato não pode ser cancelado porque não existem parcelas em aberto.O correto é proceder o ENCERRAMENTO do contrato !!"),
+            QStringLiteral("Erro !!"), ui::Icon::Error);
         return false;
     }
     return true;

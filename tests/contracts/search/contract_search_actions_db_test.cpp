@@ -6,22 +6,24 @@
 #include "support/recorder.h"
 #include "support/window_fixture.h"
 
+#include "contracts/rescission/renewal_window.h"
 #include "contracts/search/contract_search.h"
 #include "contracts/search/contract_search_actions.h"
 #include "contracts/search/contract_search_export.h"
+#include "core/contracts/lookups_contracts.h"
 #include "core/dialogs/progress_dialog.h"
 #include "core/nodes/node_classes.h"
+#include "core/services/parameters.h"
 #include "core/services/server_date.h"
 #include "core/services/session.h"
 #include "platform/ui/radio_group.h"
-#include "contracts/rescission/renewal_window.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QTimer>
 #include <QCheckBox>
 #include <QFile>
 #include <QMenu>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -641,4 +643,31 @@ TEST_F(ContractExportDbTest, AnEmptyTreeAsksNothingAndReportsNothing)
     window->pmniGerarExcelClick();
     EXPECT_TRUE(sink.empty());
     EXPECT_EQ(window->ExportaConsultaCSV(), ResultadoExportacao::Nada);
+}
+
+// ---- the end dates of the result, read for all rows at once ---------------------------------
+
+TEST_F(ContractSearchActionsDbTest, EndDatesOfTheResultMatchTheOneByOneReads)
+{
+    rows().contract(80).status(2).name(QStringLiteral("L-080")).set(QStringLiteral("CON_DAT_FIM_CTR"), QDate(2027, 5, 31));
+    rows().contract(81).status(2).name(QStringLiteral("L-081")).set(QStringLiteral("CON_ISN_PAI"), 80)
+        .set(QStringLiteral("CON_DAT_FIM_CTR"), QDate(2030, 1, 1));
+    rows().contract(82).status(2).name(QStringLiteral("L-082"));
+    rows().contract(83).status(2).name(QStringLiteral("L-083")).set(QStringLiteral("CON_ISN_PAI"), 99);
+    rows().account().receivable().entryType(2).contract(80).due(QDate(2026, 9, 10)).value(Currency::fromUnits(10));
+    rows().account().receivable().entryType(2).contract(80).due(QDate(2026, 10, 10)).value(Currency::fromUnits(10));
+    rows().account().receivable().entryType(7).contract(81).due(QDate(2031, 1, 10)).value(Currency::fromUnits(10));
+    const QVector<int> chaves{80, 81, 82, 83, 84};
+    for (bool pelasParcelas : {false, true}) {
+        SCOPED_TRACE(pelasParcelas);
+        gFimContratoPelasParcelas = pelasParcelas;
+        const QHash<int, QDateTime> fins = fgPegaDatasFimContratos(chaves);
+        EXPECT_EQ(fins.size(), chaves.size());
+        for (int c : chaves)
+            EXPECT_EQ(fins.value(c).date(), fgPegaDataFimContrato(c).date()) << c;
+    }
+    gFimContratoPelasParcelas = true;
+    EXPECT_EQ(fgPegaDatasFimContratos({80}).value(80).date(), QDate(2026, 10, 10));
+    gFimContratoPelasParcelas = false;
+    EXPECT_EQ(fgPegaDatasFimContratos({81}).value(81).date(), QDate(2027, 5, 31));
 }
