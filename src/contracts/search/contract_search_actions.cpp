@@ -594,7 +594,8 @@ QAction *TFR_CONCONLV::ItemAcao(AcaoContrato acao) const
 
 void TFR_CONCONLV::HabilitaAcoes(QTreeWidgetItem *no)
 {
-    clPai *objeto = no ? fgObjetoNo(no) : nullptr;
+    // While the tree is being emptied its node objects may already be gone.
+    clPai *objeto = no && !m_limpando ? fgObjetoNo(no) : nullptr;
     BT_EDT->setEnabled(objeto != nullptr);
     BT_EXC->setEnabled(objeto != nullptr);
     pmniExcluir->setEnabled(objeto != nullptr);
@@ -618,8 +619,6 @@ void TFR_CONCONLV::HabilitaAcoes(QTreeWidgetItem *no)
         pmniExcluir->setEnabled(false);
         return;
     }
-    if (m_limpando)
-        return;
     const std::set<AcaoContrato> habilitadas =
         fgAcoesContratoPorSituacao(contrato->Status, rdgContratosARenovar->itemIndex() == 0);
     for (const auto &[acao, par] : m_acoes) {

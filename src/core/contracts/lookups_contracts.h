@@ -71,10 +71,6 @@ QHash<int, QDateTime> fgCalculaProximosReajustesImoveis(const QDateTime &data, Q
 // the last due date of its rent or sale accounts, otherwise CON_DAT_FIM_CTR of the
 // contract it renewed or, when none, of itself. The zero date when none.
 QDateTime fgPegaDataFimContrato(int conIsn);
-// fgPegaDataFimContrato of many contracts at once, a block of keys per statement; every
-// contract given has its answer (the zero date when none). A database error reaches the
-// caller.
-QHash<int, QDateTime> fgPegaDatasFimContratos(const QVector<int> &contratos);
 // The end of the property's current contract; by instalments, the last due date of the
 // accounts of that property and contract, of any entry type.
 QDateTime fgPegaDataFimContratoImovel(int imoIsn);

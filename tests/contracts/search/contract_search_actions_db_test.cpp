@@ -10,6 +10,7 @@
 #include "contracts/search/contract_search.h"
 #include "contracts/search/contract_search_actions.h"
 #include "contracts/search/contract_search_export.h"
+#include "core/contracts/contract_dates.h"
 #include "core/contracts/lookups_contracts.h"
 #include "core/dialogs/progress_dialog.h"
 #include "core/nodes/node_classes.h"
