@@ -429,7 +429,7 @@ void TFR_CONCONLV::criaAcoes(QHBoxLayout *barra)
     spbDataFimCtr = botao("spbDataFimCtr", QStringLiteral("Alterar Data de Final de Contrato"), QStyle::SP_MediaSeekForward);
     spbAlterarObsCtr = botao("spbAlterarObsCtr", QStringLiteral("Alterar observação do contrato"), QStyle::SP_FileDialogListView);
     spbAlterarInquilino = botao("spbAlterarInquilino", QStringLiteral("Alterar Inquilino do contrato"), QStyle::SP_DirHomeIcon);
-    spbAlterarFianca = botao("spbAlterarFianca", QStringLiteral("Alterar tipo de fiança do contrato"), QStyle::SP_VistaShield);
+    spbAlterarFianca = botao("spbAlterarFianca", QStringLiteral("Alterar tipo de fiança do contrato"), QStyle::SP_DialogYesButton);
     spbAlterarDescontoPontualidade =
         botao("spbAlterarDescontoPontualidade",
               QStringLiteral("Inserir desconto por pontualidade nos imóveis do contrato selecionado"), QStyle::SP_ArrowDown);
