@@ -1,6 +1,7 @@
 #include "contracts/contracts_registration.h"
 
 #include "contracts/crm/crm_processes.h"
+#include "contracts/reports/contract_reports.h"
 #include "contracts/rescission/rescission_dialog.h"
 #include "contracts/search/contract_search.h"
 #include "contracts/summary/approval_summary.h"
@@ -28,6 +29,11 @@ void fgRegistraModuloContratos()
     fgRegistraCadastro(QStringLiteral("TfrmResumoCon"), [](const PedidoCadastro &p) {
         TfrmResumoCon janela(QApplication::activeWindow());
         janela.IsnContrato = p.chave;
+        janela.exec();
+    });
+    // The contract search's report chooser; it reads the search it was opened from.
+    fgRegistraCadastro(QStringLiteral("TFrmParametrosImpressaoContratosLV"), [](const PedidoCadastro &) {
+        TFrmParametrosImpressaoContratosLV janela(QApplication::activeWindow());
         janela.exec();
     });
     fgRegistraDialogosAssistente();   // the wizard's message, activity and reservation windows

@@ -54,7 +54,7 @@ QString dinheiroExtras(Currency valor)
 // --- TfrmalteracaoDescontoPontualidade -----------------------------------------------------
 
 TfrmalteracaoDescontoPontualidade::TfrmalteracaoDescontoPontualidade(QWidget *parent)
-    : QDialog(parent), m_regras(std::make_unique<TFRASSCONLV>())
+    : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmalteracaoDescontoPontualidade"));
     setWindowTitle(QStringLiteral("Alteração de Desconto por Pontualidade"));
@@ -137,7 +137,7 @@ void TfrmalteracaoDescontoPontualidade::Carrega()
         }
         q->close();
         for (TRegImoEx &imovel : Imoveis) {
-            imovel.Garantido = m_regras->VerificaGarantiaImovel(imovel);
+            imovel.Garantido = fgVerificaGarantiaImovel(imovel.ImoIsn);
             auto *item = new QTreeWidgetItem(lsvImoveis);
             item->setText(0, imovel.Descricao);
             item->setText(1, imovel.Garantido ? QStringLiteral("S") : QStringLiteral("N"));
@@ -156,9 +156,7 @@ void TfrmalteracaoDescontoPontualidade::Carrega()
 
 void TfrmalteracaoDescontoPontualidade::mostraTotal()
 {
-    m_regras->Imoveis = Imoveis;
-    m_regras->CalculaValorTotalImoveis();
-    stxValorTotalImo->setText(m_regras->stxValorTotalImo->text());
+    stxValorTotalImo->setText(fgTextoValorTotalImoveis(fgCalculaTotaisImoveisContrato(Imoveis).liquido));
 }
 
 void TfrmalteracaoDescontoPontualidade::lsvImoveisColumnClick(int coluna)

@@ -59,7 +59,6 @@ protected:
 
 private:
     void mostraTotal();
-    std::unique_ptr<TFRASSCONLV> m_regras;   // the wizard's rules of guarantee and total
     bool m_carregado = false;
 };
 

@@ -117,6 +117,11 @@ void pessoasNaPasta(QTreeWidgetItem *pasta, Query &q)
 
 void fgPreencheContratoLv(clContrato &c, const Query &q)
 {
+    fgPreencheContratoLv(c, q, fgPegaDataFimContrato(q.field(QStringLiteral("CON_ISN")).asInteger()));
+}
+
+void fgPreencheContratoLv(clContrato &c, const Query &q, const QDateTime &dataTermino)
+{
     c.Isn = q.field(QStringLiteral("CON_ISN")).asInteger();
     c.Descricao = q.field(QStringLiteral("CON_NOM")).asString();
     c.Tipo = q.field(QStringLiteral("TCN_ISN")).asInteger();
@@ -126,7 +131,7 @@ void fgPreencheContratoLv(clContrato &c, const Query &q)
     c.DataAprovacao = q.field(QStringLiteral("CON_DAT_APR")).asDateTime();
     c.DataRenegociacao = q.field(QStringLiteral("CON_DAT_REN")).asDateTime();
     c.DataFim = q.field(QStringLiteral("CON_DAT_FIM")).asDateTime();
-    c.DataTermino = fgPegaDataFimContrato(c.Isn);
+    c.DataTermino = dataTermino;
     c.ProximoReajuste = zeroDateTime();
     c.QuantidadeParcelas = q.field(QStringLiteral("PLC_QTD")).asInteger();
     c.QuantidadeParcelasRenovacao = q.field(QStringLiteral("CON_QTD_PAR_REN")).asInteger();
@@ -196,23 +201,7 @@ void TFR_CONCONLV::criaJanela()
     principal->setContentsMargins(4, 4, 4, 4);
 
     auto *barra = new QHBoxLayout;
-    const auto botao = [this, barra](const char *nome, const QString &dica, QStyle::StandardPixmap icone) {
-        auto *b = nomeadoContrato(new QToolButton(this), nome);
-        b->setToolTip(dica);
-        b->setIcon(style()->standardIcon(icone));
-        b->setAutoRaise(true);
-        barra->addWidget(b);
-        return b;
-    };
-    BT_ATU = botao("BT_ATU", QStringLiteral("Pequisa com os parâmetros informados"), QStyle::SP_BrowserReload);
-    BT_IMP = botao("BT_IMP", QStringLiteral("Imprimir"), QStyle::SP_FileDialogDetailedView);
-    spbRenovarContrato = botao("spbRenovarContrato", QStringLiteral("Renovar"), QStyle::SP_FileDialogNewFolder);
-    spbControleDocs = botao("spbControleDocs", QStringLiteral("Documentos Arquivados"), QStyle::SP_DirOpenIcon);
-    spbAjuda = botao("spbAjuda", QStringLiteral("Ajuda"), QStyle::SP_DialogHelpButton);
-    barra->addStretch();
-    BT_IMP->setEnabled(false);
-    spbRenovarContrato->setEnabled(false);
-    spbControleDocs->setEnabled(false);
+    criaAcoes(barra);
     principal->addLayout(barra);
     connect(BT_ATU, &QToolButton::clicked, this, &TFR_CONCONLV::BT_ATUClick);
 
@@ -237,28 +226,11 @@ void TFR_CONCONLV::criaJanela()
             trvContratos->setCurrentItem(no);   // expanding selects, and the selection fills
     });
 
-    pmnContrato = nomeadoContrato(new QMenu(this), "pmnContrato");
-    pmniRenovar = nomeadoContrato(pmnContrato->addAction(QStringLiteral("Ren&ovar")), "pmniRenovar");
-    pmniDocumentosArquivados =
-        nomeadoContrato(pmnContrato->addAction(QStringLiteral("Documentos Arquivados")), "pmniDocumentosArquivados");
-    pmniGerarExcel = nomeadoContrato(pmnContrato->addAction(QStringLiteral("Gerar arquivo para importação pelo E&xcel")),
-                                     "pmniGerarExcel");
-    for (QAction *a : {pmniRenovar, pmniDocumentosArquivados, pmniGerarExcel})
-        a->setEnabled(false);
-    // The contract operations of these buttons and items are not part of this program: they
-    // say so instead of doing nothing.
-    const auto indisponivel = [] {
-        fgMostraMensagem(QStringLiteral("Esta operação não está disponível neste programa."), QStringLiteral("Atenção !!"), 1);
-    };
-    for (QAbstractButton *b : {static_cast<QAbstractButton *>(BT_IMP), static_cast<QAbstractButton *>(spbRenovarContrato),
-                               static_cast<QAbstractButton *>(spbControleDocs)})
-        connect(b, &QAbstractButton::clicked, this, indisponivel);
-    for (QAction *a : {pmniRenovar, pmniDocumentosArquivados, pmniGerarExcel})
-        connect(a, &QAction::triggered, this, indisponivel);
     connect(trvContratos, &QWidget::customContextMenuRequested, this, [this](const QPoint &p) {
         if (QTreeWidgetItem *no = trvContratos->itemAt(p))
             trvContratos->setCurrentItem(no);   // a right click selects
-        pmnContrato->popup(trvContratos->viewport()->mapToGlobal(p));
+        if (m_menuLiberado)                     // a folder has no menu
+            pmnContrato->popup(trvContratos->viewport()->mapToGlobal(p));
     });
 
     auto *rodape = new QHBoxLayout;
@@ -903,10 +875,16 @@ void TFR_CONCONLV::MontaArvore()
         FiltrosArvoreContratos filtros = LeFiltrosArvore();
         if (filtros.reajusteFim.isValid() && !filtros.reajusteInicio.isValid())
             filtros.hoje = fgPegaDataServidor().startOfDay();
+        // The end dates of the whole result in a few statements rather than one per row.
+        QVector<int> chaves;
+        for (qryContratos.first(); !qryContratos.eof(); qryContratos.next())
+            chaves << qryContratos.field(QStringLiteral("CON_ISN")).asInteger();
+        const QHash<int, QDateTime> fins = fgPegaDatasFimContratos(chaves);
         int lidas = 0;
         for (qryContratos.first(); !qryContratos.eof(); qryContratos.next()) {
             auto contrato = std::make_unique<clContrato>();
-            fgPreencheContratoLv(*contrato, qryContratos);
+            const int conIsn = qryContratos.field(QStringLiteral("CON_ISN")).asInteger();
+            fgPreencheContratoLv(*contrato, qryContratos, fins.value(conIsn, zeroDateTime()));
             if (fgMantemContratoArvore(*contrato, filtros)) {
                 auto *no = new QTreeWidgetItem(trvContratos);
                 QString descricao;
@@ -960,9 +938,10 @@ bool TFR_CONCONLV::localizaContrato(int conIsn)
 
 void TFR_CONCONLV::trvContratosChange()
 {
+    QTreeWidgetItem *no = trvContratos->currentItem();
+    HabilitaAcoes(no);
     if (m_limpando)
         return;
-    QTreeWidgetItem *no = trvContratos->currentItem();
     if (!no || no->parent() || no->data(0, kPapelNoContrato).toInt() != int(NoContrato::Contrato))
         return;
     clContrato *contrato = ContratoNo(no);

@@ -14,11 +14,13 @@
 //
 // Every node object belongs to the tree and goes when the tree is emptied.
 
+#include "contracts/search/contract_search_actions.h"
 #include "contracts/search/contract_statement.h"
 #include "core/forms/base_forms.h"
 #include "platform/db/query.h"
 
 #include <QDateTime>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -27,6 +29,7 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -37,6 +40,7 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
 class RadioGroup;
+enum class ResultadoExportacao;
 class clContrato;
 
 // The contract "Enviar" sends: the node's caption and the contract's key. A contract may be
@@ -70,8 +74,10 @@ struct FiltrosArvoreContratos
 bool fgMantemContratoArvore(clContrato &contrato, const FiltrosArvoreContratos &filtros);
 
 // Fills a contract node object from the current row of the search's result; the end date
-// by its terms is read with fgPegaDataFimContrato.
+// by its terms is read with fgPegaDataFimContrato, or taken from `dataTermino` when the
+// caller read it for the whole result.
 void fgPreencheContratoLv(clContrato &contrato, const Query &linha);
+void fgPreencheContratoLv(clContrato &contrato, const Query &linha, const QDateTime &dataTermino);
 
 // The folder captions of a contract node, in the order they are added.
 namespace pastas_contrato {
@@ -107,19 +113,74 @@ public:
     // The contract of a node or of its level-0 ancestor; nullptr for none.
     clContrato *ContratoNo(const QTreeWidgetItem *no) const;
 
-    // Toolbar and result
+    // The dialogs the contract operations open (tests put stand-ins here).
+    DialogosBuscaContratos Dialogos = DialogosBuscaContratos::padrao();
+
+    // The button and the pop-up item of an operation (either may be null).
+    QToolButton *BotaoAcao(AcaoContrato acao) const;
+    QAction *ItemAcao(AcaoContrato acao) const;
+
+    // Toolbar, left to right, and result
     QToolButton *BT_ATU = nullptr;
     QToolButton *BT_IMP = nullptr;
+    QToolButton *BT_NOV = nullptr;
+    QToolButton *BT_EDT = nullptr;
+    QToolButton *BT_EXC = nullptr;
+    QToolButton *spbAprovaContrato = nullptr;
+    QToolButton *spbReverterAprovacao = nullptr;
     QToolButton *spbRenovarContrato = nullptr;
+    QToolButton *BT_REN = nullptr;
+    QToolButton *spbRescindeContrato = nullptr;
+    QToolButton *spbEncerramento = nullptr;
+    QToolButton *spbAlteraInstCobranca = nullptr;
+    QToolButton *spbAlteraEncargos = nullptr;
+    QToolButton *spbAlteraReajuste = nullptr;
+    QToolButton *spbAlterarMensagens = nullptr;
+    QToolButton *spbAlterarSegIncendio = nullptr;
+    QToolButton *spbDataFimCtr = nullptr;
+    QToolButton *spbAlterarObsCtr = nullptr;
+    QToolButton *spbAlterarInquilino = nullptr;
+    QToolButton *spbAlterarFianca = nullptr;
+    QToolButton *spbAlterarDescontoPontualidade = nullptr;
+    QToolButton *spbSimulacaoRescisao = nullptr;
+    QToolButton *spbEmissaoReciboChaves = nullptr;
+    QToolButton *spbComunicadoDesocupacao = nullptr;
     QToolButton *spbControleDocs = nullptr;
     QToolButton *spbAjuda = nullptr;
     QTabWidget *pgcFiltros = nullptr;
     QTreeWidget *trvContratos = nullptr;
     QLabel *stxNumRegistros = nullptr;
     QMenu *pmnContrato = nullptr;
+    QAction *pmniImprimir = nullptr;
+    QAction *pmniNovo = nullptr;
+    QMenu *pmniEditar = nullptr;               // the submenu the node fills
+    QAction *pmniExcluir = nullptr;
+    QAction *pmniSeparadorAprovar = nullptr;   // hidden on every selection
+    QAction *pmniAprovar = nullptr;
+    QAction *pmniAssinar = nullptr;
+    QAction *pmniReverterAprovacao = nullptr;
     QAction *pmniRenovar = nullptr;
+    QAction *pmniRenegociar = nullptr;
+    QAction *pmniRescindir = nullptr;
+    QAction *pmniEncerrar = nullptr;
+    QAction *pmniSeparadorCobranca = nullptr;  // hidden on every selection
+    QAction *pmniAlteraInstCobranca = nullptr;
+    QAction *pmniAlteraEncargos = nullptr;
+    QAction *pmniAlteraReajuste = nullptr;
+    QAction *pmniAlterarMensagens = nullptr;
+    QAction *pmniAlterarSegIncendio = nullptr;
+    QAction *pmniDataFimCtr = nullptr;
+    QAction *pmniAlterarObsCtr = nullptr;
+    QAction *pmniMudarInquilino = nullptr;
+    QAction *pmniAlterarFianca = nullptr;
+    QAction *pmniDescontoPontualidade = nullptr;
+    QAction *pmniSimulacaoRescisao = nullptr;
+    QAction *pmniReciboChaves = nullptr;
+    QAction *pmniComunicadoDesocupacao = nullptr;
     QAction *pmniDocumentosArquivados = nullptr;
+    QAction *pmniInstCobrancaLote = nullptr;
     QAction *pmniGerarExcel = nullptr;
+    QAction *acEditarF2 = nullptr;             // F2 runs edit, as its hint says
     QWidget *pnBottom = nullptr;
     QPushButton *bbtOK = nullptr;
     QPushButton *bbtEnviar = nullptr;
@@ -201,11 +262,48 @@ public Q_SLOTS:
     // Builds the tree from the rows of qryContratos.
     void MontaArvore();
 
+    // The contract operations on the selected node.
+    void BT_IMPClick();
+    void BT_NOVClick();
+    void BT_EDTClick();
+    void pmniEditarPopup();
+    void BT_EXCClick();
+    void spbAprovaContratoClick();
+    void pmniAssinarClick();
+    void spbReverterAprovacaoClick();
+    void spbRenovarContratoClick();
+    void BT_RENClick();
+    void spbRescindeContratoClick();
+    void spbEncerramentoClick();
+    void spbAlteraInstCobrancaClick();
+    void pmniInstCobrancaLoteClick();
+    void spbAlteraEncargosClick();
+    void spbAlteraReajusteClick();
+    void spbAlterarMensagensClick();
+    void spbAlterarSegIncendioClick();
+    void spbDataFimCtrClick();
+    void spbAlterarObsCtrClick();
+    void spbAlterarInquilinoClick();
+    void spbAlterarFiancaClick();
+    void spbAlterarDescontoPontualidadeClick();
+    void spbSimulacaoRescisaoClick();
+    void spbEmissaoReciboChavesClick();
+    void spbComunicadoDesocupacaoClick();
+    void spbControleDocsClick();
+    void pmniGerarExcelClick();
+    // Asks the file name and writes the spreadsheet file of the tree.
+    ResultadoExportacao ExportaConsultaCSV();
+
 protected:
     bool FormKeyDown(QKeyEvent *e) override;
 
 private:
     void criaJanela();
+    void criaAcoes(QHBoxLayout *barra);
+    void HabilitaAcoes(QTreeWidgetItem *no);
+    clContrato *contratoNivelZero() const;
+    clContrato *contratoSelecionado() const;
+    void registraFalhaEdicao(const std::exception &e);
     QWidget *criaDadosGerais();
     QWidget *criaSituacao();
     QWidget *criaDatas();
@@ -222,6 +320,8 @@ private:
     bool m_progresso = false;
     bool m_limpando = false;
     int m_numeroContratos = 0;
+    bool m_menuLiberado = true;
+    std::map<AcaoContrato, std::pair<QToolButton *, QAction *>> m_acoes;
 };
 
 // The window created last, while it lives (the contract reports read its tree).

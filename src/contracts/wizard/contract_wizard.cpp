@@ -790,34 +790,48 @@ void TFRASSCONLV::showEvent(QShowEvent *e)
 // ---------------------------------------------------------------------------------------
 // The properties page.
 
-void TFRASSCONLV::CalculaValorTotalImoveis()
+TotaisImoveisContrato fgCalculaTotaisImoveisContrato(const std::vector<TRegImoEx> &imoveis)
 {
-    Currency total;
-    Currency liquido;
+    TotaisImoveisContrato t;
     // Each step rounded to the cent.
-    for (const TRegImoEx &i : Imoveis) {
-        total = (total + i.Valor).roundedHalfAway();
-        liquido = (liquido + i.Valor).roundedHalfAway();
-        liquido = (liquido - i.Desconto).roundedHalfAway();
-        liquido = (liquido - i.DescontoPontualidade).roundedHalfAway();
+    for (const TRegImoEx &i : imoveis) {
+        t.valores = (t.valores + i.Valor).roundedHalfAway();
+        t.liquido = (t.liquido + i.Valor).roundedHalfAway();
+        t.liquido = (t.liquido - i.Desconto).roundedHalfAway();
+        t.liquido = (t.liquido - i.DescontoPontualidade).roundedHalfAway();
     }
-    gValorTotalImoveis = total;
-    stxValorTotalImo->setText(QStringLiteral("R$ ") + formatCurr(QStringLiteral("#,###,##0.00"), liquido));
+    return t;
 }
 
-bool TFRASSCONLV::VerificaGarantiaImovel(const TRegImoEx &imovel)
+QString fgTextoValorTotalImoveis(Currency liquido)
+{
+    return QStringLiteral("R$ ") + formatCurr(QStringLiteral("#,###,##0.00"), liquido);
+}
+
+bool fgVerificaGarantiaImovel(int imoIsn)
 {
     PoolQuery q;
     q->sql(QStringLiteral("SELECT CTA.CTA_TIP_ALU FROM TAB_IMO IMO INNER JOIN TAB_CTA CTA ON CTA.CTA_ISN = IMO.CTA_ISN"
                           " WHERE IMO.IMO_ISN = :pImoIsn"));
-    q->param(QStringLiteral("pImoIsn")) = imovel.ImoIsn;
+    q->param(QStringLiteral("pImoIsn")) = imoIsn;
     q->open();
     if (q->eof()) {
-        fgGravaLog(fgCarimbo() + QStringLiteral(" Não existe contrato de adm para o imóvel .. ")
-                   + QString::number(imovel.ImoIsn));
+        fgGravaLog(fgCarimbo() + QStringLiteral(" Não existe contrato de adm para o imóvel .. ") + QString::number(imoIsn));
         return false;
     }
     return q->field(QStringLiteral("CTA_TIP_ALU")).asInteger() == 1;
+}
+
+void TFRASSCONLV::CalculaValorTotalImoveis()
+{
+    const TotaisImoveisContrato t = fgCalculaTotaisImoveisContrato(Imoveis);
+    gValorTotalImoveis = t.valores;
+    stxValorTotalImo->setText(fgTextoValorTotalImoveis(t.liquido));
+}
+
+bool TFRASSCONLV::VerificaGarantiaImovel(const TRegImoEx &imovel)
+{
+    return fgVerificaGarantiaImovel(imovel.ImoIsn);
 }
 
 void TFRASSCONLV::ExcluiFiadores()

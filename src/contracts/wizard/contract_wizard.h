@@ -95,6 +95,20 @@ struct TRegImoEx
     QString NomeAtividade;            // ATC_NOM
 };
 
+// The rules of the properties page that other contract windows share.
+// The sum of the values and the total less both discounts, each step rounded to the cent.
+struct TotaisImoveisContrato
+{
+    Currency valores;
+    Currency liquido;
+};
+TotaisImoveisContrato fgCalculaTotaisImoveisContrato(const std::vector<TRegImoEx> &imoveis);
+// "R$ " and the total as "#,###,##0.00", as the page shows it.
+QString fgTextoValorTotalImoveis(Currency liquido);
+// Whether the property's administration contract guarantees its rent (CTA_TIP_ALU 1);
+// false without one (logged). A database error reaches the caller.
+bool fgVerificaGarantiaImovel(int imoIsn);
+
 // A receipt message of the contract's tenant (page 1), shown in the order of its sequence.
 struct TclMensagem
 {

@@ -1,7 +1,10 @@
 #include "core/contracts/contract_dates.h"
 
 #include "core/lookups/lookup_frame.h"
+#include "core/services/bound_key_lists.h"
 #include "core/services/codes.h"
+#include "core/services/parameters.h"
+#include "core/services/query_pool.h"
 #include "core/services/system_log.h"
 
 #include <optional>
@@ -386,4 +389,36 @@ QDate fgPegaUltimaParcelaAluguelContrato(int conIsn, const QDate &data)
         fgGravaLog(fgCarimbo() + QStringLiteral(" ") + mensagem);
         return zeroDateTime().date();
     }
+}
+
+QHash<int, QDateTime> fgPegaDatasFimContratos(const QVector<int> &contratos)
+{
+    constexpr int kBlocoFimContratos = 200;
+    QHash<int, QDateTime> fins;
+    for (int c : contratos)
+        fins.insert(c, zeroDateTime());
+    for (qsizetype inicio = 0; inicio < contratos.size(); inicio += kBlocoFimContratos) {
+        const QVector<int> bloco = contratos.mid(inicio, kBlocoFimContratos);
+        const QString lista = fgParametrosListaChaves(QStringLiteral("pCon"), int(bloco.size()));
+        PoolQuery q;
+        if (gFimContratoPelasParcelas) {
+            // Each contract ends with its last rent or sale instalment.
+            q->sql(QStringLiteral("SELECT CON_ISN, MAX(CCO_DAT_VEN) AS FIM FROM TAB_CCO WHERE TPL_ISN IN (:pAluguel, :pVenda) "
+                                  "AND CON_ISN IN (")
+                   + lista + QStringLiteral(") GROUP BY CON_ISN"));
+            q->param(QStringLiteral("pAluguel")) = codes::tipo_lancamento_fixo::Aluguel;
+            q->param(QStringLiteral("pVenda")) = codes::tipo_lancamento_fixo::ParcelaVenda;
+        } else {
+            // A renewal ends when the contract it renewed says.
+            q->sql(QStringLiteral("SELECT CON.CON_ISN, CASE WHEN CON.CON_ISN_PAI > 0 THEN PAI.CON_DAT_FIM_CTR "
+                                  "ELSE CON.CON_DAT_FIM_CTR END AS FIM FROM TAB_CON CON "
+                                  "LEFT JOIN TAB_CON PAI ON (PAI.CON_ISN = CON.CON_ISN_PAI) WHERE CON.CON_ISN IN (")
+                   + lista + QStringLiteral(")"));
+        }
+        fgAtribuiListaChaves(*q, QStringLiteral("pCon"), bloco, int(bloco.size()));
+        q->open();
+        for (; !q->eof(); q->next())
+            fins.insert(q->field(QStringLiteral("CON_ISN")).asInteger(), q->field(QStringLiteral("FIM")).asDateTime());
+    }
+    return fins;
 }

@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QSet>
+#include <QVector>
 
 // --- A property's dates -------------------------------------------------------------------
 
@@ -80,3 +81,10 @@ QSet<int> fgContratosAVencer();
 // DATEDIFF(month, ...) counts them: 31/01 to 01/02 is 1, 01/01 to 31/01 is 0, and the
 // count is negative when the second date is earlier.
 int contaViradasMes(const QDate &de, const QDate &ate);
+
+// --- Contracts ----------------------------------------------------------------------------
+
+// fgPegaDataFimContrato (lookups_contracts.h) of many contracts at once, a block of keys per
+// statement; every contract given has its answer (the zero date when none). A database
+// error reaches the caller.
+QHash<int, QDateTime> fgPegaDatasFimContratos(const QVector<int> &contratos);
