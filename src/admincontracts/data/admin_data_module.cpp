@@ -52,6 +52,7 @@ const ColunaCta kColunasCta[] = {
     {"CTA_ISN_NEG", FieldType::Integer, "", false},
     {"CTA_ISN_PAI", FieldType::Integer, "", false},
     {"PES_ISN_IND", FieldType::Integer, "Indicador", false},
+    {"MOD_ISN", FieldType::Integer, "", false},
 };
 
 const char *const kColunasAnuncio[] = {"CTA_TIP_ANU_ALU", "CTA_DAT_ANU_ALU", "CTA_VAL_ANU_ALU", "CTA_TIP_DEB_ANL",
@@ -156,6 +157,50 @@ TDmConAd::TDmConAd(QObject *owner) : QObject(owner)
     qryIndicador.setObjectName(QStringLiteral("qryIndicador"));
     qryIndicador.sql(QStringLiteral("SELECT * FROM TAB_PES WHERE PES_ISN = :pPesIsn"));
     qryIndicador.param(QStringLiteral("pPesIsn")) = 0;
+
+    qryParam.setObjectName(QStringLiteral("qryParam"));
+    qryParam.sql(QStringLiteral("SELECT * FROM TAB_PAR WHERE MOD_ISN = :MOD_ISN ORDER BY PAR_ISN"));
+    qryParam.param(QStringLiteral("MOD_ISN")) = -1;
+    qryParam.addField(QStringLiteral("PAR_ISN"), FieldType::Integer, QString(), false);
+    qryParam.addField(QStringLiteral("MOD_ISN"), FieldType::Integer, QString(), false);
+    qryParam.addField(QStringLiteral("PAR_DES"), FieldType::String, QStringLiteral("Parâmetros")).size = 100;
+    qryParam.addField(QStringLiteral("PAR_TIP"), FieldType::Integer, QString(), false);
+    qryParam.addField(QStringLiteral("PAR_VAL_DEF"), FieldType::Currency, QString(), false);
+    for (DataSetField &f : qryParam.fields())
+        f.readOnly = true;
+
+    qryParamCta.setObjectName(QStringLiteral("qryParamCta"));
+    qryParamCta.sql(QStringLiteral("SELECT * FROM TAB_PCA WHERE CTA_ISN = :CTA_ISN AND PAR_ISN = :PAR_ISN "
+                                   "ORDER BY PAR_ISN, PCA_NUM_SEQ"));
+    qryParamCta.param(QStringLiteral("CTA_ISN")) = 0;
+    qryParamCta.param(QStringLiteral("PAR_ISN")) = 0;
+    qryParamCta.addField(QStringLiteral("PCA_ISN"), FieldType::Integer);
+    qryParamCta.addField(QStringLiteral("CTA_ISN"), FieldType::Integer);
+    qryParamCta.addField(QStringLiteral("PAR_ISN"), FieldType::Integer);
+    qryParamCta.addField(QStringLiteral("PCA_NUM_SEQ"), FieldType::Integer);
+    qryParamCta.addField(QStringLiteral("PCA_DES_TEX"), FieldType::String).size = 250;
+    qryParamCta.addField(QStringLiteral("PCA_VAL"), FieldType::Currency);
+    qryParamCta.generateStoreSql(QStringLiteral("TAB_PCA"), QStringLiteral("PCA_ISN"));
+    qryParamCta.insertSql.clear();   // a new value is written under a new key by the check below
+    qryParamCta.beforePost = [](DataSet &ds) {
+        if (ds.state() != DataSet::State::Insert)
+            return true;
+        const QString sql = QStringLiteral("INSERT INTO TAB_PCA (PCA_ISN, CTA_ISN, PAR_ISN, PCA_NUM_SEQ, PCA_DES_TEX, PCA_VAL) "
+                                           "VALUES (:pPcaIsn, :pCtaIsn, :pParIsn, :pSeq, :pTexto, :pValor)");
+        fgInsereComNovoIsn(QStringLiteral("PCA"), [&ds, &sql](int isn) {
+            ds.setValue(QStringLiteral("PCA_ISN"), isn);
+            Query q(ds.databaseName());
+            q.sql(sql);
+            bindVariant(q.param(QStringLiteral("pPcaIsn")), isn);
+            bindVariant(q.param(QStringLiteral("pCtaIsn")), ds.value(QStringLiteral("CTA_ISN")));
+            bindVariant(q.param(QStringLiteral("pParIsn")), ds.value(QStringLiteral("PAR_ISN")));
+            bindVariant(q.param(QStringLiteral("pSeq")), ds.value(QStringLiteral("PCA_NUM_SEQ")));
+            bindVariant(q.param(QStringLiteral("pTexto")), ds.value(QStringLiteral("PCA_DES_TEX")));
+            bindVariant(q.param(QStringLiteral("pValor")), ds.value(QStringLiteral("PCA_VAL")));
+            q.execSql();
+        });
+        return true;
+    };
     DmConAd = this;
 }
 
@@ -164,6 +209,8 @@ TDmConAd::~TDmConAd()
     QR_CONAD.close();
     qryComExtras.close();
     qryIndicador.close();
+    qryParamCta.close();
+    qryParam.close();
     if (DmConAd == this)
         DmConAd = nullptr;
 }
@@ -230,4 +277,30 @@ void TDmConAd::contratoAberto()
     EscondeColunasAnuncio();
     if (antes != m_vivo)
         Q_EMIT vivoMudou(m_vivo);
+}
+
+QString TDmConAd::PegaArquivoModelo(int modIsn)
+{
+    Query q;
+    q.sql(QStringLiteral("SELECT MOD_NOM_DOC FROM TAB_MOD WHERE MOD_ISN = :MOD_ISN"));
+    q.param(QStringLiteral("MOD_ISN")) = modIsn;
+    q.open();
+    return q.eof() ? QString() : q.field(QStringLiteral("MOD_NOM_DOC")).asString();
+}
+
+void TDmConAd::ExcluiValoresParametro(int ctaIsn, int parIsn)
+{
+    Query q;
+    q.sql(QStringLiteral("DELETE FROM TAB_PCA WHERE CTA_ISN = :CTA_ISN AND PAR_ISN = :pParIsn "));
+    q.param(QStringLiteral("CTA_ISN")) = ctaIsn;
+    q.param(QStringLiteral("pParIsn")) = parIsn;
+    q.execSql();
+}
+
+void fgExcluiValorParametro(int pcaIsn)
+{
+    Query q;
+    q.sql(QStringLiteral("Delete from TAB_PCA Where PCA_ISN = :pPcaIsn "));
+    q.param(QStringLiteral("pPcaIsn")) = pcaIsn;
+    q.execSql();
 }

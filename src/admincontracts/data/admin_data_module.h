@@ -23,6 +23,13 @@ public:
     DataSet QR_CONAD;       // the contract row (TAB_CTA by CTA_ISN)
     DataSet qryComExtras;   // the contract's extra commission (TAB_CEX by CTA_ISN)
     DataSet qryIndicador;   // the indicator (TAB_PES by pPesIsn)
+    DataSet qryParam;       // the parameters of a model (TAB_PAR by MOD_ISN), grid of page 6
+    DataSet qryParamCta;    // the contract's values of one parameter (TAB_PCA by CTA_ISN, PAR_ISN)
+
+    // The model's document file (MOD_NOM_DOC); empty when the model does not exist.
+    QString PegaArquivoModelo(int modIsn);
+    // Deletes every value of the parameter for the contract.
+    void ExcluiValoresParametro(int ctaIsn, int parIsn);
 
     bool ModoDocumento = false;   // the wizard was opened for the contract's document
 
@@ -50,6 +57,9 @@ private:
 // Inserts the contract row being appended under its key, or under the next free one when
 // another program has just taken it (CTA_ISN then holds the key used).
 void fgInsereNovoContratoAdm(DataSet &ds);
+
+// Deletes one stored value of a document parameter.
+void fgExcluiValorParametro(int pcaIsn);
 
 // The wizard's data module while one runs.
 inline TDmConAd *DmConAd = nullptr;

@@ -42,7 +42,7 @@ const QString kErroAdm = QStringLiteral("Erro !!");
 
 // The page titles of the notebook, in page order.
 const char *const kTitulosPaginaAdm[] = {"Dados Gerais do Contrato", "Indicador do Contrato", "Dados de anúncio",
-                                         "Imóveis", "Imóveis excluídos", "Proprietários", "Geração do Contrato"};
+                                         "Imóveis", "Imóveis excluídos", "Proprietários", "Dados de Emissão do Contrato"};
 const char *const kNomesPaginaAdm[] = {"Contrato de Administração", "Indicador", "DadosAnuncio", "Imóveis",
                                        "Imóveis excluídos", "Proprietários", "Geração do Contrato"};
 
@@ -126,12 +126,7 @@ void TFR_AssConAd::montaTela()
     NB_ASS->addTab(montaImoveis(), QString::fromUtf8(kNomesPaginaAdm[3]));
     NB_ASS->addTab(montaImoveisExcluidos(), QString::fromUtf8(kNomesPaginaAdm[4]));
     NB_ASS->addTab(montaProprietarios(), QString::fromUtf8(kNomesPaginaAdm[5]));
-    {
-        auto *pagina = new QLabel(this);
-        pagina->setObjectName(QStringLiteral("tsPagina6"));
-        pagina->setAlignment(Qt::AlignCenter);
-        NB_ASS->addTab(pagina, QString::fromUtf8(kNomesPaginaAdm[6]));
-    }
+    NB_ASS->addTab(montaGeracao(), QString::fromUtf8(kNomesPaginaAdm[6]));
     NB_ASS->setCurrentIndex(6);   // the page shown when no other is set
     lbTitulo->setText(QString::fromUtf8(kTitulosPaginaAdm[6]));
     direita->addWidget(NB_ASS, 1);
@@ -889,7 +884,8 @@ void TFR_AssConAd::CarregaPagina()
         CarregaImoveisExcluidos();
         break;
     case 5: CarregaProprietarios(); break;
-    default: break;   // the document page loads with its own work
+    case 6: CarregaPaginaGeracao(); break;
+    default: break;
     }
 }
 
@@ -901,7 +897,8 @@ bool TFR_AssConAd::GravaPagina()
     case 2: return false;
     case 3: return GravaImoveis();
     case 5: return GravaProprietarios();
-    default: return true;   // page 4 writes at once; the document page saves on its own
+    case 6: return GravaParametrosModelo();
+    default: return true;   // page 4 writes at once
     }
 }
 

@@ -28,6 +28,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QSpinBox;
 class QTabWidget;
 class QToolButton;
 class QTreeWidget;
@@ -133,6 +134,36 @@ public:
     QPushButton *bbtDadosProp = nullptr;
     QLabel *stxPercentTotal = nullptr;
 
+    // Page 6 (admin_wizard_document.cpp).
+    QTabWidget *pgcGeracao = nullptr;
+    QComboBox *cbbNomeModelo = nullptr;
+    QSpinBox *edNumCopia = nullptr;
+    QPushButton *sbtCriaContrato = nullptr;
+    QTreeWidget *dbgrParam = nullptr;
+    QTabWidget *pgcEditaParam = nullptr;
+    RadioGroup *rdgClausula = nullptr;
+    QPlainTextEdit *memGenerico = nullptr;
+    QPushButton *spbApagarTextoGenerico = nullptr;
+    QPlainTextEdit *memLista = nullptr;
+    QPushButton *spbApagarLista = nullptr;
+    QLineEdit *edValorQtd = nullptr;
+    int ParametroAtual = 0;       // PAR_ISN of the parameter being edited (0: none)
+    int TipoParametroAtual = 0;   // its PAR_TIP
+
+    void CarregaPaginaGeracao();
+    bool GravaParametrosModelo();
+    void CarregaModelos(QComboBox *combo, int natureza);
+    void AjustaEditoresParametro();
+    void MostraParametro(int parametro, int tipo);
+    // Saves the editor's value of the parameter; false after a failure shown and logged.
+    bool GravaParametro(int parametro, int tipo);
+    // The model chosen in cbbNomeModelo.
+    void ModeloMudou();
+    // The grid's row became current.
+    void ParametroEscolhido(int linha);
+    // "Gerar e Imprimir o Contrato".
+    void GeraContrato();
+
     void CarregaImoveis();
     void CarregaListaImoveis();
     bool CarregaImoveisExcluidos();
@@ -188,6 +219,10 @@ private:
     QWidget *montaImoveis();
     QWidget *montaImoveisExcluidos();
     QWidget *montaProprietarios();
+    QWidget *montaGeracao();
+    void preencheGradeParametros();
+    void mostraErroParametro(const QString &texto);
+    bool m_mostrandoParametro = false;
     void aplicaEditavelImoveis();
     void colunaImoveisClicada(int coluna);
     void colunaProprietariosClicada(int coluna);

@@ -139,7 +139,8 @@ void geraDocumento(Contrato contrato, Query &parametrosModelo, const QString &mo
     for (parametrosModelo.first(); !parametrosModelo.eof(); parametrosModelo.next()) {
         q->close();
         if (contrato == Contrato::Administracao) {
-            q->sql(QStringLiteral("SELECT * FROM TAB_PCA WHERE PAR_ISN = :pParIsn AND CTA_ISN = :pCtaIsn"));
+            q->sql(QStringLiteral("SELECT * FROM TAB_PCA WHERE PAR_ISN = :pParIsn AND CTA_ISN = :pCtaIsn "
+                                  "ORDER BY PCA_NUM_SEQ"));
             q->param(QStringLiteral("pCtaIsn")) = chave;
         } else {
             q->sql(QStringLiteral("SELECT * FROM TAB_PCL WHERE PAR_ISN = :pParIsn AND CON_ISN = :pConIsn "
