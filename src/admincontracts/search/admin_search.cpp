@@ -3,6 +3,7 @@
 #include "admincontracts/approval/admin_approval_summary.h"
 #include "admincontracts/exemptions/fee_exemptions.h"
 #include "admincontracts/general/admin_general_data.h"
+#include "admincontracts/propertychanges/admin_property_changes.h"
 #include "admincontracts/search/admin_reversal.h"
 #include "contracts/approvals/admin_contract_operations.h"
 #include "contracts/copies/renegotiation_copies.h"
@@ -983,11 +984,17 @@ void TFR_CONCONAD::spbIncluirImovelClick()
     QTreeWidgetItem *no = noContratoSelecionado();
     if (!no || !fgVerificaPermissao(QStringLiteral("XPERMISSAOPARAINCLUIRIMOVEISNOCONTRATO"), true))
         return;
-    if (!AbreInclusaoImoveis) {
-        fgMostraMensagem(QStringLiteral("Esta operação não está disponível neste programa."), QStringLiteral("Atenção !!"), 1);
-        return;
+    const int ctaIsn = ContratoNo(no)->Isn;
+    bool ok = false;
+    if (AbreInclusaoImoveis) {
+        ok = AbreInclusaoImoveis(ctaIsn, no->text(0));
+    } else {
+        TfrmInclusaoImoveisCta dlg(this);
+        dlg.IsnContrato = ctaIsn;
+        dlg.lbContratoAdm->setText(no->text(0));
+        ok = dlg.exec() == QDialog::Accepted;
     }
-    if (AbreInclusaoImoveis(ContratoNo(no)->Isn, no->text(0)))
+    if (ok)
         BT_ATUClick();
 }
 
@@ -1003,11 +1010,16 @@ void TFR_CONCONAD::spbExcluirImovelClick()
                          QStringLiteral("Processo Interrompido !!"), 3);
         return;
     }
-    if (!AbreExclusaoImoveis) {
-        fgMostraMensagem(QStringLiteral("Esta operação não está disponível neste programa."), QStringLiteral("Atenção !!"), 1);
-        return;
+    bool ok = false;
+    if (AbreExclusaoImoveis) {
+        ok = AbreExclusaoImoveis(ctaIsn, no->text(0));
+    } else {
+        TfrmExclusaoImoveisCta dlg(this);
+        dlg.IsnContrato = ctaIsn;
+        dlg.lbContratoAdm->setText(no->text(0));
+        ok = dlg.exec() == QDialog::Accepted;
     }
-    if (AbreExclusaoImoveis(ctaIsn, no->text(0)))
+    if (ok)
         BT_ATUClick();
 }
 

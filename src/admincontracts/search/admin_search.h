@@ -72,9 +72,9 @@ public:
     clContratoAd *ContratoNo(const QTreeWidgetItem *no) const;
     const Query &Resultado() const { return QR_CONAD; }
 
-    // The property inclusion and exclusion dialogs, the report chooser: opened through
-    // these when set (true: the dialog closed with OK); otherwise the operation says it is
-    // not available in this program.
+    // In place of the property inclusion and exclusion dialogs when set (true: closed with
+    // OK). The report chooser is opened through AbreRelatorio; without it printing says it
+    // is not available in this program.
     std::function<bool(int ctaIsn, const QString &texto)> AbreInclusaoImoveis;
     std::function<bool(int ctaIsn, const QString &texto)> AbreExclusaoImoveis;
     std::function<void()> AbreRelatorio;
