@@ -4,6 +4,7 @@
 #include "admincontracts/exemptions/fee_exemptions.h"
 #include "admincontracts/general/admin_general_data.h"
 #include "admincontracts/propertychanges/admin_property_changes.h"
+#include "admincontracts/reports/admin_contracts_report.h"
 #include "admincontracts/search/admin_reversal.h"
 #include "contracts/approvals/admin_contract_operations.h"
 #include "contracts/copies/renegotiation_copies.h"
@@ -1057,11 +1058,18 @@ void TFR_CONCONAD::BT_IMPClick()
 {
     if (!BT_IMP->isEnabled())
         return;
-    if (!AbreRelatorio) {
-        fgMostraMensagem(QStringLiteral("Esta operação não está disponível neste programa."), QStringLiteral("Atenção !!"), 1);
+    if (AbreRelatorio) {
+        AbreRelatorio();
         return;
     }
-    AbreRelatorio();
+    QVector<int> contratos;
+    for (QR_CONAD.first(); QR_CONAD.active() && !QR_CONAD.eof(); QR_CONAD.next())
+        contratos << QR_CONAD.field(QStringLiteral("CTA_ISN")).asInteger();
+    const auto texto = [](const QComboBox *c) { return c->currentIndex() > 0 ? c->currentText() : QString(); };
+    RestricoesRelatorioCta restricoes{texto(cbbPais), texto(cbbEstado), texto(cbbLocal), texto(cbbBairro),
+                                      ED_NOM->text().trimmed()};
+    TFrmparametrosimpressaocontratos dlg(contratos, restricoes, this);
+    dlg.exec();
 }
 
 // ---- picker -------------------------------------------------------------------------------

@@ -72,9 +72,8 @@ public:
     clContratoAd *ContratoNo(const QTreeWidgetItem *no) const;
     const Query &Resultado() const { return QR_CONAD; }
 
-    // In place of the property inclusion and exclusion dialogs when set (true: closed with
-    // OK). The report chooser is opened through AbreRelatorio; without it printing says it
-    // is not available in this program.
+    // In place of the property inclusion and exclusion dialogs and of the report chooser
+    // when set (true: closed with OK).
     std::function<bool(int ctaIsn, const QString &texto)> AbreInclusaoImoveis;
     std::function<bool(int ctaIsn, const QString &texto)> AbreExclusaoImoveis;
     std::function<void()> AbreRelatorio;
