@@ -113,6 +113,7 @@ TfrmInclusaoImoveisCta::TfrmInclusaoImoveisCta(QWidget *parent) : QDialog(parent
                                  QStringLiteral("Dispensa Vistoria?")});
     lsvImoveis->header()->setSectionsClickable(true);
     lsvImoveis->setColumnWidth(0, 330);
+    lsvImoveis->setColumnWidth(3, 130);
     l->addWidget(lsvImoveis, 1);
     botoesConfirmaCta(this, l, bbtConfirmar, bbtCancelar);
     resize(780, 380);

@@ -205,11 +205,12 @@ std::unique_ptr<report::Report> fgMontaRelatorioContratosAdm(const QVector<int> 
         return true;
     };
     bloco.addLabel({0, 1, 60, 5}, QStringLiteral("[ Dados Gerais ]")).font = negrito;
-    const auto valor = [&bloco, dados](double x, double y, double w, const QString &rotulo, const char *campo) {
-        bloco.addLabel({x, y, 40, 4.5}, rotulo, Qt::AlignRight | Qt::AlignVCenter).font =
+    const auto valor = [&bloco, dados](double x, double y, double w, const QString &rotulo, const char *campo,
+                                       double largura = 40) {
+        bloco.addLabel({x, y, largura, 4.5}, rotulo, Qt::AlignRight | Qt::AlignVCenter).font =
             QFont(QStringLiteral("Arial"), 8, QFont::Bold);
         const QString n = QString::fromLatin1(campo);
-        bloco.addExpression({x + 41, y, w, 4.5}, [dados, n] { return dados->campos[n]; });
+        bloco.addExpression({x + largura + 1, y, w, 4.5}, [dados, n] { return dados->campos[n]; });
     };
     valor(0, 7, 50, QStringLiteral("Código do Contrato :"), "CTA_DES");
     valor(95, 7, 50, QStringLiteral("Data da Assinatura :"), "CTA_DAT");
@@ -254,8 +255,8 @@ std::unique_ptr<report::Report> fgMontaRelatorioContratosAdm(const QVector<int> 
         bloco.addLabel({124, ya, 66, 4}, QString::fromUtf8(rotulo));
         ya += 4;
     }
-    valor(0, 54, 30, QStringLiteral("Data Limite para Anúncio de Aluguel:"), "CTA_DAT_ANU_ALU");
-    valor(95, 54, 30, QStringLiteral("Valor Limite para Anúncio de Aluguel:"), "CTA_VAL_ANU_ALU");
+    valor(0, 54, 30, QStringLiteral("Data Limite para Anúncio de Aluguel:"), "CTA_DAT_ANU_ALU", 60);
+    valor(95, 54, 30, QStringLiteral("Valor Limite para Anúncio de Aluguel:"), "CTA_VAL_ANU_ALU", 60);
     valor(0, 58, 140, QStringLiteral("Observações :"), "CTA_OBS");
 
     // The first line of a list: its top frame and title; then the plain lines.

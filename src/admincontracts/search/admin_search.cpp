@@ -184,6 +184,7 @@ void TFR_CONCONAD::criaJanela()
     TV_CON->setHeaderHidden(true);
     TV_CON->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TV_CON->setContextMenuPolicy(Qt::CustomContextMenu);
+    TV_CON->setMinimumHeight(260);
     principal->addWidget(TV_CON, 1);
     connect(TV_CON, &QTreeWidget::currentItemChanged, this, &TFR_CONCONAD::TV_CONChange);
     connect(TV_CON, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *no) {
@@ -301,7 +302,7 @@ void TFR_CONCONAD::criaJanela()
     connect(BT_ENV, &QPushButton::clicked, this, &TFR_CONCONAD::BT_ENVClick);
     connect(BT_OK, &QPushButton::clicked, this, &TFR_CONCONAD::BT_OKClick);
     connect(BT_CAN, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
-    resize(860, 640);
+    resize(900, 780);
 }
 
 QWidget *TFR_CONCONAD::criaFiltrosGerais()

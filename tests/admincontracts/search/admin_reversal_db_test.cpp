@@ -4,6 +4,13 @@
 #include "contracts/approvals/approvals_fixture.h"
 
 #include "admincontracts/search/admin_reversal.h"
+#include "admincontracts/search/admin_search.h"
+#include "core/nodes/node_classes.h"
+
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <memory>
 
 namespace {
 
@@ -96,4 +103,33 @@ TEST_F(AdminReversalDbTest, ReversalOfTwoPropertiesReadBack)
               rowsText(QStringLiteral("SELECT 200, 2, 50 UNION ALL SELECT 201, 2, 50")));
     EXPECT_EQ(rowsText(QStringLiteral("SELECT TVE_ISN, EVE_DES_HIS, CTA_ISN FROM TAB_EVE WHERE TVE_ISN = 4022")),
               rowsText(QStringLiteral("SELECT 4022, 'Reversão de aprovação do Contrato de administração Nº CTA-60 - Situação: Ativo', 60")));
+}
+
+TEST_F(AdminReversalDbTest, RescissionAndTerminationFromTheSearchGoThroughTheirEngines)
+{
+    rows().adminContract(61).owner(50).property(202).set(QStringLiteral("CTA_DES"), QStringLiteral("CTA-61"));
+    rows().property(202).status(4).adminContract(61);
+    auto janela = std::make_unique<TFR_CONCONAD>();
+    janela->show();
+    janela->BT_ATU->click();
+    const auto seleciona = [&](int cta) {
+        for (int i = 0; i < janela->TV_CON->topLevelItemCount(); ++i)
+            if (janela->ContratoNo(janela->TV_CON->topLevelItem(i))->Isn == cta)
+                janela->TV_CON->setCurrentItem(janela->TV_CON->topLevelItem(i));
+    };
+    seleciona(60);
+    ASSERT_TRUE(janela->spbRescindeContrato->isEnabled());
+    recorder->answers = {ui::Answer::Yes, ui::Answer::No};
+    janela->spbRescindeContrato->click();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CTA_STA FROM TAB_CTA WHERE CTA_ISN = 60")), QStringLiteral("5"));
+    seleciona(61);
+    recorder->answers = {ui::Answer::Yes, ui::Answer::No};
+    janela->spbEncerraContrato->click();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CTA_STA FROM TAB_CTA WHERE CTA_ISN = 61")), QStringLiteral("6"));
+    // Each success searched again: the tree shows the new statuses.
+    QStringList textos;
+    for (int i = 0; i < janela->TV_CON->topLevelItemCount(); ++i)
+        textos << janela->TV_CON->topLevelItem(i)->text(0);
+    EXPECT_EQ(textos, (QStringList{QStringLiteral("ADM-9 - Situação: Ativo"), QStringLiteral("CTA-60 - Situação: Cancelado"), QStringLiteral("CTA-61 - Situação: Encerrado")}));
+    recorder->clear();
 }
