@@ -1,7 +1,9 @@
 #include "admincontracts/admincontracts_registration.h"
 
+#include "admincontracts/search/admin_search.h"
 #include "admincontracts/wizard/admin_wizard.h"
 #include "core/nodes/editor_registry.h"
+#include "properties/handover/contract_pickers.h"
 
 #include <QApplication>
 
@@ -17,4 +19,18 @@ void fgRegistraModuloContratosAdm()
         janela.IniciaAssistente(1);
         janela.exec();
     });
+
+    // The administration-contract search as the property search's contract picker.
+    fgRegistraEscolhaContrato(PickerContrato::Administracao,
+                              [](const PedidoEscolhaContrato &p) -> std::optional<ContratoEscolhido> {
+                                  TFR_CONCONAD picker(p.dono);
+                                  picker.setAttribute(Qt::WA_DeleteOnClose, false);   // freed here
+                                  picker.MostraPainelSelecao(true);
+                                  if (!p.titulo.isEmpty())
+                                      picker.setWindowTitle(picker.windowTitle() + p.titulo);
+                                  if (picker.ShowModal() != mrOk || picker.ListaEnviados.empty())
+                                      return std::nullopt;
+                                  const TRegContratoAd &ultimo = *picker.ListaEnviados.back();
+                                  return ContratoEscolhido{ultimo.CTA_ISN, ultimo.Texto};
+                              });
 }

@@ -1,0 +1,174 @@
+// Properties added to and removed from a written administration contract: the lines of the
+// inclusion dialog, the date asked once, the lines written by the engine (and a failure on
+// the second of three shown with the first kept), and the exclusion's key list.
+
+#include "contracts/approvals/approvals_fixture.h"
+
+#include "admincontracts/propertychanges/admin_property_changes.h"
+#include "core/nodes/node_classes.h"
+
+#include <QPushButton>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <memory>
+
+namespace {
+
+class AdminPropertyChangesDbTest : public ApprovalsDbTest
+{
+protected:
+    void SetUp() override
+    {
+        ApprovalsDbTest::SetUp();
+        exec(QStringLiteral("UPDATE TAB_USU SET USU_TIP_USU_DIR = 1 WHERE USU_ISN = 5"));
+        rows().adminContract(60).owner(50).property(200).property(201)
+            .set(QStringLiteral("CTA_VAL_COM_ALU"), Currency::fromUnits(8));
+        for (int imo : {200, 201, 202, 203, 204})
+            rows().property(imo).status(imo <= 201 ? 4 : 1).street(QStringLiteral("RUA %1").arg(imo));
+        exec(QStringLiteral("UPDATE TAB_IMO SET CTA_ISN = 60 WHERE IMO_ISN IN (200, 201)"));
+    }
+    void TearDown() override
+    {
+        inc.reset();
+        ApprovalsDbTest::TearDown();
+    }
+
+    // The inclusion dialog, its picker sending `imoveis` and its date prompt answering `data`
+    // (invalid: cancelled).
+    TfrmInclusaoImoveisCta &abre(QVector<int> imoveis, QDate data)
+    {
+        inc = std::make_unique<TfrmInclusaoImoveisCta>();
+        inc->IsnContrato = 60;
+        inc->EscolheImoveis = [imoveis] {
+            std::vector<std::shared_ptr<clImovel>> out;
+            for (int imo : imoveis) {
+                auto i = std::make_shared<clImovel>();
+                i->Isn = imo;
+                out.push_back(i);
+            }
+            return out;
+        };
+        inc->RequisitaData = [this, data](QDate &d) {
+            ++datasPedidas;
+            if (!data.isValid())
+                return false;
+            d = data;
+            return true;
+        };
+        inc->show();
+        return *inc;
+    }
+    QStringList coluna(int c) const
+    {
+        QStringList out;
+        for (int i = 0; i < inc->lsvImoveis->topLevelItemCount(); ++i)
+            out << inc->lsvImoveis->topLevelItem(i)->text(c);
+        return out;
+    }
+
+    std::unique_ptr<TfrmInclusaoImoveisCta> inc;
+    int datasPedidas = 0;
+};
+
+} // namespace
+
+TEST_F(AdminPropertyChangesDbTest, OpenLinksAreListedAndPickedOnesAdded)
+{
+    abre({201, 202, 202}, QDate(2026, 5, 4));
+    ASSERT_EQ(inc->lsvImoveis->topLevelItemCount(), 2);
+    EXPECT_EQ(coluna(4), (QStringList{QStringLiteral(" - "), QStringLiteral(" - ")}));
+    inc->lsvImoveis->setCurrentItem(inc->lsvImoveis->topLevelItem(0));
+    EXPECT_FALSE(inc->BT_EXCIMO->isEnabled());
+    recorder->clear();
+    inc->BT_EXCIMOClick();
+    EXPECT_EQ(recorder->last().text, QStringLiteral("Somente imóveis que acabaram de ser inseridos, podem ser \nexcluídos do contrato "));
+
+    inc->BT_PSQIMO->click();
+    EXPECT_EQ(datasPedidas, 1);
+    ASSERT_EQ(inc->lsvImoveis->topLevelItemCount(), 3);   // 201 was listed, 202 sent twice
+    EXPECT_EQ(coluna(1).last(), QStringLiteral("8,00"));
+    EXPECT_EQ(coluna(2).last(), QStringLiteral("??"));
+    EXPECT_EQ(coluna(3).last(), QStringLiteral("??"));
+    EXPECT_EQ(coluna(4).last(), QStringLiteral("NAO"));
+    EXPECT_EQ(inc->Registro(2).DataInicio, QDate(2026, 5, 4));
+    EXPECT_EQ(inc->lsvImoveis->currentItem(), inc->lsvImoveis->topLevelItem(0));
+
+    // Only properties already listed: nothing added, the date still asked.
+    inc->EscolheImoveis = [] {
+        auto i = std::make_shared<clImovel>();
+        i->Isn = 200;
+        return std::vector<std::shared_ptr<clImovel>>{i};
+    };
+    inc->BT_PSQIMO->click();
+    EXPECT_EQ(datasPedidas, 2);
+    EXPECT_EQ(inc->lsvImoveis->topLevelItemCount(), 3);
+
+    // A new line can be removed and is then not written.
+    inc->lsvImoveis->setCurrentItem(inc->lsvImoveis->topLevelItem(2));
+    EXPECT_TRUE(inc->BT_EXCIMO->isEnabled());
+    inc->BT_EXCIMO->click();
+    EXPECT_EQ(inc->lsvImoveis->topLevelItemCount(), 2);
+    inc->bbtConfirmar->click();
+    EXPECT_EQ(inc->result(), QDialog::Accepted);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_IMN WHERE IMO_ISN = 202")), QStringLiteral("0"));
+}
+
+TEST_F(AdminPropertyChangesDbTest, ACancelledDateGivesTheServerDateAndLinesWithoutKeysGetPlaceZero)
+{
+    abre({202}, QDate());
+    inc->BT_PSQIMO->click();
+    ASSERT_EQ(inc->lsvImoveis->topLevelItemCount(), 3);
+    EXPECT_EQ(inc->Registro(2).DataInicio, hoje);
+    // "Dispensa Vistoria?" twice: back to "NAO", the property goes to inspection.
+    inc->lsvImoveis->setCurrentItem(inc->lsvImoveis->topLevelItem(2));
+    inc->ColunaClicada(4);
+    EXPECT_EQ(coluna(4).last(), QStringLiteral("SIM"));
+    inc->ColunaClicada(4);
+    EXPECT_EQ(coluna(4).last(), QStringLiteral("NAO"));
+    const QString chavesAntes = scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_HCH"));
+    inc->bbtConfirmar->click();
+    EXPECT_EQ(rowsText(QStringLiteral("SELECT CTA_ISN, IMN_TIP_LOC_CHV, IMN_QTD_CHV FROM TAB_IMN WHERE IMO_ISN = 202")),
+              QStringLiteral("60,0,0"));
+    EXPECT_EQ(rowsText(QStringLiteral("SELECT IMO_STA, CTA_ISN FROM TAB_IMO WHERE IMO_ISN = 202")), QStringLiteral("2,60"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_HCH")), chavesAntes);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_IMN WHERE CTA_ISN = 60")), QStringLiteral("3"));
+}
+
+TEST_F(AdminPropertyChangesDbTest, AFailureOnTheSecondOfThreeIsShownAndTheFirstStays)
+{
+    if (backend() == Backend::Postgres) {
+        exec(QStringLiteral("CREATE FUNCTION recusa_imn() RETURNS trigger AS $$ BEGIN "
+                            "IF NEW.IMO_ISN = 203 THEN RAISE EXCEPTION 'recusado'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql"));
+        exec(QStringLiteral("CREATE TRIGGER recusa_imn BEFORE INSERT ON TAB_IMN FOR EACH ROW EXECUTE FUNCTION recusa_imn()"));
+    } else {
+        exec(QStringLiteral("CREATE TRIGGER recusa_imn BEFORE INSERT ON TAB_IMN WHEN NEW.IMO_ISN = 203 "
+                            "BEGIN SELECT RAISE(ABORT, 'recusado'); END"));
+    }
+    abre({202, 203, 204}, QDate(2026, 5, 4));
+    inc->BT_PSQIMO->click();
+    recorder->clear();
+    inc->bbtConfirmar->click();
+    EXPECT_EQ(inc->result(), QDialog::Accepted);
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_EQ(recorder->last().text, QStringLiteral("Erro incluindo imóvel 203"));
+    EXPECT_EQ(recorder->last().caption, QStringLiteral("Erro !!"));
+    EXPECT_EQ(rowsText(QStringLiteral("SELECT IMO_ISN FROM TAB_IMN WHERE CTA_ISN = 60 ORDER BY IMO_ISN")),
+              QStringLiteral("200;201;202"));
+    recorder->clear();
+}
+
+TEST_F(AdminPropertyChangesDbTest, ExclusionWithNothingTickedWritesNothing)
+{
+    TfrmExclusaoImoveisCta dlg;
+    dlg.IsnContrato = 60;
+    dlg.show();
+    ASSERT_EQ(dlg.lsvImoveis->topLevelItemCount(), 2);
+    EXPECT_EQ(dlg.ListaMarcados(), QStringLiteral("0"));
+    const QString antes = rowsText(QStringLiteral("SELECT IMN_ISN, IMN_DAT_FIM FROM TAB_IMN ORDER BY IMN_ISN"));
+    dlg.bbtConfirmar->click();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(rowsText(QStringLiteral("SELECT IMN_ISN, IMN_DAT_FIM FROM TAB_IMN ORDER BY IMN_ISN")), antes);
+    dlg.lsvImoveis->topLevelItem(1)->setCheckState(0, Qt::Checked);
+    EXPECT_EQ(dlg.ListaMarcados(), QStringLiteral("0,201"));
+}

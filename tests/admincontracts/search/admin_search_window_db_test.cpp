@@ -1,0 +1,243 @@
+// The administration-contract search offscreen: an empty result empties the tree and turns
+// the actions off, the actions by status, the refused delete and exclusion, rescission and
+// termination through their engines, the cancelled build, "Enviar" and the picker the
+// property search borrows.
+
+#include "support/builders.h"
+#include "support/window_fixture.h"
+
+#include "admincontracts/admincontracts_registration.h"
+#include "admincontracts/search/admin_search.h"
+#include "core/dialogs/progress_dialog.h"
+#include "core/nodes/node_classes.h"
+#include "core/services/session.h"
+#include "people/handover/people_tools.h"
+#include "properties/handover/contract_pickers.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+
+class AdminSearchWindowDbTest : public WindowDbTest<TFR_CONCONAD>
+{
+protected:
+    void SetUp() override
+    {
+        WindowDbTest::SetUp();
+        m_usuario = gPesIsnUsuario;
+        execAll({"INSERT INTO TAB_PES (PES_ISN, PES_NOM) VALUES (9, 'USUARIA')",
+                 "INSERT INTO TAB_USU (USU_ISN, PES_ISN, USU_TIP_USU_DIR) VALUES (1, 9, 1)"});
+        gPesIsnUsuario = 9;
+        rows().person(50).name("DONA UM");
+    }
+    void TearDown() override
+    {
+        gPesIsnUsuario = m_usuario;
+        WindowDbTest::TearDown();
+    }
+
+    QTreeWidgetItem *no(int cta)
+    {
+        for (int i = 0; i < window->TV_CON->topLevelItemCount(); ++i)
+            if (window->ContratoNo(window->TV_CON->topLevelItem(i))->Isn == cta)
+                return window->TV_CON->topLevelItem(i);
+        return nullptr;
+    }
+    void busca()
+    {
+        if (!window)
+            open();
+        window->BT_ATU->click();
+    }
+    QList<QToolButton *> acoesContrato() const
+    {
+        return {window->BT_EXC, window->spbAprovaContrato, window->BT_REN, window->spbRescindeContrato,
+                window->spbEncerraContrato, window->spbReverterAprovacao, window->spbAlteraDadosGerais,
+                window->spbIncluirImovel, window->spbExcluirImovel, window->spbIsencaoTxAdm};
+    }
+    // The enabled actions, as 0/1 in the order of acoesContrato.
+    QString ligadas() const
+    {
+        QString s;
+        for (QToolButton *b : acoesContrato())
+            s += b->isEnabled() ? u'1' : u'0';
+        return s;
+    }
+
+    int m_usuario = 0;
+};
+
+} // namespace
+
+TEST_F(AdminSearchWindowDbTest, ActionsFollowTheContractStatus)
+{
+    rows().adminContract(10).status(0).owner(50).property(100);
+    rows().adminContract(11).status(1).owner(50).property(101);
+    rows().adminContract(12).status(2).owner(50).property(102);
+    rows().adminContract(14).status(4);
+    rows().adminContract(15).status(5);
+    rows().adminContract(16).status(6);
+    for (int imo : {100, 101, 102})
+        rows().property(imo);
+    busca();
+    EXPECT_EQ(window->stxNumRegistros->text(), QStringLiteral("000006"));
+    //                                EXC APR REN RES ENC REV ALT INC EXI ISE
+    const QList<QPair<int, QString>> casos = {
+        {10, QStringLiteral("1000000000")}, {11, QStringLiteral("1100000000")}, {12, QStringLiteral("0011111111")},
+        {14, QStringLiteral("0000000000")}, {15, QStringLiteral("0000000000")}, {16, QStringLiteral("0000000000")},
+    };
+    for (const auto &[cta, esperado] : casos) {
+        SCOPED_TRACE(cta);
+        window->TV_CON->setCurrentItem(no(cta));
+        EXPECT_EQ(ligadas(), esperado);
+        EXPECT_TRUE(window->BT_EDT->isEnabled());
+    }
+    // The unbound items follow their buttons; "E&xcluir" never.
+    window->TV_CON->setCurrentItem(no(12));
+    emit window->pmnContrato->aboutToShow();
+    EXPECT_TRUE(window->pmniEncerrar->isEnabled());
+    EXPECT_TRUE(window->pmniIsencaoTxAdm->isEnabled());
+    EXPECT_TRUE(window->pmniImprimir->isEnabled());
+    EXPECT_FALSE(window->pmniExcluir->isEnabled());
+    // The folders are filled once, with the contract's owner and property.
+    QTreeWidgetItem *n12 = no(12);
+    EXPECT_EQ(n12->child(0)->text(0), QStringLiteral("Proprietários"));
+    EXPECT_EQ(n12->child(1)->text(0), QStringLiteral("Imóveis"));
+    ASSERT_EQ(n12->child(0)->childCount(), 1);
+    EXPECT_EQ(fgObjetoNo(n12->child(0)->child(0))->Isn, 50);
+    ASSERT_EQ(n12->child(1)->childCount(), 1);
+    EXPECT_EQ(fgObjetoNo(n12->child(1)->child(0))->Isn, 102);
+    window->TV_CON->setCurrentItem(no(10));
+    window->TV_CON->setCurrentItem(n12);
+    EXPECT_EQ(n12->child(1)->childCount(), 1);
+    // A folder or a member turns the contract's actions off.
+    window->TV_CON->setCurrentItem(n12->child(1));
+    EXPECT_EQ(ligadas(), QStringLiteral("0000000000"));
+    EXPECT_FALSE(window->BT_EDT->isEnabled());
+    window->TV_CON->setCurrentItem(n12->child(1)->child(0));
+    EXPECT_EQ(ligadas(), QStringLiteral("0000000000"));
+    EXPECT_TRUE(window->BT_EDT->isEnabled());
+}
+
+TEST_F(AdminSearchWindowDbTest, AnEmptyResultEmptiesTheTreeAndTurnsTheActionsOff)
+{
+    rows().adminContract(12).status(2).set("CTA_DES", "ADM-12");
+    busca();
+    window->TV_CON->setCurrentItem(no(12));
+    ASSERT_TRUE(window->spbRescindeContrato->isEnabled());
+    for (QCheckBox *c : {window->ckbEmElaboracao, window->ckbProposta, window->ckbAtivo, window->ckbRenegociado,
+                         window->ckbCancelado, window->ckbEncerrado})
+        c->setChecked(false);
+    recorder->clear();
+    window->BT_ATU->click();
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_EQ(recorder->last().text, QStringLiteral("Nenhum Contrato foi encontrado com estes critérios!"));
+    EXPECT_EQ(recorder->last().caption, QStringLiteral("Consulta de Contratos de Administração"));
+    EXPECT_EQ(window->TV_CON->topLevelItemCount(), 0);
+    EXPECT_EQ(ligadas(), QStringLiteral("0000000000"));
+    EXPECT_FALSE(window->BT_IMP->isEnabled());
+    EXPECT_FALSE(window->spbControleDocs->isEnabled());
+    EXPECT_EQ(window->stxNumRegistros->text(), QStringLiteral("000000"));
+}
+
+TEST_F(AdminSearchWindowDbTest, EditingTheCodeClosesTheResultAndTheActionsStayOff)
+{
+    rows().adminContract(12).status(2);
+    busca();
+    window->ED_DESCONAD->setText(QStringLiteral("X"));
+    emit window->ED_DESCONAD->textEdited(QStringLiteral("X"));
+    EXPECT_EQ(window->TV_CON->topLevelItemCount(), 1);
+    window->TV_CON->setCurrentItem(no(12));
+    EXPECT_EQ(ligadas(), QStringLiteral("0000000000"));
+}
+
+TEST_F(AdminSearchWindowDbTest, DeleteIsRefusedOnAnActiveContractAndDoneOnAProposal)
+{
+    rows().adminContract(11).status(1).set("CTA_DES", "ADM-11");
+    rows().adminContract(12).status(2);
+    busca();
+    window->TV_CON->setCurrentItem(no(12));
+    recorder->clear();
+    window->BT_EXCClick();
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_EQ(recorder->last().text,
+              QStringLiteral("Só contratos com status \"Proposta\" ou \"Em elaboração\" podem ser excluídos."));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_CTA")), QStringLiteral("2"));
+
+    window->TV_CON->setCurrentItem(no(11));
+    recorder->clear();
+    recorder->answers.push_back(ui::Answer::Yes);
+    window->BT_EXC->click();
+    EXPECT_EQ(recorder->messages.front().text,
+              QStringLiteral("Confirma exclusão do contrato de administração ADM-11 - Situação: Proposta ?"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_CTA")), QStringLiteral("1"));
+    EXPECT_EQ(window->TV_CON->topLevelItemCount(), 1);
+}
+
+TEST_F(AdminSearchWindowDbTest, ExcludingFromAContractWithOnePropertyIsInterrupted)
+{
+    rows().property(100);
+    rows().adminContract(12).status(2).property(100);
+    busca();
+    window->TV_CON->setCurrentItem(no(12));
+    recorder->clear();
+    window->spbExcluirImovel->click();
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_EQ(recorder->last().text, QStringLiteral("Não é possível excluir imóveis do contrato, pois o contrato "
+                                                    "selecionado \nsó possui um imóvel"));
+    EXPECT_EQ(recorder->last().caption, QStringLiteral("Processo Interrompido !!"));
+}
+
+TEST_F(AdminSearchWindowDbTest, ACancelledBuildKeepsThePartialTree)
+{
+    for (int cta = 1; cta <= 6; ++cta)
+        rows().adminContract(cta);
+    busca();
+    ASSERT_EQ(window->TV_CON->topLevelItemCount(), 6);
+    fgIniciaBarraProgresso(6, 0, 0, QString());
+    QObject::connect(frmBarraDeProgresso->ggBarraDeProgresso, &QProgressBar::valueChanged, [](int v) {
+        if (v == 3)
+            frmBarraDeProgresso->btComando->click();   // the user's "Cancelar"
+    });
+    window->MontaArvore();
+    EXPECT_EQ(window->TV_CON->topLevelItemCount(), 3);
+    EXPECT_EQ(window->stxNumRegistros->text(), QStringLiteral("000006"));
+    EXPECT_EQ(frmBarraDeProgresso.data(), nullptr);
+}
+
+TEST_F(AdminSearchWindowDbTest, SendingTwiceGivesTwoRecordsAndThePropertySearchReadsTheLast)
+{
+    fgRegistraModuloContratosAdm();
+    rows().adminContract(12).set("CTA_DES", "ADM-12");
+    rows().adminContract(13).set("CTA_DES", "ADM-13");
+    QWidget dono;
+    size_t enviados = 0;
+    QTimer::singleShot(0, [&] {
+        TFR_CONCONAD *janela = FR_CONCONAD;
+        ASSERT_NE(janela, nullptr);
+        janela->BT_ATU->click();
+        EXPECT_TRUE(janela->BT_ENV->isEnabled());
+        janela->TV_CON->setCurrentItem(janela->TV_CON->topLevelItem(0));
+        janela->BT_ENV->click();
+        janela->TV_CON->setCurrentItem(janela->TV_CON->topLevelItem(1)->child(0));
+        janela->BT_ENV->click();
+        enviados = janela->ListaEnviados.size();
+        janela->BT_OK->click();
+    });
+    PedidoEscolhaContrato pedido;
+    pedido.dono = &dono;
+    const auto escolhido = fgEscolheContrato(PickerContrato::Administracao, pedido);
+    fgRegistraEscolhaContrato(PickerContrato::Administracao, {});
+    EXPECT_EQ(enviados, 2u);
+    ASSERT_TRUE(escolhido.has_value());
+    EXPECT_EQ(escolhido->chave, 13);
+    EXPECT_EQ(escolhido->texto, QStringLiteral("ADM-13 - Situação: Ativo"));
+    EXPECT_EQ(FR_CONCONAD, nullptr);
+}
