@@ -34,7 +34,7 @@ QVector<int> imoveisReversaoCta(int ctaIsn)
 
 } // namespace
 
-bool PodeReverterAprovacao(int ctaIsn)
+bool contratoadm::PodeReverterAprovacao(int ctaIsn)
 {
     try {
         PoolQuery q;
@@ -67,7 +67,7 @@ bool PodeReverterAprovacao(int ctaIsn)
     return false;
 }
 
-bool ReverteAprovacao(int ctaIsn)
+bool contratoadm::ReverteAprovacao(int ctaIsn)
 {
     // Shown before the transaction starts: nothing stays locked while the box waits.
     ui::showMessage(QStringLiteral("Caso haja débitos de anúncios realizados anteriormente, \n"
@@ -129,7 +129,7 @@ bool ReverteAprovacao(int ctaIsn)
 
 bool fgConcluiReversaoAprovacaoCta(int ctaIsn, const QString &textoNo)
 {
-    if (!ReverteAprovacao(ctaIsn))
+    if (!contratoadm::ReverteAprovacao(ctaIsn))
         return false;
     try {
         fgGravaEvento(4022, QStringLiteral("Reversão de aprovação do Contrato de administração Nº ") + textoNo,

@@ -4,17 +4,24 @@
 // inspection of each property and the contract's referral points of more than one point
 // deleted.
 //
-//   if (PodeReverterAprovacao(cta) && ReverteAprovacao(cta)) ... event 4022, refresh
+//   if (contratoadm::PodeReverterAprovacao(cta) && contratoadm::ReverteAprovacao(cta)) ... event 4022, refresh
+//
+// The two carry the names the rent contract search's own reversal has; the namespace keeps them
+// apart.
 
 // Whether the approval of the contract may be reversed: not a renegotiation copy, not
 // renegotiated itself, and every linked property contracted (2 or 4) and not suspended.
 // A refusal shows its reason; a refusal or an error is logged; false then.
+namespace contratoadm {
+
 bool PodeReverterAprovacao(int ctaIsn);
 
 // Reverses the approval in one transaction (the caller's when one is open). The warning
 // about advertising debits is shown before anything is locked. False after an error,
 // shown and logged, with nothing of a transaction of its own left.
 bool ReverteAprovacao(int ctaIsn);
+
+} // namespace contratoadm
 
 // ReverteAprovacao and, when it succeeds, event 4022 for the contract ("Reversão de
 // aprovação do Contrato de administração Nº " + its node text) and the success box.

@@ -959,7 +959,7 @@ void TFR_CONCONAD::spbReverterAprovacaoClick()
         return;
     const int ctaIsn = ContratoNo(no)->Isn;
     const QString texto = no->text(0);
-    if (!PodeReverterAprovacao(ctaIsn))
+    if (!contratoadm::PodeReverterAprovacao(ctaIsn))
         return;
     auto *confirmacao = new TfrmReversaoAprovacao(this);   // stays owned by the window
     confirmacao->MostraConfirmacao(texto);

@@ -69,7 +69,7 @@ TEST_F(AdminReversalDbTest, RefusalsShowTheirReasonAndChangeNothing)
         exec(QString::fromUtf8(caso.prepara));
         const QString antes = estado();
         recorder->clear();
-        EXPECT_FALSE(PodeReverterAprovacao(60));
+        EXPECT_FALSE(contratoadm::PodeReverterAprovacao(60));
         ASSERT_EQ(recorder->messages.size(), 1u);
         EXPECT_EQ(recorder->last().text, caso.texto);
         EXPECT_EQ(recorder->last().caption, QStringLiteral("Atenção !!"));
@@ -77,7 +77,7 @@ TEST_F(AdminReversalDbTest, RefusalsShowTheirReasonAndChangeNothing)
         db().rollback();
     }
     recorder->clear();
-    EXPECT_TRUE(PodeReverterAprovacao(60));
+    EXPECT_TRUE(contratoadm::PodeReverterAprovacao(60));
     EXPECT_TRUE(recorder->empty());
 }
 
