@@ -9,6 +9,8 @@
 #include "contracts/approvals/admin_contract_operations.h"
 #include "contracts/copies/renegotiation_copies.h"
 #include "contracts/dialogs/operation_dialogs.h"
+#include "contracts/search/contract_tree_nodes.h"
+#include "contracts/search/status_menu.h"
 #include "core/contracts/contract_parameters.h"
 #include "core/dates/dates.h"
 #include "core/dialogs/progress_dialog.h"
@@ -67,11 +69,6 @@ QDate dataDoEditAdm(const MaskEdit *e)
     if (!e || e->isBlank())
         return {};
     return QDate::fromString(e->text().trimmed(), QStringLiteral("dd/MM/yyyy"));
-}
-
-QIcon iconeAdm(int indice)
-{
-    return DMImagens ? DMImagens->mglIcones.icone(indice) : QIcon();
 }
 
 enum class NoContratoAdm { Contrato = 1, Pasta, Membro };
@@ -362,17 +359,7 @@ QWidget *TFR_CONCONAD::criaSituacao()
     ckbEncerrado = caixa("ckbEncerrado", QStringLiteral("Encerrado"), 2, 1);
     l->addWidget(grbSituacao);
     l->addStretch();
-    pmnSituacao = nomeadoAdm(new QMenu(this), "pmnSituacao");
-    const auto item = [&](const char *nome, const QString &texto, int operacao) {
-        QAction *a = nomeadoAdm(pmnSituacao->addAction(texto), nome);
-        connect(a, &QAction::triggered, this, [this, operacao] { fgMarcaCheckBoxes(operacao, grbSituacao); });
-    };
-    item("pmniMarcarTodos", QStringLiteral("&Marcar todos"), 1);
-    item("pmniDesmarcarTodos", QStringLiteral("&Desmarcar todos"), 2);
-    item("pmniInverterMarcacoes", QStringLiteral("&Inverter marcações"), 3);
-    grbSituacao->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(grbSituacao, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pt) { pmnSituacao->popup(grbSituacao->mapToGlobal(pt)); });
+    pmnSituacao = criaMenuMarcacoes(this, grbSituacao, "pmnSituacao");
     return p;
 }
 
@@ -665,13 +652,13 @@ void TFR_CONCONAD::MontaArvore()
                                   + fgTextoSituacaoContratoAdm(contrato->Status);
             auto *no = new QTreeWidgetItem(TV_CON);
             no->setText(0, contrato->Descricao);
-            no->setIcon(0, iconeAdm(gIndicesImagens.Contrato));
+            no->setIcon(0, iconeDaLista(gIndicesImagens.Contrato));
             no->setData(0, kPapelNoAdm, int(NoContratoAdm::Contrato));
             fgPenduraObjetoNo(no, std::move(contrato));
             const auto pasta = [&](const QString &texto, int icone) {
                 auto *f = new QTreeWidgetItem(no);
                 f->setText(0, texto);
-                f->setIcon(0, iconeAdm(icone));
+                f->setIcon(0, iconeDaLista(icone));
                 f->setData(0, kPapelNoAdm, int(NoContratoAdm::Pasta));
                 f->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
             };
@@ -785,20 +772,7 @@ void TFR_CONCONAD::preenchePastas(QTreeWidgetItem *noContrato)
         q->open();
         for (; !q->eof(); q->next()) {
             auto imovel = std::make_unique<clImovel>();
-            imovel->Isn = q->field(QStringLiteral("IMO_ISN")).asInteger();
-            imovel->Tipo = q->field(QStringLiteral("TIM_ISN")).asInteger();
-            imovel->TipoImovel = q->field(QStringLiteral("TIM_DES")).asString();
-            imovel->Status = q->field(QStringLiteral("IMO_STA")).asInteger();
-            imovel->Suspenso = q->field(QStringLiteral("IMO_TIP_SUS")).asInteger();
-            imovel->ValorVenda = q->field(QStringLiteral("IMO_VAL_VEN")).asCurrency();
-            imovel->ValorAluguel = q->field(QStringLiteral("IMO_VAL_ALU")).asCurrency();
-            imovel->Area = q->field(QStringLiteral("IMO_VAL_ARE")).asCurrency();
-            imovel->Logradouro = q->field(QStringLiteral("IMO_DES_LOG")).asString();
-            imovel->TipoLogradouro = q->field(QStringLiteral("LOG_DES_TIP")).asString();
-            imovel->Numero = q->field(QStringLiteral("IMO_NUM_END")).asString();
-            imovel->Complemento = q->field(QStringLiteral("IMO_DES_COM")).asString();
-            imovel->Bairro = q->field(QStringLiteral("IMO_DES_BAI")).asString();
-            imovel->CodigoEspecial = q->field(QStringLiteral("IMO_COD_ESP")).asString();
+            leColunasImovel(*q, *imovel);
             const int atual = q->field(QStringLiteral("CTA_ISN_ATU")).asInteger();
             imovel->ContratoAdm = atual;
             if (atual != 0 && atual != ctaIsn)
@@ -808,7 +782,7 @@ void TFR_CONCONAD::preenchePastas(QTreeWidgetItem *noContrato)
             no->setData(0, kPapelNoAdm, int(NoContratoAdm::Membro));
             fgApresentaNoImovel(no, *imovel);
             if (!imovel->Reservado)
-                no->setIcon(0, iconeAdm(gIndicesImagens.Item));
+                no->setIcon(0, iconeDaLista(gIndicesImagens.Item));
             fgPenduraObjetoNo(no, std::move(imovel));
         }
         q->close();
@@ -821,21 +795,7 @@ void TFR_CONCONAD::preenchePastas(QTreeWidgetItem *noContrato)
                               "WHERE CTA.CTA_ISN = :CTA_ISN AND PES.PES_ISN IS NOT NULL ORDER BY PES.PES_NOM"));
         q->param(QStringLiteral("CTA_ISN")) = ctaIsn;
         q->open();
-        for (; !q->eof(); q->next()) {
-            auto p = std::make_unique<clPessoa>();
-            p->Isn = q->field(QStringLiteral("PES_ISN")).asInteger();
-            p->Descricao = q->field(QStringLiteral("PES_NOM")).asString();
-            p->Nome = p->Descricao;
-            p->Tipo = q->field(QStringLiteral("PES_TIP_COD")).asInteger();
-            p->CpfCnpj = q->field(QStringLiteral("PES_NUM_CPF_CGC")).asString();
-            auto *no = new QTreeWidgetItem(pasta);
-            QString descricao;
-            p->PegaDescricao(descricao);
-            no->setText(0, descricao);
-            no->setIcon(0, iconeAdm(gIndicesImagens.Item));
-            no->setData(0, kPapelNoAdm, int(NoContratoAdm::Membro));
-            fgPenduraObjetoNo(no, std::move(p));
-        }
+        penduraPessoasNaPasta(pasta, *q, kPapelNoAdm, int(NoContratoAdm::Membro));
         q->close();
     }
     for (int i = 0; i < noContrato->childCount(); ++i)

@@ -221,6 +221,7 @@ private:
     QWidget *montaProprietarios();
     QWidget *montaGeracao();
     void preencheGradeParametros();
+    void recarregaParametros(int modelo);
     void mostraErroParametro(const QString &texto);
     bool m_mostrandoParametro = false;
     void aplicaEditavelImoveis();

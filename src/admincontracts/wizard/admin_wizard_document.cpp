@@ -4,6 +4,7 @@
 #include "admincontracts/data/admin_data_module.h"
 #include "admincontracts/document/admin_document_parameters.h"
 #include "admincontracts/wizard/admin_wizard.h"
+#include "contracts/wizard/parameter_editors.h"
 #include "core/documents/contract_documents.h"
 #include "core/forms/combo_helpers.h"
 #include "core/services/query_pool.h"
@@ -231,25 +232,32 @@ void TFR_AssConAd::CarregaPaginaGeracao()
                     break;
                 }
         cbbNomeModelo->setEnabled(vivo);
-        DataSet &p = m_dm->qryParam;
-        p.close();
-        p.param(QStringLiteral("MOD_ISN")) = fgPegaChaveCombo(cbbNomeModelo);
-        p.open();
-        preencheGradeParametros();
-        DataSet &v = m_dm->qryParamCta;
-        if (editandoValorAdm(v))
-            v.cancel();
-        v.close();
-        v.param(QStringLiteral("CTA_ISN")) = IsnContrato;
-        v.param(QStringLiteral("PAR_ISN")) = ParametroAtual;
-        v.open();
-        AjustaEditoresParametro();
-        MostraParametro(ParametroAtual, TipoParametroAtual);
+        recarregaParametros(fgPegaChaveCombo(cbbNomeModelo));
     } catch (const std::exception &e) {
         const QString texto = QString::fromUtf8(e.what());
         fgGravaLog(fgCarimbo() + QStringLiteral(" erro carregando parametros .. ") + texto);
         mostraErroParametro(texto);
     }
+}
+
+// Reopens the model's parameters and the contract's value of the current one, then
+// sets the editors to the current parameter's type.
+void TFR_AssConAd::recarregaParametros(int modelo)
+{
+    DataSet &p = m_dm->qryParam;
+    p.close();
+    p.param(QStringLiteral("MOD_ISN")) = modelo;
+    p.open();
+    preencheGradeParametros();
+    DataSet &v = m_dm->qryParamCta;
+    if (editandoValorAdm(v))
+        v.cancel();
+    v.close();
+    v.param(QStringLiteral("CTA_ISN")) = IsnContrato;
+    v.param(QStringLiteral("PAR_ISN")) = ParametroAtual;
+    v.open();
+    AjustaEditoresParametro();
+    MostraParametro(ParametroAtual, TipoParametroAtual);
 }
 
 void TFR_AssConAd::AjustaEditoresParametro()
@@ -260,22 +268,14 @@ void TFR_AssConAd::AjustaEditoresParametro()
     if (semParametros) {
         dbgrParam->setEnabled(false);
         pgcEditaParam->setEnabled(false);
-        memGenerico->setEnabled(false);
-        memGenerico->clear();
-        memLista->setEnabled(false);
-        memLista->clear();
+        ajustaEditoresDoTipoParametro(memGenerico, memLista, 0);
         return;
     }
     pgcGeracao->widget(0)->setEnabled(true);
     cbbNomeModelo->setEnabled(true);
     dbgrParam->setEnabled(true);
     pgcEditaParam->setEnabled(true);
-    memGenerico->setEnabled(TipoParametroAtual == 2);
-    if (TipoParametroAtual != 2)
-        memGenerico->clear();
-    memLista->setEnabled(TipoParametroAtual == 3);
-    if (TipoParametroAtual != 3)
-        memLista->clear();
+    ajustaEditoresDoTipoParametro(memGenerico, memLista, TipoParametroAtual);
 }
 
 void TFR_AssConAd::MostraParametro(int parametro, int tipo)
@@ -458,20 +458,7 @@ void TFR_AssConAd::ModeloMudou()
             c.setValue(QStringLiteral("MOD_ISN"), modelo);
             c.post();   // the model stays chosen whatever the way out of the wizard
         }
-        DataSet &p = m_dm->qryParam;
-        p.close();
-        p.param(QStringLiteral("MOD_ISN")) = modelo;
-        p.open();
-        preencheGradeParametros();
-        DataSet &v = m_dm->qryParamCta;
-        if (editandoValorAdm(v))
-            v.cancel();
-        v.close();
-        v.param(QStringLiteral("CTA_ISN")) = IsnContrato;
-        v.param(QStringLiteral("PAR_ISN")) = ParametroAtual;
-        v.open();
-        AjustaEditoresParametro();
-        MostraParametro(ParametroAtual, TipoParametroAtual);
+        recarregaParametros(modelo);
     } catch (const std::exception &e) {
         const QString texto = QString::fromUtf8(e.what());
         fgGravaLog(fgCarimbo() + QStringLiteral(" erro gravando contrato .. ") + texto);

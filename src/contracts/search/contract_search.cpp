@@ -1,4 +1,6 @@
 #include "contracts/search/contract_search.h"
+#include "contracts/search/contract_tree_nodes.h"
+#include "contracts/search/status_menu.h"
 
 #include "core/contracts/contract_dates.h"
 #include "core/contracts/lookups_contracts.h"
@@ -65,11 +67,6 @@ QDate dataDoEditContrato(const MaskEdit *e)
     return QDate::fromString(e->text().trimmed(), QStringLiteral("dd/MM/yyyy"));
 }
 
-QIcon iconeContrato(int indice)
-{
-    return DMImagens ? DMImagens->mglIcones.icone(indice) : QIcon();
-}
-
 // What a node of the contract tree is: a contract (level 0), a folder or a member.
 enum class NoContrato { Contrato = 1, Pasta, Membro };
 constexpr int kPapelNoContrato = Qt::UserRole + 7;
@@ -78,7 +75,7 @@ QTreeWidgetItem *novaPastaContrato(QTreeWidgetItem *pai, const QString &texto, i
 {
     auto *no = new QTreeWidgetItem(pai);
     no->setText(0, texto);
-    no->setIcon(0, iconeContrato(icone));
+    no->setIcon(0, iconeDaLista(icone));
     no->setData(0, kPapelNoContrato, int(NoContrato::Pasta));
     return no;
 }
@@ -94,21 +91,7 @@ QTreeWidgetItem *pastaDoContrato(QTreeWidgetItem *noContrato, const QString &tex
 // One person node per row of the query under the folder.
 void pessoasNaPasta(QTreeWidgetItem *pasta, Query &q)
 {
-    for (; !q.eof(); q.next()) {
-        auto p = std::make_unique<clPessoa>();
-        p->Isn = q.field(QStringLiteral("PES_ISN")).asInteger();
-        p->Descricao = q.field(QStringLiteral("PES_NOM")).asString();
-        p->Nome = p->Descricao;
-        p->Tipo = q.field(QStringLiteral("PES_TIP_COD")).asInteger();
-        p->CpfCnpj = q.field(QStringLiteral("PES_NUM_CPF_CGC")).asString();
-        auto *no = new QTreeWidgetItem(pasta);
-        QString descricao;
-        p->PegaDescricao(descricao);
-        no->setText(0, descricao);
-        no->setIcon(0, iconeContrato(gIndicesImagens.Item));
-        no->setData(0, kPapelNoContrato, int(NoContrato::Membro));
-        fgPenduraObjetoNo(no, std::move(p));
-    }
+    penduraPessoasNaPasta(pasta, q, kPapelNoContrato, int(NoContrato::Membro));
 }
 
 } // namespace
@@ -409,17 +392,7 @@ QWidget *TFR_CONCONLV::criaSituacao()
     l->addWidget(grbSituacao);
     l->addStretch();
 
-    pmnSituacao = nomeadoContrato(new QMenu(this), "pmnSituacao");
-    const auto item = [&](const char *nome, const QString &texto, int operacao) {
-        QAction *a = nomeadoContrato(pmnSituacao->addAction(texto), nome);
-        connect(a, &QAction::triggered, this, [this, operacao] { fgMarcaCheckBoxes(operacao, grbSituacao); });
-    };
-    item("pmniMarcarTodos", QStringLiteral("&Marcar todos"), 1);
-    item("pmniDesmarcarTodos", QStringLiteral("&Desmarcar todos"), 2);
-    item("pmniInverterMarcacoes", QStringLiteral("&Inverter marcações"), 3);
-    grbSituacao->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(grbSituacao, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pt) { pmnSituacao->popup(grbSituacao->mapToGlobal(pt)); });
+    pmnSituacao = criaMenuMarcacoes(this, grbSituacao, "pmnSituacao");
     setTabOrder(ckbElaboracao, ckbProposta);
     setTabOrder(ckbProposta, ckbAtivo);
     setTabOrder(ckbAtivo, ckbRenegociado);
@@ -890,7 +863,7 @@ void TFR_CONCONLV::MontaArvore()
                 QString descricao;
                 contrato->PegaDescricao(descricao);
                 no->setText(0, descricao);
-                no->setIcon(0, iconeContrato(gIndicesImagens.Contrato));
+                no->setIcon(0, iconeDaLista(gIndicesImagens.Contrato));
                 no->setData(0, kPapelNoContrato, int(NoContrato::Contrato));
                 const bool fiadores = contrato->TipoFianca == 1;
                 fgPenduraObjetoNo(no, std::move(contrato));
@@ -998,21 +971,8 @@ void TFR_CONCONLV::preenchePastas(QTreeWidgetItem *noContrato)
                 ctaIsn = q->field(QStringLiteral("CTA_ISN")).asInteger();
             primeiro = false;
             auto imovel = std::make_unique<clImovel>();
-            imovel->Isn = q->field(QStringLiteral("IMO_ISN")).asInteger();
-            imovel->Complemento = q->field(QStringLiteral("IMO_DES_COM")).asString();
+            leColunasImovel(*q, *imovel);
             imovel->Descricao = imovel->Complemento;
-            imovel->Tipo = q->field(QStringLiteral("TIM_ISN")).asInteger();
-            imovel->TipoImovel = q->field(QStringLiteral("TIM_DES")).asString();
-            imovel->Status = q->field(QStringLiteral("IMO_STA")).asInteger();
-            imovel->Suspenso = q->field(QStringLiteral("IMO_TIP_SUS")).asInteger();
-            imovel->ValorVenda = q->field(QStringLiteral("IMO_VAL_VEN")).asCurrency();
-            imovel->ValorAluguel = q->field(QStringLiteral("IMO_VAL_ALU")).asCurrency();
-            imovel->Area = q->field(QStringLiteral("IMO_VAL_ARE")).asCurrency();
-            imovel->Logradouro = q->field(QStringLiteral("IMO_DES_LOG")).asString();
-            imovel->TipoLogradouro = q->field(QStringLiteral("LOG_DES_TIP")).asString();
-            imovel->Numero = q->field(QStringLiteral("IMO_NUM_END")).asString();
-            imovel->Bairro = q->field(QStringLiteral("IMO_DES_BAI")).asString();
-            imovel->CodigoEspecial = q->field(QStringLiteral("IMO_COD_ESP")).asString();
             imovel->ContratoAdm = q->field(QStringLiteral("CTA_ISN")).asInteger();
             const int atual = q->field(QStringLiteral("CON_ISN_ATU")).asInteger();
             imovel->Contrato = atual;
@@ -1023,7 +983,7 @@ void TFR_CONCONLV::preenchePastas(QTreeWidgetItem *noContrato)
             no->setData(0, kPapelNoContrato, int(NoContrato::Membro));
             fgApresentaNoImovel(no, *imovel);
             if (!imovel->Reservado)
-                no->setIcon(0, iconeContrato(gIndicesImagens.Item));
+                no->setIcon(0, iconeDaLista(gIndicesImagens.Item));
             fgPenduraObjetoNo(no, std::move(imovel));
         }
         q->close();

@@ -2,6 +2,7 @@
 // it owns, the moves between pages and the buttons.
 
 #include "contracts/wizard/contract_wizard.h"
+#include "contracts/wizard/parameter_editors.h"
 #include "contracts/wizard/wizard_shared.h"
 
 #include "core/address/address_component.h"
@@ -888,21 +889,13 @@ void TFRASSCONLV::HabilitaEdicaoParametro()
         if (dbgrParam)
             dbgrParam->setEditTriggers(QAbstractItemView::NoEditTriggers);
         pgcEditaParam->setEnabled(false);
-        memGenerico->setEnabled(false);
-        memGenerico->clear();
-        memLista->setEnabled(false);
-        memLista->clear();
+        ajustaEditoresDoTipoParametro(memGenerico, memLista, 0);
         return;
     }
     if (dbgrParam)
         dbgrParam->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     pgcEditaParam->setEnabled(true);
-    memGenerico->setEnabled(gTipoParametroAtual == 2);
-    if (gTipoParametroAtual != 2)
-        memGenerico->clear();
-    memLista->setEnabled(gTipoParametroAtual == 3);
-    if (gTipoParametroAtual != 3)
-        memLista->clear();
+    ajustaEditoresDoTipoParametro(memGenerico, memLista, gTipoParametroAtual);
 }
 
 void TFRASSCONLV::CarregaValorParametro(int parametro, int tipo)
