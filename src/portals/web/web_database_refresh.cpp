@@ -1,4 +1,5 @@
 #include "portals/web/web_database_refresh.h"
+#include "portals/web/web_property_source.h"
 
 #include "core/contracts/contract_parameters.h"
 #include "core/dates/dates.h"
@@ -133,21 +134,6 @@ int contaLinhasCliente(const QString &sql)
 QString nove(int n)
 {
     return QStringLiteral("%1").arg(n, 9, 10, QLatin1Char('0'));
-}
-
-// The owners of the administration contract: their keys, in the database's order.
-QList<int> proprietariosContratoWeb(int ctaIsn)
-{
-    QList<int> chaves;
-    Query q;
-    q.sql(QStringLiteral("Select PCT.PES_ISN From TAB_PCT PCT Left Join TAB_PES PES On PES.PES_ISN = PCT.PES_ISN "
-                         "Where PCT.CTA_ISN = :pCtaIsn Order By PCT.PCT_ISN"));
-    q.param(QStringLiteral("pCtaIsn")) = ctaIsn;
-    q.open();
-    for (; !q.eof(); q.next())
-        if (q.field(0).asInteger() > 0)
-            chaves << q.field(0).asInteger();
-    return chaves;
 }
 
 QString emailPessoaCliente(int pesIsn)
@@ -477,10 +463,7 @@ bool TfrmAtuBDWebImoveis::AtualizaImoveisWeb()
         mostraMensagem(QStringLiteral("Atualizando características de imóveis !!"));
         {
             Query q;
-            q.sql(QStringLiteral("Select CAR.*, DSC.DSC_DES From TAB_CAR CAR Left Join TAB_DSC DSC On DSC.DSC_ISN = "
-                                 "CAR.DSC_ISN Where CAR.CAR_TIP_NET = :pSim Order By CAR.CAR_ISN"));
-            q.param(QStringLiteral("pSim")) = 1;
-            q.open();
+            abreCaracteristicasSiteWeb(q);
             gagProgresso->setMaximum(std::max(q.recordCount(), 1));
             const auto inteiro = [&q](const char *c) -> ValorWeb {
                 const Field f = q.field(QString::fromLatin1(c));
@@ -552,15 +535,10 @@ bool TfrmAtuBDWebImoveis::GravaImovelWeb(int imoIsn, int tipoOperacao)
 {
     try {
         Query imo;
-        imo.sql(QStringLiteral("Select IMO.*, LGR.LOG_DES_TIP, FIL.FIL_NOM From TAB_IMO IMO "
-                               "Left Join TAB_LOG LGR On LGR.LOG_ISN = IMO.LOG_ISN "
-                               "Left Join TAB_FIL FIL On FIL.FIL_ISN = IMO.FIL_ISN Where IMO.IMO_ISN = :pImoIsn"));
-        imo.param(QStringLiteral("pImoIsn")) = imoIsn;
-        imo.open();
+        abreImovelOrigemWeb(imo, imoIsn);
         if (imo.eof())
             return true;
         const auto texto = [&imo](const char *c) { return imo.field(QString::fromLatin1(c)).asString(); };
-        const auto umOuZero = [&imo](const char *c) { return imo.field(QString::fromLatin1(c)).asInteger() == 1 ? 1 : 0; };
         LinhaWeb linha{
             {QStringLiteral("TIM_ISN"), imo.field(QStringLiteral("TIM_ISN")).asInteger()},
             {QStringLiteral("IMO_TIP_OPE"), tipoOperacao},
@@ -576,25 +554,10 @@ bool TfrmAtuBDWebImoveis::GravaImovelWeb(int imoIsn, int tipoOperacao)
             // The property node carries no observation.
             {QStringLiteral("IMO_OBS"), QString()},
             {QStringLiteral("IMO_STA"), 4},
-            {QStringLiteral("IMO_TIP_RES"), fgHaReservaValidaImovel(imoIsn, fgMomentoReserva()) ? 1 : 0},
-            {QStringLiteral("IMO_TIP_DEST"), umOuZero("IMO_TIP_DEST")},
-            {QStringLiteral("IMO_TIP_DEST_PRIM_PAG"), umOuZero("IMO_TIP_DEST_PRIM_PAG")},
-            {QStringLiteral("IMO_TIP_DEST_PRIM_PAG_BFA"), umOuZero("IMO_TIP_DEST_PRIM_PAG_BFA")},
-            {QStringLiteral("IMO_DES_TXT_DEST"), texto("IMO_DES_TXT_DEST")},
-            {QStringLiteral("IMO_DES_TXT_DEST_2"), texto("IMO_DES_TXT_DEST_2")},
-            {QStringLiteral("IMO_DES_LOG_DIR1"), texto("IMO_DES_LOG_DIR_1")},
-            {QStringLiteral("IMO_DES_LOG_DIR2"), texto("IMO_DES_LOG_DIR_2")},
-            {QStringLiteral("IMO_DES_LOG_ESQ1"), texto("IMO_DES_LOG_ESQ_1")},
-            {QStringLiteral("IMO_DES_LOG_ESQ2"), texto("IMO_DES_LOG_ESQ_2")},
-            {QStringLiteral("IMO_DES_LOG_TRAS"), texto("IMO_DES_LOG_TRAS")},
-            {QStringLiteral("IMO_DES_REF_1"), texto("IMO_DES_REF_1")},
-            {QStringLiteral("IMO_DES_REF_2"), texto("IMO_DES_REF_2")},
-            {QStringLiteral("BAI_ISN"), imo.field(QStringLiteral("BAI_ISN")).asInteger()},
-            {QStringLiteral("IMO_COD_ESP"), texto("IMO_COD_ESP")},
-            {QStringLiteral("IMO_TIP_USAR_TXT_DET"), imo.field(QStringLiteral("IMO_TIP_USAR_TXT_DET")).asInteger()},
-            {QStringLiteral("IMO_DES_TXT_DET"), texto("IMO_DES_TXT_DET")},
-            {QStringLiteral("IMO_DES_TXT_DET_2"), texto("IMO_DES_TXT_DET_2")},
         };
+        for (const auto &[coluna, valor] : camposDestaqueImovelWeb(imo, imoIsn))
+            linha.emplace_back(coluna, valor.typeId() == QMetaType::Int ? ValorWeb(valor.toInt()) : ValorWeb(valor.toString()));
+        linha.emplace_back(QStringLiteral("IMO_DES_TXT_DET_2"), texto("IMO_DES_TXT_DET_2"));
         if (const int dte = imo.field(QStringLiteral("DTE_ISN")).asInteger(); dte > 0)
             linha.emplace_back(QStringLiteral("DTE_ISN"), dte);
         Query web(kConexaoBancoWeb);
@@ -632,11 +595,7 @@ bool TfrmAtuBDWebImoveis::GravaImovelWeb(int imoIsn, int tipoOperacao)
         // Characteristic values the site shows.
         {
             Query q;
-            q.sql(QStringLiteral("Select IMC.* From TAB_IMC IMC Inner Join TAB_CAR CAR On CAR.CAR_ISN = IMC.CAR_ISN "
-                                 "Where IMC.IMO_ISN = :pImoIsn And CAR.CAR_TIP_NET = :pSim Order By IMC.IMC_ISN"));
-            q.param(QStringLiteral("pImoIsn")) = imoIsn;
-            q.param(QStringLiteral("pSim")) = 1;
-            q.open();
+            abreCaracteristicasImovelWeb(q, imoIsn);
             apagaDoImovelWeb(QStringLiteral("Delete From TAB_IMC Where IMO_ISN = :pImoIsn"), imoIsn);
             const auto inteiro = [&q](const char *c) -> ValorWeb {
                 const Field f = q.field(QString::fromLatin1(c));
@@ -658,11 +617,7 @@ bool TfrmAtuBDWebImoveis::GravaImovelWeb(int imoIsn, int tipoOperacao)
         // Photos shown on the web, in their order.
         {
             Query q;
-            q.sql(QStringLiteral("Select * From TAB_IMI Where IMO_ISN = :pImoIsn And IMI_TIP_EXIB = :pSim "
-                                 "Order By IMI_NUM, IMI_ISN"));
-            q.param(QStringLiteral("pImoIsn")) = imoIsn;
-            q.param(QStringLiteral("pSim")) = 1;
-            q.open();
+            abreFotosImovelWeb(q, imoIsn);
             apagaDoImovelWeb(QStringLiteral("Delete From TAB_IMI Where IMO_ISN = :pImoIsn"), imoIsn);
             for (; !q.eof(); q.next()) {
                 const Field data = q.field(QStringLiteral("IMI_DAT"));
@@ -679,15 +634,8 @@ bool TfrmAtuBDWebImoveis::GravaImovelWeb(int imoIsn, int tipoOperacao)
 
         // Key movements of state 4 over the last 45 days, the whole of today included.
         {
-            const QDate hoje = fgPegaDataServidor();
             Query q;
-            q.sql(QStringLiteral("Select HCH_DAT From TAB_HCH Where IMO_ISN = :pImoIsn And STC_ISN = :pStcIsn "
-                                 "And HCH_DAT Between :pInicio And :pFim Order By HCH_DAT, HCH_ISN"));
-            q.param(QStringLiteral("pImoIsn")) = imoIsn;
-            q.param(QStringLiteral("pStcIsn")) = 4;
-            q.param(QStringLiteral("pInicio")) = hoje.addDays(-45).startOfDay();
-            q.param(QStringLiteral("pFim")) = QDateTime(hoje, QTime(23, 59, 59, 999));
-            q.open();
+            abreChavesRecentesImovelWeb(q, imoIsn);
             apagaDoImovelWeb(QStringLiteral("Delete From TAB_HCH Where IMO_ISN = :pImoIsn"), imoIsn);
             for (; !q.eof(); q.next()) {
                 const QDateTime data = q.field(QStringLiteral("HCH_DAT")).asDateTime();

@@ -17,6 +17,7 @@
 #include "platform/settings/private_settings.h"
 #include "platform/ui/radio_group.h"
 #include "portals/web/web_database_refresh.h"
+#include "portals/web/web_property_source.h"
 #include "properties/tree/result_tree.h"
 
 #include <QApplication>
@@ -131,19 +132,6 @@ QVariant inteiroOuNuloMysqlWeb(const Query &q, const char *coluna)
 {
     const Field f = q.field(QString::fromLatin1(coluna));
     return f.isNull() ? QVariant() : QVariant(f.asInteger());
-}
-
-QList<int> donosContratoMysqlWeb(int ctaIsn)
-{
-    QList<int> chaves;
-    Query q;
-    q.sql(QStringLiteral("Select PES_ISN From TAB_PCT Where CTA_ISN = :pCtaIsn Order By PCT_ISN"));
-    q.param(QStringLiteral("pCtaIsn")) = ctaIsn;
-    q.open();
-    for (; !q.eof(); q.next())
-        if (q.field(0).asInteger() > 0)
-            chaves << q.field(0).asInteger();
-    return chaves;
 }
 
 QString linhaDeMysqlWeb(QChar c, int n)
@@ -400,10 +388,7 @@ bool TfrmFTPProvedorMysql::AtualizaBaseRemota()
         fase(QStringLiteral("Atualizando características de imóveis !!"));
         {
             Query q;
-            q.sql(QStringLiteral("Select CAR.*, DSC.DSC_DES From TAB_CAR CAR Left Join TAB_DSC DSC On DSC.DSC_ISN = "
-                                 "CAR.DSC_ISN Where CAR.CAR_TIP_NET = :pSim Order By CAR.CAR_ISN"));
-            q.param(QStringLiteral("pSim")) = 1;
-            q.open();
+            abreCaracteristicasSiteWeb(q);
             for (; !q.eof(); q.next()) {
                 insereMysqlWeb(db, QStringLiteral("tab_car"),
                                {{QStringLiteral("CAR_ISN"), q.field(QStringLiteral("CAR_ISN")).asInteger()},
@@ -465,15 +450,10 @@ bool TfrmFTPProvedorMysql::GravaImovelRemoto(int imoIsn)
     QSqlDatabase db = QSqlDatabase::database(m_conexao, false);
     try {
         Query imo;
-        imo.sql(QStringLiteral("Select IMO.*, LGR.LOG_DES_TIP, FIL.FIL_NOM From TAB_IMO IMO "
-                               "Left Join TAB_LOG LGR On LGR.LOG_ISN = IMO.LOG_ISN "
-                               "Left Join TAB_FIL FIL On FIL.FIL_ISN = IMO.FIL_ISN Where IMO.IMO_ISN = :pImoIsn"));
-        imo.param(QStringLiteral("pImoIsn")) = imoIsn;
-        imo.open();
+        abreImovelOrigemWeb(imo, imoIsn);
         if (imo.eof())
             return true;
         const auto texto = [&imo](const char *c) { return imo.field(QString::fromLatin1(c)).asString(); };
-        const auto umOuZero = [&imo](const char *c) { return imo.field(QString::fromLatin1(c)).asInteger() == 1 ? 1 : 0; };
         LinhaMysqlWeb linha{
             {QStringLiteral("IMO_ISN"), imoIsn},
             {QStringLiteral("TIM_ISN"), imo.field(QStringLiteral("TIM_ISN")).asInteger()},
@@ -487,25 +467,9 @@ bool TfrmFTPProvedorMysql::GravaImovelRemoto(int imoIsn)
             {QStringLiteral("IMO_VAL_ALU"), valorTextoMysqlWeb(imo.field(QStringLiteral("IMO_VAL_ALU")).asCurrency())},
             // The property node carries no observation.
             {QStringLiteral("IMO_OBS"), QString()},
-            {QStringLiteral("IMO_TIP_RES"), fgHaReservaValidaImovel(imoIsn, fgMomentoReserva()) ? 1 : 0},
-            {QStringLiteral("IMO_TIP_DEST"), umOuZero("IMO_TIP_DEST")},
-            {QStringLiteral("IMO_TIP_DEST_PRIM_PAG"), umOuZero("IMO_TIP_DEST_PRIM_PAG")},
-            {QStringLiteral("IMO_TIP_DEST_PRIM_PAG_BFA"), umOuZero("IMO_TIP_DEST_PRIM_PAG_BFA")},
-            {QStringLiteral("IMO_DES_TXT_DEST"), texto("IMO_DES_TXT_DEST")},
-            {QStringLiteral("IMO_DES_TXT_DEST_2"), texto("IMO_DES_TXT_DEST_2")},
-            {QStringLiteral("IMO_DES_LOG_DIR1"), texto("IMO_DES_LOG_DIR_1")},
-            {QStringLiteral("IMO_DES_LOG_DIR2"), texto("IMO_DES_LOG_DIR_2")},
-            {QStringLiteral("IMO_DES_LOG_ESQ1"), texto("IMO_DES_LOG_ESQ_1")},
-            {QStringLiteral("IMO_DES_LOG_ESQ2"), texto("IMO_DES_LOG_ESQ_2")},
-            {QStringLiteral("IMO_DES_LOG_TRAS"), texto("IMO_DES_LOG_TRAS")},
-            {QStringLiteral("IMO_DES_REF_1"), texto("IMO_DES_REF_1")},
-            {QStringLiteral("IMO_DES_REF_2"), texto("IMO_DES_REF_2")},
-            {QStringLiteral("BAI_ISN"), imo.field(QStringLiteral("BAI_ISN")).asInteger()},
-            {QStringLiteral("IMO_COD_ESP"), texto("IMO_COD_ESP")},
-            {QStringLiteral("IMO_TIP_USAR_TXT_DET"), imo.field(QStringLiteral("IMO_TIP_USAR_TXT_DET")).asInteger()},
-            {QStringLiteral("IMO_DES_TXT_DET"), texto("IMO_DES_TXT_DET")},
-            {QStringLiteral("IMO_FINALIDADE"), imo.field(QStringLiteral("FIN_ISN")).asInteger() == 1 ? 1 : 2},
         };
+        linha.append(camposDestaqueImovelWeb(imo, imoIsn));
+        linha.append({QStringLiteral("IMO_FINALIDADE"), imo.field(QStringLiteral("FIN_ISN")).asInteger() == 1 ? 1 : 2});
         if (const int dte = imo.field(QStringLiteral("DTE_ISN")).asInteger(); dte > 0)
             linha.append({QStringLiteral("DTE_ISN"), dte});
         if (const QString filial = texto("FIL_NOM"); !filial.isEmpty())
@@ -520,11 +484,7 @@ bool TfrmFTPProvedorMysql::GravaImovelRemoto(int imoIsn)
         executaMysqlWeb(db, QStringLiteral("Delete From tab_imc where IMO_ISN = :imo"), {{QStringLiteral("imo"), imoIsn}});
         {
             Query q;
-            q.sql(QStringLiteral("Select IMC.* From TAB_IMC IMC Inner Join TAB_CAR CAR On CAR.CAR_ISN = IMC.CAR_ISN "
-                                 "Where IMC.IMO_ISN = :pImoIsn And CAR.CAR_TIP_NET = :pSim Order By IMC.IMC_ISN"));
-            q.param(QStringLiteral("pImoIsn")) = imoIsn;
-            q.param(QStringLiteral("pSim")) = 1;
-            q.open();
+            abreCaracteristicasImovelWeb(q, imoIsn);
             for (; !q.eof(); q.next()) {
                 const Currency valor = q.field(QStringLiteral("IMC_VAL")).asCurrency();
                 insereMysqlWeb(db, QStringLiteral("tab_imc"),
@@ -544,11 +504,7 @@ bool TfrmFTPProvedorMysql::GravaImovelRemoto(int imoIsn)
         executaMysqlWeb(db, QStringLiteral("Delete From tab_imi where IMO_ISN = :imo"), {{QStringLiteral("imo"), imoIsn}});
         {
             Query q;
-            q.sql(QStringLiteral("Select * From TAB_IMI Where IMO_ISN = :pImoIsn And IMI_TIP_EXIB = :pSim "
-                                 "Order By IMI_NUM, IMI_ISN"));
-            q.param(QStringLiteral("pImoIsn")) = imoIsn;
-            q.param(QStringLiteral("pSim")) = 1;
-            q.open();
+            abreFotosImovelWeb(q, imoIsn);
             for (; !q.eof(); q.next()) {
                 const Field data = q.field(QStringLiteral("IMI_DAT"));
                 insereMysqlWeb(db, QStringLiteral("tab_imi"),
@@ -565,15 +521,8 @@ bool TfrmFTPProvedorMysql::GravaImovelRemoto(int imoIsn)
         escreve(QStringLiteral("atualizando historico de chaves do imóvel !!"));
         executaMysqlWeb(db, QStringLiteral("Delete From tab_hch where IMO_ISN = :imo"), {{QStringLiteral("imo"), imoIsn}});
         {
-            const QDate hoje = fgPegaDataServidor();
             Query q;
-            q.sql(QStringLiteral("Select HCH_DAT From TAB_HCH Where IMO_ISN = :pImoIsn And STC_ISN = :pStcIsn "
-                                 "And HCH_DAT Between :pInicio And :pFim Order By HCH_DAT, HCH_ISN"));
-            q.param(QStringLiteral("pImoIsn")) = imoIsn;
-            q.param(QStringLiteral("pStcIsn")) = 4;
-            q.param(QStringLiteral("pInicio")) = hoje.addDays(-45).startOfDay();
-            q.param(QStringLiteral("pFim")) = QDateTime(hoje, QTime(23, 59, 59, 999));
-            q.open();
+            abreChavesRecentesImovelWeb(q, imoIsn);
             int ultimo = maximoMysqlWeb(db, QStringLiteral("SELECT MAX(HCH_ISN) FROM tab_hch"));
             for (; !q.eof(); q.next())
                 insereComNovoIsnMysqlWeb(db, QStringLiteral("tab_hch"), QStringLiteral("HCH_ISN"), ultimo,
@@ -585,7 +534,7 @@ bool TfrmFTPProvedorMysql::GravaImovelRemoto(int imoIsn)
         executaMysqlWeb(db, QStringLiteral("Delete From tab_pim where IMO_ISN = :imo"), {{QStringLiteral("imo"), imoIsn}});
         {
             int ultimo = maximoMysqlWeb(db, QStringLiteral("Select MAX( PIM_ISN ) as ultimo from tab_pim"));
-            for (int pesIsn : donosContratoMysqlWeb(imo.field(QStringLiteral("CTA_ISN")).asInteger()))
+            for (int pesIsn : proprietariosContratoWeb(imo.field(QStringLiteral("CTA_ISN")).asInteger()))
                 insereComNovoIsnMysqlWeb(db, QStringLiteral("tab_pim"), QStringLiteral("PIM_ISN"), ultimo,
                                          {{QStringLiteral("PES_ISN"), pesIsn}, {QStringLiteral("IMO_ISN"), imoIsn}});
         }
