@@ -26,14 +26,18 @@ namespace {
 // The key of every live account of one kind due within the window: the line comes from
 // the account as the engine loads it. The key at the end of the order only keeps accounts
 // of the same day, kind, entry type and holder in the same order on every server.
+// The window's keys come from the kind and due-date index alone, and the rows are then
+// fetched by key: an engine reads them in the table's own order, each page once, where
+// fetching them in due-date order would read a page again for nearly every row once the
+// accounts outgrow its page cache.
 const QString kConsulta = QStringLiteral(
     "SELECT CCO.CCO_ISN "
     "FROM TAB_CCO CCO "
     "LEFT JOIN TAB_PES PES ON PES.PES_ISN = CCO.PES_ISN "
     "LEFT JOIN TAB_TPL TPL ON TPL.TPL_ISN = CCO.TPL_ISN "
     "WHERE CCO.CCO_DAT_REN IS NULL "
-    "AND CCO.CCO_DAT_VEN BETWEEN :pDataIni AND :pDataFim "
-    "AND CCO.CCO_TIP_LAN = :pTipoLancamento "
+    "AND CCO.CCO_ISN IN (SELECT JAN.CCO_ISN FROM TAB_CCO JAN "
+    "WHERE JAN.CCO_DAT_VEN BETWEEN :pDataIni AND :pDataFim AND JAN.CCO_TIP_LAN = :pTipoLancamento) "
     "ORDER BY CCO.CCO_DAT_VEN, CCO.CCO_TIP_LAN, TPL.TPL_DES, PES.PES_NOM, CCO.CCO_ISN");
 
 // What a line needs besides the account, for an account the batch did not read: the

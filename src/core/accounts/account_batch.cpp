@@ -229,6 +229,19 @@ void LoteContas::completaCadastros(const QVector<RegistroConta> &registros)
             m_descontoCondominio.insert(k, Currency());
 }
 
+void LoteContas::anotaPagamento(int ccoIsn, const Field &data, QSet<int> &ilegiveis)
+{
+    const auto it = m_complementos.find(ccoIsn);
+    if (it == m_complementos.end() || data.isNull() || ilegiveis.contains(ccoIsn))
+        return;
+    try {
+        if (it->ultimoPagamento.isNull() || data.asDateTime() > it->ultimoPagamento.asDateTime())
+            it->ultimoPagamento = data;
+    } catch (const std::exception &) {
+        ilegiveis.insert(ccoIsn);
+    }
+}
+
 void LoteContas::leBloco(int bloco)
 {
     namespace tpl = codes::tipo_lancamento_fixo;
@@ -244,15 +257,13 @@ void LoteContas::leBloco(int bloco)
         if (m_comComplementos) {
             // The person and the receipt by their primary keys, each looked up for its
             // account: joined, an engine may read the whole of both tables for every block.
+            // The last payment comes from the block's read of the payment parts below.
             q->sql(QStringLiteral("SELECT ") + colunasConta() + QStringLiteral(", "
                                   "(SELECT PES.PES_NUM_CPF_CGC FROM TAB_PES PES WHERE PES.PES_ISN = CCO.PES_ISN) "
                                   "AS CPL_CPF_CGC, "
-                                  "(SELECT REP.REP_NUM FROM TAB_REP REP WHERE REP.REP_ISN = CCO.REP_ISN) AS CPL_REP_NUM, "
-                                  "(SELECT MAX(PPG.PPG_DAT_PAG) FROM TAB_PPG PPG WHERE PPG.CCO_ISN = CCO.CCO_ISN "
-                                  "AND PPG.PPG_TIP_EST = :pValida) AS CPL_ULTIMO_PGTO "
+                                  "(SELECT REP.REP_NUM FROM TAB_REP REP WHERE REP.REP_ISN = CCO.REP_ISN) AS CPL_REP_NUM "
                                   "FROM TAB_CCO CCO WHERE CCO.CCO_ISN IN (")
                    + fgParametrosListaChaves(kParametroConta, kChavesPorConsulta) + QStringLiteral(")"));
-            q->param(QStringLiteral("pValida")) = codes::parcela_pagamento_sta::Valida;
         } else {
             q->sql(QStringLiteral("SELECT ") + colunasConta() + QStringLiteral(" FROM TAB_CCO CCO WHERE CCO.CCO_ISN IN (")
                    + fgParametrosListaChaves(kParametroConta, kChavesPorConsulta) + QStringLiteral(")"));
@@ -264,18 +275,16 @@ void LoteContas::leBloco(int bloco)
         // The account's columns first, by position; the complements after them.
         const LeitorRegistroConta leitor(*q, 0);
         const int cConta = 0;
-        int cCpf = -1, cRecibo = -1, cUltimo = -1;
+        int cCpf = -1, cRecibo = -1;
         if (m_comComplementos) {
             cCpf = coluna(*q, QStringLiteral("CPL_CPF_CGC"));
             cRecibo = coluna(*q, QStringLiteral("CPL_REP_NUM"));
-            cUltimo = coluna(*q, QStringLiteral("CPL_ULTIMO_PGTO"));
         }
         for (; !q->eof(); q->next()) {
             // Kept for every row, as the database gave them: a value that cannot be read
             // fails where the line is written, not here.
             if (m_comComplementos)
-                m_complementos.insert(q->field(cConta).asInteger(),
-                                      {q->field(cCpf), q->field(cRecibo), q->field(cUltimo)});
+                m_complementos.insert(q->field(cConta).asInteger(), {q->field(cCpf), q->field(cRecibo), Field()});
             // A row whose values cannot be read (an amount out of range) is left to the
             // account's own load, which fails alone with that error: one bad account must
             // not fail the others of its block.
@@ -333,8 +342,21 @@ void LoteContas::leBloco(int bloco)
         }
     }
 
-    // An account's payment parts all come in the statement of its key, in their order.
-    porTrechos(pagas, [&](const QVector<int> &trecho) {
+    // An account's payment parts all come in the statement of its key, in their order. With
+    // the complements every row of the block is asked for, because the last payment of an
+    // account (the latest date among its parts in force, as MAX gives it) is taken from
+    // them; only a settled or partly settled account keeps its parts. Read here, the parts
+    // are read once for the block instead of once more for each account.
+    QVector<int> comPartes = pagas;
+    if (m_comComplementos) {
+        comPartes.clear();
+        comPartes.reserve(m_complementos.size());
+        for (auto it = m_complementos.cbegin(); it != m_complementos.cend(); ++it)
+            comPartes << it.key();
+        std::sort(comPartes.begin(), comPartes.end());
+    }
+    QSet<int> semUltimoPagamento;   // a date that cannot be read: the account's own statement meets it
+    porTrechos(comPartes, [&](const QVector<int> &trecho) {
         PoolQuery q;
         q->sql(QStringLiteral("SELECT CCO_ISN, PPG_ISN, PAG_ISN, PPG_VAL_ORI, PPG_VAL_COR, PPG_VAL_JUR, PPG_VAL_MUL, "
                               "PPG_VAL_COR_MON, PPG_VAL_DES, PPG_NUM_REC, PPG_PCT, PPG_DAT_PAG FROM TAB_PPG "
@@ -345,9 +367,13 @@ void LoteContas::leBloco(int bloco)
         fgAtribuiListaChaves(*q, kParametroConta, trecho, kChavesPorConsulta);
         q->open();
         const int cConta = coluna(*q, QStringLiteral("CCO_ISN"));
+        const int cData = coluna(*q, QStringLiteral("PPG_DAT_PAG"));
         for (; !q->eof(); q->next()) {
-            const auto it = m_contas.find(q->field(cConta).asInteger());
-            if (it == m_contas.end())
+            const int chave = q->field(cConta).asInteger();
+            if (m_comComplementos)
+                anotaPagamento(chave, q->field(cData), semUltimoPagamento);
+            const auto it = m_contas.find(chave);
+            if (it == m_contas.end() || it->registro.CCO_TIP_QTD == codes::quitacao::Aberta)
                 continue;
             try {
                 it->pagamentos.push_back(fgLeParcelaPagamento(*q));
@@ -356,6 +382,8 @@ void LoteContas::leBloco(int bloco)
             }
         }
     });
+    for (const int k : std::as_const(semUltimoPagamento))
+        m_complementos.remove(k);
 
     if (!contratosAluguel.isEmpty()) {
         // The latest unit of each contract and property, as the rent's look-up orders them.

@@ -90,8 +90,9 @@ public:
     const ContaLida *conta(int ccoIsn);
 
     // The CPF/CNPJ of the account's person (PES_NUM_CPF_CGC), the number of its receipt
-    // (REP_NUM) and the latest payment date of its payment parts in force, as the database
-    // gave them (null when there is none), read in the statement of the account's own row.
+    // (REP_NUM), read in the statement of the account's own row, and the latest payment
+    // date of its payment parts in force, from the block's read of the parts; each as the
+    // database gave it (null when there is none).
     struct ComplementoConta
     {
         Field cpfCnpj;
@@ -123,6 +124,9 @@ public:
 
 private:
     void leBloco(int bloco);
+    // Keeps `data` as the account's last payment when it is later than the one kept; an
+    // account whose date cannot be read goes into `ilegiveis`.
+    void anotaPagamento(int ccoIsn, const Field &data, QSet<int> &ilegiveis);
     // The block of the key, read when it is not the one in memory; -1 outside the batch.
     int blocoDe(int ccoIsn);
     void completaCadastros(const QVector<RegistroConta> &registros);

@@ -476,6 +476,49 @@ TEST_F(AccountDbTest, TheBatchGivesTheValuesOfTheAccountByAccountLoad)
     EXPECT_EQ(c.Descricao, QStringLiteral("ALUGUEL REF. 04/2025"));
 }
 
+// The extracts' last payment of an account, as the batch takes it from its read of the
+// block's payment parts: the latest date among the parts in force, whatever the account's
+// settlement says, and null without one; the same as MAX over the account's parts.
+TEST_F(AccountDbTest, TheBatchsLastPaymentIsTheLatestPartInForce)
+{
+    rows().account(200).entryType(2).value(reais("900")).due(dia(10, 3, 2025))
+        .payment(dia(5, 3, 2025), reais("300")).payment(dia(1, 3, 2025), reais("300"))
+        .payment(dia(9, 3, 2025), reais("300"), true);
+    rows().account(201).entryType(2).value(reais("500")).due(dia(10, 3, 2025)).settlement(0)
+        .payment(dia(4, 3, 2025), reais("100"));
+    rows().account(202).entryType(2).value(reais("500")).due(dia(10, 3, 2025));
+    rows().account(203).entryType(2).value(reais("500")).due(dia(10, 3, 2025)).settlement(0)
+        .payment(dia(8, 3, 2025), reais("500"), true);
+    const struct
+    {
+        int conta;
+        QDate esperado;   // invalid: no part in force
+    } casos[] = {{200, dia(5, 3, 2025)}, {201, dia(4, 3, 2025)}, {202, QDate()}, {203, QDate()}};
+
+    LoteContas lote({203, 200, 202, 201}, true);
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.conta);
+        const LoteContas::ComplementoConta *c = lote.complemento(caso.conta);
+        ASSERT_NE(c, nullptr);
+        Query maximo;
+        maximo.sql(QStringLiteral("SELECT MAX(PPG_DAT_PAG) AS ULTIMO FROM TAB_PPG WHERE CCO_ISN = :pConta "
+                                  "AND PPG_TIP_EST = 0"));
+        maximo.param(QStringLiteral("pConta")) = caso.conta;
+        maximo.open();
+        EXPECT_EQ(c->ultimoPagamento.isNull(), maximo.field(0).isNull());
+        EXPECT_EQ(c->ultimoPagamento.asDateTime(), maximo.field(0).asDateTime());
+        if (caso.esperado.isValid())
+            EXPECT_EQ(c->ultimoPagamento.asDate(), caso.esperado);
+        else
+            EXPECT_TRUE(c->ultimoPagamento.isNull());
+    }
+    // An open account keeps no parts of its own, as its load one by one gives it.
+    const LoteContas::ContaLida *aberta = lote.conta(201);
+    ASSERT_NE(aberta, nullptr);
+    EXPECT_TRUE(aberta->pagamentos.empty());
+    EXPECT_EQ(lote.conta(200)->pagamentos.size(), 2u);
+}
+
 TEST_F(AccountDbTest, TheRecordsColumnsReadByPositionAreTheRowReadByName)
 {
     rows().account(100).entryType(2).contract(20).property(100).person(7).centre(3).adminContract(9)
