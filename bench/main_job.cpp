@@ -568,21 +568,24 @@ Escala medeEscala(int scale, const QList<Modulo> &lista, const QString &pasta, c
     return e;
 }
 
-// Each scale's time and peak memory against the first scale's.
+// Each scale's time and peak memory against the first scale's, and beside them how the
+// plain export of the same rows grows: the part of the job's growth that is the engine's
+// own reading of a larger database.
 void mostraEscalas(const QList<Escala> &escalas)
 {
     if (escalas.size() < 2)
         return;
     const Escala &base = escalas.first();
-    std::printf("\nSQLite, against scale %d%-4s %10s %10s %10s %10s %10s %10s\n", base.scale, "", "first s",
-                "x first", "best s", "x best", "peak MB", "x peak");
+    std::printf("\nSQLite, against scale %d%-4s %10s %10s %10s %10s %10s %10s %10s %10s\n", base.scale, "", "first s",
+                "x first", "best s", "x best", "peak MB", "x peak", "plain s", "x plain");
     for (const Escala &e : escalas) {
         const double pico = double(std::max(picoKb(e.primeira), picoKb(e.melhor)));
         const double picoBase = double(std::max(picoKb(base.primeira), picoKb(base.melhor)));
-        std::printf("scale %-19d %10.3f %10.2f %10.3f %10.2f %10.1f %10.2f\n", e.scale, total(e.primeira),
-                    total(e.primeira) / std::max(total(base.primeira), 1e-9), total(e.melhor),
+        std::printf("scale %-19d %10.3f %10.2f %10.3f %10.2f %10.1f %10.2f %10.3f %10.2f\n", e.scale,
+                    total(e.primeira), total(e.primeira) / std::max(total(base.primeira), 1e-9), total(e.melhor),
                     total(e.melhor) / std::max(total(base.melhor), 1e-9), pico / 1024.0,
-                    pico / std::max(picoBase, 1.0));
+                    pico / std::max(picoBase, 1.0), total(e.plano),
+                    total(e.plano) / std::max(total(base.plano), 1e-9));
     }
     std::printf("aim at scale 10: at most 11 x scale 1 in time, at most 1.5 x in peak memory\n");
 }
