@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -156,6 +157,11 @@ TfrmAlteracaoDadosGeraisCta::TfrmAlteracaoDadosGeraisCta(QWidget *parent) : QDia
     lsvImoveis->setToolTip(
         QStringLiteral("Clique na coluna \"Status chaves\" ou tecle Ctrl+\"P\" para alterar informações de chaves"));
     connect(lsvImoveis->header(), &QHeaderView::sectionClicked, this, &TfrmAlteracaoDadosGeraisCta::ColunaClicada);
+    // Ctrl+P does what the hint says: the keys of the selected property, as the
+    // "Local chv" column does.
+    auto *atalhoChaves = new QShortcut(QKeySequence(QStringLiteral("Ctrl+P")), lsvImoveis, nullptr, nullptr,
+                                       Qt::WidgetShortcut);
+    connect(atalhoChaves, &QShortcut::activated, this, [this] { ColunaClicada(2); });
     raiz->addWidget(lsvImoveis, 1);
 
     auto *barra = new QHBoxLayout;

@@ -9,12 +9,14 @@
 #include "core/services/session.h"
 #include "platform/ui/radio_group.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <memory>
@@ -93,6 +95,37 @@ TEST_F(AdminGeneralDataDbTest, EveryLinkIsListedAndOkStoresFeesKeysAndSwitches)
     EXPECT_EQ(scalar(QStringLiteral("SELECT CTA_TIP_COM_VIS FROM TAB_CTA")), QStringLiteral("1"));
     EXPECT_EQ(rowsText(QStringLiteral("SELECT TVE_ISN, EVE_DES_HIS FROM TAB_EVE")),
               QStringLiteral("4032,Alteração de dados gerais do contrato A5 - CENTRO"));
+}
+
+// Ctrl+P on the list opens the keys editor of the selected property, as its hint says.
+TEST_F(AdminGeneralDataDbTest, CtrlPEditsTheKeysOfTheSelectedProperty)
+{
+    TfrmAlteracaoDadosGeraisCta &d = abre();
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    d.lsvImoveis->setCurrentItem(d.lsvImoveis->topLevelItem(2));
+    d.lsvImoveis->setFocus();
+    bool abriu = false;
+    QTimer espera;   // until the editor is up
+    espera.setInterval(10);
+    QObject::connect(&espera, &QTimer::timeout, [&abriu, &espera] {
+        auto *chaves = qobject_cast<TfrmInfoChave *>(QApplication::activeModalWidget());
+        if (!chaves)
+            return;
+        espera.stop();
+        abriu = true;
+        EXPECT_EQ(chaves->medQtdChaves->text(), QStringLiteral("1"));
+        EXPECT_EQ(chaves->cmbStatus->currentText(), QStringLiteral("No Local"));
+        chaves->medQtdChaves->setText(QStringLiteral("3"));
+        chaves->cmbStatus->setCurrentIndex(chaves->cmbStatus->findText(QStringLiteral("C/Funcionário")));
+        chaves->bbtOk->click();
+    });
+    espera.start();
+    QTest::keyClick(d.lsvImoveis, Qt::Key_P, Qt::ControlModifier);
+    espera.stop();
+    EXPECT_TRUE(abriu);
+    EXPECT_EQ(d.lsvImoveis->topLevelItem(2)->text(2), QStringLiteral("C/Funcionário"));
+    EXPECT_EQ(d.lsvImoveis->topLevelItem(2)->text(3), QStringLiteral("03"));
 }
 
 TEST_F(AdminGeneralDataDbTest, CancelEscAndAFailureLeaveEverythingAsItWas)
