@@ -135,6 +135,11 @@ TEST_F(LegalDialogsDbTest, ANewLawsuitListsTheDefendantsAndSavesThroughTheLawsui
     EXPECT_EQ(recorder.messages[1].text, QStringLiteral("Campo \"Número do Processo\" é obrigatório !!"));
 
     dialogo.edNumeroProcesso->setText(QStringLiteral("0002"));
+    // The names take the memos' whole 200 characters, also on a server that checks lengths.
+    const QString advogados = QStringLiteral("DRA. ANA SOUZA E DR. PAULO LIMA; ").repeated(7).left(200);
+    dialogo.memAdvogados->setPlainText(advogados);
+    dialogo.memPromotores->setPlainText(QString(200, u'P'));
+    dialogo.memPeritos->setPlainText(QString(200, u'E'));
     dialogo.cbbSituacao->setCurrentIndex(3);
     dialogo.cbbLocal->setCurrentIndex(dialogo.cbbLocal->findData(1));
     dialogo.bbtOk->click();
@@ -146,6 +151,9 @@ TEST_F(LegalDialogsDbTest, ANewLawsuitListsTheDefendantsAndSavesThroughTheLawsui
               (QStringList{"5:1:0002:12.5:6"}));
     EXPECT_EQ(linhasConsulta(QStringLiteral("SELECT PES_ISN FROM TAB_RCA WHERE CAU_ISN = %1 ORDER BY PES_ISN").arg(cau)),
               (QStringList{"8", "9"}));
+    EXPECT_EQ(linhasConsulta(QStringLiteral("SELECT CAU_NOM_ADV_REUS, LENGTH(CAU_NOM_PROM), LENGTH(CAU_NOM_PER) "
+                                            "FROM TAB_CAU WHERE CAU_ISN = %1").arg(cau)),
+              (QStringList{advogados + QStringLiteral(":200:200")}));
 }
 
 TEST_F(LegalDialogsDbTest, AProcessWithoutContractListsNoSuffixesAndNeedsADefendant)
