@@ -369,8 +369,21 @@ void TFRASSCONLV::montaPaginaImoveis(QWidget *pagina)
                                           std::pair{4, 135}})
         lsvImoveis->setColumnWidth(coluna, largura);
     v->addWidget(lsvImoveis, 1);
+    // How the discounts are entered, beside the total: a click on either column's caption.
+    auto *rodape = new QHBoxLayout;
+    auto *dicas = new QVBoxLayout;
+    for (const auto &[nome, texto] :
+         {std::pair{"lblDicaDescParcela", "Clique em \"DESC. PARC\" para informar o desconto por parcela"},
+          std::pair{"lblDicaDescPontualidade", "Clique em \"DESC PONTUALIDADE\" para informar o desconto de pontualidade"}}) {
+        auto *dica = controle<QLabel>(nome, pagina);
+        dica->setText(QString::fromUtf8(texto));
+        dicas->addWidget(dica);
+    }
+    rodape->addLayout(dicas);
+    rodape->addStretch();
     stxValorTotalImo = controle<QLabel>("stxValorTotalImo", pagina);
-    v->addWidget(stxValorTotalImo, 0, Qt::AlignRight);
+    rodape->addWidget(stxValorTotalImo, 0, Qt::AlignRight | Qt::AlignTop);
+    v->addLayout(rodape);
     connect(btPesImoveis, &QPushButton::clicked, this, &TFRASSCONLV::btPesImoveisClick);
     connect(spbAtividadeComercial, &QToolButton::clicked, this, &TFRASSCONLV::spbAtividadeComercialClick);
     connect(btExcImovel, &QPushButton::clicked, this, &TFRASSCONLV::btExcImovelClick);
