@@ -12,6 +12,8 @@
 
 class MaskEdit;
 class QComboBox;
+class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QShowEvent;
@@ -42,6 +44,10 @@ inline const QString kDataVazia = QStringLiteral("  /  /    ");
 
 QLabel *rotuloAlteracao(const QString &texto, QWidget *pai, const char *nome = nullptr);
 QPushButton *botaoAlteracao(const char *nome, const QString &texto, QWidget *pai);
+// The "Contrato" box with the contract's centred caption "stxContrato", given back in stx.
+QGroupBox *caixaContratoAlteracao(QLabel *&stx, QWidget *pai);
+// The confirm and cancel buttons, right-aligned in a row.
+QHBoxLayout *botoesAlteracao(QPushButton *ok, QPushButton *cancelar);
 RadioGroup *grupoAlteracao(const char *nome, const QString &titulo, const QStringList &itens, QWidget *pai,
                            int colunas = 1);
 // A "99/99/9999" edit that drops every key but the digits.
