@@ -61,4 +61,14 @@ int chaveEscolhida(const QComboBox *combo);
 // Selects the item of that key, or none.
 void selecionaChave(QComboBox *combo, int chave);
 
+// Opens the amendment dialog of the contract, its description given; true when confirmed.
+template <typename Dialogo>
+bool abreDialogoAlteracao(QWidget *dono, int conIsn, const QString &descricao)
+{
+    Dialogo dialogo(dono);
+    dialogo.IsnContrato = conIsn;
+    dialogo.DescricaoContrato = descricao;
+    return dialogo.exec() == QDialog::Accepted;
+}
+
 } // namespace alteracao

@@ -23,7 +23,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -239,12 +238,8 @@ TfrmAlteracaoMensagens::TfrmAlteracaoMensagens(QWidget *parent) : DialogoAlterac
             return {};
         return gMensagensEnviadas;   // a copy: the list goes with the picker
     };
-    PerguntaTexto = [this](const QString &titulo, const QString &texto) -> std::optional<QString> {
-        bool ok = false;
-        const QString resposta = QInputDialog::getText(this, titulo, texto, QLineEdit::Normal, QString(), &ok);
-        if (!ok)
-            return std::nullopt;
-        return resposta;
+    PerguntaTexto = [this](const QString &titulo, const QString &texto) {
+        return fgPerguntaTextoLivre(this, titulo, texto);
     };
     connect(spbIncluirMensagem, &QToolButton::clicked, this, [this] { spbIncluirMensagemClick(); });
     connect(spbExcluirMensagem, &QToolButton::clicked, this, [this] { spbExcluirMensagemClick(); });
@@ -512,10 +507,7 @@ bool fgAbreAlteracaoDescontoPontualidade(QWidget *dono, int conIsn, const QStrin
 
 bool fgAbreAlteracaoMensagens(QWidget *dono, int conIsn, const QString &descricao)
 {
-    TfrmAlteracaoMensagens dialogo(dono);
-    dialogo.IsnContrato = conIsn;
-    dialogo.DescricaoContrato = descricao;
-    return dialogo.exec() == QDialog::Accepted;
+    return abreDialogoAlteracao<TfrmAlteracaoMensagens>(dono, conIsn, descricao);
 }
 
 bool fgAbreAlteracaoSeguroContraIncendio(QWidget *dono, int conIsn, const QString &descricao)

@@ -490,30 +490,17 @@ bool TfrmAlteracaoFinalContrato::bbtOKClick()
 
 // --- the search's ways in ------------------------------------------------------------------
 
-namespace {
-
-template <typename Dialogo>
-bool abreAlteracaoTermos(QWidget *dono, int conIsn, const QString &descricao)
-{
-    Dialogo dialogo(dono);
-    dialogo.IsnContrato = conIsn;
-    dialogo.DescricaoContrato = descricao;
-    return dialogo.exec() == QDialog::Accepted;
-}
-
-} // namespace
-
 bool fgAbreAlteracaoDadosReajuste(QWidget *dono, int conIsn, const QString &descricao)
 {
-    return abreAlteracaoTermos<TfrmAlteracaoDadosReajuste>(dono, conIsn, descricao);
+    return abreDialogoAlteracao<TfrmAlteracaoDadosReajuste>(dono, conIsn, descricao);
 }
 
 bool fgAbreAlteracaoEncargos(QWidget *dono, int conIsn, const QString &descricao)
 {
-    return abreAlteracaoTermos<TfrmAlteracaoEncargos>(dono, conIsn, descricao);
+    return abreDialogoAlteracao<TfrmAlteracaoEncargos>(dono, conIsn, descricao);
 }
 
 bool fgAbreAlteracaoFinalContrato(QWidget *dono, int conIsn, const QString &descricao)
 {
-    return abreAlteracaoTermos<TfrmAlteracaoFinalContrato>(dono, conIsn, descricao);
+    return abreDialogoAlteracao<TfrmAlteracaoFinalContrato>(dono, conIsn, descricao);
 }

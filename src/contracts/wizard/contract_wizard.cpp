@@ -111,6 +111,15 @@ bool fgInsereMensagemNaSequencia(std::vector<TclMensagem> &mensagens, const TclM
     return true;
 }
 
+std::optional<QString> fgPerguntaTextoLivre(QWidget *dono, const QString &titulo, const QString &texto)
+{
+    bool ok = false;
+    const QString r = QInputDialog::getText(dono, titulo, texto, QLineEdit::Normal, QString(), &ok);
+    if (!ok)
+        return std::nullopt;
+    return r;
+}
+
 void fgRegistraEscolhaMensagens(EscolheMensagensFn escolhe)
 {
     escolheMensagens() = std::move(escolhe);
@@ -159,12 +168,8 @@ TFRASSCONLV::TFRASSCONLV(QWidget *parent) : QDialog(parent)
     montaBotoes();
     resize(980, 660);
 
-    PerguntaTexto = [this](const QString &titulo, const QString &texto) -> std::optional<QString> {
-        bool ok = false;
-        const QString r = QInputDialog::getText(this, titulo, texto, QLineEdit::Normal, QString(), &ok);
-        if (!ok)
-            return std::nullopt;
-        return r;
+    PerguntaTexto = [this](const QString &titulo, const QString &texto) {
+        return fgPerguntaTextoLivre(this, titulo, texto);
     };
 
     IsnContrato = -1;

@@ -122,6 +122,8 @@ struct TclMensagem
 // the list as it was.
 bool fgInsereMensagemNaSequencia(std::vector<TclMensagem> &mensagens, const TclMensagem &m,
                                  const std::function<std::optional<QString>(const QString &, const QString &)> &pergunta);
+// A line of text asked in a small dialog; nothing when the user cancels.
+std::optional<QString> fgPerguntaTextoLivre(QWidget *dono, const QString &titulo, const QString &texto);
 
 // A commercial activity chosen in the activity search.
 struct TAtv
