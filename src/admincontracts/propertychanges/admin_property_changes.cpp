@@ -72,6 +72,43 @@ QLabel *rotuloContratoCta(QDialog *dlg, QVBoxLayout *l)
     return r;
 }
 
+
+// The property list of either dialog: whole rows selected, nothing edited in place.
+QTreeWidget *listaImoveisCta(QDialog *dlg, const QString &dica)
+{
+    auto *lista = new QTreeWidget(dlg);
+    lista->setObjectName(QStringLiteral("lsvImoveis"));
+    lista->setRootIsDecorated(false);
+    lista->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lista->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lista->setToolTip(dica);
+    return lista;
+}
+
+// A line for each property the contract holds now (its TAB_IMN row without end), with the
+// link, the property and its address; `completa` fills the rest of the line. A database
+// error is logged and leaves the lines read so far.
+void carregaImoveisAtuaisCta(QTreeWidget *lista, int isnContrato,
+                             const std::function<void(LinhaImovelCta &, Query &)> &completa)
+{
+    try {
+        PoolQuery q;
+        q->sql(QStringLiteral("Select * from TAB_IMN Where IMN_DAT_FIM is null and CTA_ISN = :pCtaIsn "));
+        q->param(QStringLiteral("pCtaIsn")) = isnContrato;
+        q->open();
+        for (; !q->eof(); q->next()) {
+            auto *linha = new LinhaImovelCta(lista);
+            TRegImo_Int &r = linha->Registro;
+            r.IsnVinculo = q->field(QStringLiteral("IMN_ISN")).asInteger();
+            r.IsnImovel = q->field(QStringLiteral("IMO_ISN")).asInteger();
+            linha->setText(0, fgPegaEnderecoImovel(r.IsnImovel, true));
+            completa(*linha, *q);
+        }
+    } catch (const std::exception &e) {
+        fgGravaLog(fgCarimbo() + QStringLiteral(" Erro carregando os imóveis do contrato .. ") + QString::fromUtf8(e.what()));
+    }
+}
+
 } // namespace
 
 // ---- inclusion -------------------------------------------------------------------------
@@ -102,12 +139,8 @@ TfrmInclusaoImoveisCta::TfrmInclusaoImoveisCta(QWidget *parent) : QDialog(parent
     BT_EXCIMO->setEnabled(false);
     bbtStatusChaves->setEnabled(false);
 
-    lsvImoveis = new QTreeWidget(this);
-    lsvImoveis->setObjectName(QStringLiteral("lsvImoveis"));
-    lsvImoveis->setRootIsDecorated(false);
-    lsvImoveis->setSelectionBehavior(QAbstractItemView::SelectRows);
-    lsvImoveis->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lsvImoveis->setToolTip(QStringLiteral("Clique na coluna \"Status chaves\" ou tecle Ctrl+\"P\" para alterar informações de chaves"));
+    lsvImoveis = listaImoveisCta(
+        this, QStringLiteral("Clique na coluna \"Status chaves\" ou tecle Ctrl+\"P\" para alterar informações de chaves"));
     lsvImoveis->setHeaderLabels({QStringLiteral("                    Imóvel"), QStringLiteral("Taxa Adm"),
                                  QStringLiteral("Qtd Chaves"), QStringLiteral("Situação chaves"),
                                  QStringLiteral("Dispensa Vistoria?")});
@@ -153,29 +186,17 @@ TRegImo_Int &TfrmInclusaoImoveisCta::Registro(int linha) const
 
 void TfrmInclusaoImoveisCta::CarregaImoveis()
 {
-    try {
-        PoolQuery q;
-        q->sql(QStringLiteral("Select * from TAB_IMN Where IMN_DAT_FIM is null and CTA_ISN = :pCtaIsn "));
-        q->param(QStringLiteral("pCtaIsn")) = IsnContrato;
-        q->open();
-        for (; !q->eof(); q->next()) {
-            auto *linha = new LinhaImovelCta(lsvImoveis);
-            TRegImo_Int &r = linha->Registro;
-            r.IsnVinculo = q->field(QStringLiteral("IMN_ISN")).asInteger();
-            r.IsnImovel = q->field(QStringLiteral("IMO_ISN")).asInteger();
-            r.SituacaoChave = q->field(QStringLiteral("IMN_TIP_LOC_CHV")).asInteger();
-            r.QtdChaves = q->field(QStringLiteral("IMN_QTD_CHV")).asInteger();
-            r.TaxaAdm = q->field(QStringLiteral("IMN_VAL_TAX_ADM")).asCurrency();
-            r.DataInicio = q->field(QStringLiteral("IMN_DAT_INI")).asDateTime().date();
-            linha->setText(0, fgPegaEnderecoImovel(r.IsnImovel, true));
-            linha->setText(1, taxaTextoCta(r.TaxaAdm));
-            linha->setText(2, fgFormataZerosEsquerda(r.QtdChaves, 2));
-            linha->setText(3, fgTextoLocalChaves(r.SituacaoChave));
-            linha->setText(4, QStringLiteral(" - "));
-        }
-    } catch (const std::exception &e) {
-        fgGravaLog(fgCarimbo() + QStringLiteral(" Erro carregando os imóveis do contrato .. ") + QString::fromUtf8(e.what()));
-    }
+    carregaImoveisAtuaisCta(lsvImoveis, IsnContrato, [](LinhaImovelCta &linha, Query &q) {
+        TRegImo_Int &r = linha.Registro;
+        r.SituacaoChave = q.field(QStringLiteral("IMN_TIP_LOC_CHV")).asInteger();
+        r.QtdChaves = q.field(QStringLiteral("IMN_QTD_CHV")).asInteger();
+        r.TaxaAdm = q.field(QStringLiteral("IMN_VAL_TAX_ADM")).asCurrency();
+        r.DataInicio = q.field(QStringLiteral("IMN_DAT_INI")).asDateTime().date();
+        linha.setText(1, taxaTextoCta(r.TaxaAdm));
+        linha.setText(2, fgFormataZerosEsquerda(r.QtdChaves, 2));
+        linha.setText(3, fgTextoLocalChaves(r.SituacaoChave));
+        linha.setText(4, QStringLiteral(" - "));
+    });
 }
 
 bool TfrmInclusaoImoveisCta::ImovelNaLista(int imoIsn) const
@@ -323,12 +344,7 @@ TfrmExclusaoImoveisCta::TfrmExclusaoImoveisCta(QWidget *parent) : QDialog(parent
     setWindowTitle(QStringLiteral("Exclusão de Imóveis de Contrato de Administração"));
     auto *l = new QVBoxLayout(this);
     lbContratoAdm = rotuloContratoCta(this, l);
-    lsvImoveis = new QTreeWidget(this);
-    lsvImoveis->setObjectName(QStringLiteral("lsvImoveis"));
-    lsvImoveis->setRootIsDecorated(false);
-    lsvImoveis->setSelectionBehavior(QAbstractItemView::SelectRows);
-    lsvImoveis->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lsvImoveis->setToolTip(QStringLiteral("Desmarque os imóveis que desejar excluir"));
+    lsvImoveis = listaImoveisCta(this, QStringLiteral("Desmarque os imóveis que desejar excluir"));
     lsvImoveis->setHeaderLabels({QStringLiteral("                    I m ó v e i s  d o  c o n t r a t o "),
                                  QStringLiteral("Situação do Imóvel")});
     lsvImoveis->header()->setSectionsClickable(false);
@@ -350,24 +366,11 @@ void TfrmExclusaoImoveisCta::showEvent(QShowEvent *e)
 
 void TfrmExclusaoImoveisCta::CarregaImoveis()
 {
-    try {
-        PoolQuery q;
-        q->sql(QStringLiteral("Select * from TAB_IMN Where IMN_DAT_FIM is null and CTA_ISN = :pCtaIsn "));
-        q->param(QStringLiteral("pCtaIsn")) = IsnContrato;
-        q->open();
-        for (; !q->eof(); q->next()) {
-            auto *linha = new LinhaImovelCta(lsvImoveis);
-            TRegImo_Int &r = linha->Registro;
-            r.IsnVinculo = q->field(QStringLiteral("IMN_ISN")).asInteger();
-            r.IsnImovel = q->field(QStringLiteral("IMO_ISN")).asInteger();
-            linha->setText(0, fgPegaEnderecoImovel(r.IsnImovel, true));
-            linha->setText(1, fgDescreveCodigoStatusImovel(fgPegaStatusImovel(r.IsnImovel)));
-            linha->setFlags(linha->flags() | Qt::ItemIsUserCheckable);
-            linha->setCheckState(0, Qt::Unchecked);
-        }
-    } catch (const std::exception &e) {
-        fgGravaLog(fgCarimbo() + QStringLiteral(" Erro carregando os imóveis do contrato .. ") + QString::fromUtf8(e.what()));
-    }
+    carregaImoveisAtuaisCta(lsvImoveis, IsnContrato, [](LinhaImovelCta &linha, Query &) {
+        linha.setText(1, fgDescreveCodigoStatusImovel(fgPegaStatusImovel(linha.Registro.IsnImovel)));
+        linha.setFlags(linha.flags() | Qt::ItemIsUserCheckable);
+        linha.setCheckState(0, Qt::Unchecked);
+    });
 }
 
 QString TfrmExclusaoImoveisCta::ListaMarcados() const

@@ -801,11 +801,16 @@ bool TFR_AssConAd::GravaDadosGerais()
         m_modo = 1;
         return true;
     } catch (const std::exception &e) {
-        const QString erro = QString::fromUtf8(e.what());
-        ui::showMessage(QStringLiteral("Erro") + erro, kErroAdm, ui::Icon::Error);
-        fgGravaLog(fgCarimbo() + QStringLiteral(" Erro tela fassconad linha 4047 .. ") + erro);
+        mostraErroGravacao(e, QStringLiteral(" Erro tela fassconad linha 4047 .. "));
         return false;
     }
+}
+
+void TFR_AssConAd::mostraErroGravacao(const std::exception &e, const QString &registro)
+{
+    const QString erro = QString::fromUtf8(e.what());
+    ui::showMessage(QStringLiteral("Erro") + erro, kErroAdm, ui::Icon::Error);
+    fgGravaLog(fgCarimbo() + registro + erro);
 }
 
 // ---- indicator ---------------------------------------------------------------------------
@@ -829,15 +834,20 @@ void TFR_AssConAd::CarregaIndicador()
         c.edit();
 }
 
-void TFR_AssConAd::LocalizaIndicador()
+std::vector<std::unique_ptr<TRegPes>> TFR_AssConAd::escolhePessoas()
 {
     if (!fgVerificaPermissao(QStringLiteral("TFR_LOCPES"), true))
-        return;
+        return {};
     TFR_LOCPES picker(this);
     picker.MostraPainelSelecao(true);
     if (picker.ShowModal() != mrOk)
-        return;
-    auto pessoas = picker.TomaPessoas();   // the picker's records, freed here
+        return {};
+    return picker.TomaPessoas();
+}
+
+void TFR_AssConAd::LocalizaIndicador()
+{
+    auto pessoas = escolhePessoas();   // the picker's records, freed here
     if (pessoas.empty())
         return;
     m_isnIndicador = pessoas.back()->PesIsn;

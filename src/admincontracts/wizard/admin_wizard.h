@@ -13,6 +13,7 @@
 
 #include <QDialog>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -234,6 +235,11 @@ private:
     void editaSeNavegando();
     void geraCodigo();
     bool codigoPodeSerDigitado() const;
+    // A save that failed: the error shown to the user, then logged after `registro`.
+    void mostraErroGravacao(const std::exception &e, const QString &registro);
+    // The people picked in the person search with its selection panel; none without the
+    // right to it or when the user cancels.
+    std::vector<std::unique_ptr<TRegPes>> escolhePessoas();
 
     std::unique_ptr<TDmConAd> m_dm;
     DataSetBinder *m_binder = nullptr;

@@ -556,9 +556,7 @@ bool TFR_AssConAd::GravaImoveis()
         m_imoveisGravados = true;
         return true;
     } catch (const std::exception &e) {
-        const QString erro = QString::fromUtf8(e.what());
-        ui::showMessage(QStringLiteral("Erro") + erro, kErroPaginas, ui::Icon::Error);
-        fgGravaLog(fgCarimbo() + QStringLiteral(" Erro tela fassconad linha 4521 .. ") + erro);
+        mostraErroGravacao(e, QStringLiteral(" Erro tela fassconad linha 4521 .. "));
         return false;
     }
 }
@@ -695,13 +693,7 @@ void TFR_AssConAd::DefinePercentualLinha(int linha, const QString &texto)
 
 void TFR_AssConAd::PesquisaProprietarios()
 {
-    if (!fgVerificaPermissao(QStringLiteral("TFR_LOCPES"), true))
-        return;
-    TFR_LOCPES picker(this);
-    picker.MostraPainelSelecao(true);
-    if (picker.ShowModal() != mrOk)
-        return;
-    AdicionaProprietariosEnviados(picker.TomaPessoas());
+    AdicionaProprietariosEnviados(escolhePessoas());
 }
 
 void TFR_AssConAd::AdicionaProprietariosEnviados(const std::vector<std::unique_ptr<TRegPes>> &pessoas)
@@ -873,9 +865,7 @@ bool TFR_AssConAd::GravaProprietarios()
             c.param(QStringLiteral("CTA_ISN")) = IsnContrato;
             c.open();
         }
-        const QString erro = QString::fromUtf8(e.what());
-        ui::showMessage(QStringLiteral("Erro") + erro, kErroPaginas, ui::Icon::Error);
-        fgGravaLog(fgCarimbo() + QStringLiteral(" erro fassconad linha 4708 .. ") + erro);
+        mostraErroGravacao(e, QStringLiteral(" erro fassconad linha 4708 .. "));
         return false;
     }
 }

@@ -5,9 +5,12 @@
 #include "platform/ui/radio_group.h"
 
 #include <QComboBox>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QVBoxLayout>
 
 void DialogoAlteracaoContrato::showEvent(QShowEvent *event)
 {
@@ -32,6 +35,25 @@ QPushButton *botaoAlteracao(const char *nome, const QString &texto, QWidget *pai
     b->setObjectName(QLatin1String(nome));
     b->setAutoDefault(false);
     return b;
+}
+
+QGroupBox *caixaContratoAlteracao(QLabel *&stx, QWidget *pai)
+{
+    auto *caixa = new QGroupBox(QStringLiteral("Contrato"), pai);
+    stx = rotuloAlteracao(QString(), caixa, "stxContrato");
+    stx->setAlignment(Qt::AlignCenter);
+    auto *l = new QVBoxLayout(caixa);
+    l->addWidget(stx);
+    return caixa;
+}
+
+QHBoxLayout *botoesAlteracao(QPushButton *ok, QPushButton *cancelar)
+{
+    auto *l = new QHBoxLayout;
+    l->addStretch();
+    l->addWidget(ok);
+    l->addWidget(cancelar);
+    return l;
 }
 
 RadioGroup *grupoAlteracao(const char *nome, const QString &titulo, const QStringList &itens, QWidget *pai, int colunas)

@@ -12,6 +12,8 @@
 
 class MaskEdit;
 class QComboBox;
+class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QShowEvent;
@@ -42,6 +44,10 @@ inline const QString kDataVazia = QStringLiteral("  /  /    ");
 
 QLabel *rotuloAlteracao(const QString &texto, QWidget *pai, const char *nome = nullptr);
 QPushButton *botaoAlteracao(const char *nome, const QString &texto, QWidget *pai);
+// The "Contrato" box with the contract's centred caption "stxContrato", given back in stx.
+QGroupBox *caixaContratoAlteracao(QLabel *&stx, QWidget *pai);
+// The confirm and cancel buttons, right-aligned in a row.
+QHBoxLayout *botoesAlteracao(QPushButton *ok, QPushButton *cancelar);
 RadioGroup *grupoAlteracao(const char *nome, const QString &titulo, const QStringList &itens, QWidget *pai,
                            int colunas = 1);
 // A "99/99/9999" edit that drops every key but the digits.
@@ -54,5 +60,15 @@ std::optional<Currency> moedaDigitada(const QString &texto);
 int chaveEscolhida(const QComboBox *combo);
 // Selects the item of that key, or none.
 void selecionaChave(QComboBox *combo, int chave);
+
+// Opens the amendment dialog of the contract, its description given; true when confirmed.
+template <typename Dialogo>
+bool abreDialogoAlteracao(QWidget *dono, int conIsn, const QString &descricao)
+{
+    Dialogo dialogo(dono);
+    dialogo.IsnContrato = conIsn;
+    dialogo.DescricaoContrato = descricao;
+    return dialogo.exec() == QDialog::Accepted;
+}
 
 } // namespace alteracao

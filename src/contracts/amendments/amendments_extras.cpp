@@ -23,7 +23,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -34,15 +33,6 @@
 using namespace alteracao;
 
 namespace {
-
-QHBoxLayout *botoesExtras(QPushButton *ok, QPushButton *cancelar)
-{
-    auto *l = new QHBoxLayout;
-    l->addStretch();
-    l->addWidget(ok);
-    l->addWidget(cancelar);
-    return l;
-}
 
 QString dinheiroExtras(Currency valor)
 {
@@ -83,7 +73,7 @@ TfrmalteracaoDescontoPontualidade::TfrmalteracaoDescontoPontualidade(QWidget *pa
     layout->addWidget(lbContrato);
     layout->addWidget(grupo, 1);
     layout->addLayout(total);
-    layout->addLayout(botoesExtras(bbtConfirmar, bbtCancelar));
+    layout->addLayout(botoesAlteracao(bbtConfirmar, bbtCancelar));
     resize(760, 360);
 
     EditaDesconto = [this](Currency valor, Currency desconto) -> std::optional<Currency> {
@@ -236,7 +226,7 @@ TfrmAlteracaoMensagens::TfrmAlteracaoMensagens(QWidget *parent) : DialogoAlterac
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(stxDescricaoContrato);
     layout->addLayout(meio, 1);
-    layout->addLayout(botoesExtras(bbtOK, bbtCancelar));
+    layout->addLayout(botoesAlteracao(bbtOK, bbtCancelar));
     resize(560, 260);
 
     EscolheMensagens = [this]() -> std::vector<TclMensagem> {
@@ -248,12 +238,8 @@ TfrmAlteracaoMensagens::TfrmAlteracaoMensagens(QWidget *parent) : DialogoAlterac
             return {};
         return gMensagensEnviadas;   // a copy: the list goes with the picker
     };
-    PerguntaTexto = [this](const QString &titulo, const QString &texto) -> std::optional<QString> {
-        bool ok = false;
-        const QString resposta = QInputDialog::getText(this, titulo, texto, QLineEdit::Normal, QString(), &ok);
-        if (!ok)
-            return std::nullopt;
-        return resposta;
+    PerguntaTexto = [this](const QString &titulo, const QString &texto) {
+        return fgPerguntaTextoLivre(this, titulo, texto);
     };
     connect(spbIncluirMensagem, &QToolButton::clicked, this, [this] { spbIncluirMensagemClick(); });
     connect(spbExcluirMensagem, &QToolButton::clicked, this, [this] { spbExcluirMensagemClick(); });
@@ -323,20 +309,8 @@ void TfrmAlteracaoMensagens::spbIncluirMensagemClick()
         if (std::any_of(Mensagens.begin(), Mensagens.end(),
                         [&m](const TclMensagem &j) { return j.IsnMensagem == m.IsnMensagem; }))
             continue;
-        const std::optional<QString> resposta = PerguntaTexto(QStringLiteral("Solicitação de sequencial"),
-                                                              QStringLiteral("Digite o sequencial para exibição da mensagem "));
-        if (!resposta)
-            continue;   // the user gave up this message
-        bool numero = false;
-        const int sequencia = resposta->trimmed().toInt(&numero);
-        if (!numero || sequencia < 1 || sequencia > 3) {
-            ui::showMessage(QStringLiteral("É necessário informar um número de 1 a 3 !!"), kAtencao, ui::Icon::Error);
+        if (!fgInsereMensagemNaSequencia(Mensagens, m, PerguntaTexto))
             break;
-        }
-        TclMensagem nova = m;
-        nova.Sequencia = sequencia;
-        const size_t posicao = std::min(size_t(sequencia - 1), Mensagens.size());
-        Mensagens.insert(Mensagens.begin() + std::ptrdiff_t(posicao), nova);
     }
     mostraMensagens();
 }
@@ -391,10 +365,7 @@ TfrmAlteracaoSeguroContraIncendio::TfrmAlteracaoSeguroContraIncendio(QWidget *pa
 {
     setObjectName(QStringLiteral("frmAlteracaoSeguroContraIncendio"));
     setWindowTitle(QStringLiteral("Alteração dos dados de Seguro Contra Incêndio"));
-    auto *caixa = new QGroupBox(QStringLiteral("Contrato"), this);
-    stxContrato = rotuloAlteracao(QString(), caixa, "stxContrato");
-    stxContrato->setAlignment(Qt::AlignCenter);
-    (new QVBoxLayout(caixa))->addWidget(stxContrato);
+    auto *caixa = caixaContratoAlteracao(stxContrato, this);
     dbrgrIncendio = grupoAlteracao("dbrgrIncendio", QStringLiteral("Seguro Contra Incêndio"),
                                    {QStringLiteral("Não"), QStringLiteral("Sim")}, this, 2);
     pnVencimento = new QFrame(this);
@@ -412,7 +383,7 @@ TfrmAlteracaoSeguroContraIncendio::TfrmAlteracaoSeguroContraIncendio(QWidget *pa
     layout->addWidget(dbrgrIncendio);
     layout->addWidget(pnVencimento);
     layout->addStretch();
-    layout->addLayout(botoesExtras(bbtOK, bbtCancelar));
+    layout->addLayout(botoesAlteracao(bbtOK, bbtCancelar));
     resize(420, 240);
 
     qryContrato.setObjectName(QStringLiteral("qryContrato"));
@@ -536,10 +507,7 @@ bool fgAbreAlteracaoDescontoPontualidade(QWidget *dono, int conIsn, const QStrin
 
 bool fgAbreAlteracaoMensagens(QWidget *dono, int conIsn, const QString &descricao)
 {
-    TfrmAlteracaoMensagens dialogo(dono);
-    dialogo.IsnContrato = conIsn;
-    dialogo.DescricaoContrato = descricao;
-    return dialogo.exec() == QDialog::Accepted;
+    return abreDialogoAlteracao<TfrmAlteracaoMensagens>(dono, conIsn, descricao);
 }
 
 bool fgAbreAlteracaoSeguroContraIncendio(QWidget *dono, int conIsn, const QString &descricao)

@@ -41,25 +41,6 @@ bool enterAvancaTermos(QWidget *janela, QEvent *event)
     return !qobject_cast<QPushButton *>(janela->focusWidget());
 }
 
-QGroupBox *caixaContratoTermos(QLabel *&stx, QWidget *pai)
-{
-    auto *caixa = new QGroupBox(QStringLiteral("Contrato"), pai);
-    stx = rotuloAlteracao(QString(), caixa, "stxContrato");
-    stx->setAlignment(Qt::AlignCenter);
-    auto *l = new QVBoxLayout(caixa);
-    l->addWidget(stx);
-    return caixa;
-}
-
-QHBoxLayout *botoesTermos(QPushButton *ok, QPushButton *cancelar)
-{
-    auto *l = new QHBoxLayout;
-    l->addStretch();
-    l->addWidget(ok);
-    l->addWidget(cancelar);
-    return l;
-}
-
 } // namespace
 
 // --- TfrmAlteracaoDadosReajuste ------------------------------------------------------------
@@ -69,7 +50,7 @@ TfrmAlteracaoDadosReajuste::TfrmAlteracaoDadosReajuste(QWidget *parent) : Dialog
     setObjectName(QStringLiteral("frmAlteracaoDadosReajuste"));
     setWindowTitle(QStringLiteral("Alteração de Dados de Reajuste"));
 
-    auto *caixa = caixaContratoTermos(stxContrato, this);
+    auto *caixa = caixaContratoAlteracao(stxContrato, this);
 
     auto *reajuste = new QGroupBox(QStringLiteral("Reajuste"), this);
     reajuste->setObjectName(QStringLiteral("grbReajuste"));
@@ -113,7 +94,7 @@ TfrmAlteracaoDadosReajuste::TfrmAlteracaoDadosReajuste(QWidget *parent) : Dialog
     layout->addWidget(caixa);
     layout->addWidget(reajuste);
     layout->addLayout(carencia);
-    layout->addLayout(botoesTermos(bbtOK, bbtCancelar));
+    layout->addLayout(botoesAlteracao(bbtOK, bbtCancelar));
 
     connect(rdgTemReajuste, &RadioGroup::itemIndexChanged, this, [this] { rdgTemReajusteClick(); });
     connect(rdgCarencia, &RadioGroup::itemIndexChanged, this, [this] { rdgCarenciaClick(); });
@@ -310,7 +291,7 @@ TfrmAlteracaoEncargos::TfrmAlteracaoEncargos(QWidget *parent) : DialogoAlteracao
 {
     setObjectName(QStringLiteral("frmAlteracaoEncargos"));
     setWindowTitle(QStringLiteral("Alteração de Encargos"));
-    auto *caixa = caixaContratoTermos(stxContrato, this);
+    auto *caixa = caixaContratoAlteracao(stxContrato, this);
 
     auto *validador = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,]*")), this);
     auto *multa = new QGroupBox(QStringLiteral("Multa (%)"), this);
@@ -342,7 +323,7 @@ TfrmAlteracaoEncargos::TfrmAlteracaoEncargos(QWidget *parent) : DialogoAlteracao
     layout->addWidget(caixa);
     layout->addLayout(taxas);
     layout->addLayout(prazo);
-    layout->addLayout(botoesTermos(bbtOK, bbtCancelar));
+    layout->addLayout(botoesAlteracao(bbtOK, bbtCancelar));
 
     connect(medMulta, &QLineEdit::editingFinished, this, [this] { FormataTaxa(medMulta); });
     connect(medJuros, &QLineEdit::editingFinished, this, [this] { FormataTaxa(medJuros); });
@@ -451,7 +432,7 @@ TfrmAlteracaoFinalContrato::TfrmAlteracaoFinalContrato(QWidget *parent) : Dialog
 {
     setObjectName(QStringLiteral("frmAlteracaoFinalContrato"));
     setWindowTitle(QStringLiteral("Alteração de Final de Contrato"));
-    auto *caixa = caixaContratoTermos(stxContrato, this);
+    auto *caixa = caixaContratoAlteracao(stxContrato, this);
     auto *data = new QGroupBox(QStringLiteral("Data de final de Contrato"), this);
     medDataFinal = dataAlteracao("medDataFinal", data);
     (new QVBoxLayout(data))->addWidget(medDataFinal);
@@ -460,7 +441,7 @@ TfrmAlteracaoFinalContrato::TfrmAlteracaoFinalContrato(QWidget *parent) : Dialog
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(caixa);
     layout->addWidget(data);
-    layout->addLayout(botoesTermos(bbtOK, bbtCancelar));
+    layout->addLayout(botoesAlteracao(bbtOK, bbtCancelar));
     connect(bbtOK, &QPushButton::clicked, this, [this] { bbtOKClick(); });
     connect(bbtCancelar, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -509,30 +490,17 @@ bool TfrmAlteracaoFinalContrato::bbtOKClick()
 
 // --- the search's ways in ------------------------------------------------------------------
 
-namespace {
-
-template <typename Dialogo>
-bool abreAlteracaoTermos(QWidget *dono, int conIsn, const QString &descricao)
-{
-    Dialogo dialogo(dono);
-    dialogo.IsnContrato = conIsn;
-    dialogo.DescricaoContrato = descricao;
-    return dialogo.exec() == QDialog::Accepted;
-}
-
-} // namespace
-
 bool fgAbreAlteracaoDadosReajuste(QWidget *dono, int conIsn, const QString &descricao)
 {
-    return abreAlteracaoTermos<TfrmAlteracaoDadosReajuste>(dono, conIsn, descricao);
+    return abreDialogoAlteracao<TfrmAlteracaoDadosReajuste>(dono, conIsn, descricao);
 }
 
 bool fgAbreAlteracaoEncargos(QWidget *dono, int conIsn, const QString &descricao)
 {
-    return abreAlteracaoTermos<TfrmAlteracaoEncargos>(dono, conIsn, descricao);
+    return abreDialogoAlteracao<TfrmAlteracaoEncargos>(dono, conIsn, descricao);
 }
 
 bool fgAbreAlteracaoFinalContrato(QWidget *dono, int conIsn, const QString &descricao)
 {
-    return abreAlteracaoTermos<TfrmAlteracaoFinalContrato>(dono, conIsn, descricao);
+    return abreDialogoAlteracao<TfrmAlteracaoFinalContrato>(dono, conIsn, descricao);
 }

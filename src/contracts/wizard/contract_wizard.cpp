@@ -91,6 +91,35 @@ RadioGroup *grupoRadio(const char *nome, const char *titulo, const QStringList &
 
 } // namespace
 
+bool fgInsereMensagemNaSequencia(std::vector<TclMensagem> &mensagens, const TclMensagem &m,
+                                 const std::function<std::optional<QString>(const QString &, const QString &)> &pergunta)
+{
+    const std::optional<QString> resposta = pergunta(QStringLiteral("Solicitação de sequencial"),
+                                                     QStringLiteral("Digite o sequencial para exibição da mensagem "));
+    if (!resposta)
+        return true;   // the user gave up this message
+    bool numero = false;
+    const int sequencia = resposta->trimmed().toInt(&numero);
+    if (!numero || sequencia < 1 || sequencia > 3) {
+        ui::showMessage(QStringLiteral("É necessário informar um número de 1 a 3 !!"), kAtencao, ui::Icon::Error);
+        return false;
+    }
+    TclMensagem nova = m;
+    nova.Sequencia = sequencia;
+    const size_t posicao = std::min(size_t(sequencia - 1), mensagens.size());
+    mensagens.insert(mensagens.begin() + std::ptrdiff_t(posicao), nova);
+    return true;
+}
+
+std::optional<QString> fgPerguntaTextoLivre(QWidget *dono, const QString &titulo, const QString &texto)
+{
+    bool ok = false;
+    const QString r = QInputDialog::getText(dono, titulo, texto, QLineEdit::Normal, QString(), &ok);
+    if (!ok)
+        return std::nullopt;
+    return r;
+}
+
 void fgRegistraEscolhaMensagens(EscolheMensagensFn escolhe)
 {
     escolheMensagens() = std::move(escolhe);
@@ -139,12 +168,8 @@ TFRASSCONLV::TFRASSCONLV(QWidget *parent) : QDialog(parent)
     montaBotoes();
     resize(980, 660);
 
-    PerguntaTexto = [this](const QString &titulo, const QString &texto) -> std::optional<QString> {
-        bool ok = false;
-        const QString r = QInputDialog::getText(this, titulo, texto, QLineEdit::Normal, QString(), &ok);
-        if (!ok)
-            return std::nullopt;
-        return r;
+    PerguntaTexto = [this](const QString &titulo, const QString &texto) {
+        return fgPerguntaTextoLivre(this, titulo, texto);
     };
 
     IsnContrato = -1;
@@ -1000,20 +1025,8 @@ void TFRASSCONLV::btIncluiMensagemClick()
                             ui::Icon::Error);
             break;
         }
-        const std::optional<QString> resposta = PerguntaTexto(QStringLiteral("Solicitação de sequencial"),
-                                                              QStringLiteral("Digite o sequencial para exibição da mensagem "));
-        if (!resposta)
-            continue;   // the user gave up this message
-        bool numero = false;
-        const int sequencia = resposta->trimmed().toInt(&numero);
-        if (!numero || sequencia < 1 || sequencia > 3) {
-            ui::showMessage(QStringLiteral("É necessário informar um número de 1 a 3 !!"), kAtencao, ui::Icon::Error);
+        if (!fgInsereMensagemNaSequencia(Mensagens, m, PerguntaTexto))
             break;
-        }
-        TclMensagem nova = m;
-        nova.Sequencia = sequencia;
-        const size_t posicao = std::min(size_t(sequencia - 1), Mensagens.size());
-        Mensagens.insert(Mensagens.begin() + std::ptrdiff_t(posicao), nova);
     }
     mostraMensagens();
     LsvMsgConClick();

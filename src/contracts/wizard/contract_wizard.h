@@ -117,6 +117,14 @@ struct TclMensagem
     int Sequencia = 0;                // 1 to 3
 };
 
+// Asks the sequence (1 to 3) the message is shown in and puts it at that place of the list.
+// False, the user told, when the answer is no number from 1 to 3; a question given up leaves
+// the list as it was.
+bool fgInsereMensagemNaSequencia(std::vector<TclMensagem> &mensagens, const TclMensagem &m,
+                                 const std::function<std::optional<QString>(const QString &, const QString &)> &pergunta);
+// A line of text asked in a small dialog; nothing when the user cancels.
+std::optional<QString> fgPerguntaTextoLivre(QWidget *dono, const QString &titulo, const QString &texto);
+
 // A commercial activity chosen in the activity search.
 struct TAtv
 {
