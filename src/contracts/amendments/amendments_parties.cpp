@@ -68,15 +68,6 @@ EscolhePessoasFn pickerPessoas()
     };
 }
 
-QHBoxLayout *botoesPartes(QPushButton *ok, QPushButton *cancelar)
-{
-    auto *l = new QHBoxLayout;
-    l->addStretch();
-    l->addWidget(ok);
-    l->addWidget(cancelar);
-    return l;
-}
-
 QToolButton *botaoPequenoPartes(const char *nome, const QString &texto, const QString &dica, QWidget *pai)
 {
     auto *b = new QToolButton(pai);
@@ -172,7 +163,7 @@ TfrmAlteracaoDadosFianca::TfrmAlteracaoDadosFianca(QWidget *parent) : DialogoAlt
     layout->addWidget(parametros);
     layout->addWidget(grbFiadores, 1);
     layout->addWidget(grbCaucao);
-    layout->addLayout(botoesPartes(bbtConfirmar, bbtCancelar));
+    layout->addLayout(botoesAlteracao(bbtConfirmar, bbtCancelar));
     resize(640, 600);
     habilitaGrupoFianca(grbCartaSeguro, false);
     habilitaGrupoFianca(grbFiadores, false);
@@ -498,7 +489,7 @@ TfrmMudancaInquilino::TfrmMudancaInquilino(QWidget *parent) : DialogoAlteracaoCo
     layout->addWidget(lbContrato);
     layout->addWidget(grupo);
     layout->addStretch();
-    layout->addLayout(botoesPartes(bbtConfirmar, bbtCancelar));
+    layout->addLayout(botoesAlteracao(bbtConfirmar, bbtCancelar));
     resize(480, 170);
     edInquilino->setFocus();
     connect(spbPesquisarInquilino, &QToolButton::clicked, this, [this] { spbPesquisarInquilinoClick(); });
