@@ -416,95 +416,38 @@ void TfrmDadosDevolucaoImovel::novoMotivo()
 
 // ---- return reasons ----------------------------------------------------------------------
 
-TfrmCadastroMotivosDevolucaoImovel::TfrmCadastroMotivosDevolucaoImovel(QWidget *parent) : TfrmCadPadrao(parent)
+TfrmCadastroMotivosDevolucaoImovel::TfrmCadastroMotivosDevolucaoImovel(QWidget *parent)
+    : TfrmCadastroSimples(parent, QStringLiteral("TAB_MDI"), QStringLiteral("MDI"), QStringLiteral("INCLUSÃO"),
+                          QStringLiteral("ALTERAÇÃO"))
 {
     setObjectName(QStringLiteral("frmCadastroMotivosDevolucaoImovel"));
     setWindowTitle(QStringLiteral("Cadastro de Motivos de Devolução de Imóveis"));
 
-    qryPrincipal.sql(QStringLiteral("SELECT * FROM TAB_MDI WHERE MDI_ISN = :pIsn"));
-    qryPrincipal.addField(QStringLiteral("MDI_ISN"), FieldType::Integer, QStringLiteral("MDI_ISN"), false);
-    qryPrincipal.addField(QStringLiteral("MDI_DES"), FieldType::String, QStringLiteral("DESCRIÇÃO")).size = 100;
-    qryPrincipal.fieldByName(QStringLiteral("MDI_DES")).required = true;
-    qryPrincipal.generateStoreSql(QStringLiteral("TAB_MDI"), QStringLiteral("MDI_ISN"));
+    adicionaCampo(QStringLiteral("MDI_DES"), QStringLiteral("DESCRIÇÃO"), 100, true).required = true;
+    qryPrincipal.generateStoreSql(m_tabela, QStringLiteral("MDI_ISN"));
 
-    auto *grupo = new QGroupBox(QStringLiteral("Descrição"), pnDados);
-    grupo->setObjectName(QStringLiteral("grbDescricao"));
-    dbeDescricao = new QLineEdit(grupo);
-    dbeDescricao->setObjectName(QStringLiteral("dbeDescricao"));
-    dbeDescricao->setMaxLength(100);
-    dbeDescricao->setMinimumWidth(380);
+    dbeDescricao = editorDescricaoEmGrupo(QStringLiteral("MDI_DES"), 100, 380);
     maiusculasDevolucao(dbeDescricao);
-    auto *g = new QVBoxLayout(grupo);
-    g->addWidget(dbeDescricao);
-    auto *dados = new QVBoxLayout(pnDados);
-    dados->setContentsMargins(0, 0, 0, 0);
-    dados->addWidget(grupo);
-    binder->bind(dbeDescricao, QStringLiteral("MDI_DES"));
     bbtGravar->setToolTip(QStringLiteral("Grava e Continua"));
 
-    setTabOrder(dbeDescricao, bbtOk);
-    setTabOrder(bbtOk, bbtGravar);
-    setTabOrder(bbtGravar, bbtCancelar);
+    ordemTabulacao({dbeDescricao});
     adjustSize();
 }
 
-void TfrmCadastroMotivosDevolucaoImovel::IniciaOperacao(int operacao)
+bool TfrmCadastroMotivosDevolucaoImovel::antesDeGravar()
 {
-    try {
-        qryPrincipal.close();
-        qryPrincipal.param(QStringLiteral("pIsn")) = IsnRegistro;
-        qryPrincipal.open();
-        if (operacao == 1) {
-            stxOperacao->setText(QStringLiteral("ALTERAÇÃO"));
-            bbtGravar->setEnabled(false);
-            qryPrincipal.edit();
-        } else {
-            stxOperacao->setText(QStringLiteral("INCLUSÃO"));
-            bbtGravar->setEnabled(true);
-            qryPrincipal.append();
-        }
-    } catch (const std::exception &e) {
-        fgRegistraErroBanco(e, 3);
-    }
-    binder->refresh();
-    dbeDescricao->setFocus();
-}
-
-bool TfrmCadastroMotivosDevolucaoImovel::GravaRegistro()
-{
-    if (!qryPrincipal.active())
-        return false;
-    try {
-        if (qryPrincipal.value(QStringLiteral("MDI_DES")).toString().trimmed().isEmpty()) {
-            fgMostraMensagem(QStringLiteral("Campos DESCRIÇÃO é obrigatório"), QStringLiteral("Atenção"), 3);
-            dbeDescricao->setFocus();
-            return false;
-        }
-        if (!fgVerificaCamposObrigatorios(qryPrincipal.fields()))
-            return false;
-        if (qryPrincipal.state() == DataSet::State::Insert) {
-            fgInsereComNovoIsn(QStringLiteral("MDI"), [this](int isn) {
-                qryPrincipal.setValue(QStringLiteral("MDI_ISN"), isn);
-                qryPrincipal.post();
-            });
-        } else {
-            qryPrincipal.post();
-        }
-        IsnRegistro = qryPrincipal.value(QStringLiteral("MDI_ISN")).toInt();
-        return true;
-    } catch (const std::exception &e) {
-        fgGravaLog(fgCarimbo() + QStringLiteral("Erro gravando registro .. ") + QString::fromUtf8(e.what()));
-        fgMostraMensagem(QStringLiteral("Erro gravando registro .. ") + QString::fromUtf8(e.what()), QStringLiteral("Erro"), 3);
+    if (qryPrincipal.value(QStringLiteral("MDI_DES")).toString().trimmed().isEmpty()) {
+        fgMostraMensagem(QStringLiteral("Campos DESCRIÇÃO é obrigatório"), QStringLiteral("Atenção"), 3);
+        dbeDescricao->setFocus();
         return false;
     }
+    return true;
 }
 
-void TfrmCadastroMotivosDevolucaoImovel::bbtGravarClick()
+void TfrmCadastroMotivosDevolucaoImovel::falhaGravacao(const QString &erro)
 {
-    if (!binder->commit() || !GravaRegistro())
-        return;
-    IsnRegistro = -1;
-    IniciaOperacao(0);
+    fgGravaLog(fgCarimbo() + QStringLiteral("Erro gravando registro .. ") + erro);
+    fgMostraMensagem(QStringLiteral("Erro gravando registro .. ") + erro, QStringLiteral("Erro"), 3);
 }
 
 bool fgAbreCadastroMotivoDevolucao(QWidget *dono)

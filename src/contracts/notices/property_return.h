@@ -8,7 +8,7 @@
 //   dlg.CarregaDados(fgPegaDevolucaoContrato(contrato.Isn));
 //   dlg.exec();
 
-#include "core/dialogs/registration_dialog.h"
+#include "core/forms/simple_registry.h"
 #include "core/nodes/node_classes.h"
 
 #include <QDialog>
@@ -74,23 +74,19 @@ private:
 };
 
 // "Cadastro de Motivos de Devolução de Imóveis": one reason, its description required.
-class TfrmCadastroMotivosDevolucaoImovel : public TfrmCadPadrao
+class TfrmCadastroMotivosDevolucaoImovel : public TfrmCadastroSimples
 {
     Q_OBJECT
 
 public:
     explicit TfrmCadastroMotivosDevolucaoImovel(QWidget *parent = nullptr);
 
-    // MDI_ISN of the reason; -1 for a new one.
-    int IsnRegistro = -1;
-
-    void IniciaOperacao(int operacao) override;
-    bool GravaRegistro() override;
-
     QLineEdit *dbeDescricao = nullptr;
 
 protected:
-    void bbtGravarClick() override;
+    bool antesDeGravar() override;
+    // Logged and shown: "Erro gravando registro .. " and the error.
+    void falhaGravacao(const QString &erro) override;
 };
 
 // The reasons dialog for a new reason, modal; true when one was stored.

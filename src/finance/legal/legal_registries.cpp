@@ -27,100 +27,6 @@
 
 #include <exception>
 
-// --- The common shape --------------------------------------------------------------------
-
-TfrmCadastroSimples::TfrmCadastroSimples(QWidget *parent, const QString &tabela, const QString &prefixo,
-                                         const QString &textoInclusao, const QString &textoAlteracao)
-    : TfrmCadPadrao(parent), m_tabela(tabela), m_prefixo(prefixo), m_textoInclusao(textoInclusao),
-      m_textoAlteracao(textoAlteracao)
-{
-    qryPrincipal.sql(QStringLiteral("Select * from %1 Where %2_ISN = :pIsn").arg(tabela, prefixo));
-    qryPrincipal.addField(prefixo + QStringLiteral("_ISN"), FieldType::Integer, prefixo + QStringLiteral("_ISN"), false);
-    // A failed post keeps the row pending: the user's text is not lost.
-    connect(bbtCancelar, &QPushButton::clicked, this, [this] {
-        if (qryPrincipal.active()) {
-            qryPrincipal.cancel();
-            qryPrincipal.close();
-        }
-    });
-}
-
-void TfrmCadastroSimples::adicionaCampo(const QString &nome, const QString &rotulo, int tamanho, bool visivel)
-{
-    qryPrincipal.addField(nome, FieldType::String, rotulo, visivel).size = tamanho;
-}
-
-void TfrmCadastroSimples::IniciaOperacao(int operacao)
-{
-    try {
-        qryPrincipal.close();
-        qryPrincipal.param(QStringLiteral("pIsn")) = operacao == 1 ? IsnRegistro : -1;
-        qryPrincipal.open();
-        if (operacao == 1) {
-            stxOperacao->setText(m_textoAlteracao);
-            bbtGravar->setEnabled(false);
-            qryPrincipal.edit();
-        } else {
-            stxOperacao->setText(m_textoInclusao);
-            qryPrincipal.append();
-        }
-    } catch (const std::exception &e) {
-        fgRegistraErroBanco(e, 3);
-    }
-    binder->refresh();
-    aposIniciar();
-    if (m_primeiro)
-        m_primeiro->setFocus();
-}
-
-bool TfrmCadastroSimples::GravaRegistro()
-{
-    if (!qryPrincipal.active())
-        return false;
-    try {
-        antesDeGravar();
-        if (!fgVerificaCamposObrigatorios(qryPrincipal.fields()))
-            return false;
-        const QString chave = m_prefixo + QStringLiteral("_ISN");
-        if (qryPrincipal.state() == DataSet::State::Insert) {
-            IsnRegistro = fgInsereComNovoIsn(m_prefixo, [&](int isn) {
-                qryPrincipal.setValue(chave, isn);
-                if (!qryPrincipal.post())
-                    throw std::runtime_error("registro não gravado");
-            });
-        } else {
-            if (!qryPrincipal.post())
-                return false;
-            IsnRegistro = qryPrincipal.value(chave).toInt();
-        }
-        return true;
-    } catch (const std::exception &e) {
-        fgGravaLog(fgCarimbo() + u' ' + QString::fromUtf8(e.what()));
-        return false;
-    }
-}
-
-void TfrmCadastroSimples::bbtGravarClick()
-{
-    if (!binder->commit() || !GravaRegistro())
-        return;
-    IsnRegistro = -1;
-    IniciaOperacao(0);
-}
-
-namespace {
-
-QLineEdit *editorSimples(const char *nome, int tamanho, QWidget *pai)
-{
-    auto *e = new QLineEdit(pai);
-    e->setObjectName(QString::fromLatin1(nome));
-    e->setMaxLength(tamanho);
-    e->setMinimumWidth(360);
-    return e;
-}
-
-} // namespace
-
 // --- Occurrence types --------------------------------------------------------------------
 
 TfrmCadastroTipoOcorrencia::TfrmCadastroTipoOcorrencia(QWidget *parent)
@@ -147,16 +53,15 @@ TfrmCadastroTipoOcorrencia::TfrmCadastroTipoOcorrencia(QWidget *parent)
         dbeDescricao->setCursorPosition(pos);
     });
     m_primeiro = dbeDescricao;
-    setTabOrder(dbeDescricao, bbtOk);
-    setTabOrder(bbtOk, bbtGravar);
-    setTabOrder(bbtGravar, bbtCancelar);
+    ordemTabulacao({dbeDescricao});
     adjustSize();
 }
 
-void TfrmCadastroTipoOcorrencia::antesDeGravar()
+bool TfrmCadastroTipoOcorrencia::antesDeGravar()
 {
     if (qryPrincipal.state() == DataSet::State::Insert)
         qryPrincipal.setValue(QStringLiteral("TIO_TIP"), 0);
+    return true;
 }
 
 // --- Places of process -------------------------------------------------------------------
@@ -182,10 +87,7 @@ TfrmCadastroLocalProcesso::TfrmCadastroLocalProcesso(QWidget *parent)
     binder->bind(dbeDescricao, QStringLiteral("LPC_DES"));
     binder->bind(dbeContato, QStringLiteral("LPC_DES_CONT"));
     m_primeiro = dbeDescricao;
-    setTabOrder(dbeDescricao, dbeContato);
-    setTabOrder(dbeContato, bbtOk);
-    setTabOrder(bbtOk, bbtGravar);
-    setTabOrder(bbtGravar, bbtCancelar);
+    ordemTabulacao({dbeDescricao, dbeContato});
     adjustSize();
 }
 
@@ -215,9 +117,7 @@ TfrmCadastroOficialJustica::TfrmCadastroOficialJustica(QWidget *parent)
     dados->addWidget(grbTelefone);
     binder->bind(dbeNome, QStringLiteral("OFJ_NOM"));
     m_primeiro = dbeNome;
-    setTabOrder(dbeNome, dbeTelefone);
-    setTabOrder(dbeTelefone, bbtOk);
-    setTabOrder(bbtOk, bbtCancelar);
+    ordemTabulacao({dbeNome, dbeTelefone}, false);
     adjustSize();
 }
 
@@ -228,7 +128,7 @@ void TfrmCadastroOficialJustica::aposIniciar()
     dbeTelefone->setText(qryPrincipal.active() ? qryPrincipal.value(QStringLiteral("OFJ_NUM_TEL")).toString() : QString());
 }
 
-void TfrmCadastroOficialJustica::antesDeGravar()
+bool TfrmCadastroOficialJustica::antesDeGravar()
 {
     // The digits without the mask's literals.
     QString digitos;
@@ -236,6 +136,7 @@ void TfrmCadastroOficialJustica::antesDeGravar()
         if (c.isDigit())
             digitos += c;
     qryPrincipal.setValue(QStringLiteral("OFJ_NUM_TEL"), digitos.isEmpty() ? QVariant() : QVariant(digitos));
+    return true;
 }
 
 // --- The bailiff search ------------------------------------------------------------------

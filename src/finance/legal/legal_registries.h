@@ -1,7 +1,7 @@
 #pragma once
 // The small registries a collection process feeds from: occurrence types (TAB_TIO), places
 // of process (TAB_LPC) and bailiffs (TAB_OFJ), with the bailiff search that also serves as
-// picker; and their common shape, shared with the result centres (TAB_CRS).
+// picker. Their common shape is the simple registry.
 //
 //   TfrmCadastroLocalProcesso local(this);
 //   local.IsnRegistro = -1;
@@ -10,6 +10,7 @@
 
 #include "core/dialogs/registration_dialog.h"
 #include "core/forms/base_forms.h"
+#include "core/forms/simple_registry.h"
 #include "core/legal/legal_process.h"
 
 #include <QStyle>
@@ -20,36 +21,6 @@ class QGroupBox;
 class QLineEdit;
 class QMenu;
 
-// One table, one key and a few text fields: the row of the key is read, then appended to
-// (0 inclusion) or edited (1 alteration). A new row gets the next key of the table's prefix,
-// taking the following one when another program has just used it.
-class TfrmCadastroSimples : public TfrmCadPadrao
-{
-    Q_OBJECT
-
-public:
-    int IsnRegistro = -1;
-
-    void IniciaOperacao(int operacao) override;
-    bool GravaRegistro() override;
-
-protected:
-    TfrmCadastroSimples(QWidget *parent, const QString &tabela, const QString &prefixo, const QString &textoInclusao,
-                        const QString &textoAlteracao);
-    // A field of the table: only the visible ones are required.
-    void adicionaCampo(const QString &nome, const QString &rotulo, int tamanho, bool visivel);
-    // Values a new row takes besides its key, and editors not tied by the binder.
-    virtual void antesDeGravar() {}
-    virtual void aposIniciar() {}
-    void bbtGravarClick() override;
-
-    QString m_tabela;
-    QString m_prefixo;
-    QString m_textoInclusao;
-    QString m_textoAlteracao;
-    QWidget *m_primeiro = nullptr;
-};
-
 class TfrmCadastroTipoOcorrencia : public TfrmCadastroSimples
 {
     Q_OBJECT
@@ -59,7 +30,7 @@ public:
     QLineEdit *dbeDescricao = nullptr;
 
 protected:
-    void antesDeGravar() override;
+    bool antesDeGravar() override;
 };
 
 class TfrmCadastroLocalProcesso : public TfrmCadastroSimples
@@ -84,7 +55,7 @@ public:
     MaskEdit *dbeTelefone = nullptr;
 
 protected:
-    void antesDeGravar() override;
+    bool antesDeGravar() override;
     void aposIniciar() override;
 };
 

@@ -19,82 +19,21 @@
 
 // ---- reason registry ---------------------------------------------------------------------
 
-TfrmCadastroMotivoSuspensaoImoveis::TfrmCadastroMotivoSuspensaoImoveis(QWidget *parent) : TfrmCadPadrao(parent)
+TfrmCadastroMotivoSuspensaoImoveis::TfrmCadastroMotivoSuspensaoImoveis(QWidget *parent)
+    : TfrmCadastroSimples(parent, QStringLiteral("TAB_MSI"), QStringLiteral("MSI"), QStringLiteral("INCLUSAO"),
+                          QStringLiteral("ALTERAÇÃO"))
 {
     setObjectName(QStringLiteral("frmCadastroMotivoSuspensaoImoveis"));
     setWindowTitle(QStringLiteral("Cadastro de Motivos de Suspensão de Imóveis"));
 
-    qryPrincipal.sql(QStringLiteral("Select * from TAB_MSI Where MSI_ISN = :pMsiIsn"));
-    qryPrincipal.addField(QStringLiteral("MSI_ISN"), FieldType::Integer, QStringLiteral("MSI_ISN"), false);
-    qryPrincipal.addField(QStringLiteral("MSI_DES"), FieldType::String, QStringLiteral("Descrição")).size = 60;
-    qryPrincipal.fieldByName(QStringLiteral("MSI_DES")).required = true;
-    qryPrincipal.generateStoreSql(QStringLiteral("TAB_MSI"), QStringLiteral("MSI_ISN"));
+    defineConsulta(QStringLiteral("Select * from TAB_MSI Where MSI_ISN = :pMsiIsn"), QStringLiteral("pMsiIsn"));
+    adicionaCampo(QStringLiteral("MSI_DES"), QStringLiteral("Descrição"), 60, true).required = true;
+    qryPrincipal.generateStoreSql(m_tabela, QStringLiteral("MSI_ISN"));
 
-    auto *grupo = new QGroupBox(QStringLiteral("Descrição"), pnDados);
-    grupo->setObjectName(QStringLiteral("grbDescricao"));
-    dbeDescricao = new QLineEdit(grupo);
-    dbeDescricao->setObjectName(QStringLiteral("dbeDescricao"));
-    dbeDescricao->setMaxLength(60);
-    dbeDescricao->setMinimumWidth(360);
-    auto *g = new QVBoxLayout(grupo);
-    g->addWidget(dbeDescricao);
-    auto *dados = new QVBoxLayout(pnDados);
-    dados->setContentsMargins(0, 0, 0, 0);
-    dados->addWidget(grupo);
-    binder->bind(dbeDescricao, QStringLiteral("MSI_DES"));
+    dbeDescricao = editorDescricaoEmGrupo(QStringLiteral("MSI_DES"), 60, 360);
 
-    setTabOrder(dbeDescricao, bbtOk);
-    setTabOrder(bbtOk, bbtGravar);
-    setTabOrder(bbtGravar, bbtCancelar);
+    ordemTabulacao({dbeDescricao});
     adjustSize();
-}
-
-void TfrmCadastroMotivoSuspensaoImoveis::IniciaOperacao(int operacao)
-{
-    try {
-        qryPrincipal.close();
-        qryPrincipal.param(QStringLiteral("pMsiIsn")) = IsnRegistro;
-        qryPrincipal.open();
-        if (operacao == 1) {
-            stxOperacao->setText(QStringLiteral("ALTERAÇÃO"));
-            bbtGravar->setEnabled(false);
-            qryPrincipal.edit();
-        } else {
-            stxOperacao->setText(QStringLiteral("INCLUSAO"));
-            bbtGravar->setEnabled(true);
-            qryPrincipal.append();
-        }
-    } catch (const std::exception &e) {
-        fgRegistraErroBanco(e, 3);
-    }
-    binder->refresh();
-    dbeDescricao->setFocus();
-}
-
-bool TfrmCadastroMotivoSuspensaoImoveis::GravaRegistro()
-{
-    if (!qryPrincipal.active())
-        return false;
-    try {
-        if (qryPrincipal.state() == DataSet::State::Insert)
-            qryPrincipal.setValue(QStringLiteral("MSI_ISN"), fgPegaProximoIsn(QStringLiteral("MSI")));
-        if (!fgVerificaCamposObrigatorios(qryPrincipal.fields()))
-            return false;
-        qryPrincipal.post();
-        IsnRegistro = qryPrincipal.value(QStringLiteral("MSI_ISN")).toInt();
-        return true;
-    } catch (const std::exception &e) {
-        fgGravaLog(fgCarimbo() + u' ' + QString::fromUtf8(e.what()));
-        return false;
-    }
-}
-
-void TfrmCadastroMotivoSuspensaoImoveis::bbtGravarClick()
-{
-    if (!binder->commit() || !GravaRegistro())
-        return;
-    IsnRegistro = -1;
-    IniciaOperacao(0);
 }
 
 bool fgAbreCadastroMotivoSuspensao(QWidget *dono)

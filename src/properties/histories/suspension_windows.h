@@ -12,7 +12,7 @@
 //   historico.stxImovel->setText(descricao);
 //   historico.exec();
 
-#include "core/dialogs/registration_dialog.h"
+#include "core/forms/simple_registry.h"
 
 #include <QDateTime>
 #include <QDialog>
@@ -26,26 +26,14 @@ class QPushButton;
 class QTreeWidget;
 
 // "Cadastro de Motivos de Suspensão de Imóveis": one reason, its description required.
-class TfrmCadastroMotivoSuspensaoImoveis : public TfrmCadPadrao
+class TfrmCadastroMotivoSuspensaoImoveis : public TfrmCadastroSimples
 {
     Q_OBJECT
 
 public:
     explicit TfrmCadastroMotivoSuspensaoImoveis(QWidget *parent = nullptr);
 
-    // MSI_ISN of the reason; -1 for a new one.
-    int IsnRegistro = -1;
-
-    // 0 inclusion, 1 alteration; a database error is shown and logged.
-    void IniciaOperacao(int operacao) override;
-    // Gives a new reason its key, checks the description and stores; false leaves the
-    // dialog open (the reason is shown or logged).
-    bool GravaRegistro() override;
-
     QLineEdit *dbeDescricao = nullptr;
-
-protected:
-    void bbtGravarClick() override;
 };
 
 // One line of the suspension history.

@@ -54,6 +54,30 @@ protected:
     }
 };
 
+TEST_F(SuspensionHistoryDbTest, ANewReasonWhoseKeyAnotherProgramTookMeanwhileTakesTheNextKey)
+{
+    TfrmCadastroMotivoSuspensaoImoveis cadastro;
+    cadastro.IsnRegistro = -1;
+    cadastro.IniciaOperacao(0);
+    bool tomada = false;
+    cadastro.qryPrincipal.beforePost = [&](DataSet &ds) {
+        if (!tomada) {   // another program stores its reason under the same key first
+            tomada = true;
+            const QByteArray sql = QStringLiteral("INSERT INTO TAB_MSI (MSI_ISN, MSI_DES) VALUES (%1, 'DE OUTRO PROGRAMA')")
+                                       .arg(ds.value(QStringLiteral("MSI_ISN")).toInt())
+                                       .toUtf8();
+            execAll({sql.constData()});
+        }
+        return true;
+    };
+    cadastro.dbeDescricao->setText(QStringLiteral("LEILÃO"));
+    cadastro.bbtOk->click();
+    EXPECT_EQ(cadastro.result(), QDialog::Accepted);
+    EXPECT_EQ(cadastro.IsnRegistro, 6);
+    EXPECT_EQ(rowsText("SELECT MSI_ISN, MSI_DES FROM TAB_MSI ORDER BY MSI_ISN"),
+              QStringLiteral("4,REFORMA;5,DE OUTRO PROGRAMA;6,LEILÃO"));
+}
+
 } // namespace
 
 TEST_F(SuspensionHistoryDbTest, WithoutTheParameterAMovementHasNoReasonAndTheHistoryShowsItEmpty)
