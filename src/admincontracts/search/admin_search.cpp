@@ -476,13 +476,7 @@ void TFR_CONCONAD::CarregaCombos()
         q->sql(QStringLiteral("SELECT PAI_ISN, PAI_NOM FROM TAB_PAI"));
         fgCarregaCombo(*q, cbbPais, 3, 0);
         cbbPais->setCurrentIndex(0);
-        q->sql(QStringLiteral("SELECT DISTINCT PES.PES_ISN, PES.PES_NOM FROM TAB_PES PES "
-                              "INNER JOIN TAB_USU USU ON USU.PES_ISN = PES.PES_ISN "
-                              "WHERE USU.USU_TIP_USU_GER = :pGerente ORDER BY PES.PES_NOM"));
-        q->param(QStringLiteral("pGerente")) = 1;
-        fgCarregaCombo(*q, cbbGerente, 7, 0);
-        cbbGerente->setCurrentIndex(0);
-        q->clearParams();
+        fgCarregaGerentesBusca(*q, cbbGerente);
         cbbTipoLogradouro->clear();
         cbbTipoLogradouro->addItem(QStringLiteral("< Todos >"));
         q->sql(QStringLiteral("SELECT DISTINCT LOG_DES_TIP FROM TAB_LOG WHERE LOG_DES_TIP IS NOT NULL ORDER BY LOG_DES_TIP"));

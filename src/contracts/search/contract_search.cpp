@@ -527,13 +527,7 @@ void TFR_CONCONLV::carregaCombos()
                               "Inner Join TAB_COB COB on (COB.AGE_ISN = AGE.AGE_ISN) Order by BCO.BCO_NOM"));
         fgCarregaCombo(*q, cbbBancos, 3, 0);
         cbbBancos->setCurrentIndex(0);
-        q->sql(QStringLiteral("Select DISTINCT PES.PES_ISN, PES.PES_NOM from TAB_PES PES "
-                              "Inner Join TAB_USU USU on (USU.PES_ISN = PES.PES_ISN) "
-                              "Where USU.USU_TIP_USU_GER = :pGerente Order by PES.PES_NOM"));
-        q->param(QStringLiteral("pGerente")) = 1;
-        fgCarregaCombo(*q, cbbGerente, 7, 0);
-        cbbGerente->setCurrentIndex(0);
-        q->clearParams();
+        fgCarregaGerentesBusca(*q, cbbGerente);
         q->sql(QStringLiteral("Select FIL_ISN, FIL_NOM from TAB_FIL Order by FIL_NOM"));
         fgCarregaComboFiliais(*q, cbbFilialAdm, 3, 0);
         cbbFilialAdm->setCurrentIndex(0);

@@ -1,13 +1,16 @@
 #include "contracts/search/search_window_parts.h"
 
+#include "core/forms/combo_helpers.h"
 #include "core/nodes/node_classes.h"
 #include "core/services/server_date.h"
 #include "core/services/system_log.h"
+#include "platform/db/query.h"
 #include "platform/ui/mask_edit.h"
 #include "platform/ui/messages.h"
 #include "properties/tree/result_tree.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -55,6 +58,17 @@ QLabel *fgRodapeOcorrencias(QWidget *dono, QVBoxLayout *principal)
     rodape->addStretch();
     principal->addLayout(rodape);
     return contagem;
+}
+
+void fgCarregaGerentesBusca(Query &q, QComboBox *combo)
+{
+    q.sql(QStringLiteral("Select DISTINCT PES.PES_ISN, PES.PES_NOM from TAB_PES PES "
+                         "Inner Join TAB_USU USU on (USU.PES_ISN = PES.PES_ISN) "
+                         "Where USU.USU_TIP_USU_GER = :pGerente Order by PES.PES_NOM"));
+    q.param(QStringLiteral("pGerente")) = 1;
+    fgCarregaCombo(q, combo, 7, 0);
+    combo->setCurrentIndex(0);
+    q.clearParams();
 }
 
 void fgRegistraErroBusca(const std::exception &e)

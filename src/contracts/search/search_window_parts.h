@@ -11,6 +11,8 @@
 #include <exception>
 
 class MaskEdit;
+class Query;
+class QComboBox;
 class QCheckBox;
 class QGridLayout;
 class QGroupBox;
@@ -43,6 +45,10 @@ QCheckBox *fgCaixaSituacaoBusca(QGroupBox *grupo, QGridLayout *grade, const char
 // The line under the tree, "Nº Ocorrências:" and the count (stxNumRegistros, returned),
 // added to `principal`.
 QLabel *fgRodapeOcorrencias(QWidget *dono, QVBoxLayout *principal);
+
+// The managers (users with the manager flag) into the combo, by name, the first item
+// selected; `q` is left without parameters.
+void fgCarregaGerentesBusca(Query &q, QComboBox *combo);
 
 // A database failure of the search: logged with its time and shown.
 void fgRegistraErroBusca(const std::exception &e);
