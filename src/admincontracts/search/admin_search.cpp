@@ -10,6 +10,7 @@
 #include "contracts/copies/renegotiation_copies.h"
 #include "contracts/dialogs/operation_dialogs.h"
 #include "contracts/search/contract_tree_nodes.h"
+#include "contracts/search/search_window_parts.h"
 #include "contracts/search/status_menu.h"
 #include "core/contracts/contract_parameters.h"
 #include "core/dates/dates.h"
@@ -57,34 +58,12 @@ namespace {
 
 const QString kMascaraDataAdm = QStringLiteral("99/99/9999");
 
-template <typename T>
-T *nomeadoAdm(T *w, const char *nome)
-{
-    w->setObjectName(QString::fromLatin1(nome));
-    return w;
-}
-
-QDate dataDoEditAdm(const MaskEdit *e)
-{
-    if (!e || e->isBlank())
-        return {};
-    return QDate::fromString(e->text().trimmed(), QStringLiteral("dd/MM/yyyy"));
-}
-
 enum class NoContratoAdm { Contrato = 1, Pasta, Membro };
 constexpr int kPapelNoAdm = Qt::UserRole + 8;
 
-QTreeWidgetItem *pastaAdm(QTreeWidgetItem *noContrato, const QString &texto)
-{
-    for (int i = 0; i < noContrato->childCount(); ++i)
-        if (noContrato->child(i)->text(0) == texto)
-            return noContrato->child(i);
-    return nullptr;
-}
-
 MaskEdit *dataAdm(QWidget *pai, const char *nome)
 {
-    auto *e = nomeadoAdm(new MaskEdit(kMascaraDataAdm, pai), nome);
+    auto *e = nomeadoBusca(new MaskEdit(kMascaraDataAdm, pai), nome);
     e->setFixedWidth(90);
     QObject::connect(e, &QLineEdit::editingFinished, e, [e] { fgValidaDataEditOpcional(e); });
     return e;
@@ -92,7 +71,7 @@ MaskEdit *dataAdm(QWidget *pai, const char *nome)
 
 QComboBox *comboAdm(QWidget *pai, const char *nome)
 {
-    auto *c = nomeadoAdm(new QComboBox(pai), nome);
+    auto *c = nomeadoBusca(new QComboBox(pai), nome);
     c->setMinimumWidth(200);
     c->setItemDelegate(new KeyedComboDelegate(c));
     return c;
@@ -143,12 +122,7 @@ void TFR_CONCONAD::criaJanela()
     principal->setContentsMargins(4, 4, 4, 4);
     auto *barra = new QHBoxLayout;
     const auto botao = [this, barra](const char *nome, const QString &dica, QStyle::StandardPixmap icone) {
-        auto *b = nomeadoAdm(new QToolButton(this), nome);
-        b->setToolTip(dica);
-        b->setIcon(style()->standardIcon(icone));
-        b->setAutoRaise(true);
-        barra->addWidget(b);
-        return b;
+        return fgBotaoBarraBusca(this, barra, nome, dica, icone);
     };
     BT_ATU = botao("BT_ATU", QStringLiteral("Pesquisar (Ctrl+Enter)"), QStyle::SP_BrowserReload);
     BT_NOV = botao("BT_NOV", QStringLiteral("Novo (F3)"), QStyle::SP_FileIcon);
@@ -168,7 +142,7 @@ void TFR_CONCONAD::criaJanela()
     barra->addStretch();
     principal->addLayout(barra);
 
-    pgcFiltros = nomeadoAdm(new QTabWidget(this), "pgcFiltros");
+    pgcFiltros = nomeadoBusca(new QTabWidget(this), "pgcFiltros");
     pgcFiltros->addTab(criaFiltrosGerais(), QStringLiteral("&Filtros Gerais"));
     pgcFiltros->addTab(criaSituacao(), QStringLiteral("&Situação"));
     pgcFiltros->addTab(criaGarantias(), QStringLiteral("&Garantias e Comissões"));
@@ -177,7 +151,7 @@ void TFR_CONCONAD::criaJanela()
     pgcFiltros->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     principal->addWidget(pgcFiltros);
 
-    TV_CON = nomeadoAdm(new QTreeWidget(this), "TV_CON");
+    TV_CON = nomeadoBusca(new QTreeWidget(this), "TV_CON");
     TV_CON->setHeaderHidden(true);
     TV_CON->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TV_CON->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -193,13 +167,13 @@ void TFR_CONCONAD::criaJanela()
         TV_CON->setCurrentItem(no);
     });
 
-    pmnContrato = nomeadoAdm(new QMenu(this), "pmnContrato");
+    pmnContrato = nomeadoBusca(new QMenu(this), "pmnContrato");
     const auto item = [this](const char *nome, const QString &texto) {
-        return nomeadoAdm(pmnContrato->addAction(texto), nome);
+        return nomeadoBusca(pmnContrato->addAction(texto), nome);
     };
     pmniNovo = item("pmniNovo", QStringLiteral("&Novo"));
     pmniNovo->setShortcut(QKeySequence(Qt::Key_F3));
-    pmniEditar = nomeadoAdm(pmnContrato->addMenu(QStringLiteral("&Editar")), "pmniEditar");
+    pmniEditar = nomeadoBusca(pmnContrato->addMenu(QStringLiteral("&Editar")), "pmniEditar");
     pmniExcluir = item("pmniExcluir", QStringLiteral("E&xcluir"));
     pmnContrato->addSeparator();
     pmniAprovar = item("pmniAprovar", QStringLiteral("&Aprovar"));
@@ -259,10 +233,7 @@ void TFR_CONCONAD::criaJanela()
             if (objeto)
                 objeto->MontaMenu(pmniEditar);
         } catch (const std::exception &e) {
-            fgGravaLog(fgCarimbo() + QStringLiteral("Ocorreu um erro interno... Contate o suporte !! ")
-                       + QString::fromUtf8(e.what()));
-            ui::showMessage(QStringLiteral("Ocorreu um erro interno... Contate o suporte !!"), QStringLiteral("Erro"),
-                            ui::Icon::Error);
+            fgRegistraFalhaEdicao(e);
         }
         if (pmniEditar->isEmpty())
             pmniEditar->addAction(QStringLiteral(" "));
@@ -273,22 +244,15 @@ void TFR_CONCONAD::criaJanela()
         pmnContrato->popup(TV_CON->viewport()->mapToGlobal(p));
     });
 
-    auto *rodape = new QHBoxLayout;
-    rodape->addWidget(new QLabel(QStringLiteral("Nº Ocorrências:"), this));
-    stxNumRegistros = nomeadoAdm(new QLabel(QStringLiteral("000000"), this), "stxNumRegistros");
-    stxNumRegistros->setFrameShape(QFrame::Panel);
-    stxNumRegistros->setFrameShadow(QFrame::Sunken);
-    rodape->addWidget(stxNumRegistros);
-    rodape->addStretch();
-    principal->addLayout(rodape);
+    stxNumRegistros = fgRodapeOcorrencias(this, principal);
 
-    pnBottom = nomeadoAdm(new QWidget(this), "pnBottom");
+    pnBottom = nomeadoBusca(new QWidget(this), "pnBottom");
     auto *fundo = new QHBoxLayout(pnBottom);
     fundo->setContentsMargins(0, 0, 0, 0);
     fundo->addStretch();
-    BT_OK = nomeadoAdm(new QPushButton(QStringLiteral("&OK"), pnBottom), "BT_OK");
-    BT_ENV = nomeadoAdm(new QPushButton(QStringLiteral("Enviar"), pnBottom), "BT_ENV");
-    BT_CAN = nomeadoAdm(new QPushButton(QStringLiteral("&Cancel"), pnBottom), "BT_CAN");
+    BT_OK = nomeadoBusca(new QPushButton(QStringLiteral("&OK"), pnBottom), "BT_OK");
+    BT_ENV = nomeadoBusca(new QPushButton(QStringLiteral("Enviar"), pnBottom), "BT_ENV");
+    BT_CAN = nomeadoBusca(new QPushButton(QStringLiteral("&Cancel"), pnBottom), "BT_CAN");
     for (QPushButton *b : {BT_OK, BT_ENV, BT_CAN}) {
         b->setAutoDefault(false);
         fundo->addWidget(b);
@@ -304,11 +268,11 @@ void TFR_CONCONAD::criaJanela()
 
 QWidget *TFR_CONCONAD::criaFiltrosGerais()
 {
-    auto *p = nomeadoAdm(new QWidget(this), "tsFiltrosGerais");
+    auto *p = nomeadoBusca(new QWidget(this), "tsFiltrosGerais");
     auto *g = new QGridLayout(p);
-    ED_DESCONAD = nomeadoAdm(new QLineEdit(p), "ED_DESCONAD");
+    ED_DESCONAD = nomeadoBusca(new QLineEdit(p), "ED_DESCONAD");
     fgEditaEmMaiusculas(ED_DESCONAD);
-    ED_NOM = nomeadoAdm(new QLineEdit(p), "ED_NOM");
+    ED_NOM = nomeadoBusca(new QLineEdit(p), "ED_NOM");
     ED_NOM->setMaxLength(60);
     fgEditaEmMaiusculas(ED_NOM);
     medDataInicial = dataAdm(p, "medDataInicial");
@@ -341,15 +305,12 @@ QWidget *TFR_CONCONAD::criaFiltrosGerais()
 
 QWidget *TFR_CONCONAD::criaSituacao()
 {
-    auto *p = nomeadoAdm(new QWidget(this), "tsSituacao");
+    auto *p = nomeadoBusca(new QWidget(this), "tsSituacao");
     auto *l = new QVBoxLayout(p);
-    grbSituacao = nomeadoAdm(new QGroupBox(QStringLiteral("Situação do contrato"), p), "grbSituacao");
+    grbSituacao = nomeadoBusca(new QGroupBox(QStringLiteral("Situação do contrato"), p), "grbSituacao");
     auto *g = new QGridLayout(grbSituacao);
     const auto caixa = [&](const char *nome, const QString &texto, int linha, int coluna) {
-        auto *c = nomeadoAdm(new QCheckBox(texto, grbSituacao), nome);
-        c->setChecked(true);
-        g->addWidget(c, linha, coluna);
-        return c;
+        return fgCaixaSituacaoBusca(grbSituacao, g, nome, texto, linha, coluna);
     };
     ckbEmElaboracao = caixa("ckbEmElaboracao", QStringLiteral("Em elaboração"), 0, 0);
     ckbProposta = caixa("ckbProposta", QStringLiteral("Proposta"), 1, 0);
@@ -365,14 +326,14 @@ QWidget *TFR_CONCONAD::criaSituacao()
 
 QWidget *TFR_CONCONAD::criaGarantias()
 {
-    auto *p = nomeadoAdm(new QWidget(this), "tsGarantias");
+    auto *p = nomeadoBusca(new QWidget(this), "tsGarantias");
     auto *g = new QGridLayout(p);
-    rdgGarantia = nomeadoAdm(new RadioGroup(QStringLiteral("Garantia"), p), "rdgGarantia");
+    rdgGarantia = nomeadoBusca(new RadioGroup(QStringLiteral("Garantia"), p), "rdgGarantia");
     rdgGarantia->setItems({QStringLiteral("<todas>"), QStringLiteral("Ilimitada"), QStringLiteral("Limitada")});
     rdgGarantia->setItemIndex(0);
-    medQtdMeses = nomeadoAdm(new MaskEdit(QStringLiteral("999"), p), "medQtdMeses");
+    medQtdMeses = nomeadoBusca(new MaskEdit(QStringLiteral("999"), p), "medQtdMeses");
     medQtdMeses->setFixedWidth(50);
-    lblMeses = nomeadoAdm(new QLabel(QStringLiteral("meses"), p), "lblMeses");
+    lblMeses = nomeadoBusca(new QLabel(QStringLiteral("meses"), p), "lblMeses");
     g->addWidget(rdgGarantia, 0, 0, 3, 1);
     auto *meses = new QHBoxLayout;
     meses->addWidget(medQtdMeses);
@@ -386,7 +347,7 @@ QWidget *TFR_CONCONAD::criaGarantias()
         lblMeses->setEnabled(i != 1);
     });
     for (int i = 0; i < 6; ++i) {
-        ckbChave[i] = nomeadoAdm(new QCheckBox(QString::fromUtf8(kChavesAdm[i][0]), p), kChavesAdm[i][1]);
+        ckbChave[i] = nomeadoBusca(new QCheckBox(QString::fromUtf8(kChavesAdm[i][0]), p), kChavesAdm[i][1]);
         rdgChave[i] = new RadioGroup(QString(), p);
         rdgChave[i]->setObjectName(QStringLiteral("rdg") + QString::fromLatin1(kChavesAdm[i][1]).mid(3));
         rdgChave[i]->setItems({QStringLiteral("Sim"), QStringLiteral("Não")});
@@ -400,11 +361,11 @@ QWidget *TFR_CONCONAD::criaGarantias()
             rdgChave[i]->setEnabled(marcado);
         });
     }
-    medValComis = nomeadoAdm(new MaskEdit(p), "medValComis");
+    medValComis = nomeadoBusca(new MaskEdit(p), "medValComis");
     medValComis->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*,?[0-9]{0,4}")), medValComis));
-    ckbComissaoExtra = nomeadoAdm(new QCheckBox(QStringLiteral("Somente contratos que possuam comissão extra"), p),
+    ckbComissaoExtra = nomeadoBusca(new QCheckBox(QStringLiteral("Somente contratos que possuam comissão extra"), p),
                                   "ckbComissaoExtra");
-    medDiaPC = nomeadoAdm(new MaskEdit(QStringLiteral("99"), p), "medDiaPC");
+    medDiaPC = nomeadoBusca(new MaskEdit(QStringLiteral("99"), p), "medDiaPC");
     medDiaPC->setFixedWidth(40);
     g->addWidget(new QLabel(QStringLiteral("Comissão:"), p), 6, 1, Qt::AlignRight);
     g->addWidget(medValComis, 6, 2);
@@ -417,7 +378,7 @@ QWidget *TFR_CONCONAD::criaGarantias()
 
 QWidget *TFR_CONCONAD::criaDatas()
 {
-    auto *p = nomeadoAdm(new QWidget(this), "tsDatas");
+    auto *p = nomeadoBusca(new QWidget(this), "tsDatas");
     auto *g = new QGridLayout(p);
     const auto periodo = [&](int linha, const QString &titulo, MaskEdit *&a, const char *na, MaskEdit *&b, const char *nb) {
         auto *box = new QGroupBox(titulo, p);
@@ -432,7 +393,7 @@ QWidget *TFR_CONCONAD::criaDatas()
     };
     periodo(0, QStringLiteral("Data de Rescisão ou Encerramento"), medDatCanc1, "medDatCanc1", medDatCanc2, "medDatCanc2");
     periodo(1, QStringLiteral("Data de Aprovação"), medDatApr1, "medDatApr1", medDatApr2, "medDatApr2");
-    ckbConsiderarRenegociacoes = nomeadoAdm(new QCheckBox(QStringLiteral("Considerar renegociações"), p),
+    ckbConsiderarRenegociacoes = nomeadoBusca(new QCheckBox(QStringLiteral("Considerar renegociações"), p),
                                             "ckbConsiderarRenegociacoes");
     g->addWidget(ckbConsiderarRenegociacoes, 2, 0);
     g->setRowStretch(3, 1);
@@ -442,20 +403,20 @@ QWidget *TFR_CONCONAD::criaDatas()
 
 QWidget *TFR_CONCONAD::criaImoveis()
 {
-    auto *p = nomeadoAdm(new QWidget(this), "tsImoveis");
+    auto *p = nomeadoBusca(new QWidget(this), "tsImoveis");
     auto *g = new QGridLayout(p);
     cbbPais = comboAdm(p, "cbbPais");
     cbbEstado = comboAdm(p, "cbbEstado");
     cbbLocal = comboAdm(p, "cbbLocal");
     cbbBairro = comboAdm(p, "cbbBairro");
     cbbTipoLogradouro = comboAdm(p, "cbbTipoLogradouro");
-    edLogradouro = nomeadoAdm(new QLineEdit(p), "edLogradouro");
+    edLogradouro = nomeadoBusca(new QLineEdit(p), "edLogradouro");
     fgEditaEmMaiusculas(edLogradouro);
-    medCep = nomeadoAdm(new MaskEdit(QStringLiteral("99999-999"), p), "medCep");
+    medCep = nomeadoBusca(new MaskEdit(QStringLiteral("99999-999"), p), "medCep");
     medCep->setFixedWidth(90);
-    medNumero = nomeadoAdm(new MaskEdit(QStringLiteral("999999"), p), "medNumero");
+    medNumero = nomeadoBusca(new MaskEdit(QStringLiteral("999999"), p), "medNumero");
     medNumero->setFixedWidth(70);
-    edCodigoEspecial = nomeadoAdm(new QLineEdit(p), "edCodigoEspecial");
+    edCodigoEspecial = nomeadoBusca(new QLineEdit(p), "edCodigoEspecial");
     edCodigoEspecial->setMaxLength(20);
     fgEditaEmMaiusculas(edCodigoEspecial);
     const auto campo = [&](int linha, int coluna, const QString &texto, QWidget *w) {
@@ -515,13 +476,7 @@ void TFR_CONCONAD::CarregaCombos()
         q->sql(QStringLiteral("SELECT PAI_ISN, PAI_NOM FROM TAB_PAI"));
         fgCarregaCombo(*q, cbbPais, 3, 0);
         cbbPais->setCurrentIndex(0);
-        q->sql(QStringLiteral("SELECT DISTINCT PES.PES_ISN, PES.PES_NOM FROM TAB_PES PES "
-                              "INNER JOIN TAB_USU USU ON USU.PES_ISN = PES.PES_ISN "
-                              "WHERE USU.USU_TIP_USU_GER = :pGerente ORDER BY PES.PES_NOM"));
-        q->param(QStringLiteral("pGerente")) = 1;
-        fgCarregaCombo(*q, cbbGerente, 7, 0);
-        cbbGerente->setCurrentIndex(0);
-        q->clearParams();
+        fgCarregaGerentesBusca(*q, cbbGerente);
         cbbTipoLogradouro->clear();
         cbbTipoLogradouro->addItem(QStringLiteral("< Todos >"));
         q->sql(QStringLiteral("SELECT DISTINCT LOG_DES_TIP FROM TAB_LOG WHERE LOG_DES_TIP IS NOT NULL ORDER BY LOG_DES_TIP"));
@@ -534,8 +489,7 @@ void TFR_CONCONAD::CarregaCombos()
         fgCarregaComboFiliais(*q, cbbFilialAdm, 3, 0);
         cbbFilialAdm->setCurrentIndex(0);
     } catch (const std::exception &e) {
-        fgGravaLog(fgCarimbo() + u' ' + QString::fromUtf8(e.what()));
-        fgMostraErroBDE(e, 3);
+        fgRegistraErroBusca(e);
     }
 }
 
@@ -548,8 +502,8 @@ FiltrosContratosAdm TFR_CONCONAD::LeFiltros() const
 {
     FiltrosContratosAdm f;
     f.descricao = ED_DESCONAD->text();
-    f.dataInicial = dataDoEditAdm(medDataInicial);
-    f.dataFinal = dataDoEditAdm(medDataFinal);
+    f.dataInicial = fgDataDoEditBusca(medDataInicial);
+    f.dataFinal = fgDataDoEditBusca(medDataFinal);
     f.proprietario = ED_NOM->text();
     f.gerenteIsn = fgPegaChaveCombo(cbbGerente);
     f.filialAdmIsn = cbbFilialAdm->count() > 0 ? fgPegaChaveCombo(cbbFilialAdm) : -1;
@@ -570,10 +524,10 @@ FiltrosContratosAdm TFR_CONCONAD::LeFiltros() const
     f.somenteComissaoExtra = ckbComissaoExtra->isChecked();
     const QString dia = medDiaPC->text().trimmed();
     f.diaPrestacaoContas = dia.isEmpty() ? -1 : dia.toInt();
-    f.cancelamentoInicio = dataDoEditAdm(medDatCanc1);
-    f.cancelamentoFim = dataDoEditAdm(medDatCanc2);
-    f.aprovacaoInicio = dataDoEditAdm(medDatApr1);
-    f.aprovacaoFim = dataDoEditAdm(medDatApr2);
+    f.cancelamentoInicio = fgDataDoEditBusca(medDatCanc1);
+    f.cancelamentoFim = fgDataDoEditBusca(medDatCanc2);
+    f.aprovacaoInicio = fgDataDoEditBusca(medDatApr1);
+    f.aprovacaoFim = fgDataDoEditBusca(medDatApr2);
     f.considerarRenegociacoes = ckbConsiderarRenegociacoes->isChecked();
     const auto combo = [](const QComboBox *c) { return c->count() > 0 ? fgPegaChaveCombo(c) : -1; };
     f.paisIsn = combo(cbbPais);
@@ -605,8 +559,7 @@ void TFR_CONCONAD::BT_ATUClick()
         QR_CONAD.open();
         linhas = QR_CONAD.recordCount();
     } catch (const std::exception &e) {
-        fgGravaLog(fgCarimbo() + u' ' + QString::fromUtf8(e.what()));
-        fgMostraErroBDE(e, 3);
+        fgRegistraErroBusca(e);
         QR_CONAD.close();
     }
     BT_ATU->setEnabled(true);
@@ -749,8 +702,7 @@ void TFR_CONCONAD::TV_CONChange()
     try {
         preenchePastas(no);
     } catch (const std::exception &e) {
-        fgGravaLog(fgCarimbo() + u' ' + QString::fromUtf8(e.what()));
-        fgMostraErroBDE(e, 3);
+        fgRegistraErroBusca(e);
     }
 }
 
@@ -758,7 +710,7 @@ void TFR_CONCONAD::preenchePastas(QTreeWidgetItem *noContrato)
 {
     const int ctaIsn = ContratoNo(noContrato)->Isn;
     PoolQuery q;
-    if (QTreeWidgetItem *pasta = pastaAdm(noContrato, pastas_contrato_adm::Imoveis); pasta && pasta->childCount() == 0) {
+    if (QTreeWidgetItem *pasta = fgPastaDoContrato(noContrato, pastas_contrato_adm::Imoveis); pasta && pasta->childCount() == 0) {
         q->sql(QStringLiteral("SELECT IMO.*, TIM.TIM_DES, LOG.LOG_DES_TIP, CAT.CTA_ISN AS CTA_ISN_ATU, "
                               "CAT.CTA_DES AS CTA_DES_ATU FROM TAB_IMN IMN "
                               "INNER JOIN TAB_IMO IMO ON IMO.IMO_ISN = IMN.IMO_ISN "
@@ -777,18 +729,12 @@ void TFR_CONCONAD::preenchePastas(QTreeWidgetItem *noContrato)
             imovel->ContratoAdm = atual;
             if (atual != 0 && atual != ctaIsn)
                 imovel->Observacao = QStringLiteral(" - CONTRATO ATUAL : ") + q->field(QStringLiteral("CTA_DES_ATU")).asString();
-            imovel->VerificaReserva();
-            auto *no = new QTreeWidgetItem(pasta);
-            no->setData(0, kPapelNoAdm, int(NoContratoAdm::Membro));
-            fgApresentaNoImovel(no, *imovel);
-            if (!imovel->Reservado)
-                no->setIcon(0, iconeDaLista(gIndicesImagens.Item));
-            fgPenduraObjetoNo(no, std::move(imovel));
+            penduraImovelNaPasta(pasta, std::move(imovel), kPapelNoAdm, int(NoContratoAdm::Membro));
         }
         q->close();
         q->clearParams();
     }
-    if (QTreeWidgetItem *pasta = pastaAdm(noContrato, pastas_contrato_adm::Proprietarios); pasta && pasta->childCount() == 0) {
+    if (QTreeWidgetItem *pasta = fgPastaDoContrato(noContrato, pastas_contrato_adm::Proprietarios); pasta && pasta->childCount() == 0) {
         q->sql(QStringLiteral("SELECT PES.PES_ISN, PES.PES_NOM, PES.PES_TIP_COD, PES.PES_NUM_CPF_CGC "
                               "FROM TAB_CTA CTA LEFT JOIN TAB_PCT PCT ON PCT.CTA_ISN = CTA.CTA_ISN "
                               "LEFT JOIN TAB_PES PES ON PES.PES_ISN = PCT.PES_ISN "
@@ -814,17 +760,7 @@ void TFR_CONCONAD::BT_NOVClick()
 
 void TFR_CONCONAD::BT_EDTClick()
 {
-    QTreeWidgetItem *no = TV_CON->currentItem();
-    clPai *objeto = no ? fgObjetoNo(no) : nullptr;
-    if (!objeto)
-        return;
-    try {
-        objeto->AbreCadastro(0);
-    } catch (const std::exception &e) {
-        fgGravaLog(fgCarimbo() + QStringLiteral("Ocorreu um erro interno... Contate o suporte !! ") + QString::fromUtf8(e.what()));
-        ui::showMessage(QStringLiteral("Ocorreu um erro interno... Contate o suporte !!"), QStringLiteral("Erro"),
-                        ui::Icon::Error);
-    }
+    fgEditaObjetoNo(TV_CON->currentItem());
 }
 
 void TFR_CONCONAD::BT_EXCClick()

@@ -1,5 +1,6 @@
 #include "contracts/search/contract_search.h"
 #include "contracts/search/contract_tree_nodes.h"
+#include "contracts/search/search_window_parts.h"
 #include "contracts/search/status_menu.h"
 
 #include "core/contracts/contract_dates.h"
@@ -53,20 +54,6 @@ namespace {
 const QString kMascaraDataContrato = QStringLiteral("99/99/9999");
 const QString kTodosGrupos = QStringLiteral("< TODOS >");
 
-template <typename T>
-T *nomeadoContrato(T *w, const char *nome)
-{
-    w->setObjectName(QString::fromLatin1(nome));
-    return w;
-}
-
-QDate dataDoEditContrato(const MaskEdit *e)
-{
-    if (!e || e->isBlank())
-        return {};
-    return QDate::fromString(e->text().trimmed(), QStringLiteral("dd/MM/yyyy"));
-}
-
 // What a node of the contract tree is: a contract (level 0), a folder or a member.
 enum class NoContrato { Contrato = 1, Pasta, Membro };
 constexpr int kPapelNoContrato = Qt::UserRole + 7;
@@ -78,14 +65,6 @@ QTreeWidgetItem *novaPastaContrato(QTreeWidgetItem *pai, const QString &texto, i
     no->setIcon(0, iconeDaLista(icone));
     no->setData(0, kPapelNoContrato, int(NoContrato::Pasta));
     return no;
-}
-
-QTreeWidgetItem *pastaDoContrato(QTreeWidgetItem *noContrato, const QString &texto)
-{
-    for (int i = 0; i < noContrato->childCount(); ++i)
-        if (noContrato->child(i)->text(0) == texto)
-            return noContrato->child(i);
-    return nullptr;
 }
 
 // One person node per row of the query under the folder.
@@ -188,7 +167,7 @@ void TFR_CONCONLV::criaJanela()
     principal->addLayout(barra);
     connect(BT_ATU, &QToolButton::clicked, this, &TFR_CONCONLV::BT_ATUClick);
 
-    pgcFiltros = nomeadoContrato(new QTabWidget(this), "pgcFiltros");
+    pgcFiltros = nomeadoBusca(new QTabWidget(this), "pgcFiltros");
     pgcFiltros->addTab(criaDadosGerais(), QStringLiteral("&Dados Gerais"));
     pgcFiltros->addTab(criaSituacao(), QStringLiteral("&Situação"));
     pgcFiltros->addTab(criaDatas(), QStringLiteral("D&atas"));
@@ -197,7 +176,7 @@ void TFR_CONCONLV::criaJanela()
     pgcFiltros->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);   // the tree takes the rest
     principal->addWidget(pgcFiltros);
 
-    trvContratos = nomeadoContrato(new QTreeWidget(this), "trvContratos");
+    trvContratos = nomeadoBusca(new QTreeWidget(this), "trvContratos");
     trvContratos->setHeaderHidden(true);
     trvContratos->setEditTriggers(QAbstractItemView::NoEditTriggers);
     trvContratos->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -216,24 +195,17 @@ void TFR_CONCONLV::criaJanela()
             pmnContrato->popup(trvContratos->viewport()->mapToGlobal(p));
     });
 
-    auto *rodape = new QHBoxLayout;
-    rodape->addWidget(new QLabel(QStringLiteral("Nº Ocorrências:"), this));
-    stxNumRegistros = nomeadoContrato(new QLabel(QStringLiteral("000000"), this), "stxNumRegistros");
-    stxNumRegistros->setFrameShape(QFrame::Panel);
-    stxNumRegistros->setFrameShadow(QFrame::Sunken);
-    rodape->addWidget(stxNumRegistros);
-    rodape->addStretch();
-    principal->addLayout(rodape);
+    stxNumRegistros = fgRodapeOcorrencias(this, principal);
 
-    pnBottom = nomeadoContrato(new QWidget(this), "pnBottom");
+    pnBottom = nomeadoBusca(new QWidget(this), "pnBottom");
     auto *fundo = new QHBoxLayout(pnBottom);
     fundo->setContentsMargins(0, 0, 0, 0);
     fundo->addStretch();
-    bbtEnviar = nomeadoContrato(new QPushButton(style()->standardIcon(QStyle::SP_ArrowRight), QStringLiteral("Enviar"), pnBottom),
+    bbtEnviar = nomeadoBusca(new QPushButton(style()->standardIcon(QStyle::SP_ArrowRight), QStringLiteral("Enviar"), pnBottom),
                                 "bbtEnviar");
-    bbtOK = nomeadoContrato(new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"), pnBottom),
+    bbtOK = nomeadoBusca(new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"), pnBottom),
                             "bbtOK");
-    bbtCancelar = nomeadoContrato(
+    bbtCancelar = nomeadoBusca(
         new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Cancelar"), pnBottom), "bbtCancelar");
     for (QPushButton *b : {bbtEnviar, bbtOK, bbtCancelar}) {
         b->setAutoDefault(false);
@@ -252,14 +224,14 @@ namespace {
 
 MaskEdit *dataContrato(QWidget *pai, const char *nome)
 {
-    auto *e = nomeadoContrato(new MaskEdit(kMascaraDataContrato, pai), nome);
+    auto *e = nomeadoBusca(new MaskEdit(kMascaraDataContrato, pai), nome);
     e->setFixedWidth(90);
     return e;
 }
 
 QComboBox *comboContrato(QWidget *pai, const char *nome)
 {
-    auto *c = nomeadoContrato(new QComboBox(pai), nome);
+    auto *c = nomeadoBusca(new QComboBox(pai), nome);
     c->setMinimumWidth(220);
     c->setItemDelegate(new KeyedComboDelegate(c));
     return c;
@@ -267,7 +239,7 @@ QComboBox *comboContrato(QWidget *pai, const char *nome)
 
 QToolButton *botaoPequenoContrato(QWidget *pai, const char *nome, const QString &dica, QStyle::StandardPixmap icone)
 {
-    auto *b = nomeadoContrato(new QToolButton(pai), nome);
+    auto *b = nomeadoBusca(new QToolButton(pai), nome);
     b->setToolTip(dica);
     b->setIcon(pai->style()->standardIcon(icone));
     b->setFocusPolicy(Qt::TabFocus);
@@ -293,23 +265,23 @@ QGroupBox *periodoContrato(QWidget *pai, const QString &titulo, MaskEdit *&inici
 
 QWidget *TFR_CONCONLV::criaDadosGerais()
 {
-    auto *p = nomeadoContrato(new QWidget(this), "tsDadosGerais");
+    auto *p = nomeadoBusca(new QWidget(this), "tsDadosGerais");
     auto *g = new QGridLayout(p);
-    edCliente = nomeadoContrato(new QLineEdit(p), "edCliente");
+    edCliente = nomeadoBusca(new QLineEdit(p), "edCliente");
     fgEditaEmMaiusculas(edCliente);
-    edContrato = nomeadoContrato(new QLineEdit(p), "edContrato");
+    edContrato = nomeadoBusca(new QLineEdit(p), "edContrato");
     fgEditaEmMaiusculas(edContrato);
-    edImovel = nomeadoContrato(new QLineEdit(p), "edImovel");
+    edImovel = nomeadoBusca(new QLineEdit(p), "edImovel");
     edImovel->setReadOnly(true);
     edImovel->setProperty("Tag", 0);
     spbLocalizarImovel = botaoPequenoContrato(p, "spbLocalizarImovel", QStringLiteral("Pesquisa imóvel"), QStyle::SP_FileDialogContentsView);
     spbLimparImovel = botaoPequenoContrato(p, "spbLimparImovel", QStringLiteral("Limpar"), QStyle::SP_DialogResetButton);
-    edProprietario = nomeadoContrato(new QLineEdit(p), "edProprietario");
+    edProprietario = nomeadoBusca(new QLineEdit(p), "edProprietario");
     edProprietario->setReadOnly(true);
     edProprietario->setProperty("Tag", 0);
     SpeedButton1 = botaoPequenoContrato(p, "SpeedButton1", QStringLiteral("Pesquisa proprietário"), QStyle::SP_FileDialogContentsView);
     SpeedButton2 = botaoPequenoContrato(p, "SpeedButton2", QStringLiteral("Limpar"), QStyle::SP_DialogResetButton);
-    rdgContratosARenovar = nomeadoContrato(new RadioGroup(QStringLiteral("Mostrar Contratos "), p), "rdgContratosARenovar");
+    rdgContratosARenovar = nomeadoBusca(new RadioGroup(QStringLiteral("Mostrar Contratos "), p), "rdgContratosARenovar");
     rdgContratosARenovar->setItems({QStringLiteral("A Renovar"), QStringLiteral("Todos")});
     rdgContratosARenovar->setColumns(2);
     rdgContratosARenovar->setItemIndex(1);
@@ -371,15 +343,12 @@ QWidget *TFR_CONCONLV::criaDadosGerais()
 
 QWidget *TFR_CONCONLV::criaSituacao()
 {
-    auto *p = nomeadoContrato(new QWidget(this), "tsSituacao");
+    auto *p = nomeadoBusca(new QWidget(this), "tsSituacao");
     auto *l = new QVBoxLayout(p);
-    grbSituacao = nomeadoContrato(new QGroupBox(QStringLiteral(" Situação do Contrato "), p), "grbSituacao");
+    grbSituacao = nomeadoBusca(new QGroupBox(QStringLiteral(" Situação do Contrato "), p), "grbSituacao");
     auto *g = new QGridLayout(grbSituacao);
     const auto caixa = [&](const char *nome, const QString &texto, int linha, int coluna) {
-        auto *c = nomeadoContrato(new QCheckBox(texto, grbSituacao), nome);
-        c->setChecked(true);
-        g->addWidget(c, linha, coluna);
-        return c;
+        return fgCaixaSituacaoBusca(grbSituacao, g, nome, texto, linha, coluna);
     };
     ckbElaboracao = caixa("ckbElaboracao", QStringLiteral("Elaboração"), 0, 0);
     ckbProposta = caixa("ckbProposta", QStringLiteral("Proposta"), 1, 0);
@@ -404,7 +373,7 @@ QWidget *TFR_CONCONLV::criaSituacao()
 
 QWidget *TFR_CONCONLV::criaDatas()
 {
-    auto *p = nomeadoContrato(new QWidget(this), "tsDatas");
+    auto *p = nomeadoBusca(new QWidget(this), "tsDatas");
     auto *g = new QGridLayout(p);
     g->addWidget(periodoContrato(p, QStringLiteral("Data de Aprovação"), edDtAprovIni, "edDtAprovIni", edDtAprovFim, "edDtAprovFim"), 0, 0);
     g->addWidget(periodoContrato(p, QStringLiteral("Data do Contrato"), edDtPropIni, "edDtPropIni", edDtPropFim, "edDtPropFim"), 0, 1);
@@ -414,7 +383,7 @@ QWidget *TFR_CONCONLV::criaDatas()
                                  "medDatReajFim"), 1, 1);
     g->addWidget(periodoContrato(p, QStringLiteral("Data de Rescisão de Contrato"), medDatResIni, "medDatResIni",
                                  medDatResFim, "medDatResFim"), 2, 0);
-    ckbSomenteCtrIni = nomeadoContrato(
+    ckbSomenteCtrIni = nomeadoBusca(
         new QCheckBox(QStringLiteral("Considerar somente ctrs sem renovações ou renegociações"), p), "ckbSomenteCtrIni");
     g->addWidget(ckbSomenteCtrIni, 3, 0, 1, 2);
     g->setRowStretch(4, 1);
@@ -427,13 +396,13 @@ QWidget *TFR_CONCONLV::criaDatas()
 
 QWidget *TFR_CONCONLV::criaFianca()
 {
-    auto *p = nomeadoContrato(new QWidget(this), "tsFianca");
+    auto *p = nomeadoBusca(new QWidget(this), "tsFianca");
     auto *g = new QGridLayout(p);
-    rdgTipoFianca = nomeadoContrato(new RadioGroup(QStringLiteral("Tipo da Fiança"), p), "rdgTipoFianca");
+    rdgTipoFianca = nomeadoBusca(new RadioGroup(QStringLiteral("Tipo da Fiança"), p), "rdgTipoFianca");
     rdgTipoFianca->setItems({QStringLiteral("< Todos >"), QStringLiteral("Sem Fiança"), QStringLiteral("Normal"),
                              QStringLiteral("Seguro Fiança"), QStringLiteral("Carta Fiança"), QStringLiteral("Caução")});
     rdgTipoFianca->setItemIndex(0);
-    cbbTipoCaucao = nomeadoContrato(new QComboBox(p), "cbbTipoCaucao");
+    cbbTipoCaucao = nomeadoBusca(new QComboBox(p), "cbbTipoCaucao");
     cbbTipoCaucao->addItems({QStringLiteral("< Todos >"), QStringLiteral("Pecuniária"), QStringLiteral("Automóvel"),
                              QStringLiteral("Imóvel"), QStringLiteral("Título de Capitalização")});
     cbbTipoCaucao->setCurrentIndex(0);
@@ -444,9 +413,9 @@ QWidget *TFR_CONCONLV::criaFianca()
     grbEmissao = periodoContrato(p, QStringLiteral("Período da Emissão"), medEmissaoInicial, "medEmissaoInicial",
                                  medEmissaoFinal, "medEmissaoFinal");
     grbEmissao->setObjectName(QStringLiteral("grbEmissao"));
-    grbFiador = nomeadoContrato(new QGroupBox(QStringLiteral("Fiador"), p), "grbFiador");
+    grbFiador = nomeadoBusca(new QGroupBox(QStringLiteral("Fiador"), p), "grbFiador");
     auto *lf = new QHBoxLayout(grbFiador);
-    edFiador = nomeadoContrato(new QLineEdit(grbFiador), "edFiador");
+    edFiador = nomeadoBusca(new QLineEdit(grbFiador), "edFiador");
     fgEditaEmMaiusculas(edFiador);
     lf->addWidget(edFiador);
     g->addWidget(rdgTipoFianca, 0, 0, 3, 1);
@@ -469,9 +438,9 @@ QWidget *TFR_CONCONLV::criaFianca()
 
 QWidget *TFR_CONCONLV::criaOutros()
 {
-    auto *p = nomeadoContrato(new QWidget(this), "tsOutros");
+    auto *p = nomeadoBusca(new QWidget(this), "tsOutros");
     auto *g = new QGridLayout(p);
-    rgrSeguroInc = nomeadoContrato(new RadioGroup(QStringLiteral("Possui seguro contra incêndio"), p), "rgrSeguroInc");
+    rgrSeguroInc = nomeadoBusca(new RadioGroup(QStringLiteral("Possui seguro contra incêndio"), p), "rgrSeguroInc");
     rgrSeguroInc->setItems({QStringLiteral("Sim"), QStringLiteral("Não"), QStringLiteral("Não informado"),
                             QStringLiteral("Retorna todos")});
     rgrSeguroInc->setColumns(4);
@@ -485,11 +454,11 @@ QWidget *TFR_CONCONLV::criaOutros()
     li->addWidget(medDatFimInc);
     li->addStretch();
     grbDatasIncendio->setVisible(false);
-    ckbDescontoPont = nomeadoContrato(
+    ckbDescontoPont = nomeadoBusca(
         new QCheckBox(QStringLiteral("Mostrar contratos que possuam desconto por pontualidade"), p), "ckbDescontoPont");
     cbbBancos = comboContrato(p, "cbbBancos");
     cbbTiposPropaganda = comboContrato(p, "cbbTiposPropaganda");
-    edGrupoImovel = nomeadoContrato(new QLineEdit(kTodosGrupos, p), "edGrupoImovel");
+    edGrupoImovel = nomeadoBusca(new QLineEdit(kTodosGrupos, p), "edGrupoImovel");
     edGrupoImovel->setReadOnly(true);
     edGrupoImovel->setProperty("Tag", 0);
     sbtPesquisaCondominios =
@@ -558,13 +527,7 @@ void TFR_CONCONLV::carregaCombos()
                               "Inner Join TAB_COB COB on (COB.AGE_ISN = AGE.AGE_ISN) Order by BCO.BCO_NOM"));
         fgCarregaCombo(*q, cbbBancos, 3, 0);
         cbbBancos->setCurrentIndex(0);
-        q->sql(QStringLiteral("Select DISTINCT PES.PES_ISN, PES.PES_NOM from TAB_PES PES "
-                              "Inner Join TAB_USU USU on (USU.PES_ISN = PES.PES_ISN) "
-                              "Where USU.USU_TIP_USU_GER = :pGerente Order by PES.PES_NOM"));
-        q->param(QStringLiteral("pGerente")) = 1;
-        fgCarregaCombo(*q, cbbGerente, 7, 0);
-        cbbGerente->setCurrentIndex(0);
-        q->clearParams();
+        fgCarregaGerentesBusca(*q, cbbGerente);
         q->sql(QStringLiteral("Select FIL_ISN, FIL_NOM from TAB_FIL Order by FIL_NOM"));
         fgCarregaComboFiliais(*q, cbbFilialAdm, 3, 0);
         cbbFilialAdm->setCurrentIndex(0);
@@ -572,8 +535,7 @@ void TFR_CONCONLV::carregaCombos()
         fgCarregaCombo(*q, cbbTiposPropaganda, 3, 0);
         cbbTiposPropaganda->setCurrentIndex(0);
     } catch (const std::exception &e) {
-        fgGravaLog(fgCarimbo() + u' ' + QString::fromUtf8(e.what()));
-        fgMostraErroBDE(e, 3);
+        fgRegistraErroBusca(e);
     }
 }
 
@@ -608,23 +570,23 @@ FiltrosContratos TFR_CONCONLV::LeFiltros() const
     f.cancelado = ckbCancelado->isChecked();
     f.encerrado = ckbEncerrado->isChecked();
     f.renovado = ckbRenovado->isChecked();
-    f.aprovacaoInicio = dataDoEditContrato(edDtAprovIni);
-    f.aprovacaoFim = dataDoEditContrato(edDtAprovFim);
-    f.contratoInicio = dataDoEditContrato(edDtPropIni);
-    f.contratoFim = dataDoEditContrato(edDtPropFim);
-    f.rescisaoInicio = dataDoEditContrato(medDatResIni);
-    f.rescisaoFim = dataDoEditContrato(medDatResFim);
+    f.aprovacaoInicio = fgDataDoEditBusca(edDtAprovIni);
+    f.aprovacaoFim = fgDataDoEditBusca(edDtAprovFim);
+    f.contratoInicio = fgDataDoEditBusca(edDtPropIni);
+    f.contratoFim = fgDataDoEditBusca(edDtPropFim);
+    f.rescisaoInicio = fgDataDoEditBusca(medDatResIni);
+    f.rescisaoFim = fgDataDoEditBusca(medDatResFim);
     f.somenteIniciais = ckbSomenteCtrIni->isChecked();
     f.fianca = FiancaFiltro(std::max(0, rdgTipoFianca->itemIndex()));
     f.tipoCaucao = std::max(0, cbbTipoCaucao->currentIndex());
     f.fiador = edFiador->text();
-    f.validadeInicio = dataDoEditContrato(medValidadeInicial);
-    f.validadeFim = dataDoEditContrato(medValidadeFinal);
-    f.emissaoInicio = dataDoEditContrato(medEmissaoInicial);
-    f.emissaoFim = dataDoEditContrato(medEmissaoFinal);
+    f.validadeInicio = fgDataDoEditBusca(medValidadeInicial);
+    f.validadeFim = fgDataDoEditBusca(medValidadeFinal);
+    f.emissaoInicio = fgDataDoEditBusca(medEmissaoInicial);
+    f.emissaoFim = fgDataDoEditBusca(medEmissaoFinal);
     f.seguroIncendio = SeguroIncendioFiltro(rgrSeguroInc->itemIndex() < 0 ? -1 : rgrSeguroInc->itemIndex());
-    f.seguroInicio = dataDoEditContrato(medDatIniInc);
-    f.seguroFim = dataDoEditContrato(medDatFimInc);
+    f.seguroInicio = fgDataDoEditBusca(medDatIniInc);
+    f.seguroFim = fgDataDoEditBusca(medDatFimInc);
     f.descontoPontualidade = ckbDescontoPont->isChecked();
     f.bancoIsn = fgPegaChaveCombo(cbbBancos);
     f.propagandaIsn = fgPegaChaveCombo(cbbTiposPropaganda);
@@ -636,10 +598,10 @@ FiltrosArvoreContratos TFR_CONCONLV::LeFiltrosArvore() const
 {
     FiltrosArvoreContratos f;
     f.aRenovar = rdgContratosARenovar->itemIndex() == 0;
-    f.reajusteInicio = dataDoEditContrato(medDatReajIni);
-    f.reajusteFim = dataDoEditContrato(medDatReajFim);
-    f.fimContratoInicio = dataDoEditContrato(medDatFimCtrIni);
-    f.fimContratoFim = dataDoEditContrato(medDatFimCtrFim);
+    f.reajusteInicio = fgDataDoEditBusca(medDatReajIni);
+    f.reajusteFim = fgDataDoEditBusca(medDatReajFim);
+    f.fimContratoInicio = fgDataDoEditBusca(medDatFimCtrIni);
+    f.fimContratoFim = fgDataDoEditBusca(medDatFimCtrFim);
     return f;
 }
 
@@ -776,8 +738,8 @@ void TFR_CONCONLV::spbLimpaCondominioClick()
 bool TFR_CONCONLV::ValidaPeriodos()
 {
     const auto invertido = [](MaskEdit *ini, MaskEdit *fim) {
-        const QDate a = dataDoEditContrato(ini);
-        const QDate b = dataDoEditContrato(fim);
+        const QDate a = fgDataDoEditBusca(ini);
+        const QDate b = fgDataDoEditBusca(fim);
         return a.isValid() && b.isValid() && b < a;
     };
     const auto recusa = [this](MaskEdit *edit, const QString &mensagem) {
@@ -924,8 +886,7 @@ void TFR_CONCONLV::trvContratosChange()
     try {
         preenchePastas(no);
     } catch (const std::exception &e) {
-        fgGravaLog(fgCarimbo() + u' ' + QString::fromUtf8(e.what()));
-        fgMostraErroBDE(e, 3);
+        fgRegistraErroBusca(e);
     }
 }
 
@@ -934,7 +895,7 @@ void TFR_CONCONLV::preenchePastas(QTreeWidgetItem *noContrato)
     clContrato *contrato = ContratoNo(noContrato);
     const int conIsn = contrato->Isn;
     PoolQuery q;
-    if (QTreeWidgetItem *pasta = pastaDoContrato(noContrato, pastas_contrato::Clientes); pasta && pasta->childCount() == 0) {
+    if (QTreeWidgetItem *pasta = fgPastaDoContrato(noContrato, pastas_contrato::Clientes); pasta && pasta->childCount() == 0) {
         q->sql(QStringLiteral("Select PES.PES_ISN, PES.PES_NOM, PES.PES_TIP_COD, PES.PES_NUM_CPF_CGC, CLC.CLC_TIP_TIT "
                               "from TAB_CON CON Left Join TAB_CLC CLC on (CLC.CON_ISN = CON.CON_ISN) "
                               "Left Join TAB_PES PES on (PES.PES_ISN = CLC.PES_ISN) "
@@ -945,7 +906,7 @@ void TFR_CONCONLV::preenchePastas(QTreeWidgetItem *noContrato)
         q->close();
         q->clearParams();
     }
-    if (QTreeWidgetItem *pasta = pastaDoContrato(noContrato, pastas_contrato::Fiadores); pasta && pasta->childCount() == 0) {
+    if (QTreeWidgetItem *pasta = fgPastaDoContrato(noContrato, pastas_contrato::Fiadores); pasta && pasta->childCount() == 0) {
         q->sql(QStringLiteral("Select PES.PES_ISN, PES.PES_NOM, PES.PES_TIP_COD, PES.PES_NUM_CPF_CGC "
                               "from TAB_FIA FIA Inner Join TAB_PES PES on (PES.PES_ISN = FIA.PES_ISN) "
                               "Where FIA.CON_ISN = :CON_ISN Order by PES.PES_NOM"));
@@ -956,7 +917,7 @@ void TFR_CONCONLV::preenchePastas(QTreeWidgetItem *noContrato)
         q->clearParams();
     }
     int ctaIsn = 0;
-    if (QTreeWidgetItem *pasta = pastaDoContrato(noContrato, pastas_contrato::Imoveis); pasta && pasta->childCount() == 0) {
+    if (QTreeWidgetItem *pasta = fgPastaDoContrato(noContrato, pastas_contrato::Imoveis); pasta && pasta->childCount() == 0) {
         q->sql(QStringLiteral("Select IMO.*, TIM.TIM_DES, LOG.LOG_DES_TIP, CAT.CON_ISN AS CON_ISN_ATU, CAT.CON_NOM AS CON_NOM_ATU "
                               "from TAB_UNC UNC Inner Join TAB_IMO IMO on (IMO.IMO_ISN = UNC.IMO_ISN) "
                               "Left Join TAB_TIM TIM on (TIM.TIM_ISN = IMO.TIM_ISN) "
@@ -978,18 +939,12 @@ void TFR_CONCONLV::preenchePastas(QTreeWidgetItem *noContrato)
             imovel->Contrato = atual;
             if (atual != 0 && atual != conIsn)
                 imovel->Observacao = QStringLiteral("- CONTRATO ATUAL : ") + q->field(QStringLiteral("CON_NOM_ATU")).asString();
-            imovel->VerificaReserva();
-            auto *no = new QTreeWidgetItem(pasta);
-            no->setData(0, kPapelNoContrato, int(NoContrato::Membro));
-            fgApresentaNoImovel(no, *imovel);
-            if (!imovel->Reservado)
-                no->setIcon(0, iconeDaLista(gIndicesImagens.Item));
-            fgPenduraObjetoNo(no, std::move(imovel));
+            penduraImovelNaPasta(pasta, std::move(imovel), kPapelNoContrato, int(NoContrato::Membro));
         }
         q->close();
         q->clearParams();
     }
-    if (QTreeWidgetItem *pasta = pastaDoContrato(noContrato, pastas_contrato::Proprietarios); pasta && pasta->childCount() == 0) {
+    if (QTreeWidgetItem *pasta = fgPastaDoContrato(noContrato, pastas_contrato::Proprietarios); pasta && pasta->childCount() == 0) {
         q->sql(QStringLiteral("Select PES.PES_ISN, PES.PES_NOM, PES.PES_TIP_COD, PES.PES_NUM_CPF_CGC "
                               "from TAB_CTA CTA Left Join TAB_PCT PCT on (PCT.CTA_ISN = CTA.CTA_ISN) "
                               "Left Join TAB_PES PES on (PES.PES_ISN = PCT.PES_ISN) "

@@ -303,7 +303,6 @@ private:
     void HabilitaAcoes(QTreeWidgetItem *no);
     clContrato *contratoNivelZero() const;
     clContrato *contratoSelecionado() const;
-    void registraFalhaEdicao(const std::exception &e);
     QWidget *criaDadosGerais();
     QWidget *criaSituacao();
     QWidget *criaDatas();

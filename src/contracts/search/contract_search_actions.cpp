@@ -370,6 +370,7 @@ bool ReverteAprovacao(int conIsn, const std::function<void(int passo)> &antesDoP
 
 #include "contracts/search/contract_search.h"
 #include "contracts/search/contract_search_export.h"
+#include "contracts/search/search_window_parts.h"
 #include "core/contracts/lookups_contracts.h"
 #include "core/dialogs/file_prompt.h"
 #include "core/forms/rights.h"
@@ -400,13 +401,7 @@ void TFR_CONCONLV::criaAcoes(QHBoxLayout *barra)
 {
     using A = AcaoContrato;
     const auto botao = [this, barra](const char *nome, const QString &dica, QStyle::StandardPixmap icone) {
-        auto *b = new QToolButton(this);
-        b->setObjectName(QString::fromLatin1(nome));
-        b->setToolTip(dica);
-        b->setIcon(style()->standardIcon(icone));
-        b->setAutoRaise(true);
-        barra->addWidget(b);
-        return b;
+        return fgBotaoBarraBusca(this, barra, nome, dica, icone);
     };
     BT_ATU = botao("BT_ATU", QStringLiteral("Pequisa com os parâmetros informados"), QStyle::SP_BrowserReload);
     BT_IMP = botao("BT_IMP", QStringLiteral("Imprime listagem (Ctrl+P)"), QStyle::SP_FileDialogDetailedView);
@@ -646,12 +641,6 @@ clContrato *TFR_CONCONLV::contratoSelecionado() const
     return no ? dynamic_cast<clContrato *>(fgObjetoNo(no)) : nullptr;
 }
 
-void TFR_CONCONLV::registraFalhaEdicao(const std::exception &e)
-{
-    fgGravaLog(fgCarimbo() + QStringLiteral("Ocorreu um erro interno... Contate o suporte !! ") + QString::fromUtf8(e.what()));
-    ui::showMessage(QStringLiteral("Ocorreu um erro interno... Contate o suporte !!"), QStringLiteral("Erro"), ui::Icon::Error);
-}
-
 void TFR_CONCONLV::BT_IMPClick()
 {
     Dialogos.impressao(this);
@@ -666,15 +655,7 @@ void TFR_CONCONLV::BT_NOVClick()
 
 void TFR_CONCONLV::BT_EDTClick()
 {
-    QTreeWidgetItem *no = trvContratos->currentItem();
-    clPai *objeto = no ? fgObjetoNo(no) : nullptr;
-    if (!objeto)
-        return;
-    try {
-        objeto->AbreCadastro(0);
-    } catch (const std::exception &e) {
-        registraFalhaEdicao(e);
-    }
+    fgEditaObjetoNo(trvContratos->currentItem());
 }
 
 void TFR_CONCONLV::pmniEditarPopup()
@@ -687,7 +668,7 @@ void TFR_CONCONLV::pmniEditarPopup()
             return;
         }
     } catch (const std::exception &e) {
-        registraFalhaEdicao(e);
+        fgRegistraFalhaEdicao(e);
     }
     pmniEditar->clear();
     pmniEditar->addAction(QString())->setData(0);

@@ -51,3 +51,22 @@ void penduraPessoasNaPasta(QTreeWidgetItem *pasta, Query &q, int papel, int valo
         fgPenduraObjetoNo(no, std::move(p));
     }
 }
+
+QTreeWidgetItem *fgPastaDoContrato(QTreeWidgetItem *noContrato, const QString &texto)
+{
+    for (int i = 0; i < noContrato->childCount(); ++i)
+        if (noContrato->child(i)->text(0) == texto)
+            return noContrato->child(i);
+    return nullptr;
+}
+
+void penduraImovelNaPasta(QTreeWidgetItem *pasta, std::unique_ptr<clImovel> imovel, int papel, int valorMembro)
+{
+    imovel->VerificaReserva();
+    auto *no = new QTreeWidgetItem(pasta);
+    no->setData(0, papel, valorMembro);
+    fgApresentaNoImovel(no, *imovel);
+    if (!imovel->Reservado)
+        no->setIcon(0, iconeDaLista(gIndicesImagens.Item));
+    fgPenduraObjetoNo(no, std::move(imovel));
+}

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <memory>
+
 class clImovel;
+class QString;
 class Query;
 class QIcon;
 class QTreeWidgetItem;
@@ -15,3 +18,10 @@ void leColunasImovel(Query &q, clImovel &imovel);
 
 // One person node per row of `q` under `pasta`, marked with `valorMembro` in `papel`.
 void penduraPessoasNaPasta(QTreeWidgetItem *pasta, Query &q, int papel, int valorMembro);
+
+// The folder of a contract node with the caption `texto`; nullptr when it has none.
+QTreeWidgetItem *fgPastaDoContrato(QTreeWidgetItem *noContrato, const QString &texto);
+
+// The property node under `pasta`, marked with `valorMembro` in `papel`: its reservation
+// read, shown with the item icon unless reserved, and the property hung on it.
+void penduraImovelNaPasta(QTreeWidgetItem *pasta, std::unique_ptr<clImovel> imovel, int papel, int valorMembro);

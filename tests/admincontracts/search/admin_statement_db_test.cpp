@@ -3,6 +3,7 @@
 
 #include "support/builders.h"
 #include "support/db_fixture.h"
+#include "support/statement_keys.h"
 
 #include "admincontracts/search/admin_statement.h"
 #include "platform/db/query.h"
@@ -46,17 +47,7 @@ protected:
         rows().row("TAB_CEX").set("CEX_ISN", 1).set("CTA_ISN", 32);
     }
 
-    QList<int> chaves(const ConsultaContratosAdm &c)
-    {
-        Query q;
-        q.sql(c.sql());
-        c.aplicaParametros(q);
-        q.open();
-        QList<int> out;
-        for (; !q.eof(); q.next())
-            out << q.field(QStringLiteral("CTA_ISN")).asInteger();
-        return out;
-    }
+    QList<int> chaves(const ConsultaContratosAdm &c) { return chavesDaConsulta(c, QStringLiteral("CTA_ISN")); }
 };
 
 struct CasoFiltroAdm

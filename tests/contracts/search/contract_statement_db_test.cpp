@@ -2,6 +2,7 @@
 // run over a small agency whose contracts are known by key.
 
 #include "support/db_fixture.h"
+#include "support/statement_keys.h"
 
 #include "contracts/search/contract_statement.h"
 #include "platform/db/query.h"
@@ -84,17 +85,7 @@ protected:
         rows().row("TAB_CLP").set("CLP_ISN", 2).set("MCO_ISN", 6);
     }
 
-    QList<int> chaves(const ConsultaContratos &c)
-    {
-        Query q;
-        q.sql(c.sql());
-        c.aplicaParametros(q);
-        q.open();
-        QList<int> out;
-        for (; !q.eof(); q.next())
-            out << q.field(QStringLiteral("CON_ISN")).asInteger();
-        return out;
-    }
+    QList<int> chaves(const ConsultaContratos &c) { return chavesDaConsulta(c, QStringLiteral("CON_ISN")); }
 };
 
 struct CasoFiltro
