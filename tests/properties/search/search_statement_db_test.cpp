@@ -2,6 +2,7 @@
 // run over a small agency whose properties are known by key.
 
 #include "support/db_fixture.h"
+#include "support/statement_keys.h"
 
 #include "properties/search/search_statement.h"
 #include "platform/db/dataset.h"
@@ -71,16 +72,10 @@ protected:
             .set("CCO_DAT_VEN", QDateTime(QDate(2024, 6, 30), QTime(12, 0)));
     }
 
-    // The keys the statement finds, in its order.
+    // The keys the statement finds, in ascending order.
     QList<int> chaves(const ConsultaImoveis &c)
     {
-        Query q;
-        q.sql(c.sql());
-        c.aplicaParametros(q);
-        q.open();
-        QList<int> out;
-        for (; !q.eof(); q.next())
-            out << q.field(QStringLiteral("IMO_ISN")).asInteger();
+        QList<int> out = chavesDaConsulta(c, QStringLiteral("IMO_ISN"));
         std::sort(out.begin(), out.end());
         return out;
     }
