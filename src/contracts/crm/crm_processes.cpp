@@ -316,21 +316,10 @@ bool clCRMContratos::CriaProcesso()
 
     try {
         OwnedTransaction tx(DM_GER->DB);
-        const QDateTime data = CRM_DAT.isValid() && CRM_DAT > zeroDateTime() ? CRM_DAT
-                                                                             : fgPegaDataServidor().startOfDay();
-        const int novo = fgInsereComNovoIsn(QStringLiteral("CRM"), [&](int isn) {
-            PoolQuery q;
-            q->sql(QStringLiteral("INSERT INTO TAB_CRM (CRM_ISN, CRM_DAT, PES_ISN, PES_ISN_RESP, CRM_TIP, CRM_STA, "
-                                  "CLP_ISN, PES_ISN_CLI, CON_ISN, IMO_ISN, CTA_ISN) VALUES (:pCrmIsn, :pData, :pPes, "
-                                  ":pResp, :pTipo, :pSta, :pClp, :pCli, :pCon, :pImo, :pCta)"));
-            q->param(QStringLiteral("pCrmIsn")) = isn;
-            q->param(QStringLiteral("pData")) = data;
-            atribuiColunasProcesso(*q, *this);
-            q->execSql();
-        });
-        CRM_ISN = novo;
-        CRM_DAT = data;
-        CRM_STA = crm::Aberto;
+        insereProcesso(QStringLiteral("INSERT INTO TAB_CRM (CRM_ISN, CRM_DAT, PES_ISN, PES_ISN_RESP, CRM_TIP, CRM_STA, "
+                                      "CLP_ISN, PES_ISN_CLI, CON_ISN, IMO_ISN, CTA_ISN) VALUES (:pCrmIsn, :pData, :pPes, "
+                                      ":pResp, :pTipo, :pSta, :pClp, :pCli, :pCon, :pImo, :pCta)"),
+                       [this](Query &q) { atribuiColunasProcesso(q, *this); });
         DescricaoTipo = descricaoTipoProcesso(CRM_TIP);
         DescricaoStatus = descricaoStatusProcesso(CRM_STA);
         if (!GeraOcorrencia(1, QStringLiteral("CRIAÇÃO DE PROCESSO"), crm::Registro, fgPegaDataServidor().startOfDay()))

@@ -91,32 +91,40 @@ int fgLocalizaProcessoCrm(int tipo, int fase, const QString &chave, int seletor)
 
 clCRM::~clCRM() = default;
 
+void clCRM::insereProcesso(const QString &sql, const std::function<void(Query &)> &colunas)
+{
+    const QDateTime data = CRM_DAT.isValid() && CRM_DAT > zeroDateTime() ? CRM_DAT
+                                                                         : fgPegaDataServidor().startOfDay();
+    const int novo = fgInsereComNovoIsn(QStringLiteral("CRM"), [&](int isn) {
+        PoolQuery q;
+        q->sql(sql);
+        q->param(QStringLiteral("pCrmIsn")) = isn;
+        q->param(QStringLiteral("pData")) = data;
+        colunas(*q);
+        q->execSql();
+    });
+    CRM_ISN = novo;
+    CRM_DAT = data;
+    CRM_STA = crm::Aberto;
+}
+
 bool clCRM::CriaProcesso()
 {
     try {
         OwnedTransaction tx(DM_GER->DB);
-        const QDateTime data = CRM_DAT.isValid() && CRM_DAT > zeroDateTime() ? CRM_DAT
-                                                                             : fgPegaDataServidor().startOfDay();
-        const int novo = fgInsereComNovoIsn(QStringLiteral("CRM"), [&](int isn) {
-            PoolQuery q;
-            q->sql(QStringLiteral("INSERT INTO TAB_CRM (CRM_ISN, CRM_DAT, PES_ISN, PES_ISN_RESP, CRM_TIP, CRM_STA, "
-                                  "CLP_ISN, CON_ISN, IMO_ISN, CTA_ISN) VALUES (:pCrmIsn, :pData, :pPes, :pResp, "
-                                  ":pTipo, :pSta, :pClp, :pCon, :pImo, :pCta)"));
-            q->param(QStringLiteral("pCrmIsn")) = isn;
-            q->param(QStringLiteral("pData")) = data;
-            q->param(QStringLiteral("pPes")) = PES_ISN;
-            q->param(QStringLiteral("pResp")) = PES_ISN_RESP;
-            q->param(QStringLiteral("pTipo")) = CRM_TIP;
-            q->param(QStringLiteral("pSta")) = crm::Aberto;
-            fgAtribuiChaveOuNulo(*q, QStringLiteral("pClp"), CLP_ISN);
-            fgAtribuiChaveOuNulo(*q, QStringLiteral("pCon"), CON_ISN);
-            fgAtribuiChaveOuNulo(*q, QStringLiteral("pImo"), IMO_ISN);
-            fgAtribuiChaveOuNulo(*q, QStringLiteral("pCta"), CTA_ISN);
-            q->execSql();
-        });
-        CRM_ISN = novo;
-        CRM_DAT = data;
-        CRM_STA = crm::Aberto;
+        insereProcesso(QStringLiteral("INSERT INTO TAB_CRM (CRM_ISN, CRM_DAT, PES_ISN, PES_ISN_RESP, CRM_TIP, CRM_STA, "
+                                      "CLP_ISN, CON_ISN, IMO_ISN, CTA_ISN) VALUES (:pCrmIsn, :pData, :pPes, :pResp, "
+                                      ":pTipo, :pSta, :pClp, :pCon, :pImo, :pCta)"),
+                       [this](Query &q) {
+                           q.param(QStringLiteral("pPes")) = PES_ISN;
+                           q.param(QStringLiteral("pResp")) = PES_ISN_RESP;
+                           q.param(QStringLiteral("pTipo")) = CRM_TIP;
+                           q.param(QStringLiteral("pSta")) = crm::Aberto;
+                           fgAtribuiChaveOuNulo(q, QStringLiteral("pClp"), CLP_ISN);
+                           fgAtribuiChaveOuNulo(q, QStringLiteral("pCon"), CON_ISN);
+                           fgAtribuiChaveOuNulo(q, QStringLiteral("pImo"), IMO_ISN);
+                           fgAtribuiChaveOuNulo(q, QStringLiteral("pCta"), CTA_ISN);
+                       });
         if (!GeraOcorrencia(1, QStringLiteral("CRIAÇÃO DE PROCESSO"), crm::Registro, fgPegaDataServidor().startOfDay()))
             throw OperacaoAbortada();
         tx.commit();

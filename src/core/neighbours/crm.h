@@ -30,6 +30,8 @@ inline constexpr int Registro = 1;
 inline constexpr int Compromisso = 2;
 } // namespace crm
 
+class Query;
+
 // The silent cancellation of a step: its message is the run time's own text.
 class OperacaoAbortada : public std::runtime_error
 {
@@ -76,6 +78,12 @@ public:
     // + the process number. A commitment (kind 2) asks whether to name a responsible user.
     // False after an error.
     virtual bool GeraOcorrencia(int tipoOcorrencia, const QString &texto, int modo, const QDateTime &data);
+
+protected:
+    // Inserts the process row under a new key, within the caller's transaction: `sql` takes
+    // the key as :pCrmIsn and the opening date as :pData, `colunas` binds the other columns.
+    // Then holds the key, the date (the server's day when none was set) and the open status.
+    void insereProcesso(const QString &sql, const std::function<void(Query &)> &colunas);
 };
 
 // The process object of the CRM module in use: its own class once it registered a factory,

@@ -446,17 +446,7 @@ QWidget *TfrmAssCadImo::criaPaginaCroqui()
 {
     auto *pagina = new QWidget;
     pagina->setObjectName(QStringLiteral("tbsCroqui"));
-    pgcCroqui = fgCriaAbasCroqui(pagina, {&edLogDir1, &edLogDir2, &edLogEsq1, &edLogEsq2, &edLogTras, &edRef1, &edRef2,
-                                          &edOnibus, &edOndePegar, &edOndeDescer, &edNomeCondominio});
-
-    pnCroqui = new PainelCroqui(340, 12, pagina);
-    pnCroqui->setObjectName(QStringLiteral("pnCroqui"));
-    lbRuaPrincipal = pnCroqui->lbRuaPrincipal;
-    lbLogTras = pnCroqui->lbLogTras;
-    lbLogEsq2 = pnCroqui->lbLogEsq2;
-    lbLogEsq1 = pnCroqui->lbLogEsq1;
-    lbLogDir1 = pnCroqui->lbLogDir1;
-    lbLogDir2 = pnCroqui->lbLogDir2;
+    criaCroqui(pagina, 340, 12, this);
 
     auto *h = new QHBoxLayout;
     h->addWidget(pgcCroqui, 1);
@@ -465,36 +455,19 @@ QWidget *TfrmAssCadImo::criaPaginaCroqui()
     v->addWidget(fgTituloPagina(QStringLiteral("Croqui de Localização"), pagina));
     v->addLayout(h, 1);
 
-    for (QLineEdit *edit : {edLogDir1, edLogDir2, edLogEsq1, edLogEsq2, edLogTras}) {
-        connect(edit, &QLineEdit::textEdited, this, [this] { atualizaCroqui(); });
-        connect(edit, &QLineEdit::editingFinished, this, [this] { atualizaCroqui(); });
-    }
     fgOrdemTabulacao({pgcCroqui, edLogDir1, edLogDir2, edLogEsq1, edLogEsq2, edLogTras, edRef1, edRef2, edOnibus,
                       edOndePegar, edOndeDescer, edNomeCondominio});
     return pagina;
 }
 
-void TfrmAssCadImo::atualizaCroqui()
-{
-    pnCroqui->mostraRuas(edLogDir1->text(), edLogDir2->text(), edLogEsq1->text(), edLogEsq2->text(),
-                         edLogTras->text());
-}
-
-namespace {
-const char *const kColunasCroqui[] = {"IMO_DES_LOG_DIR_1", "IMO_DES_LOG_DIR_2", "IMO_DES_LOG_ESQ_1", "IMO_DES_LOG_ESQ_2",
-                                      "IMO_DES_LOG_TRAS", "IMO_DES_REF_1", "IMO_DES_REF_2", "IMO_DES_ONB",
-                                      "IMO_DES_ONB_ONDE_PEGAR", "IMO_DES_ONB_ONDE_DESCER", "IMO_DES_NOM_CND"};
-}
-
 void TfrmAssCadImo::CarregaCroqui()
 {
-    QLineEdit *edits[] = {edLogDir1, edLogDir2, edLogEsq1, edLogEsq2, edLogTras, edRef1,
-                          edRef2, edOnibus, edOndePegar, edOndeDescer, edNomeCondominio};
-    for (int i = 0; i < 11; ++i)
+    const QList<QLineEdit *> edits = Edits();
+    for (int i = 0; i < edits.size(); ++i)
         edits[i]->setText(registro().value(QLatin1String(kColunasCroqui[i])).toString());
     const QString principal = registro().value(QStringLiteral("IMO_DES_LOG")).toString();
     lbRuaPrincipal->setText(principal.isEmpty() ? QStringLiteral("Rua principal") : principal);
-    atualizaCroqui();
+    mostraRuasCroqui();
 }
 
 bool TfrmAssCadImo::GravaCroqui()
@@ -503,9 +476,8 @@ bool TfrmAssCadImo::GravaCroqui()
     try {
         poeEmEdicao();
         m_binder->commit();
-        QLineEdit *edits[] = {edLogDir1, edLogDir2, edLogEsq1, edLogEsq2, edLogTras, edRef1,
-                              edRef2, edOnibus, edOndePegar, edOndeDescer, edNomeCondominio};
-        for (int i = 0; i < 11; ++i)
+        const QList<QLineEdit *> edits = Edits();
+        for (int i = 0; i < edits.size(); ++i)
             ds.setValue(QLatin1String(kColunasCroqui[i]), edits[i]->text());
         return fgVerificaCamposObrigatorios(ds.fields()) && ds.post();
     } catch (const std::exception &e) {

@@ -15,6 +15,7 @@
 
 #include "core/forms/record_dialog.h"
 #include "platform/money/currency.h"
+#include "properties/photos/sketch_panel.h"
 
 #include <QPointer>
 
@@ -23,7 +24,6 @@
 class DataSet;
 class DataSetBinder;
 class MaskEdit;
-class PainelCroqui;
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -39,7 +39,6 @@ class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class RadioGroup;
-class TALabel;
 class TPaginaImagensImovel;
 class TFR_LOCPES;
 class clEndereco;
@@ -60,7 +59,7 @@ inline constexpr int Caracteristicas = 6;
 inline constexpr int Imagens = 7;
 } // namespace pagina_imovel
 
-class TfrmAssCadImo : public DialogoRegistro
+class TfrmAssCadImo : public DialogoRegistro, public CamposCroqui
 {
     Q_OBJECT
 
@@ -175,26 +174,7 @@ public:
     QGroupBox *grbTextoAnuncio = nullptr;
     QPlainTextEdit *dbmemoTextoAnuncio = nullptr;
 
-    // Page 3.
-    QTabWidget *pgcCroqui = nullptr;
-    QLineEdit *edLogDir1 = nullptr;
-    QLineEdit *edLogDir2 = nullptr;
-    QLineEdit *edLogEsq1 = nullptr;
-    QLineEdit *edLogEsq2 = nullptr;
-    QLineEdit *edLogTras = nullptr;
-    QLineEdit *edRef1 = nullptr;
-    QLineEdit *edRef2 = nullptr;
-    QLineEdit *edOnibus = nullptr;
-    QLineEdit *edOndePegar = nullptr;
-    QLineEdit *edOndeDescer = nullptr;
-    QLineEdit *edNomeCondominio = nullptr;
-    PainelCroqui *pnCroqui = nullptr;
-    TALabel *lbRuaPrincipal = nullptr;
-    TALabel *lbLogTras = nullptr;
-    TALabel *lbLogDir1 = nullptr;
-    TALabel *lbLogDir2 = nullptr;
-    TALabel *lbLogEsq1 = nullptr;
-    TALabel *lbLogEsq2 = nullptr;
+    // Page 3: the sketch's tabs, edits and drawing (CamposCroqui).
 
     // Page 4.
     QLineEdit *dbedValPrimIptuProp = nullptr;
@@ -286,8 +266,6 @@ private:
     void escolhePessoa(QLineEdit *edit, bool gerente);
     // Page 2.
     void dbckbAnuncioDnClick();
-    // Page 3.
-    void atualizaCroqui();
     // Page 4.
     void ckbPgtoAdmClick();
     void ckbRepassaClick();

@@ -42,6 +42,24 @@ T *objetoDoItem(const QTreeWidgetItem *item)
     return item ? static_cast<T *>(item->data(0, Qt::UserRole).value<void *>()) : nullptr;
 }
 
+// The object of the list's selected row (none: nullptr).
+template <class T>
+T *objetoSelecionado(const QTreeWidget *lista)
+{
+    const auto itens = lista->selectedItems();
+    return itens.isEmpty() ? nullptr : objetoDoItem<T>(itens.first());
+}
+
+// Whether no row of the list keeps an object that `mesmo` matches.
+template <class T, class Igual>
+bool nenhumItemCom(const QTreeWidget *lista, Igual mesmo)
+{
+    for (int i = 0; i < lista->topLevelItemCount(); ++i)
+        if (const T *objeto = objetoDoItem<T>(lista->topLevelItem(i)); objeto && mesmo(*objeto))
+            return false;
+    return true;
+}
+
 QTreeWidgetItem *novoItem(QTreeWidget *lista, const QString &texto, void *objeto)
 {
     auto *item = new QTreeWidgetItem(lista, {texto});
@@ -59,6 +77,23 @@ bool confirmaExclusao(const QString &pergunta)
 void avisa(const QString &mensagem)
 {
     fgMostraMensagem(mensagem, QStringLiteral("Atenção !!"), 3);
+}
+
+// Asks, then marks the selected row's object deleted (the save deletes its row) and takes
+// the row off the list; without a selected row says `semSelecao`. Whether a row went.
+template <class T>
+bool excluiSelecionado(QTreeWidget *lista, const QString &pergunta, const QString &semSelecao)
+{
+    if (!confirmaExclusao(pergunta))
+        return false;
+    T *objeto = objetoSelecionado<T>(lista);
+    if (!objeto) {
+        avisa(semSelecao);
+        return false;
+    }
+    objeto->Excluido = true;
+    delete lista->selectedItems().first();
+    return true;
 }
 
 std::vector<std::unique_ptr<TRegistroEnviado>> escolheTiposLancamento(QWidget *dono)
@@ -261,14 +296,12 @@ void TfrmCadastroCondominio::done(int resultado)
 
 TRegImoCnd *TfrmCadastroCondominio::unidadeSelecionada() const
 {
-    const auto itens = lsvImoveis->selectedItems();
-    return itens.isEmpty() ? nullptr : objetoDoItem<TRegImoCnd>(itens.first());
+    return objetoSelecionado<TRegImoCnd>(lsvImoveis);
 }
 
 TRegEncargo *TfrmCadastroCondominio::encargoSelecionado() const
 {
-    const auto itens = lsvEncargos->selectedItems();
-    return itens.isEmpty() ? nullptr : objetoDoItem<TRegEncargo>(itens.first());
+    return objetoSelecionado<TRegEncargo>(lsvEncargos);
 }
 
 void TfrmCadastroCondominio::lsvImoveisClick()
@@ -286,18 +319,13 @@ void TfrmCadastroCondominio::lsvImoveisClick()
 
 bool TfrmCadastroCondominio::ImovelNaoListado(int imoIsn) const
 {
-    for (int i = 0; i < lsvImoveis->topLevelItemCount(); ++i)
-        if (const TRegImoCnd *u = objetoDoItem<TRegImoCnd>(lsvImoveis->topLevelItem(i)); u && u->Isn == imoIsn)
-            return false;
-    return true;
+    return nenhumItemCom<TRegImoCnd>(lsvImoveis, [imoIsn](const TRegImoCnd &u) { return u.Isn == imoIsn; });
 }
 
 bool TfrmCadastroCondominio::EncargoNaoListado(int tplIsn) const
 {
-    for (int i = 0; i < lsvEncargos->topLevelItemCount(); ++i)
-        if (const TRegEncargo *e = objetoDoItem<TRegEncargo>(lsvEncargos->topLevelItem(i)); e && e->TipoLancamento == tplIsn)
-            return false;
-    return true;
+    return nenhumItemCom<TRegEncargo>(lsvEncargos,
+                                      [tplIsn](const TRegEncargo &e) { return e.TipoLancamento == tplIsn; });
 }
 
 void TfrmCadastroCondominio::sbtLocalizaImovelClick()
@@ -331,17 +359,11 @@ void TfrmCadastroCondominio::sbtLocalizaImovelClick()
 
 void TfrmCadastroCondominio::sbtExcluiImovelClick()
 {
-    if (!confirmaExclusao(QStringLiteral("Confirma exclusão do imóvel selecionado ?")))
-        return;
-    TRegImoCnd *unidade = unidadeSelecionada();
-    if (!unidade) {
-        avisa(QStringLiteral("Selecione um imóvel da lista !!"));
-        return;
-    }
     // The unit stays in the group, marked, so the save deletes its row.
-    unidade->Excluido = true;
+    if (!excluiSelecionado<TRegImoCnd>(lsvImoveis, QStringLiteral("Confirma exclusão do imóvel selecionado ?"),
+                                       QStringLiteral("Selecione um imóvel da lista !!")))
+        return;
     lsvEncargos->clear();
-    delete lsvImoveis->selectedItems().first();
     lsvImoveisClick();
 }
 
@@ -369,15 +391,8 @@ void TfrmCadastroCondominio::spbIncluiEncargoClick()
 
 void TfrmCadastroCondominio::spbExcluiEncargoClick()
 {
-    if (!confirmaExclusao(QStringLiteral("Confirma exclusão do encargo selecionado ?")))
-        return;
-    TRegEncargo *encargo = encargoSelecionado();
-    if (!encargo) {
-        avisa(QStringLiteral("Selecione um encargo da lista !!"));
-        return;
-    }
-    encargo->Excluido = true;
-    delete lsvEncargos->selectedItems().first();
+    excluiSelecionado<TRegEncargo>(lsvEncargos, QStringLiteral("Confirma exclusão do encargo selecionado ?"),
+                                   QStringLiteral("Selecione um encargo da lista !!"));
 }
 
 bool TfrmCadastroCondominio::descricaoInformada()
@@ -411,14 +426,10 @@ bool TfrmCadastroCondominio::salva()
     return Grupo->GravaGrupo();
 }
 
-void TfrmCadastroCondominio::bbtOkClick()
+bool TfrmCadastroCondominio::salvaOuReabre()
 {
-    if (!descricaoInformada())
-        return;
-    if (salva()) {
-        accept();
-        return;
-    }
+    if (salva())
+        return true;
     // Stays open with what was typed; the address is read again for a second try.
     try {
         abreCadastro(false);
@@ -427,6 +438,13 @@ void TfrmCadastroCondominio::bbtOkClick()
     } catch (const std::exception &e) {
         fgRegistraErroBanco(e, 3);
     }
+    return false;
+}
+
+void TfrmCadastroCondominio::bbtOkClick()
+{
+    if (descricaoInformada() && salvaOuReabre())
+        accept();
 }
 
 void TfrmCadastroCondominio::bbtGravarClick()
@@ -437,16 +455,8 @@ void TfrmCadastroCondominio::bbtGravarClick()
         avisa(QStringLiteral("é necessário informar pelo menos um imóvel !!"));
         return;
     }
-    if (!salva()) {
-        try {
-            abreCadastro(false);
-            if (qryCadastro.isEmpty())
-                qryCadastro.append();
-        } catch (const std::exception &e) {
-            fgRegistraErroBanco(e, 3);
-        }
+    if (!salvaOuReabre())
         return;
-    }
     Grupo.reset();
     edDescricao->clear();
     lsvImoveis->clear();

@@ -88,6 +88,8 @@ private:
     bool descricaoInformada();
     // Copies the address into the group, closes qryCadastro and saves; true when saved.
     bool salva();
+    // Saves; when that fails reads the address again so the window stays usable.
+    bool salvaOuReabre();
     void abreCadastro(bool novo);
     void falhaCarga();
 

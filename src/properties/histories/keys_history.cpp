@@ -9,6 +9,7 @@
 #include "core/services/system_log.h"
 #include "core/text/address_lines.h"
 #include "platform/ui/mask_edit.h"
+#include "properties/histories/history_window_parts.h"
 #include "properties/images/shared_images.h"
 #include "properties/reports/keys_history_report.h"
 
@@ -161,17 +162,12 @@ TFrmHistoricodeChavesImovel::TFrmHistoricodeChavesImovel(QWidget *parent) : QDia
     setObjectName(QStringLiteral("FrmHistoricodeChavesImovel"));
     setWindowTitle(QStringLiteral("Histórico de Chaves"));
 
-    auto *grbImovel = new QGroupBox(QStringLiteral("Imóvel"), this);
-    grbImovel->setObjectName(QStringLiteral("grbImovel"));
-    stxDescImo = new QLabel(grbImovel);
-    stxDescImo->setObjectName(QStringLiteral("stxDescImo"));
-    stxDescImo->setWordWrap(true);
+    QGroupBox *grbImovel = fgCaixaImovelHistorico(this, stxDescImo);
     auto *lblLocalizacao = new QLabel(QStringLiteral("Localização atual das chaves:"), grbImovel);
     lblLocalizacao->setObjectName(QStringLiteral("lblLocalizacao"));
     stxLocalizacao = new QLabel(grbImovel);
     stxLocalizacao->setObjectName(QStringLiteral("stxLocalizacao"));
-    auto *gi = new QVBoxLayout(grbImovel);
-    gi->addWidget(stxDescImo);
+    auto *gi = static_cast<QVBoxLayout *>(grbImovel->layout());
     auto *local = new QHBoxLayout;
     local->addWidget(lblLocalizacao);
     local->addWidget(stxLocalizacao, 1);
@@ -189,11 +185,6 @@ TFrmHistoricodeChavesImovel::TFrmHistoricodeChavesImovel(QWidget *parent) : QDia
         lsvHistChaves->setColumnWidth(i, larguras[i]);
     lsvHistChaves->header()->setStretchLastSection(true);
 
-    auto *lblTotal = new QLabel(QStringLiteral("Total de Ocorrências:"), this);
-    lblTotal->setObjectName(QStringLiteral("lblTotal"));
-    stxTotal = new QLabel(this);
-    stxTotal->setObjectName(QStringLiteral("stxTotal"));
-
     bbtExcluir = new QPushButton(QStringLiteral("&Excluir Histórico"), this);
     bbtExcluir->setObjectName(QStringLiteral("bbtExcluir"));
     bbtExcluir->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
@@ -204,18 +195,9 @@ TFrmHistoricodeChavesImovel::TFrmHistoricodeChavesImovel(QWidget *parent) : QDia
     bbtImprimir->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     bbtImprimir->setAutoDefault(false);
     connect(bbtImprimir, &QPushButton::clicked, this, &TFrmHistoricodeChavesImovel::Imprimir);
-    bbtOk = new QPushButton(QStringLiteral("&OK"), this);
-    bbtOk->setObjectName(QStringLiteral("bbtOk"));
-    bbtOk->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
-    connect(bbtOk, &QPushButton::clicked, this, &QDialog::accept);
+    bbtOk = fgBotaoOkHistorico(this);
 
-    auto *rodape = new QHBoxLayout;
-    rodape->addWidget(lblTotal);
-    rodape->addWidget(stxTotal);
-    rodape->addStretch();
-    rodape->addWidget(bbtExcluir);
-    rodape->addWidget(bbtImprimir);
-    rodape->addWidget(bbtOk);
+    QHBoxLayout *rodape = fgRodapeHistorico(this, stxTotal, {bbtExcluir, bbtImprimir, bbtOk});
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(grbImovel);
     layout->addWidget(lsvHistChaves, 1);
@@ -241,8 +223,7 @@ void TFrmHistoricodeChavesImovel::FormActivate()
         stxLocalizacao->setText(fgPegaSituacaoChaveImovel(IsnImovel));
         m_linhas = fgCarregaHistoricoChaves(IsnImovel);
     } catch (const std::exception &e) {
-        fgMostraErroBDE(e, 3);
-        fgGravaLog(fgCarimbo() + u' ' + QString::fromUtf8(e.what()));
+        fgMostraErroHistorico(e);
     }
     const bool comIcones = DMImagens != nullptr;
     for (const auto &l : m_linhas) {

@@ -4,6 +4,7 @@
 #include "core/services/codes.h"
 #include "core/services/server_date.h"
 #include "core/services/system_log.h"
+#include "properties/histories/history_window_parts.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -146,13 +147,7 @@ TfrmHistoricoImovel::TfrmHistoricoImovel(QWidget *parent) : QDialog(parent), qry
     for (const Campo &c : campos)
         qryOcorrencias.addField(QLatin1String(c.nome), c.tipo);
 
-    auto *grbImovel = new QGroupBox(QStringLiteral("Imóvel"), this);
-    grbImovel->setObjectName(QStringLiteral("grbImovel"));
-    stxDescImo = new QLabel(grbImovel);
-    stxDescImo->setObjectName(QStringLiteral("stxDescImo"));
-    stxDescImo->setWordWrap(true);
-    auto *gi = new QVBoxLayout(grbImovel);
-    gi->addWidget(stxDescImo);
+    QGroupBox *grbImovel = fgCaixaImovelHistorico(this, stxDescImo);
 
     lsvOcorrencias = new QTreeWidget(this);
     lsvOcorrencias->setObjectName(QStringLiteral("lsvOcorrencias"));
@@ -176,21 +171,8 @@ TfrmHistoricoImovel::TfrmHistoricoImovel(QWidget *parent) : QDialog(parent), qry
     });
     connect(lsvOcorrencias, &QTreeWidget::currentItemChanged, this, [this] { atualizaMenu(); });
 
-    stxTotal = new QLabel(this);
-    stxTotal->setObjectName(QStringLiteral("stxTotal"));
-    auto *lblTotal = new QLabel(QStringLiteral("Total de Ocorrências:"), this);
-    lblTotal->setObjectName(QStringLiteral("lblTotal"));
-
-    bbtOk = new QPushButton(QStringLiteral("&OK"), this);
-    bbtOk->setObjectName(QStringLiteral("bbtOk"));
-    bbtOk->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
-    connect(bbtOk, &QPushButton::clicked, this, &QDialog::accept);
-
-    auto *rodape = new QHBoxLayout;
-    rodape->addWidget(lblTotal);
-    rodape->addWidget(stxTotal);
-    rodape->addStretch();
-    rodape->addWidget(bbtOk);
+    bbtOk = fgBotaoOkHistorico(this);
+    QHBoxLayout *rodape = fgRodapeHistorico(this, stxTotal, {bbtOk});
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(grbImovel);
     layout->addWidget(lsvOcorrencias, 1);
@@ -226,8 +208,7 @@ void TfrmHistoricoImovel::FormActivate()
         }
         m_ocorrencias = fgMontaOcorrencias(qryOcorrencias);
     } catch (const std::exception &e) {
-        fgMostraErroBDE(e, 3);
-        fgGravaLog(fgCarimbo() + u' ' + QString::fromUtf8(e.what()));
+        fgMostraErroHistorico(e);
         return;
     }
     m_listado = true;
@@ -289,7 +270,6 @@ void TfrmHistoricoImovel::EditarContrato()
         }
         o->No->AbreCadastro(0);
     } catch (const std::exception &e) {
-        fgMostraErroBDE(e, 3);
-        fgGravaLog(fgCarimbo() + u' ' + QString::fromUtf8(e.what()));
+        fgMostraErroHistorico(e);
     }
 }

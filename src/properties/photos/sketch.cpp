@@ -19,10 +19,6 @@
 
 namespace {
 
-const char *const kColunas[] = {"IMO_DES_LOG_DIR_1", "IMO_DES_LOG_DIR_2", "IMO_DES_LOG_ESQ_1", "IMO_DES_LOG_ESQ_2",
-                                "IMO_DES_LOG_TRAS", "IMO_DES_REF_1", "IMO_DES_REF_2", "IMO_DES_ONB",
-                                "IMO_DES_ONB_ONDE_PEGAR", "IMO_DES_ONB_ONDE_DESCER", "IMO_DES_NOM_CND"};
-
 const QString kRuaPrincipal = QStringLiteral("Rua principal");
 
 } // namespace
@@ -45,17 +41,7 @@ TfrmCroquideImovel::TfrmCroquideImovel(QWidget *parent) : DialogoRegistro(parent
     stxOperacao->setMinimumWidth(90);
     (new QVBoxLayout(grpOperacao))->addWidget(stxOperacao);
 
-    pgcCroqui = fgCriaAbasCroqui(this, {&edLogDir1, &edLogDir2, &edLogEsq1, &edLogEsq2, &edLogTras, &edRef1, &edRef2,
-                                          &edOnibus, &edOndePegar, &edOndeDescer, &edNomeCondominio});
-
-    pnCroqui = new PainelCroqui(320, 10, this);
-    pnCroqui->setObjectName(QStringLiteral("pnCroqui"));
-    lbRuaPrincipal = pnCroqui->lbRuaPrincipal;
-    lbLogTras = pnCroqui->lbLogTras;
-    lbLogEsq2 = pnCroqui->lbLogEsq2;
-    lbLogEsq1 = pnCroqui->lbLogEsq1;
-    lbLogDir1 = pnCroqui->lbLogDir1;
-    lbLogDir2 = pnCroqui->lbLogDir2;
+    criaCroqui(this, 320, 10, this);
 
     btnOK = fgBotaoRegistro("btnOK", QStringLiteral("&OK"), QStyle::SP_DialogOkButton, this);
     btnCancelar = fgBotaoRegistro("btnCancelar", QStringLiteral("&Cancelar"), QStyle::SP_DialogCancelButton, this);
@@ -77,10 +63,6 @@ TfrmCroquideImovel::TfrmCroquideImovel(QWidget *parent) : DialogoRegistro(parent
     v->addLayout(meio, 1);
     v->addLayout(botoes);
 
-    for (QLineEdit *edit : {edLogDir1, edLogDir2, edLogEsq1, edLogEsq2, edLogTras}) {
-        connect(edit, &QLineEdit::textEdited, this, [this] { atualizaRotulos(); });
-        connect(edit, &QLineEdit::editingFinished, this, [this] { atualizaRotulos(); });
-    }
     connect(btnOK, &QPushButton::clicked, this, &TfrmCroquideImovel::btnOKClick);
     connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnImprimir, &QPushButton::clicked, this, &TfrmCroquideImovel::btnImprimirClick);
@@ -88,23 +70,11 @@ TfrmCroquideImovel::TfrmCroquideImovel(QWidget *parent) : DialogoRegistro(parent
                       edOndePegar, edOndeDescer, edNomeCondominio, btnImprimir, btnOK, btnCancelar});
 }
 
-QList<QLineEdit *> TfrmCroquideImovel::Edits() const
-{
-    return {edLogDir1, edLogDir2, edLogEsq1, edLogEsq2, edLogTras, edRef1,
-            edRef2, edOnibus, edOndePegar, edOndeDescer, edNomeCondominio};
-}
-
 void TfrmCroquideImovel::showEvent(QShowEvent *event)
 {
     DialogoRegistro::showEvent(event);
     if (!m_ativado)
         FormActivate();
-}
-
-void TfrmCroquideImovel::atualizaRotulos()
-{
-    pnCroqui->mostraRuas(edLogDir1->text(), edLogDir2->text(), edLogEsq1->text(),
-                          edLogEsq2->text(), edLogTras->text());
 }
 
 void TfrmCroquideImovel::FormActivate()
@@ -131,14 +101,14 @@ void TfrmCroquideImovel::FormActivate()
         if (!q->eof()) {
             const QList<QLineEdit *> edits = Edits();
             for (int i = 0; i < edits.size(); ++i)
-                edits[i]->setText(q->field(QLatin1String(kColunas[i])).asString());
+                edits[i]->setText(q->field(QLatin1String(kColunasCroqui[i])).asString());
             const QString tipo = q->field(QStringLiteral("LOG_DES_TIP")).asString().trimmed();
             const QString rua = q->field(QStringLiteral("IMO_DES_LOG")).asString().trimmed();
             if (rua.isEmpty())
                 lbRuaPrincipal->setText(kRuaPrincipal);
             else
                 lbRuaPrincipal->setText(tipo.isEmpty() ? rua : tipo + QStringLiteral(". ") + rua);
-            atualizaRotulos();
+            mostraRuasCroqui();
         }
         q->close();
     } catch (const std::exception &e) {
@@ -165,7 +135,7 @@ void TfrmCroquideImovel::btnOKClick()
                               "IMO_DES_NOM_CND = :IMO_DES_NOM_CND Where IMO_ISN = :pImoIsn "));
         const QList<QLineEdit *> edits = Edits();
         for (int i = 0; i < edits.size(); ++i)
-            q->param(QLatin1String(kColunas[i])) = edits[i]->text();
+            q->param(QLatin1String(kColunasCroqui[i])) = edits[i]->text();
         q->param(QStringLiteral("pImoIsn")) = IsnImovel;
         q->execSql();
     } catch (const std::exception &e) {

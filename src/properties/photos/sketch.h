@@ -13,19 +13,16 @@
 // the edits itself.
 
 #include "core/forms/record_dialog.h"
+#include "properties/photos/sketch_panel.h"
 
 #include <functional>
 
-class PainelCroqui;
 class QGroupBox;
 class QLabel;
-class QLineEdit;
 class QPushButton;
-class QTabWidget;
-class TALabel;
 class TfrmRelCroqui;
 
-class TfrmCroquideImovel : public DialogoRegistro
+class TfrmCroquideImovel : public DialogoRegistro, public CamposCroqui
 {
     Q_OBJECT
 
@@ -40,25 +37,7 @@ public:
     QLabel *stxImovel = nullptr;
     QGroupBox *grpOperacao = nullptr;
     QLabel *stxOperacao = nullptr;
-    QTabWidget *pgcCroqui = nullptr;
-    QLineEdit *edLogDir1 = nullptr;
-    QLineEdit *edLogDir2 = nullptr;
-    QLineEdit *edLogEsq1 = nullptr;
-    QLineEdit *edLogEsq2 = nullptr;
-    QLineEdit *edLogTras = nullptr;
-    QLineEdit *edRef1 = nullptr;
-    QLineEdit *edRef2 = nullptr;
-    QLineEdit *edOnibus = nullptr;
-    QLineEdit *edOndePegar = nullptr;
-    QLineEdit *edOndeDescer = nullptr;
-    QLineEdit *edNomeCondominio = nullptr;
-    PainelCroqui *pnCroqui = nullptr;
-    TALabel *lbRuaPrincipal = nullptr;
-    TALabel *lbLogTras = nullptr;
-    TALabel *lbLogEsq1 = nullptr;
-    TALabel *lbLogEsq2 = nullptr;
-    TALabel *lbLogDir1 = nullptr;
-    TALabel *lbLogDir2 = nullptr;
+    // The sketch's tabs, edits and drawing: CamposCroqui.
     QPushButton *btnOK = nullptr;
     QPushButton *btnCancelar = nullptr;
     QPushButton *btnImprimir = nullptr;
@@ -71,13 +50,10 @@ public:
     void FormActivate();
     void btnOKClick();
     void btnImprimirClick();
-    // The eleven edits in the order of their columns.
-    QList<QLineEdit *> Edits() const;
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void atualizaRotulos();
     bool m_ativado = false;
 };

@@ -118,3 +118,28 @@ QTabWidget *fgCriaAbasCroqui(QWidget *pai, const std::array<QLineEdit **, 11> &e
     aba(QStringLiteral("Referências"), 5, 11);
     return abas;
 }
+
+QList<QLineEdit *> CamposCroqui::Edits() const
+{
+    return {edLogDir1, edLogDir2, edLogEsq1, edLogEsq2, edLogTras, edRef1,
+            edRef2, edOnibus, edOndePegar, edOndeDescer, edNomeCondominio};
+}
+
+void CamposCroqui::criaCroqui(QWidget *pai, int altura, qreal raioQuadra, QObject *contexto)
+{
+    pgcCroqui = fgCriaAbasCroqui(pai, {&edLogDir1, &edLogDir2, &edLogEsq1, &edLogEsq2, &edLogTras, &edRef1, &edRef2,
+                                       &edOnibus, &edOndePegar, &edOndeDescer, &edNomeCondominio});
+    pnCroqui = new PainelCroqui(altura, raioQuadra, pai);
+    pnCroqui->setObjectName(QStringLiteral("pnCroqui"));
+    static_cast<RuasCroqui &>(*this) = *pnCroqui;
+    for (QLineEdit *edit : {edLogDir1, edLogDir2, edLogEsq1, edLogEsq2, edLogTras}) {
+        QObject::connect(edit, &QLineEdit::textEdited, contexto, [this] { mostraRuasCroqui(); });
+        QObject::connect(edit, &QLineEdit::editingFinished, contexto, [this] { mostraRuasCroqui(); });
+    }
+}
+
+void CamposCroqui::mostraRuasCroqui() const
+{
+    pnCroqui->mostraRuas(edLogDir1->text(), edLogDir2->text(), edLogEsq1->text(), edLogEsq2->text(),
+                         edLogTras->text());
+}

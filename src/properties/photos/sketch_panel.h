@@ -8,6 +8,7 @@
 //   painel->mostraRuas(dir1, dir2, esq1, esq2, tras);
 //   painel->lbRuaPrincipal->setText(rua);
 
+#include <QList>
 #include <QWidget>
 
 #include <array>
@@ -22,7 +23,18 @@ class TALabel;
 // edits are handed back through `edicoes`, in that order.
 QTabWidget *fgCriaAbasCroqui(QWidget *pai, const std::array<QLineEdit **, 11> &edicoes);
 
-class PainelCroqui : public QWidget
+// The labels of the street names: the front (main) one in bold, "Rua principal" until set.
+struct RuasCroqui
+{
+    TALabel *lbRuaPrincipal = nullptr;
+    TALabel *lbLogTras = nullptr;
+    TALabel *lbLogEsq2 = nullptr;
+    TALabel *lbLogEsq1 = nullptr;
+    TALabel *lbLogDir1 = nullptr;
+    TALabel *lbLogDir2 = nullptr;
+};
+
+class PainelCroqui : public QWidget, public RuasCroqui
 {
 public:
     // altura is the panel's height (the front street runs 44 points above its foot);
@@ -31,14 +43,6 @@ public:
 
     static constexpr int kLargura = 380;
     static constexpr int kRua = 22;
-
-    // The street names: the front (main) one in bold, "Rua principal" until set.
-    TALabel *lbRuaPrincipal = nullptr;
-    TALabel *lbLogTras = nullptr;
-    TALabel *lbLogEsq2 = nullptr;
-    TALabel *lbLogEsq1 = nullptr;
-    TALabel *lbLogDir1 = nullptr;
-    TALabel *lbLogDir2 = nullptr;
 
     // The names of the five side streets; repaints.
     void mostraRuas(const QString &dir1, const QString &dir2, const QString &esq1, const QString &esq2,
@@ -58,4 +62,39 @@ private:
     int m_x[4] = {22, 112, 246, 336};
     int m_y[2];
     qreal m_raio;
+};
+
+// The TAB_IMO columns of the sketch's eleven edits, in the edits' order.
+inline constexpr std::array<const char *, 11> kColunasCroqui = {
+    "IMO_DES_LOG_DIR_1", "IMO_DES_LOG_DIR_2", "IMO_DES_LOG_ESQ_1", "IMO_DES_LOG_ESQ_2",
+    "IMO_DES_LOG_TRAS", "IMO_DES_REF_1", "IMO_DES_REF_2", "IMO_DES_ONB",
+    "IMO_DES_ONB_ONDE_PEGAR", "IMO_DES_ONB_ONDE_DESCER", "IMO_DES_NOM_CND"};
+
+// The sketch as a window or a page holds it: the edits on their tabs and the drawing, whose
+// street names (the drawing's labels, RuasCroqui) follow the five street edits as typed.
+struct CamposCroqui : RuasCroqui
+{
+    QTabWidget *pgcCroqui = nullptr;
+    QLineEdit *edLogDir1 = nullptr;
+    QLineEdit *edLogDir2 = nullptr;
+    QLineEdit *edLogEsq1 = nullptr;
+    QLineEdit *edLogEsq2 = nullptr;
+    QLineEdit *edLogTras = nullptr;
+    QLineEdit *edRef1 = nullptr;
+    QLineEdit *edRef2 = nullptr;
+    QLineEdit *edOnibus = nullptr;
+    QLineEdit *edOndePegar = nullptr;
+    QLineEdit *edOndeDescer = nullptr;
+    QLineEdit *edNomeCondominio = nullptr;
+    PainelCroqui *pnCroqui = nullptr;
+
+    // The eleven edits in the order of their columns.
+    QList<QLineEdit *> Edits() const;
+
+protected:
+    // Makes the tabs and the drawing (PainelCroqui(altura, raioQuadra)) in `pai`; `contexto`
+    // owns the redrawing on a street edit's change.
+    void criaCroqui(QWidget *pai, int altura, qreal raioQuadra, QObject *contexto);
+    // The five street edits' names on the drawing.
+    void mostraRuasCroqui() const;
 };

@@ -44,10 +44,6 @@ void lancadorProtegido(const std::function<void()> &lanca)
     }
 }
 
-QString nomeFerramenta(const char *janela)
-{
-    return QString::fromLatin1(janela);
-}
 
 // A portal feed's button face: the portal's initials on its colour.
 QIcon iconePortal(const QString &sigla, const QColor &cor)
@@ -71,6 +67,13 @@ QIcon iconePortal(const QString &sigla, const QColor &cor)
 
 const QString kModuloImoveis = QStringLiteral("Imóveis");
 const QString kModuloPortais = QStringLiteral("Integração com Portais");
+
+// Opens a tool of the search by its window name; `modulo` names it when it is missing.
+void abreFerramentaConsulta(const char *janela, const PedidoAbreFerramentaImoveis &pedido,
+                            const QString &modulo = kModuloImoveis)
+{
+    fgAbreFerramentaImoveis(QString::fromLatin1(janela), modulo, pedido);
+}
 
 } // namespace
 
@@ -312,7 +315,18 @@ void TFR_LOCIMO::abreFerramentaDoImovel(const char *janela, bool avisa)
         return;
     PedidoAbreFerramentaImoveis p = pedidoFerramenta(imovel);
     p.legenda = legendaImovel(imovel);
-    fgAbreFerramentaImoveis(nomeFerramenta(janela), kModuloImoveis, p);
+    abreFerramentaConsulta(janela, p);
+}
+
+void TFR_LOCIMO::abreFerramentaNoEndereco(const char *janela, int modo)
+{
+    clImovel *imovel = imovelSelecionado(false);
+    if (!imovel)
+        return;
+    PedidoAbreFerramentaImoveis p = pedidoFerramenta(imovel);
+    p.legenda = fgPegaEnderecoImovel(imovel->Isn, true);
+    p.modo = modo;
+    abreFerramentaConsulta(janela, p);
 }
 
 void TFR_LOCIMO::spbHistoricoImovelClick()
@@ -338,27 +352,12 @@ void TFR_LOCIMO::spbHistoricoSuspensaoClick()
 
 void TFR_LOCIMO::spbConsultaVirtualClick()
 {
-    lancadorProtegido([this] {
-        clImovel *imovel = imovelSelecionado(false);
-        if (!imovel)
-            return;
-        PedidoAbreFerramentaImoveis p = pedidoFerramenta(imovel);
-        p.legenda = fgPegaEnderecoImovel(imovel->Isn, true);
-        fgAbreFerramentaImoveis(nomeFerramenta(ferramentasConsulta::ConsultaVirtual), kModuloImoveis, p);
-    });
+    lancadorProtegido([this] { abreFerramentaNoEndereco(ferramentasConsulta::ConsultaVirtual, 0); });
 }
 
 void TFR_LOCIMO::spbCroquiClick()
 {
-    lancadorProtegido([this] {
-        clImovel *imovel = imovelSelecionado(false);
-        if (!imovel)
-            return;
-        PedidoAbreFerramentaImoveis p = pedidoFerramenta(imovel);
-        p.legenda = fgPegaEnderecoImovel(imovel->Isn, true);
-        p.modo = 1;   // "Alteração"
-        fgAbreFerramentaImoveis(nomeFerramenta(ferramentasConsulta::Croqui), kModuloImoveis, p);
-    });
+    lancadorProtegido([this] { abreFerramentaNoEndereco(ferramentasConsulta::Croqui, 1); });   // "Alteração"
 }
 
 void TFR_LOCIMO::spbOcorrenciasClick()
@@ -386,7 +385,7 @@ void TFR_LOCIMO::spbCondominioClick()
         PedidoAbreFerramentaImoveis p = pedidoFerramenta(imovel);
         p.chave = imovel->Condominio;
         p.modo = 4;   // view
-        fgAbreFerramentaImoveis(nomeFerramenta(ferramentasConsulta::Condominio), kModuloImoveis, p);
+        abreFerramentaConsulta(ferramentasConsulta::Condominio, p);
     });
 }
 
@@ -397,8 +396,7 @@ void TFR_LOCIMO::spbLancamentosClick()
             return;
         if (!fgVerificaPermissao(QString::fromLatin1(ferramentasConsulta::Lancamentos), true))
             return;
-        fgAbreFerramentaImoveis(nomeFerramenta(ferramentasConsulta::Lancamentos), kModuloImoveis,
-                                pedidoFerramenta(nullptr));
+        abreFerramentaConsulta(ferramentasConsulta::Lancamentos, pedidoFerramenta(nullptr));
     });
 }
 
@@ -428,16 +426,13 @@ void TFR_LOCIMO::BT_IMPClick()
         PedidoAbreFerramentaImoveis p = pedidoFerramenta(nullptr);
         p.inicioReajuste = medDataIniReaj->text();
         p.fimReajuste = medDataFimReaj->text();
-        fgAbreFerramentaImoveis(nomeFerramenta(ferramentasConsulta::OpcaoImpressao), kModuloImoveis, p);
+        abreFerramentaConsulta(ferramentasConsulta::OpcaoImpressao, p);
     });
 }
 
 void TFR_LOCIMO::spbRelIncIPTUClick()
 {
-    lancadorProtegido([this] {
-        fgAbreFerramentaImoveis(nomeFerramenta(ferramentasConsulta::OpcaoRelIPTU), kModuloImoveis,
-                                pedidoFerramenta(nullptr));
-    });
+    lancadorProtegido([this] { abreFerramentaConsulta(ferramentasConsulta::OpcaoRelIPTU, pedidoFerramenta(nullptr)); });
 }
 
 void TFR_LOCIMO::spbPreImpressosClick()
@@ -447,8 +442,7 @@ void TFR_LOCIMO::spbPreImpressosClick()
             return;
         PedidoAbreFerramentaImoveis p = pedidoFerramenta(nullptr);
         p.modo = 3;   // origin: the property tree, no receipt list
-        fgAbreFerramentaImoveis(nomeFerramenta(ferramentasConsulta::PreImpressos),
-                                QStringLiteral("Impressão de Pré-Impressos"), p);
+        abreFerramentaConsulta(ferramentasConsulta::PreImpressos, p, QStringLiteral("Impressão de Pré-Impressos"));
     });
 }
 
@@ -497,8 +491,7 @@ void TFR_LOCIMO::spbBDImoveisWebClick()
             const char *janela = gPr3TipIntVespran ? ferramentasConsulta::DadosImoveisExportacao
                                  : gPr4TipBdMysql  ? ferramentasConsulta::FTPProvedorMysql
                                                    : ferramentasConsulta::AtuBDWebImoveis;
-            fgAbreFerramentaImoveis(nomeFerramenta(janela), QStringLiteral("Atualização da Internet"),
-                                    pedidoFerramenta(nullptr));
+            abreFerramentaConsulta(janela, pedidoFerramenta(nullptr), QStringLiteral("Atualização da Internet"));
         } else if (opcoes.rdgOpcao->itemIndex() == 1) {
             fgAtualizaInformacoesWebImoveis(trvImoveis, pedidoFerramenta(nullptr).quantidade, ConexaoMysql);
         }
@@ -507,10 +500,7 @@ void TFR_LOCIMO::spbBDImoveisWebClick()
 
 void TFR_LOCIMO::spbGerarArqImplanceClick()
 {
-    lancadorProtegido([this] {
-        fgAbreFerramentaImoveis(nomeFerramenta(ferramentasConsulta::Implance), kModuloImoveis,
-                                pedidoFerramenta(nullptr));
-    });
+    lancadorProtegido([this] { abreFerramentaConsulta(ferramentasConsulta::Implance, pedidoFerramenta(nullptr)); });
 }
 
 void TFR_LOCIMO::spbconsultarReservasClick()
@@ -527,7 +517,5 @@ void TFR_LOCIMO::spbconsultarReservasClick()
 
 void TFR_LOCIMO::AbreAtualizacaoPortal(const char *janela)
 {
-    lancadorProtegido([this, janela] {
-        fgAbreFerramentaImoveis(nomeFerramenta(janela), kModuloPortais, pedidoFerramenta(nullptr));
-    });
+    lancadorProtegido([this, janela] { abreFerramentaConsulta(janela, pedidoFerramenta(nullptr), kModuloPortais); });
 }

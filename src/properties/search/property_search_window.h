@@ -318,6 +318,8 @@ private:
     QString legendaImovel(clImovel *imovel) const;
     // Opens the tool for the selected property with the property's description as caption.
     void abreFerramentaDoImovel(const char *janela, bool avisa);
+    // Opens the tool for the selected property with its address as caption, in mode `modo`.
+    void abreFerramentaNoEndereco(const char *janela, int modo);
     void estadosSelecao(bool imovel);
 };
 
