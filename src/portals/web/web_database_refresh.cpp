@@ -16,6 +16,7 @@
 #include "people/files/web_people.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
+#include "platform/db/transaction.h"
 #include "platform/money/currency.h"
 #include "portals/progress/update_panel.h"
 #include "properties/tree/result_tree.h"
@@ -275,12 +276,9 @@ bool TfrmAtuBDWebImoveis::AtualizaProprietariosWeb()
         return false;
     }
     Database *db = Database::find(kConexaoBancoWeb);
-    bool dono = false;
     try {
-        if (!db->inTransaction()) {
-            db->startTransaction();
-            dono = true;
-        }
+        // Rolled back, when it was started here, as the run fails.
+        OwnedTransaction transacao(*db);
         const int nos = ArvoreImoveis ? ArvoreImoveis->topLevelItemCount() : 0;
         gagProgresso->setMaximum(std::max(nos - 1, 1));
         for (clImovel *imovel : fgImoveisArvore(ArvoreImoveis)) {
@@ -318,19 +316,13 @@ bool TfrmAtuBDWebImoveis::AtualizaProprietariosWeb()
             }
             avanca();
         }
-        if (dono)
-            db->commit();
+        transacao.commit();
         fgFechaBancoWeb();
         return true;
     } catch (const FalhaInformadaWeb &) {
     } catch (const std::exception &e) {
         fgGravaLog(fgCarimbo() + QStringLiteral(" Erro atualizando inquilinos dos recibos .. ")
                    + QString::fromUtf8(e.what()));
-    }
-    try {
-        if (dono && db->inTransaction())
-            db->rollback();
-    } catch (...) {
     }
     fgFechaBancoWeb();
     return false;
@@ -360,12 +352,9 @@ bool TfrmAtuBDWebImoveis::AtualizaImoveisWeb()
         return false;
     }
     Database *db = Database::find(kConexaoBancoWeb);
-    bool dono = false;
     try {
-        if (!db->inTransaction()) {
-            db->startTransaction();
-            dono = true;
-        }
+        // Rolled back, when it was started here, as the run fails.
+        OwnedTransaction transacao(*db);
         mostraMensagem(QStringLiteral("Apagando registros do velmaroweb !!"));
         for (const QString &apaga : {QStringLiteral("Delete From TAB_IMO"), QStringLiteral("Delete From TAB_DCA"),
                                      QStringLiteral("Delete From TAB_CAR"), QStringLiteral("Delete From TAB_TIM"),
@@ -487,8 +476,7 @@ bool TfrmAtuBDWebImoveis::AtualizaImoveisWeb()
                 throw FalhaInformadaWeb{};
             avanca();
         }
-        if (dono)
-            db->commit();
+        transacao.commit();
         termina();
         return true;
     } catch (const FalhaInformadaWeb &) {
@@ -496,11 +484,6 @@ bool TfrmAtuBDWebImoveis::AtualizaImoveisWeb()
     } catch (const std::exception &e) {
         fgGravaLog(fgCarimbo() + QStringLiteral(" Erro atualizando BD de imóveis para web .. ")
                    + QString::fromUtf8(e.what()));
-    }
-    try {
-        if (dono && db->inTransaction())
-            db->rollback();
-    } catch (...) {
     }
     termina();
     return false;
