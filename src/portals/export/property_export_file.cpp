@@ -15,6 +15,7 @@
 #include "platform/files/path_map.h"
 #include "platform/files/safe_writer.h"
 #include "platform/text/cp1252.h"
+#include "portals/progress/update_panel.h"
 #include "properties/tree/result_tree.h"
 
 #include <QApplication>
@@ -186,42 +187,17 @@ TfrmGeracaoDadosImoveisExportacao::TfrmGeracaoDadosImoveisExportacao(QWidget *pa
     setWindowTitle(QStringLiteral("Geração de dados de imóveis para exportação"));
     auto *v = new QVBoxLayout(this);
     auto *topo = new QHBoxLayout;
-    imgFigura = new QLabel(this);
-    imgFigura->setObjectName(QStringLiteral("imgFigura"));
-    imgFigura->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(48, 48));
-    topo->addWidget(imgFigura, 0, Qt::AlignTop);
+    imgFigura = fgFiguraAtualizacao(this, topo, QStyle::SP_FileDialogDetailedView);
     lbRegistros = new QLabel(QStringLiteral("Registros inseridos.....:"), this);
     lbRegistros->setObjectName(QStringLiteral("lbRegistros"));
-    stxQtdReg = new QLabel(QStringLiteral("000000000"), this);
-    stxQtdReg->setObjectName(QStringLiteral("stxQtdReg"));
-    stxQtdReg->setFrameShape(QFrame::Panel);
-    stxQtdReg->setFrameShadow(QFrame::Sunken);
+    stxQtdReg = fgContadorAtualizacao(this, QStringLiteral("stxQtdReg"), QStringLiteral("000000000"));
     topo->addWidget(lbRegistros, 0, Qt::AlignVCenter);
     topo->addWidget(stxQtdReg, 0, Qt::AlignVCenter);
     topo->addStretch(1);
     v->addLayout(topo);
-    gagProgresso = new QProgressBar(this);
-    gagProgresso->setObjectName(QStringLiteral("gagProgresso"));
+    fgMontaPainelAtualizacao(this, v, QStringLiteral("&Fechar"), QStringLiteral("bbtFechar"),
+                             {gagProgresso, lbMsg, bbtAtualizar, bbtCancelar, bbtFechar});
     gagProgresso->setValue(0);
-    gagProgresso->hide();
-    v->addWidget(gagProgresso);
-    lbMsg = new QLabel(this);
-    lbMsg->setObjectName(QStringLiteral("lbMsg"));
-    lbMsg->setStyleSheet(QStringLiteral("color: red;"));
-    lbMsg->hide();
-    v->addWidget(lbMsg);
-    auto *botoes = new QHBoxLayout;
-    botoes->addStretch(1);
-    bbtAtualizar = new QPushButton(QStringLiteral("&Atualizar"), this);
-    bbtAtualizar->setObjectName(QStringLiteral("bbtAtualizar"));
-    bbtAtualizar->setDefault(true);
-    bbtCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    bbtCancelar->setObjectName(QStringLiteral("bbtCancelar"));
-    bbtFechar = new QPushButton(QStringLiteral("&Fechar"), this);
-    bbtFechar->setObjectName(QStringLiteral("bbtFechar"));
-    for (QPushButton *b : {bbtAtualizar, bbtCancelar, bbtFechar})
-        botoes->addWidget(b);
-    v->addLayout(botoes);
     connect(bbtAtualizar, &QPushButton::clicked, this, &TfrmGeracaoDadosImoveisExportacao::bbtAtualizarClick);
     connect(bbtFechar, &QPushButton::clicked, this, &QDialog::close);
     setMinimumWidth(420);

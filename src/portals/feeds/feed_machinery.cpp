@@ -1,5 +1,7 @@
 #include "portals/feeds/feed_machinery.h"
 
+#include "core/lookups/lookups_accounts.h"
+#include "core/lookups/lookups_addresses.h"
 #include "core/lookups/property_lookups.h"
 #include "core/nodes/node_classes.h"
 #include "core/services/query_pool.h"
@@ -7,9 +9,12 @@
 #include "core/services/system_log.h"
 #include "core/text/text_helpers.h"
 #include "platform/db/query.h"
+#include "platform/files/path_map.h"
 #include "platform/format/number_format.h"
 #include "portals/feeds/feed_document.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <stdexcept>
@@ -134,4 +139,60 @@ void fgAdicionaFotosFeed(FeedElement *elemento, const QList<FotoFeed> &fotos, co
             f->Adiciona(QStringLiteral("Alterada"), QStringLiteral("1"));
         f->Adiciona(QStringLiteral("Principal"), QString::number(foto.principal));
     }
+}
+
+QString fgArquivoAoLadoModeloFeed(const QString &modelo, const QString &nome)
+{
+    return QFileInfo(modelo).absoluteDir().filePath(nome);
+}
+
+QString fgModeloPastaSaidaFeed(const QString &nome, QString *erro)
+{
+    const files::LocalPath pasta = files::localFolder(QStringLiteral("PRM_DES_DIR_OUT"), fgPegaDiretorioSaida());
+    *erro = pasta.error;
+    if (pasta.ok() && !pasta.path.isEmpty())
+        return files::fileInFolder(pasta.path, nome);
+    return QString();
+}
+
+bool fgMesmoNomeFeed(const QString &nome, const char *outro)
+{
+    return nome.compare(QLatin1String(outro), Qt::CaseInsensitive) == 0;
+}
+
+FeedElement *fgAdicionaElementoFeed(FeedElement *pai, const char *nome, std::span<const char *const> filhos,
+                                    std::initializer_list<const char *> omitidos)
+{
+    FeedElement *e = pai->Adiciona(QString::fromLatin1(nome));
+    for (const char *filho : filhos) {
+        bool omitido = false;
+        for (const char *o : omitidos)
+            omitido = omitido || qstrcmp(filho, o) == 0;
+        if (!omitido)
+            e->Adiciona(QString::fromLatin1(filho), QStringLiteral(" "));
+    }
+    return e;
+}
+
+void fgDefineImovelPadraoFeed(FeedElement *e, const clImovel &imovel, const TiposImovelFeed &tipos,
+                              QString (*bairro)(int imoIsn), int destaque)
+{
+    fgDefineFilhoFeed(e, "TipoImovel", tipos.tipo);
+    fgDefineFilhoFeed(e, "SubTipoImovel", tipos.subTipo);
+    fgDefineFilhoFeed(e, "CategoriaImovel", tipos.categoria);
+    fgDefineFilhoFeed(e, "Cidade", fgValorFeed(fgPegaNomeLocalidade(imovel.Localidade)));
+    fgDefineFilhoFeed(e, "Bairro", fgValorFeed(bairro(imovel.Isn)));
+    fgDefineFilhoFeed(e, "Endereco", fgValorFeed(imovel.Logradouro));
+    fgDefineFilhoFeed(e, "Numero", fgValorFeed(fgNumeroEnderecoFeed(imovel.Isn, imovel.Numero, 6)));
+    fgDefineFilhoFeed(e, "Complemento", fgValorFeed(imovel.Complemento));
+    fgDefineFilhoFeed(e, "CEP", fgValorFeed(fgPegaCepImovel(imovel.Isn)));
+    fgDefineFilhoFeed(e, "PrecoVenda", QStringLiteral("0"));
+    fgDefineFilhoFeed(e, "PrecoLocacao", fgTextoMoedaFeed(imovel.ValorAluguel));
+    fgDefineFilhoFeed(e, "PrecoLocacaoTemporada", QStringLiteral("0"));
+    fgDefineFilhoFeed(e, "AreaUtil", tipos.area);
+    fgDefineFilhoFeed(e, "AreaTotal", tipos.area);
+    const QString memorial = QString(imovel.TextoDestaque + imovel.TextoDestaque2).left(1000);
+    fgDefineFilhoFeed(e, "MemorialDescritivo", fgValorFeed(memorial));
+    fgDefineFilhoFeed(e, "Observacao", fgValorFeed(memorial));
+    fgDefineFilhoFeed(e, "TipoOferta", destaque == 1 ? QStringLiteral("2") : QStringLiteral("1"));
 }

@@ -7,6 +7,8 @@
 
 #include <QList>
 #include <QString>
+#include <initializer_list>
+#include <span>
 
 class QTreeWidget;
 class clImovel;
@@ -58,3 +60,32 @@ void fgDefineFilhoFeed(FeedElement *elemento, const char *nome, const QString &v
 // "NomeArquivo", "URLArquivo" from the template, "Alterada" 1 when asked, "Principal".
 void fgAdicionaFotosFeed(FeedElement *elemento, const QList<FotoFeed> &fotos, const QString &modeloUrl,
                          bool marcaAlterada);
+
+// The file of that name in the model's folder.
+QString fgArquivoAoLadoModeloFeed(const QString &modelo, const QString &nome);
+
+// The model of that name in the output folder (PRM_DES_DIR_OUT): empty when the folder is
+// not set; why its path could not be mapped in *erro, emptied when it could.
+QString fgModeloPastaSaidaFeed(const QString &nome, QString *erro);
+
+// A type name against a plain ASCII name, without regard to case.
+bool fgMesmoNomeFeed(const QString &nome, const char *outro);
+
+// Appends the element `nome` with one child per name, each holding the one-blank
+// placeholder; the names in `omitidos` are left out.
+FeedElement *fgAdicionaElementoFeed(FeedElement *pai, const char *nome, std::span<const char *const> filhos,
+                                    std::initializer_list<const char *> omitidos = {});
+
+// A portal's type, sub-type, category and area of a property. A null text keeps the
+// element's one-blank placeholder.
+struct TiposImovelFeed
+{
+    QString tipo, subTipo, categoria, area;
+};
+
+// The children the feeds of the "Imovel" layout fill alike, in this order: the types, the
+// city, the district `bairro` gives, street, number, complement, CEP, the prices (sale and
+// season "0", the rent), both areas, the description and observation (the two highlight
+// texts, up to 1000 characters) and the offer type ("2" when `destaque` is 1, else "1").
+void fgDefineImovelPadraoFeed(FeedElement *e, const clImovel &imovel, const TiposImovelFeed &tipos,
+                              QString (*bairro)(int imoIsn), int destaque);

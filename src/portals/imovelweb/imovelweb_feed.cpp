@@ -18,10 +18,7 @@
 ParametrosImovelweb fgParametrosImovelweb()
 {
     ParametrosImovelweb p;
-    const files::LocalPath pasta = files::localFolder(QStringLiteral("PRM_DES_DIR_OUT"), fgPegaDiretorioSaida());
-    p.erroModelo = pasta.error;
-    if (pasta.ok() && !pasta.path.isEmpty())
-        p.modelo = files::fileInFolder(pasta.path, QStringLiteral("iw_ofertas.xml"));
+    p.modelo = fgModeloPastaSaidaFeed(QStringLiteral("iw_ofertas.xml"), &p.erroModelo);
     const files::LocalPath saida = files::localFile(QStringLiteral("PR4_DES_ARQ_IMOVELWEB"), gPr4DesArqImovelweb);
     p.saida = saida.path;
     p.erroSaida = saida.error;
@@ -52,9 +49,7 @@ void iwPreencheImovel(FeedElement *imoveis, const clImovel &imovel, const Parame
     const int quartos = fgPegaQtdCaracDsc(tim, p.dscDormitorios, imovel.Isn);
     const int suites = fgPegaQtdCaracDsc(tim, p.dscSuites, imovel.Isn);
 
-    FeedElement *e = imoveis->Adiciona(QStringLiteral("Imovel"));
-    for (const char *nome : kFilhosImovelweb)
-        e->Adiciona(QString::fromLatin1(nome), QStringLiteral(" "));
+    FeedElement *e = fgAdicionaElementoFeed(imoveis, "Imovel", kFilhosImovelweb);
     iwDefine(e, "CodigoCentralVendas", p.codigoCentral);
     iwDefine(e, "CodigoImovel", p.codigoEspecial ? fgPegaCodigoEspecialImovel(imovel.Isn)
                                                  : QStringLiteral("V") + QString::number(imovel.Isn));

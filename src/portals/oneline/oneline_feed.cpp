@@ -48,10 +48,7 @@ QList<int> fgFotosGeradasOneline()
 ParametrosOneline fgParametrosOneline()
 {
     ParametrosOneline p;
-    const files::LocalPath pasta = files::localFolder(QStringLiteral("PRM_DES_DIR_OUT"), fgPegaDiretorioSaida());
-    p.erroModelo = pasta.error;
-    if (pasta.ok() && !pasta.path.isEmpty())
-        p.modelo = files::fileInFolder(pasta.path, QStringLiteral("xmlmodelo1line.xml"));
+    p.modelo = fgModeloPastaSaidaFeed(QStringLiteral("xmlmodelo1line.xml"), &p.erroModelo);
     p.saida = workFolder() + QStringLiteral("dump.xml");
     p.siglaFilial = gPr5TipIncSigFil;
     return p;

@@ -11,8 +11,6 @@
 #include "portals/feeds/feed_machinery.h"
 #include "portals/feeds/feed_upload.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QTreeWidget>
 
 ParametrosPovo fgParametrosPovo()
@@ -30,14 +28,14 @@ ParametrosPovo fgParametrosPovo()
 
 QString fgArquivoSaidaPovo(const QString &modelo)
 {
-    return QFileInfo(modelo).absoluteDir().filePath(QStringLiteral("ImoveisOPovo.xml"));
+    return fgArquivoAoLadoModeloFeed(modelo, QStringLiteral("ImoveisOPovo.xml"));
 }
 
 namespace {
 
 bool povoIgual(const QString &a, const char *b)
 {
-    return a.compare(QString::fromUtf8(b), Qt::CaseInsensitive) == 0;
+    return fgMesmoNomeFeed(a, b);
 }
 
 } // namespace
@@ -112,36 +110,15 @@ void povoPreencheImovel(FeedElement *imoveis, const clImovel &imovel, const Para
         "CodigoImovel", "TipoImovel", "SubTipoImovel", "CategoriaImovel", "Cidade", "Bairro", "Endereco", "Numero",
         "Complemento", "CEP", "PrecoVenda", "PrecoLocacao", "PrecoLocacaoTemporada", "AreaUtil", "AreaTotal",
         "QtdSuites", "QtdDormitorios", "MemorialDescritivo", "Observacao", "TipoOferta"};
-    FeedElement *e = imoveis->Adiciona(QStringLiteral("Imovel"));
-    for (const char *nome : filhos) {
-        if ((qstrcmp(nome, "QtdSuites") == 0 && suites <= 0) || (qstrcmp(nome, "QtdDormitorios") == 0 && dormitorios <= 0))
-            continue;
-        e->Adiciona(QString::fromLatin1(nome), QStringLiteral(" "));
-    }
+    FeedElement *e = fgAdicionaElementoFeed(imoveis, "Imovel", filhos,
+                                            {suites <= 0 ? "QtdSuites" : "", dormitorios <= 0 ? "QtdDormitorios" : ""});
     fgDefineFilhoFeed(e, "CodigoImovel", fgCodigoImovelFeed(imovel.Isn, p.siglaFilial));
     const TiposPovo tipos = fgTiposPovo(imovel.Finalidade, fgPegaDescricaoTipoImovel(tim), imovel.Area);
-    fgDefineFilhoFeed(e, "TipoImovel", tipos.tipo);
-    fgDefineFilhoFeed(e, "SubTipoImovel", tipos.subTipo);
-    fgDefineFilhoFeed(e, "CategoriaImovel", tipos.categoria);
-    fgDefineFilhoFeed(e, "Cidade", fgValorFeed(fgPegaNomeLocalidade(imovel.Localidade)));
-    fgDefineFilhoFeed(e, "Bairro", fgValorFeed(fgPegaBairroImovel(imovel.Isn)));
-    fgDefineFilhoFeed(e, "Endereco", fgValorFeed(imovel.Logradouro));
-    fgDefineFilhoFeed(e, "Numero", fgValorFeed(fgNumeroEnderecoFeed(imovel.Isn, imovel.Numero, 6)));
-    fgDefineFilhoFeed(e, "Complemento", fgValorFeed(imovel.Complemento));
-    fgDefineFilhoFeed(e, "CEP", fgValorFeed(fgPegaCepImovel(imovel.Isn)));
-    fgDefineFilhoFeed(e, "PrecoVenda", QStringLiteral("0"));
-    fgDefineFilhoFeed(e, "PrecoLocacao", fgTextoMoedaFeed(imovel.ValorAluguel));
-    fgDefineFilhoFeed(e, "PrecoLocacaoTemporada", QStringLiteral("0"));
-    fgDefineFilhoFeed(e, "AreaUtil", tipos.area);
-    fgDefineFilhoFeed(e, "AreaTotal", tipos.area);
+    fgDefineImovelPadraoFeed(e, imovel, tipos, fgPegaBairroImovel, imovel.DestaquePovo);
     if (suites > 0)
         fgDefineFilhoFeed(e, "QtdSuites", QString::number(suites));
     if (dormitorios > 0)
         fgDefineFilhoFeed(e, "QtdDormitorios", QString::number(dormitorios));
-    const QString memorial = QString(imovel.TextoDestaque + imovel.TextoDestaque2).left(1000);
-    fgDefineFilhoFeed(e, "MemorialDescritivo", fgValorFeed(memorial));
-    fgDefineFilhoFeed(e, "Observacao", fgValorFeed(memorial));
-    fgDefineFilhoFeed(e, "TipoOferta", imovel.DestaquePovo == 1 ? QStringLiteral("2") : QStringLiteral("1"));
 
     fgAdicionaFotosFeed(e, fgFotosImovelFeedAvisando(imovel.Isn), p.linkFotos, false);
 }

@@ -5,6 +5,7 @@
 // "Atualização O POVO" sends it as "imoveisOPovo.xml".
 
 #include "platform/money/currency.h"
+#include "portals/feeds/feed_machinery.h"
 #include "portals/feeds/feed_window.h"
 
 #include <QString>
@@ -26,10 +27,7 @@ QString fgArquivoSaidaPovo(const QString &modelo);
 
 // The newspaper's type, sub-type, category and area; a null text keeps the placeholder.
 // Names are compared without regard to case, accents included ("Sítio" is not "sitio").
-struct TiposPovo
-{
-    QString tipo, subTipo, categoria, area;
-};
+using TiposPovo = TiposImovelFeed;
 TiposPovo fgTiposPovo(int finalidade, const QString &nomeTipo, Currency area);
 
 bool fgGeraFeedPovo(GeradorFeed &gerador, const QTreeWidget *arvore, const ParametrosPovo &p, bool limpar);

@@ -16,6 +16,7 @@
 #include "platform/db/query.h"
 #include "platform/files/path_map.h"
 #include "platform/settings/private_settings.h"
+#include "portals/progress/update_panel.h"
 #include "portals/services/service_description.h"
 #include "properties/tree/result_tree.h"
 
@@ -183,41 +184,16 @@ TfrmAtualizacaoCasaAki::TfrmAtualizacaoCasaAki(QWidget *parent) : QDialog(parent
     setWindowTitle(QStringLiteral("Atualização CasaAki"));
     auto *v = new QVBoxLayout(this);
     auto *topo = new QHBoxLayout;
-    imgFigura = new QLabel(this);
-    imgFigura->setObjectName(QStringLiteral("imgFigura"));
-    imgFigura->setPixmap(style()->standardIcon(QStyle::SP_DriveNetIcon).pixmap(48, 48));
-    topo->addWidget(imgFigura, 0, Qt::AlignTop);
+    imgFigura = fgFiguraAtualizacao(this, topo, QStyle::SP_DriveNetIcon);
     lbInclusoes = new QLabel(QStringLiteral("Inclusões ........................:"), this);
     lbInclusoes->setObjectName(QStringLiteral("lbInclusoes"));
-    stxQtdInc = new QLabel(QStringLiteral("000000000"), this);
-    stxQtdInc->setObjectName(QStringLiteral("stxQtdInc"));
-    stxQtdInc->setFrameShape(QFrame::Panel);
-    stxQtdInc->setFrameShadow(QFrame::Sunken);
+    stxQtdInc = fgContadorAtualizacao(this, QStringLiteral("stxQtdInc"), QStringLiteral("000000000"));
     topo->addWidget(lbInclusoes, 0, Qt::AlignTop);
     topo->addWidget(stxQtdInc, 0, Qt::AlignTop);
     topo->addStretch(1);
     v->addLayout(topo);
-    gagProgresso = new QProgressBar(this);
-    gagProgresso->setObjectName(QStringLiteral("gagProgresso"));
-    gagProgresso->hide();
-    v->addWidget(gagProgresso);
-    lbMsg = new QLabel(this);
-    lbMsg->setObjectName(QStringLiteral("lbMsg"));
-    lbMsg->setStyleSheet(QStringLiteral("color: red;"));
-    lbMsg->hide();
-    v->addWidget(lbMsg);
-    auto *botoes = new QHBoxLayout;
-    botoes->addStretch(1);
-    bbtAtualizar = new QPushButton(QStringLiteral("&Atualizar"), this);
-    bbtAtualizar->setObjectName(QStringLiteral("bbtAtualizar"));
-    bbtAtualizar->setDefault(true);
-    bbtCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    bbtCancelar->setObjectName(QStringLiteral("bbtCancelar"));
-    bbtSair = new QPushButton(QStringLiteral("&Sair"), this);
-    bbtSair->setObjectName(QStringLiteral("bbtSair"));
-    for (QPushButton *b : {bbtAtualizar, bbtCancelar, bbtSair})
-        botoes->addWidget(b);
-    v->addLayout(botoes);
+    fgMontaPainelAtualizacao(this, v, QStringLiteral("&Sair"), QStringLiteral("bbtSair"),
+                             {gagProgresso, lbMsg, bbtAtualizar, bbtCancelar, bbtSair});
     redRetorno = new QTextEdit(this);
     redRetorno->setObjectName(QStringLiteral("redRetorno"));
     redRetorno->setReadOnly(true);

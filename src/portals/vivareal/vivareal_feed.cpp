@@ -25,10 +25,7 @@
 ParametrosVivaReal fgParametrosVivaReal()
 {
     ParametrosVivaReal p;
-    const files::LocalPath pasta = files::localFolder(QStringLiteral("PRM_DES_DIR_OUT"), fgPegaDiretorioSaida());
-    p.erroModelo = pasta.error;
-    if (pasta.ok() && !pasta.path.isEmpty())
-        p.modelo = files::fileInFolder(pasta.path, QStringLiteral("vr_ofertas.xml"));
+    p.modelo = fgModeloPastaSaidaFeed(QStringLiteral("vr_ofertas.xml"), &p.erroModelo);
     const files::LocalPath saida = files::localFile(QStringLiteral("PR4_DES_ARQ_VR"), gPr4DesArqVr);
     p.saida = saida.path;
     p.erroSaida = saida.error;

@@ -16,7 +16,9 @@
 #include "people/files/web_people.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
+#include "platform/db/transaction.h"
 #include "platform/money/currency.h"
+#include "portals/progress/update_panel.h"
 #include "properties/tree/result_tree.h"
 #include "properties/web/web_refresh.h"
 
@@ -195,21 +197,14 @@ TfrmAtuBDWebImoveis::TfrmAtuBDWebImoveis(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Atualização de dados para a Internet"));
     auto *v = new QVBoxLayout(this);
     auto *topo = new QHBoxLayout;
-    imgFigura = new QLabel(this);
-    imgFigura->setObjectName(QStringLiteral("imgFigura"));
-    imgFigura->setPixmap(style()->standardIcon(QStyle::SP_DriveNetIcon).pixmap(48, 48));
-    topo->addWidget(imgFigura, 0, Qt::AlignTop);
+    imgFigura = fgFiguraAtualizacao(this, topo, QStyle::SP_DriveNetIcon);
     auto *grade = new QGridLayout;
     lbInclusoes = new QLabel(QStringLiteral("Inclusões ........................:"), this);
     lbInclusoes->setObjectName(QStringLiteral("lbInclusoes"));
     lbAtualizacoes = new QLabel(QStringLiteral("Atualizações ....................:"), this);
     lbAtualizacoes->setObjectName(QStringLiteral("lbAtualizacoes"));
-    stxQtdInc = new QLabel(nove(0), this);
-    stxQtdInc->setObjectName(QStringLiteral("stxQtdInc"));
-    stxQtdAtu = new QLabel(nove(0), this);
-    stxQtdAtu->setObjectName(QStringLiteral("stxQtdAtu"));
-    for (QLabel *l : {stxQtdInc, stxQtdAtu})
-        l->setFrameShape(QFrame::Panel), l->setFrameShadow(QFrame::Sunken);
+    stxQtdInc = fgContadorAtualizacao(this, QStringLiteral("stxQtdInc"), nove(0));
+    stxQtdAtu = fgContadorAtualizacao(this, QStringLiteral("stxQtdAtu"), nove(0));
     grade->addWidget(lbInclusoes, 0, 0);
     grade->addWidget(stxQtdInc, 0, 1);
     grade->addWidget(lbAtualizacoes, 1, 0);
@@ -217,28 +212,9 @@ TfrmAtuBDWebImoveis::TfrmAtuBDWebImoveis(QWidget *parent) : QDialog(parent)
     grade->setColumnStretch(2, 1);
     topo->addLayout(grade, 1);
     v->addLayout(topo);
-    gagProgresso = new QProgressBar(this);
-    gagProgresso->setObjectName(QStringLiteral("gagProgresso"));
+    fgMontaPainelAtualizacao(this, v, QStringLiteral("&Fechar"), QStringLiteral("bbtFechar"),
+                             {gagProgresso, lbMsg, bbtAtualizar, bbtCancelar, bbtFechar});
     gagProgresso->setValue(0);
-    gagProgresso->hide();
-    v->addWidget(gagProgresso);
-    lbMsg = new QLabel(this);
-    lbMsg->setObjectName(QStringLiteral("lbMsg"));
-    lbMsg->setStyleSheet(QStringLiteral("color: red;"));
-    lbMsg->hide();
-    v->addWidget(lbMsg);
-    auto *botoes = new QHBoxLayout;
-    botoes->addStretch(1);
-    bbtAtualizar = new QPushButton(QStringLiteral("&Atualizar"), this);
-    bbtAtualizar->setObjectName(QStringLiteral("bbtAtualizar"));
-    bbtAtualizar->setDefault(true);
-    bbtCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    bbtCancelar->setObjectName(QStringLiteral("bbtCancelar"));
-    bbtFechar = new QPushButton(QStringLiteral("&Fechar"), this);
-    bbtFechar->setObjectName(QStringLiteral("bbtFechar"));
-    for (QPushButton *b : {bbtAtualizar, bbtCancelar, bbtFechar})
-        botoes->addWidget(b);
-    v->addLayout(botoes);
     connect(bbtAtualizar, &QPushButton::clicked, this, &TfrmAtuBDWebImoveis::bbtAtualizarClick);
     connect(bbtFechar, &QPushButton::clicked, this, &QDialog::close);
     setMinimumWidth(420);
@@ -300,12 +276,9 @@ bool TfrmAtuBDWebImoveis::AtualizaProprietariosWeb()
         return false;
     }
     Database *db = Database::find(kConexaoBancoWeb);
-    bool dono = false;
     try {
-        if (!db->inTransaction()) {
-            db->startTransaction();
-            dono = true;
-        }
+        // Rolled back, when it was started here, as the run fails.
+        OwnedTransaction transacao(*db);
         const int nos = ArvoreImoveis ? ArvoreImoveis->topLevelItemCount() : 0;
         gagProgresso->setMaximum(std::max(nos - 1, 1));
         for (clImovel *imovel : fgImoveisArvore(ArvoreImoveis)) {
@@ -343,19 +316,13 @@ bool TfrmAtuBDWebImoveis::AtualizaProprietariosWeb()
             }
             avanca();
         }
-        if (dono)
-            db->commit();
+        transacao.commit();
         fgFechaBancoWeb();
         return true;
     } catch (const FalhaInformadaWeb &) {
     } catch (const std::exception &e) {
         fgGravaLog(fgCarimbo() + QStringLiteral(" Erro atualizando inquilinos dos recibos .. ")
                    + QString::fromUtf8(e.what()));
-    }
-    try {
-        if (dono && db->inTransaction())
-            db->rollback();
-    } catch (...) {
     }
     fgFechaBancoWeb();
     return false;
@@ -385,12 +352,9 @@ bool TfrmAtuBDWebImoveis::AtualizaImoveisWeb()
         return false;
     }
     Database *db = Database::find(kConexaoBancoWeb);
-    bool dono = false;
     try {
-        if (!db->inTransaction()) {
-            db->startTransaction();
-            dono = true;
-        }
+        // Rolled back, when it was started here, as the run fails.
+        OwnedTransaction transacao(*db);
         mostraMensagem(QStringLiteral("Apagando registros do velmaroweb !!"));
         for (const QString &apaga : {QStringLiteral("Delete From TAB_IMO"), QStringLiteral("Delete From TAB_DCA"),
                                      QStringLiteral("Delete From TAB_CAR"), QStringLiteral("Delete From TAB_TIM"),
@@ -512,8 +476,7 @@ bool TfrmAtuBDWebImoveis::AtualizaImoveisWeb()
                 throw FalhaInformadaWeb{};
             avanca();
         }
-        if (dono)
-            db->commit();
+        transacao.commit();
         termina();
         return true;
     } catch (const FalhaInformadaWeb &) {
@@ -521,11 +484,6 @@ bool TfrmAtuBDWebImoveis::AtualizaImoveisWeb()
     } catch (const std::exception &e) {
         fgGravaLog(fgCarimbo() + QStringLiteral(" Erro atualizando BD de imóveis para web .. ")
                    + QString::fromUtf8(e.what()));
-    }
-    try {
-        if (dono && db->inTransaction())
-            db->rollback();
-    } catch (...) {
     }
     termina();
     return false;

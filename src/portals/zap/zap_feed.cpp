@@ -14,8 +14,6 @@
 #include "portals/feeds/feed_machinery.h"
 #include "properties/tree/result_tree.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QTreeWidget>
 #include <stdexcept>
 
@@ -36,14 +34,14 @@ ParametrosZap fgParametrosZap()
 
 QString fgArquivoSaidaZap(const QString &modelo)
 {
-    return QFileInfo(modelo).absoluteDir().filePath(QStringLiteral("ImoveisZAP.xml"));
+    return fgArquivoAoLadoModeloFeed(modelo, QStringLiteral("ImoveisZAP.xml"));
 }
 
 namespace {
 
 bool zapIgual(const QString &a, const char *b)
 {
-    return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
+    return fgMesmoNomeFeed(a, b);
 }
 
 bool zapIgualSemAcento(const QString &a, const char *b)
@@ -138,39 +136,18 @@ void zapPreencheImovel(FeedElement *imoveis, const clImovel &imovel, const Param
     if (vagas == 0)
         vagas = fgSomaQtdCaracDescricao(tim, QStringLiteral("vaga"), imovel.Isn);
 
-    FeedElement *e = imoveis->Adiciona(QStringLiteral("Imovel"));
-    for (const char *nome : kFilhosImovelZap) {
-        if (qstrcmp(nome, "QtdSuites") == 0 && suites <= 0)
-            continue;
-        e->Adiciona(QString::fromLatin1(nome), QStringLiteral(" "));
-    }
+    FeedElement *e = fgAdicionaElementoFeed(imoveis, "Imovel", kFilhosImovelZap, {suites <= 0 ? "QtdSuites" : ""});
     fgDefineFilhoFeed(e, "CodigoCliente", fgValorFeed(p.codigoCliente));
     fgDefineFilhoFeed(e, "CodigoImovel", fgCodigoImovelFeed(imovel.Isn, p.siglaFilial));
     const TiposZap tipos = fgTiposZap(imovel.Finalidade, fgPegaDescricaoTipoImovel(tim), imovel.Area);
-    fgDefineFilhoFeed(e, "TipoImovel", tipos.tipo);
-    fgDefineFilhoFeed(e, "SubTipoImovel", tipos.subTipo);
-    fgDefineFilhoFeed(e, "CategoriaImovel", tipos.categoria);
-    fgDefineFilhoFeed(e, "Cidade", fgValorFeed(fgPegaNomeLocalidade(imovel.Localidade)));
-    fgDefineFilhoFeed(e, "Bairro", fgValorFeed(fgPegaBairroExtensoImovel(imovel.Isn).toLower()));
-    fgDefineFilhoFeed(e, "Endereco", fgValorFeed(imovel.Logradouro));
-    fgDefineFilhoFeed(e, "Numero", fgValorFeed(fgNumeroEnderecoFeed(imovel.Isn, imovel.Numero, 6)));
-    fgDefineFilhoFeed(e, "Complemento", fgValorFeed(imovel.Complemento));
-    fgDefineFilhoFeed(e, "CEP", fgValorFeed(fgPegaCepImovel(imovel.Isn)));
-    fgDefineFilhoFeed(e, "PrecoVenda", QStringLiteral("0"));
-    fgDefineFilhoFeed(e, "PrecoLocacao", fgTextoMoedaFeed(imovel.ValorAluguel));
-    fgDefineFilhoFeed(e, "PrecoLocacaoTemporada", QStringLiteral("0"));
+    fgDefineImovelPadraoFeed(
+        e, imovel, tipos, [](int imoIsn) { return fgPegaBairroExtensoImovel(imoIsn).toLower(); }, imovel.DestaqueZap);
     fgDefineFilhoFeed(e, "PrecoCondominio", fgTextoMoedaFeed(fgPegaValorCondominioImovel(imovel.Isn)));
-    fgDefineFilhoFeed(e, "AreaUtil", tipos.area);
-    fgDefineFilhoFeed(e, "AreaTotal", tipos.area);
     if (suites > 0)
         fgDefineFilhoFeed(e, "QtdSuites", QString::number(suites));
     fgDefineFilhoFeed(e, "QtdVagas", vagas < 1 ? QString(QLatin1String("")) : QString::number(vagas));
     const int dormitorios = quartos + (p.somaSuites ? suites : 0);
     fgDefineFilhoFeed(e, "QtdDormitorios", dormitorios == 0 ? QString(QLatin1String("")) : QString::number(dormitorios));
-    const QString memorial = QString(imovel.TextoDestaque + imovel.TextoDestaque2).left(1000);
-    fgDefineFilhoFeed(e, "MemorialDescritivo", fgValorFeed(memorial));
-    fgDefineFilhoFeed(e, "Observacao", fgValorFeed(memorial));
-    fgDefineFilhoFeed(e, "TipoOferta", imovel.DestaqueZap == 1 ? QStringLiteral("2") : QStringLiteral("1"));
 
     fgAdicionaFotosFeed(e, fgFotosImovelFeedAvisando(imovel.Isn), p.linkFotos, true);
 }

@@ -8,6 +8,7 @@
 //   if (gerador.Gera(arvore, fgParametrosZap(), limpar)) ...
 
 #include "platform/money/currency.h"
+#include "portals/feeds/feed_machinery.h"
 
 #include <QString>
 #include <functional>
@@ -32,10 +33,7 @@ QString fgArquivoSaidaZap(const QString &modelo);
 
 // The portal's type, sub-type, category and area of a property. A null text keeps the
 // element's one-blank placeholder.
-struct TiposZap
-{
-    QString tipo, subTipo, categoria, area;
-};
+using TiposZap = TiposImovelFeed;
 TiposZap fgTiposZap(int finalidade, const QString &nomeTipo, Currency area);
 
 class GeradorFeed;

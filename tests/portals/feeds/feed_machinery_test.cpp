@@ -108,3 +108,36 @@ TEST(FeedMachineryTest, PhotosGoUnderOneGroupWithTheirMarks)
         }
     }
 }
+
+TEST(FeedMachineryTest, ElementWithPlaceholderChildrenLeavesOutTheNamesAsked)
+{
+    static const char *const filhos[] = {"CodigoImovel", "QtdSuites", "QtdDormitorios", "Observacao"};
+    const struct { std::initializer_list<const char *> omitidos; QStringList esperados; } casos[] = {
+        {{}, {"CodigoImovel", "QtdSuites", "QtdDormitorios", "Observacao"}},
+        {{"QtdSuites", ""}, {"CodigoImovel", "QtdDormitorios", "Observacao"}},
+        {{"QtdSuites", "QtdDormitorios"}, {"CodigoImovel", "Observacao"}},
+        {{"Inexistente"}, {"CodigoImovel", "QtdSuites", "QtdDormitorios", "Observacao"}},
+    };
+    for (const auto &c : casos) {
+        FeedElement raiz;
+        FeedElement *e = fgAdicionaElementoFeed(&raiz, "Imovel", filhos, c.omitidos);
+        ASSERT_EQ(raiz.filhos.size(), 1u);
+        EXPECT_EQ(e->nome, QStringLiteral("Imovel"));
+        QStringList nomes;
+        for (const auto &f : e->filhos) {
+            nomes << f->nome;
+            EXPECT_EQ(f->texto, QStringLiteral(" ")) << f->nome.toStdString();
+        }
+        EXPECT_EQ(nomes, c.esperados);
+    }
+}
+
+TEST(FeedMachineryTest, TypeNamesMatchWithoutRegardToCaseOnly)
+{
+    EXPECT_TRUE(fgMesmoNomeFeed(QStringLiteral("APARTAMENTO"), "apartamento"));
+    EXPECT_TRUE(fgMesmoNomeFeed(QStringLiteral("Casa de Condominio"), "casa de condominio"));
+    EXPECT_FALSE(fgMesmoNomeFeed(QStringLiteral("Sítio"), "sitio"));
+    EXPECT_FALSE(fgMesmoNomeFeed(QString(), "casa"));
+    EXPECT_EQ(fgArquivoAoLadoModeloFeed(QStringLiteral("/dados/modelos/zap.xml"), QStringLiteral("ImoveisZAP.xml")),
+              QStringLiteral("/dados/modelos/ImoveisZAP.xml"));
+}

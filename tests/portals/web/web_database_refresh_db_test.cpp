@@ -6,6 +6,8 @@
 #include "support/recorder.h"
 #include "support/scoped_env.h"
 
+#include "properties/web/web_site_fixture.h"
+
 #include "core/nodes/node_classes.h"
 #include "core/portals/web_database.h"
 #include "people/files/web_people.h"
@@ -30,20 +32,9 @@
 
 namespace {
 
-// The rows of a query on the web file, "a|b|c" each.
 QStringList linhasWebRefresh(const QString &sql)
 {
-    QStringList out;
-    Query q(kConexaoBancoWeb);
-    q.sql(sql);
-    q.open();
-    for (; !q.eof(); q.next()) {
-        QStringList c;
-        for (int i = 0; i < q.fieldCount(); ++i)
-            c << q.field(i).asString();
-        out << c.join(u'|');
-    }
-    return out;
+    return fgLinhasArquivoWebTeste(sql);
 }
 
 void executaWebRefresh(const QString &sql)

@@ -4,9 +4,10 @@
 #include "support/builders.h"
 #include "support/db_fixture.h"
 #include "support/ftp_server.h"
-#include "support/mariadb_server.h"
 #include "support/recorder.h"
 #include "support/scoped_env.h"
+
+#include "properties/web/web_site_fixture.h"
 
 #include "core/nodes/node_classes.h"
 #include "core/services/parameters.h"
@@ -38,16 +39,7 @@ const QString kLeituraSiteMysql = QStringLiteral("LEITURA_SITE_MYSQL");
 
 QStringList linhasSiteMysql(const QString &sql)
 {
-    QStringList out;
-    QSqlQuery q(QSqlDatabase::database(kLeituraSiteMysql));
-    EXPECT_TRUE(q.exec(sql)) << sql.toStdString();
-    while (q.next()) {
-        QStringList c;
-        for (int i = 0; i < q.record().count(); ++i)
-            c << q.value(i).toString();
-        out << c.join(u'|');
-    }
-    return out;
+    return fgLinhasMysqlTeste(kLeituraSiteMysql, sql);
 }
 
 void escreveFotoSite(const QString &caminho, qint64 tamanho)
@@ -59,30 +51,13 @@ void escreveFotoSite(const QString &caminho, qint64 tamanho)
 
 } // namespace
 
-class WebMysqlReplicationDbTest : public FrozenClockDbTest
+class WebMysqlReplicationDbTest : public SiteMariaDbTest<FrozenClockDbTest>
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_servidor = new MariaDbServer;
-        if (!s_servidor->start())
-            s_erro = s_servidor->error();
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_servidor;
-        s_servidor = nullptr;
-    }
     void SetUp() override
     {
         FrozenClockDbTest::SetUp();
-        ASSERT_TRUE(s_erro.isEmpty()) << s_erro.toStdString();
-        QFile tabelas(QStringLiteral(ZORVAN_SOURCE_DIR "/tests/portals/web/mysql_site_tables.sql"));
-        ASSERT_TRUE(tabelas.open(QIODevice::ReadOnly));
-        ASSERT_TRUE(s_servidor->run(QStringLiteral("DROP DATABASE IF EXISTS vespran_locacao; CREATE DATABASE vespran_locacao;")))
-            << s_servidor->error().toStdString();
-        ASSERT_TRUE(s_servidor->run(QString::fromUtf8(tabelas.readAll()), QStringLiteral("vespran_locacao")))
-            << s_servidor->error().toStdString();
+        ASSERT_NO_FATAL_FAILURE(CriaBancoSite(QStringLiteral(ZORVAN_SOURCE_DIR "/tests/portals/web/mysql_site_tables.sql")));
         porta = std::make_unique<ScopedEnv>("ZORVAN_WEB_MYSQL_PORT", QByteArray::number(s_servidor->port()).constData());
         m_host = gHostMysqlWeb;
         m_login = gLoginMysqlWeb;
@@ -175,8 +150,6 @@ protected:
         return j;
     }
 
-    static inline MariaDbServer *s_servidor = nullptr;
-    static inline QString s_erro;
     std::unique_ptr<ScopedEnv> porta;
     QString m_host, m_login;
     QTreeWidget arvore;

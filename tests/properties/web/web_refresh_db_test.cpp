@@ -3,9 +3,10 @@
 
 #include "support/builders.h"
 #include "support/db_fixture.h"
-#include "support/mariadb_server.h"
 #include "support/recorder.h"
 #include "support/scoped_env.h"
+
+#include "web_site_fixture.h"
 
 #include "core/dialogs/progress_dialog.h"
 #include "core/nodes/node_classes.h"
@@ -32,34 +33,9 @@ namespace {
 
 const QString kConexaoTesteMysql = QStringLiteral("TESTE_MYSQL_WEB");
 
-// The rows of a query on the web file, "a|b|c" each.
-QStringList linhasArquivo(const QString &sql)
-{
-    QStringList out;
-    Query q(kConexaoBancoWeb);
-    q.sql(sql);
-    q.open();
-    for (; !q.eof(); q.next()) {
-        QStringList c;
-        for (int i = 0; i < q.fieldCount(); ++i)
-            c << q.field(i).asString();
-        out << c.join(u'|');
-    }
-    return out;
-}
-
 QStringList linhasMysql(const QString &sql)
 {
-    QStringList out;
-    QSqlQuery q(QSqlDatabase::database(kConexaoTesteMysql));
-    EXPECT_TRUE(q.exec(sql));
-    while (q.next()) {
-        QStringList c;
-        for (int i = 0; i < q.record().count(); ++i)
-            c << q.value(i).toString();
-        out << c.join(u'|');
-    }
-    return out;
+    return fgLinhasMysqlTeste(kConexaoTesteMysql, sql);
 }
 
 } // namespace
@@ -128,15 +104,15 @@ TEST_F(WebRefreshDbTest, TheFileGetsThePeopleAndTheRentInformationOfTheRentedPro
     fgAbreBancoWeb();
     // Person 7 is written twice (tenant of 2, owner of 4): one row. The name is folded in
     // the file; 9's CPF of 10 digits is left out.
-    EXPECT_EQ(linhasArquivo(QStringLiteral("SELECT PES_ISN, PES_NOM, PES_NUM_CPF_CGC FROM TAB_PES ORDER BY PES_ISN")),
+    EXPECT_EQ(fgLinhasArquivoWebTeste(QStringLiteral("SELECT PES_ISN, PES_NOM, PES_NUM_CPF_CGC FROM TAB_PES ORDER BY PES_ISN")),
               (QStringList{QStringLiteral("7|JOAO DA SILVA|283.746.519-46"),
                            QStringLiteral("8|AGUA LIMPA LTDA|12.345.678/0001-95"),
                            QStringLiteral("9|PESSOA DOCUMENTO CURTO|")}));
     // The password is the one the people search shows, made from the stored name.
-    EXPECT_EQ(linhasArquivo(QStringLiteral("SELECT PES_DES_SEN FROM TAB_PES WHERE PES_ISN = 7")),
+    EXPECT_EQ(fgLinhasArquivoWebTeste(QStringLiteral("SELECT PES_DES_SEN FROM TAB_PES WHERE PES_ISN = 7")),
               QStringList{fgSenhaWebPessoa(7, QStringLiteral("JOÃO DA SILVA"), QStringLiteral("28374651946"))});
     // The second and fourth nodes are rented: INF_ISN 2 and 4; no end date gives " ".
-    EXPECT_EQ(linhasArquivo(QStringLiteral("SELECT INF_ISN, IMO_DES, PES_ISN_INQ, PES_ISN_PROP, INF_DAT_FIM, INF_DES_GAR "
+    EXPECT_EQ(fgLinhasArquivoWebTeste(QStringLiteral("SELECT INF_ISN, IMO_DES, PES_ISN_INQ, PES_ISN_PROP, INF_DAT_FIM, INF_DES_GAR "
                                            "FROM TAB_INF ORDER BY INF_ISN")),
               (QStringList{QStringLiteral("2|APTO - R. DAS FLORES, 2 - CENTRO|7|8| |Não"),
                            QStringLiteral("4|APTO - R. DAS FLORES, 4 - CENTRO|9|7| |Não")}));
@@ -157,7 +133,7 @@ TEST_F(WebRefreshDbTest, AnExistingRowIsUpdatedAndAShortCpfLeavesItsColumn)
     fgFechaBancoWeb();
     ASSERT_TRUE(ExportaPessoasWebAccess(&arvore, 4));
     fgAbreBancoWeb();
-    EXPECT_EQ(linhasArquivo(QStringLiteral("SELECT PES_NOM, PES_NUM_CPF_CGC FROM TAB_PES WHERE PES_ISN = 9")),
+    EXPECT_EQ(fgLinhasArquivoWebTeste(QStringLiteral("SELECT PES_NOM, PES_NUM_CPF_CGC FROM TAB_PES WHERE PES_ISN = 9")),
               QStringList{QStringLiteral("PESSOA DOCUMENTO CURTO|999.999.999-99")});
 }
 
@@ -177,8 +153,8 @@ TEST_F(WebRefreshDbTest, AFileWithoutTheInformationTableGetsItAndKeepsItsPeople)
     RecorderSink recorder;
     ASSERT_TRUE(ExportaInformacoesWebAccess(&arvore));
     fgAbreBancoWeb();
-    EXPECT_EQ(linhasArquivo(QStringLiteral("SELECT PES_ISN, PES_NOM FROM TAB_PES")), QStringList{QStringLiteral("50|OUTRA PESSOA")});
-    EXPECT_EQ(linhasArquivo(QStringLiteral("SELECT INF_ISN FROM TAB_INF ORDER BY INF_ISN")),
+    EXPECT_EQ(fgLinhasArquivoWebTeste(QStringLiteral("SELECT PES_ISN, PES_NOM FROM TAB_PES")), QStringList{QStringLiteral("50|OUTRA PESSOA")});
+    EXPECT_EQ(fgLinhasArquivoWebTeste(QStringLiteral("SELECT INF_ISN FROM TAB_INF ORDER BY INF_ISN")),
               (QStringList{QStringLiteral("2"), QStringLiteral("4")}));
     fgFechaBancoWeb();
 
@@ -187,7 +163,7 @@ TEST_F(WebRefreshDbTest, AFileWithoutTheInformationTableGetsItAndKeepsItsPeople)
     fgAbreBancoWeb();
     QStringList tabelas = fgTabelasBancoWeb();
     tabelas.sort();
-    EXPECT_EQ(linhasArquivo(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")),
+    EXPECT_EQ(fgLinhasArquivoWebTeste(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")),
               tabelas);
 }
 
@@ -204,30 +180,13 @@ TEST_F(WebRefreshDbTest, WithoutTheFileTheLauncherNamesItsPath)
 }
 
 // The site's MySQL database on a real MariaDB server.
-class WebRefreshMysqlDbTest : public WebRefreshDbTest
+class WebRefreshMysqlDbTest : public SiteMariaDbTest<WebRefreshDbTest>
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_servidor = new MariaDbServer;
-        if (!s_servidor->start())
-            s_erro = s_servidor->error();
-    }
-    static void TearDownTestSuite()
-    {
-        delete s_servidor;
-        s_servidor = nullptr;
-    }
     void SetUp() override
     {
         WebRefreshDbTest::SetUp();
-        ASSERT_TRUE(s_erro.isEmpty()) << s_erro.toStdString();
-        QFile tabelas(QStringLiteral(ZORVAN_SOURCE_DIR "/tests/properties/web/mysql_tables.sql"));
-        ASSERT_TRUE(tabelas.open(QIODevice::ReadOnly));
-        ASSERT_TRUE(s_servidor->run(QStringLiteral("DROP DATABASE IF EXISTS vespran_locacao; CREATE DATABASE vespran_locacao;")))
-            << s_servidor->error().toStdString();
-        ASSERT_TRUE(s_servidor->run(QString::fromUtf8(tabelas.readAll()), QStringLiteral("vespran_locacao")))
-            << s_servidor->error().toStdString();
+        ASSERT_NO_FATAL_FAILURE(CriaBancoSite(QStringLiteral(ZORVAN_SOURCE_DIR "/tests/properties/web/mysql_tables.sql")));
         QSqlDatabase web = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), kConexaoTesteMysql);
         web.setHostName(QStringLiteral("127.0.0.1"));
         web.setPort(s_servidor->port());
@@ -242,8 +201,6 @@ protected:
         WebRefreshDbTest::TearDown();
     }
 
-    static inline MariaDbServer *s_servidor = nullptr;
-    static inline QString s_erro;
 };
 
 TEST_F(WebRefreshMysqlDbTest, PeopleKeepTheirAccentsAndTheInformationGoesIn)
