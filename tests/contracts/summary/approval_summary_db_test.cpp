@@ -183,7 +183,10 @@ TEST_F(ApprovalSummaryDbTest, TheDownPaymentIsTheFirstRowAndTheStartDateIsTodayO
     w.FormActivate();
     EXPECT_EQ(w.dtDataInicioParcelas->date(), hoje);
     EXPECT_EQ(w.lsbPrestacoes->topLevelItemCount(), 4);
-    // The rows are drawn by the instalment-row delegate, the value right-aligned.
+    // The rows are drawn by the instalment-row delegate, the value right-aligned. The
+    // activation built the rows again: the first one is read anew.
+    entrada = w.lsbPrestacoes->topLevelItem(0);
+    ASSERT_NE(entrada, nullptr);
     EXPECT_NE(dynamic_cast<TDesenhoLinhaParcela *>(w.lsbPrestacoes->itemDelegate()), nullptr);
     EXPECT_NE(dynamic_cast<TDesenhoLinhaParcela *>(w.lsbParcelasImoveis->itemDelegate()), nullptr);
     EXPECT_EQ(Qt::Alignment(entrada->textAlignment(2)), Qt::AlignRight | Qt::AlignVCenter);
