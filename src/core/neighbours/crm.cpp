@@ -116,8 +116,8 @@ bool clCRM::CriaProcesso()
                                       "CLP_ISN, CON_ISN, IMO_ISN, CTA_ISN) VALUES (:pCrmIsn, :pData, :pPes, :pResp, "
                                       ":pTipo, :pSta, :pClp, :pCon, :pImo, :pCta)"),
                        [this](Query &q) {
-                           q.param(QStringLiteral("pPes")) = PES_ISN;
-                           q.param(QStringLiteral("pResp")) = PES_ISN_RESP;
+                           fgAtribuiChaveOuNulo(q, QStringLiteral("pPes"), PES_ISN);
+                           fgAtribuiChaveOuNulo(q, QStringLiteral("pResp"), PES_ISN_RESP);
                            q.param(QStringLiteral("pTipo")) = CRM_TIP;
                            q.param(QStringLiteral("pSta")) = crm::Aberto;
                            fgAtribuiChaveOuNulo(q, QStringLiteral("pClp"), CLP_ISN);
@@ -130,6 +130,7 @@ bool clCRM::CriaProcesso()
         tx.commit();
         return true;
     } catch (const std::exception &e) {
+        CRM_ISN = 0;   // the row was rolled back: the object names no process
         reportaErro(QStringLiteral(" Erro incluindo registro de processo de CRM .. "), e);
         return false;
     }

@@ -5,6 +5,7 @@
 
 #include "core/neighbours/crm.h"
 #include "core/services/parameters.h"
+#include "core/services/session.h"
 #include "core/neighbours/referral_points.h"
 #include "core/neighbours/suspension_reason.h"
 
@@ -58,6 +59,38 @@ TEST_F(NeighboursDbTest, OpenProcessesAreFoundByKindKeyAndPhase)
     EXPECT_TRUE(recorder->last().text.startsWith(QStringLiteral("Erro verificando se existe processo ativo ..")));
     EXPECT_EQ(recorder->last().caption, QStringLiteral("Erro !!"));
     EXPECT_TRUE(loggedWithStamp(QStringLiteral(" Erro verificando se existe processo ativo ..")));
+}
+
+// A new process keeps keys below 1 as null, and a creation that failed leaves no row and
+// no key behind.
+TEST_F(NeighboursDbTest, ANewProcessStoresMissingKeysAsNullAndAFailedOneLeavesNothing)
+{
+    gPesIsnUsuario = 0;
+    clCRM p;
+    p.PES_ISN = 0;
+    p.PES_ISN_RESP = -1;
+    p.CLP_ISN = 9;
+    p.IMO_ISN = 0;
+    p.CRM_TIP = 2;
+    p.CRM_DAT = QDateTime(QDate(2026, 5, 4), QTime(10, 30));
+    ASSERT_TRUE(p.CriaProcesso());
+    ASSERT_GT(p.CRM_ISN, 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_CRM WHERE PES_ISN IS NULL AND PES_ISN_RESP IS NULL "
+                                    "AND IMO_ISN IS NULL AND CLP_ISN = 9")),
+              QStringLiteral("1"));
+
+    // The occurrence cannot be written: the process row goes with it.
+    exec(QStringLiteral("ALTER TABLE TAB_ORM RENAME TO TAB_ORM_FORA"));
+    clCRM falha;
+    falha.CLP_ISN = 8;
+    falha.CRM_TIP = 2;
+    const bool criou = falha.CriaProcesso();
+    exec(QStringLiteral("ALTER TABLE TAB_ORM_FORA RENAME TO TAB_ORM"));
+    EXPECT_FALSE(criou);
+    EXPECT_EQ(falha.CRM_ISN, 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_CRM WHERE CLP_ISN = 8")), QStringLiteral("0"));
+    ASSERT_FALSE(recorder->empty());
+    EXPECT_TRUE(recorder->messages.front().text.startsWith(QStringLiteral("Erro inserindo ocorrencias do processo de CRM ..")));
 }
 
 TEST_F(NeighboursDbTest, AReferralPointGoesToTheContractOfItsKind)
