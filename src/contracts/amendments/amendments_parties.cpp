@@ -2,6 +2,7 @@
 
 #include "contracts/amendments/amendment_support.h"
 #include "core/forms/base_forms.h"
+#include "core/forms/registry_windows.h"
 #include "core/forms/rights.h"
 #include "core/lookups/lookups_people.h"
 #include "core/services/data_module.h"
@@ -189,11 +190,7 @@ TfrmAlteracaoDadosFianca::TfrmAlteracaoDadosFianca(QWidget *parent) : DialogoAlt
         if (i >= 0)
             AplicaTipoFianca(kTiposFianca[i]);
     });
-    connect(dbedEmissor, &QLineEdit::textEdited, this, [this](const QString &t) {
-        const int pos = dbedEmissor->cursorPosition();
-        dbedEmissor->setText(t.toUpper());
-        dbedEmissor->setCursorPosition(pos);
-    });
+    fgEditaEmMaiusculas(dbedEmissor);
     connect(medValorCaucao, &QLineEdit::editingFinished, this, [this] { medValorCaucaoExit(); });
     connect(lsvFiadores, &QTreeWidget::itemClicked, this, [this] { spbExcluirFiador->setEnabled(lsvFiadores->currentItem()); });
     connect(spbPesquisarFiador, &QToolButton::clicked, this, [this] { spbPesquisarFiadorClick(); });

@@ -84,8 +84,11 @@ int larguraBarraRolagem(const QWidget *w)
 void fgEditaEmMaiusculas(QLineEdit *editor)
 {
     QObject::connect(editor, &QLineEdit::textEdited, editor, [editor](const QString &t) {
+        const QString maiusculas = t.toUpper();
+        if (maiusculas == t)
+            return;
         const int pos = editor->cursorPosition();
-        editor->setText(t.toUpper());
+        editor->setText(maiusculas);
         editor->setCursorPosition(pos);
     });
 }

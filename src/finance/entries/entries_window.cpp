@@ -3,6 +3,7 @@
 #include "core/accounts/entries_view.h"
 #include "core/dates/dates.h"
 #include "core/forms/combo_helpers.h"
+#include "core/forms/registry_windows.h"
 #include "core/forms/rights.h"
 #include "core/services/parameters.h"
 #include "core/services/server_date.h"
@@ -56,14 +57,6 @@ int destinoDoTexto(const QString &texto)
     return 0;
 }
 
-void maiusculasAoDigitar(QLineEdit *edit)
-{
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &t) {
-        const int pos = edit->cursorPosition();
-        edit->setText(t.toUpper());
-        edit->setCursorPosition(pos);
-    });
-}
 
 } // namespace
 
@@ -79,17 +72,12 @@ TfrmCadastroCentroResultado::TfrmCadastroCentroResultado(QWidget *parent)
     qryPrincipal.generateStoreSql(m_tabela, QStringLiteral("CRS_ISN"));
     auto *dados = new QGridLayout(pnDados);
     dados->addWidget(new QLabel(QStringLiteral("Descrição"), pnDados), 0, 0);
-    dbeDescricao = new QLineEdit(pnDados);
-    dbeDescricao->setObjectName(QStringLiteral("dbeDescricao"));
-    dbeDescricao->setMaxLength(60);
-    dbeDescricao->setMinimumWidth(360);
-    maiusculasAoDigitar(dbeDescricao);
+    dbeDescricao = editorSimples("dbeDescricao", 60, pnDados);
+    fgEditaEmMaiusculas(dbeDescricao);
     dados->addWidget(dbeDescricao, 1, 0);
     binder->bind(dbeDescricao, QStringLiteral("CRS_DES"));
     m_primeiro = dbeDescricao;
-    setTabOrder(dbeDescricao, bbtOk);
-    setTabOrder(bbtOk, bbtGravar);
-    setTabOrder(bbtGravar, bbtCancelar);
+    ordemTabulacao({dbeDescricao});
     adjustSize();
 }
 
@@ -156,7 +144,7 @@ TfrmLancamentos::TfrmLancamentos(QWidget *owner) : TFR_MDIFIL(owner)
 
     edTitulo = new QLineEdit(this);
     edTitulo->setObjectName(QStringLiteral("edTitulo"));
-    maiusculasAoDigitar(edTitulo);
+    fgEditaEmMaiusculas(edTitulo);
     spedQtdParcelas = new QSpinBox(this);
     spedQtdParcelas->setObjectName(QStringLiteral("spedQtdParcelas"));
     spedQtdParcelas->setRange(-999, 999);
@@ -181,7 +169,7 @@ TfrmLancamentos::TfrmLancamentos(QWidget *owner) : TFR_MDIFIL(owner)
 
     edHistorico = new QLineEdit(this);
     edHistorico->setObjectName(QStringLiteral("edHistorico"));
-    maiusculasAoDigitar(edHistorico);
+    fgEditaEmMaiusculas(edHistorico);
     rotulo(QStringLiteral("Histórico:"), edHistorico, linha, 0);
     ++linha;
     g->addWidget(edHistorico, linha, 0, 1, 4);

@@ -2,6 +2,7 @@
 
 #include "core/forms/form_helpers.h"
 #include "core/forms/record_dialog.h"
+#include "core/forms/registry_windows.h"
 #include "core/forms/rights.h"
 #include "core/services/server_date.h"
 #include "core/services/sql_helpers.h"
@@ -46,12 +47,7 @@ TfrmCadastroTipoOcorrencia::TfrmCadastroTipoOcorrencia(QWidget *parent)
     dados->addWidget(dbeDescricao, 1, 0);
     binder->bind(dbeDescricao, QStringLiteral("TIO_DES"));
     dbeDescricao->setValidator(nullptr);
-    connect(dbeDescricao, &QLineEdit::textEdited, this, [this](const QString &t) {
-        // Upper case as typed.
-        const int pos = dbeDescricao->cursorPosition();
-        dbeDescricao->setText(t.toUpper());
-        dbeDescricao->setCursorPosition(pos);
-    });
+    fgEditaEmMaiusculas(dbeDescricao);
     m_primeiro = dbeDescricao;
     ordemTabulacao({dbeDescricao});
     adjustSize();
@@ -158,11 +154,7 @@ TfrmConsultaOficialJustica::TfrmConsultaOficialJustica(QWidget *owner) : TFR_LOC
     grade->addWidget(edtNome, 0, 1);
     grade->setColumnStretch(1, 1);
     grade->setRowStretch(1, 1);
-    connect(edtNome, &QLineEdit::textEdited, this, [this](const QString &t) {
-        const int pos = edtNome->cursorPosition();
-        edtNome->setText(t.toUpper());
-        edtNome->setCursorPosition(pos);
-    });
+    fgEditaEmMaiusculas(edtNome);
     connect(edtNome, &QLineEdit::textChanged, this, &TFR_LOC::Change);
 
     BT_ENV = fgBotaoRegistro("BT_ENV", QStringLiteral("Enviar"), QStyle::SP_ArrowRight, PN_BOT);

@@ -12,6 +12,7 @@
 #include "core/dialogs/progress_dialog.h"
 #include "core/forms/combo_helpers.h"
 #include "core/forms/form_helpers.h"
+#include "core/forms/registry_windows.h"
 #include "core/forms/rights.h"
 #include "core/lookups/lookups_characteristics.h"
 #include "core/merges/property_mail_merge.h"
@@ -286,13 +287,7 @@ void TFR_LOCIMO::criaPaginas()
         edNomeLog = nomeado(new QLineEdit(p), "edNomeLog");
         edNomeLog->setMaxLength(60);
         edNomeLog->setMinimumWidth(320);
-        connect(edNomeLog, &QLineEdit::textEdited, this, [this](const QString &t) {
-            if (t != t.toUpper()) {
-                const int pos = edNomeLog->cursorPosition();
-                edNomeLog->setText(t.toUpper());
-                edNomeLog->setCursorPosition(pos);
-            }
-        });
+        fgEditaEmMaiusculas(edNomeLog);
         medCep = mascara(p, "medCep", QStringLiteral(R"(99.999\-999;0;_)"), 90);
         medNumero = texto(p, "medNumero", 80);
         medNumero->setMaxLength(10);
