@@ -1,6 +1,7 @@
 #include "admincontracts/editors/admin_editors.h"
 
 #include "core/forms/combo_helpers.h"
+#include "core/forms/record_dialog.h"
 #include "core/services/query_pool.h"
 #include "core/services/server_date.h"
 #include "core/services/system_log.h"
@@ -25,15 +26,6 @@
 namespace {
 
 const QString kAtencaoEditores = QStringLiteral("Atenção");
-
-QHBoxLayout *barraBotoesEditor(QPushButton *a, QPushButton *b)
-{
-    auto *barra = new QHBoxLayout;
-    barra->addStretch();
-    barra->addWidget(a);
-    barra->addWidget(b);
-    return barra;
-}
 
 // A key a numeric edit drops: anything but a digit, "," (when allowed) or an editing key.
 bool teclaRecusadaEditor(const QKeyEvent *k, bool aceitaVirgula)
@@ -90,7 +82,7 @@ TfrmInfoChave::TfrmInfoChave(QWidget *parent) : QDialog(parent)
     bbtFechar = new QPushButton(QStringLiteral("&Fechar"), this);
     bbtFechar->setObjectName(QStringLiteral("bbtFechar"));
     bbtFechar->setAutoDefault(false);
-    raiz->addLayout(barraBotoesEditor(bbtOk, bbtFechar));
+    raiz->addLayout(fgLinhaBotoesRegistro(bbtOk, bbtFechar));
     connect(bbtOk, &QPushButton::clicked, this, &TfrmInfoChave::Confirma);
     connect(bbtFechar, &QPushButton::clicked, this, &QDialog::reject);
     setTabOrder(medQtdChaves, cmbStatus);
@@ -179,7 +171,7 @@ TfrmEditorPercent::TfrmEditorPercent(QWidget *parent) : QDialog(parent)
     bbtCancelar = new QPushButton(QStringLiteral("Cancelar"), this);
     bbtCancelar->setObjectName(QStringLiteral("bbtCancelar"));
     bbtCancelar->setAutoDefault(false);
-    raiz->addLayout(barraBotoesEditor(bbtOk, bbtCancelar));
+    raiz->addLayout(fgLinhaBotoesRegistro(bbtOk, bbtCancelar));
     connect(bbtOk, &QPushButton::clicked, this, &TfrmEditorPercent::Confirma);
     connect(bbtCancelar, &QPushButton::clicked, this, &QDialog::reject);
     medPercent->setFocus();
@@ -240,7 +232,7 @@ TfrmAlteraTaxasAdm::TfrmAlteraTaxasAdm(QWidget *parent) : QDialog(parent)
     bbtCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
     bbtCancelar->setObjectName(QStringLiteral("bbtCancelar"));
     bbtCancelar->setAutoDefault(false);
-    raiz->addLayout(barraBotoesEditor(bbtOk, bbtCancelar));
+    raiz->addLayout(fgLinhaBotoesRegistro(bbtOk, bbtCancelar));
     connect(bbtOk, &QPushButton::clicked, this, &TfrmAlteraTaxasAdm::Confirma);
     connect(bbtCancelar, &QPushButton::clicked, this, &QDialog::reject);
     mednovaTaxa->setFocus();

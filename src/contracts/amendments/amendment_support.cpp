@@ -47,15 +47,6 @@ QGroupBox *caixaContratoAlteracao(QLabel *&stx, QWidget *pai)
     return caixa;
 }
 
-QHBoxLayout *botoesAlteracao(QPushButton *ok, QPushButton *cancelar)
-{
-    auto *l = new QHBoxLayout;
-    l->addStretch();
-    l->addWidget(ok);
-    l->addWidget(cancelar);
-    return l;
-}
-
 RadioGroup *grupoAlteracao(const char *nome, const QString &titulo, const QStringList &itens, QWidget *pai, int colunas)
 {
     auto *g = new RadioGroup(titulo, pai);

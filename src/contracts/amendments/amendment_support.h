@@ -46,8 +46,6 @@ QLabel *rotuloAlteracao(const QString &texto, QWidget *pai, const char *nome = n
 QPushButton *botaoAlteracao(const char *nome, const QString &texto, QWidget *pai);
 // The "Contrato" box with the contract's centred caption "stxContrato", given back in stx.
 QGroupBox *caixaContratoAlteracao(QLabel *&stx, QWidget *pai);
-// The confirm and cancel buttons, right-aligned in a row.
-QHBoxLayout *botoesAlteracao(QPushButton *ok, QPushButton *cancelar);
 RadioGroup *grupoAlteracao(const char *nome, const QString &titulo, const QStringList &itens, QWidget *pai,
                            int colunas = 1);
 // A "99/99/9999" edit that drops every key but the digits.

@@ -4,6 +4,7 @@
 #include "contracts/wizarddialogs/receipt_messages.h"
 #include "contracts/wizarddialogs/wizard_dialogs.h"
 #include "core/forms/form_helpers.h"
+#include "core/forms/record_dialog.h"
 #include "core/forms/rights.h"
 #include "core/services/data_module.h"
 #include "core/services/event_log.h"
@@ -73,7 +74,7 @@ TfrmalteracaoDescontoPontualidade::TfrmalteracaoDescontoPontualidade(QWidget *pa
     layout->addWidget(lbContrato);
     layout->addWidget(grupo, 1);
     layout->addLayout(total);
-    layout->addLayout(botoesAlteracao(bbtConfirmar, bbtCancelar));
+    layout->addLayout(fgLinhaBotoesRegistro(bbtConfirmar, bbtCancelar));
     resize(760, 360);
 
     EditaDesconto = [this](Currency valor, Currency desconto) -> std::optional<Currency> {
@@ -226,7 +227,7 @@ TfrmAlteracaoMensagens::TfrmAlteracaoMensagens(QWidget *parent) : DialogoAlterac
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(stxDescricaoContrato);
     layout->addLayout(meio, 1);
-    layout->addLayout(botoesAlteracao(bbtOK, bbtCancelar));
+    layout->addLayout(fgLinhaBotoesRegistro(bbtOK, bbtCancelar));
     resize(560, 260);
 
     EscolheMensagens = [this]() -> std::vector<TclMensagem> {
@@ -383,7 +384,7 @@ TfrmAlteracaoSeguroContraIncendio::TfrmAlteracaoSeguroContraIncendio(QWidget *pa
     layout->addWidget(dbrgrIncendio);
     layout->addWidget(pnVencimento);
     layout->addStretch();
-    layout->addLayout(botoesAlteracao(bbtOK, bbtCancelar));
+    layout->addLayout(fgLinhaBotoesRegistro(bbtOK, bbtCancelar));
     resize(420, 240);
 
     qryContrato.setObjectName(QStringLiteral("qryContrato"));

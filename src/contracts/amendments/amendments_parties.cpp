@@ -2,6 +2,7 @@
 
 #include "contracts/amendments/amendment_support.h"
 #include "core/forms/base_forms.h"
+#include "core/forms/record_dialog.h"
 #include "core/forms/registry_windows.h"
 #include "core/forms/rights.h"
 #include "core/lookups/lookups_people.h"
@@ -164,7 +165,7 @@ TfrmAlteracaoDadosFianca::TfrmAlteracaoDadosFianca(QWidget *parent) : DialogoAlt
     layout->addWidget(parametros);
     layout->addWidget(grbFiadores, 1);
     layout->addWidget(grbCaucao);
-    layout->addLayout(botoesAlteracao(bbtConfirmar, bbtCancelar));
+    layout->addLayout(fgLinhaBotoesRegistro(bbtConfirmar, bbtCancelar));
     resize(640, 600);
     habilitaGrupoFianca(grbCartaSeguro, false);
     habilitaGrupoFianca(grbFiadores, false);
@@ -486,7 +487,7 @@ TfrmMudancaInquilino::TfrmMudancaInquilino(QWidget *parent) : DialogoAlteracaoCo
     layout->addWidget(lbContrato);
     layout->addWidget(grupo);
     layout->addStretch();
-    layout->addLayout(botoesAlteracao(bbtConfirmar, bbtCancelar));
+    layout->addLayout(fgLinhaBotoesRegistro(bbtConfirmar, bbtCancelar));
     resize(480, 170);
     edInquilino->setFocus();
     connect(spbPesquisarInquilino, &QToolButton::clicked, this, [this] { spbPesquisarInquilinoClick(); });

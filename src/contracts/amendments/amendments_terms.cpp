@@ -2,6 +2,7 @@
 
 #include "contracts/amendments/amendment_support.h"
 #include "core/forms/combo_helpers.h"
+#include "core/forms/record_dialog.h"
 #include "core/services/data_module.h"
 #include "core/services/event_log.h"
 #include "core/services/query_pool.h"
@@ -94,7 +95,7 @@ TfrmAlteracaoDadosReajuste::TfrmAlteracaoDadosReajuste(QWidget *parent) : Dialog
     layout->addWidget(caixa);
     layout->addWidget(reajuste);
     layout->addLayout(carencia);
-    layout->addLayout(botoesAlteracao(bbtOK, bbtCancelar));
+    layout->addLayout(fgLinhaBotoesRegistro(bbtOK, bbtCancelar));
 
     connect(rdgTemReajuste, &RadioGroup::itemIndexChanged, this, [this] { rdgTemReajusteClick(); });
     connect(rdgCarencia, &RadioGroup::itemIndexChanged, this, [this] { rdgCarenciaClick(); });
@@ -323,7 +324,7 @@ TfrmAlteracaoEncargos::TfrmAlteracaoEncargos(QWidget *parent) : DialogoAlteracao
     layout->addWidget(caixa);
     layout->addLayout(taxas);
     layout->addLayout(prazo);
-    layout->addLayout(botoesAlteracao(bbtOK, bbtCancelar));
+    layout->addLayout(fgLinhaBotoesRegistro(bbtOK, bbtCancelar));
 
     connect(medMulta, &QLineEdit::editingFinished, this, [this] { FormataTaxa(medMulta); });
     connect(medJuros, &QLineEdit::editingFinished, this, [this] { FormataTaxa(medJuros); });
@@ -441,7 +442,7 @@ TfrmAlteracaoFinalContrato::TfrmAlteracaoFinalContrato(QWidget *parent) : Dialog
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(caixa);
     layout->addWidget(data);
-    layout->addLayout(botoesAlteracao(bbtOK, bbtCancelar));
+    layout->addLayout(fgLinhaBotoesRegistro(bbtOK, bbtCancelar));
     connect(bbtOK, &QPushButton::clicked, this, [this] { bbtOKClick(); });
     connect(bbtCancelar, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -117,4 +118,13 @@ void fgOrdemTabulacao(std::initializer_list<QWidget *> controles)
             QWidget::setTabOrder(anterior, controle);
         anterior = controle;
     }
+}
+
+QHBoxLayout *fgLinhaBotoesRegistro(QPushButton *confirma, QPushButton *cancela)
+{
+    auto *linha = new QHBoxLayout;
+    linha->addStretch();
+    linha->addWidget(confirma);
+    linha->addWidget(cancela);
+    return linha;
 }

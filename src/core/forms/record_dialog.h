@@ -12,6 +12,7 @@
 
 class QCheckBox;
 class QGroupBox;
+class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
@@ -58,3 +59,6 @@ QGroupBox *fgGrupoRegistro(const QString &titulo, QWidget *pai,
 
 // The tab order of a dialog: each control follows the one before it in the list.
 void fgOrdemTabulacao(std::initializer_list<QWidget *> controles);
+
+// The row of a dialog's two closing buttons (confirm, then cancel), pushed to the right.
+QHBoxLayout *fgLinhaBotoesRegistro(QPushButton *confirma, QPushButton *cancela);
