@@ -149,7 +149,7 @@ TfrmInclusaoImoveisCta::TfrmInclusaoImoveisCta(QWidget *parent) : QDialog(parent
     lsvImoveis->setColumnWidth(3, 130);
     l->addWidget(lsvImoveis, 1);
     botoesConfirmaCta(this, l, bbtConfirmar, bbtCancelar);
-    resize(780, 380);
+    resize(820, 380);
 
     EscolheImoveis = [this] {
         PedidoEscolhaImoveis pedido;
