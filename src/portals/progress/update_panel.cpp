@@ -2,7 +2,9 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
+#include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -11,7 +13,17 @@ QLabel *fgFiguraAtualizacao(QWidget *janela, QHBoxLayout *topo, QStyle::Standard
 {
     auto *imgFigura = new QLabel(janela);
     imgFigura->setObjectName(QStringLiteral("imgFigura"));
-    imgFigura->setPixmap(janela->style()->standardIcon(figura).pixmap(48, 48));
+    // The style may only hold the picture in a smaller size: it is drawn from its largest one
+    // and brought to 48 pixels, so every update window shows it alike.
+    const QIcon icone = janela->style()->standardIcon(figura);
+    QSize tamanho(48, 48);
+    for (const QSize &s : icone.availableSizes())
+        if (s.width() > tamanho.width())
+            tamanho = s;
+    QPixmap imagem = icone.pixmap(tamanho);
+    if (!imagem.isNull() && imagem.deviceIndependentSize().toSize() != QSize(48, 48))
+        imagem = imagem.scaled(QSize(48, 48) * imagem.devicePixelRatio(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    imgFigura->setPixmap(imagem);
     topo->addWidget(imgFigura, 0, Qt::AlignTop);
     return imgFigura;
 }
