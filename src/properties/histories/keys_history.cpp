@@ -26,8 +26,17 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace sc = codes::situacao_chave;
 namespace mc = codes::movimento_chave;
+
+namespace {
+
+// The date column's narrowest width.
+constexpr int kLarguraData = 150;
+
+} // namespace
 
 QString fgTextoSituacaoChaveHistorico(int situacao)
 {
@@ -180,7 +189,7 @@ TFrmHistoricodeChavesImovel::TFrmHistoricodeChavesImovel(QWidget *parent) : QDia
     lsvHistChaves->setHeaderLabels({QStringLiteral("            Data"), QStringLiteral("Detentor da(s) Chave(s)"),
                                     QStringLiteral("Situação"), QStringLiteral("Tipo de Movimento"),
                                     QStringLiteral("Operador"), QStringLiteral("Observação")});
-    const int larguras[] = {150, 200, 150, 130, 150};
+    const int larguras[] = {kLarguraData, 200, 150, 130, 150};
     for (int i = 0; i < 5; ++i)
         lsvHistChaves->setColumnWidth(i, larguras[i]);
     lsvHistChaves->header()->setStretchLastSection(true);
@@ -239,6 +248,9 @@ void TFrmHistoricodeChavesImovel::FormActivate()
         item->setText(4, l->NomeOperador);
         item->setText(5, l->Observacao);
     }
+    // The date with its time and the icon shown whole.
+    lsvHistChaves->resizeColumnToContents(0);
+    lsvHistChaves->setColumnWidth(0, std::max(kLarguraData, lsvHistChaves->columnWidth(0)));
     stxTotal->setText(QStringLiteral("%1").arg(m_linhas.size(), 6, 10, QLatin1Char('0')));
 }
 
