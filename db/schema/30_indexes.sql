@@ -1,6 +1,7 @@
 -- The secondary indexes of an agency's database: every column that holds the key of
 -- another table (the role-suffixed ones too), and the status, kind and date columns that
--- the statements of the program filter large tables on. The program itself never creates
+-- the statements of the program filter large tables on, and the receipt number, looked up
+-- and continued from its greatest value. The program itself never creates
 -- or changes an index of a customer database; this file gives the demo, the tests and the
 -- generated agencies the indexes an agency's server has.
 --
@@ -332,6 +333,7 @@ CREATE INDEX IX_REP_CON_ISN ON TAB_REP (CON_ISN);
 CREATE INDEX IX_REP_IMO_ISN ON TAB_REP (IMO_ISN);
 CREATE INDEX IX_REP_PES_ISN ON TAB_REP (PES_ISN);
 CREATE INDEX IX_REP_CCO_ISN_COB ON TAB_REP (CCO_ISN_COB);
+CREATE INDEX IX_REP_REP_NUM ON TAB_REP (REP_NUM);
 
 CREATE INDEX IX_INF_REP_ISN ON TAB_INF (REP_ISN);
 

@@ -92,6 +92,7 @@ private:
     bool leParametros(const QString &sql, bool bancoDoContrato);
     void aplicaParametros(const Query &q);
     void aplicaBanco(const Query &q);
+    void reservaNumeracao();
     bool numeraRecibo();
     bool atualizaTaxaCobranca(int chaveTaxa);
     bool sinalizaTaxaCobrancaProprietarios();
@@ -249,6 +250,18 @@ bool GeradorRecibos::leParametros(const QString &sql, bool bancoDoContrato)
         eventos.falha(QStringLiteral(" "), QStringLiteral("Erro Tomando Parâmetros do Contrato de Locação / Venda"), e);
         return false;
     }
+}
+
+// The receipt numbers are claimed before the greatest one is read, as the bank's document
+// number is: the update holds the parameter row until this receipt's transaction ends, so a
+// second workstation numbering a receipt at the same moment waits and then reads the number
+// this one issued. It is the transaction's first statement: SQLite lets a session wait for
+// the write lock only while it has read nothing in its transaction.
+void GeradorRecibos::reservaNumeracao()
+{
+    PoolQuery q;
+    q->sql(QStringLiteral("Update TAB_PRM Set PES_ISN_ADM = PES_ISN_ADM"));
+    q->execSql();
 }
 
 bool GeradorRecibos::numeraRecibo()
@@ -622,6 +635,9 @@ bool GeradorRecibos::executa()
     while (i < linhas.size()) {
         OwnedTransaction tx(DM_GER->DB);
         const LinhaRecibo &primeira = linhas[i];
+        // A group on no receipt yet may need a new number.
+        if (primeira.repIsn == 0)
+            reservaNumeracao();
         m_venc = vencimentoDado.isValid() ? vencimentoDado : primeira.vencimento;
         m_pes = primeira.pesIsn;
         m_imo = primeira.imoIsn;

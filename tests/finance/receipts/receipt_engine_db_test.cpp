@@ -8,7 +8,16 @@
 #include "core/dialogs/progress_dialog.h"
 #include "core/services/sql_helpers.h"
 
+#include <QCoreApplication>
 #include <QLabel>
+#include <QProcess>
+#include <QSqlDriver>
+#include <QTest>
+#include <QThread>
+
+#include <sqlite3.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -409,6 +418,61 @@ TEST_F(ReceiptEngineDbTest, CancelStopsAfterTheReceiptInHandIsStored)
     EXPECT_FALSE(frmBarraDeProgresso);
 }
 
+// Two workstations number legal receipts at the same moment: this test program is run again
+// as the second one (ReceiptWorkstationDbTest below), on the same database, and starts its
+// run while this one holds a new receipt number it has not stored yet. The second waits
+// for the first receipt and continues from its number, so each number is issued once and
+// both runs succeed.
+TEST_F(ReceiptEngineDbTest, TwoWorkstationsNeverIssueTheSameReceiptNumber)
+{
+    exec(QStringLiteral("INSERT INTO TAB_PRM (PRM_ISN) VALUES (1)"));
+    exec(QStringLiteral("INSERT INTO TAB_REP (REP_ISN, REP_NUM, REP_TIP, REP_STA) VALUES (500, 40, 3, 5)"));
+    conta(1, kVenc1);                   // this workstation's
+    conta(2, kVenc3, 101, 8, 21);       // the other's
+    QProcess outra;
+    QByteArray saida;
+    bool outraEsperou = false;
+    gAntesDeInserirRecibo = [&](int) {
+        if (outra.state() != QProcess::NotRunning || !saida.isEmpty())
+            return;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ZORVAN_TEST_WORKSTATION_DB"), db().params().database);
+        env.insert(QStringLiteral("ZORVAN_TEST_WORKSTATION_ACCOUNTS"), QStringLiteral("2"));
+        outra.setProcessEnvironment(env);
+        outra.setProcessChannelMode(QProcess::MergedChannels);
+        outra.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=ReceiptWorkstationDbTest.*")});
+        // The other run waits for this one's number, or (were the number not claimed) has
+        // read its own already.
+        const auto espera = [&] {
+            saida += outra.readAll();
+            if (saida.contains("ESPERA"))
+                return true;
+            // A session waiting for a lock this one holds.
+            return backend() == Backend::Postgres
+                   && scalar(QStringLiteral("SELECT COUNT(*) FROM pg_locks WHERE NOT granted "
+                                            "AND pg_backend_pid() = ANY(pg_blocking_pids(pid))")) != QStringLiteral("0");
+        };
+        const bool chegou = QTest::qWaitFor([&] {
+            outraEsperou = espera();
+            return outraEsperou || saida.contains("NUMERO LIDO") || outra.state() == QProcess::NotRunning;
+        }, 60000);
+        EXPECT_TRUE(chegou) << saida.toStdString();
+    };
+    const bool ok = gera(QStringLiteral("1"));
+    gAntesDeInserirRecibo = nullptr;
+    ASSERT_TRUE(outra.waitForFinished(120000));
+    saida += outra.readAll();
+    EXPECT_TRUE(outraEsperou) << saida.toStdString();
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(outra.exitCode(), 0) << saida.toStdString();
+    EXPECT_TRUE(saida.contains("[  PASSED  ] 1 test")) << saida.toStdString();
+    EXPECT_EQ(textoConsulta(QStringLiteral("SELECT CCO.CCO_ISN, REP.REP_NUM FROM TAB_CCO CCO, TAB_REP REP "
+                                           "WHERE REP.REP_ISN = CCO.REP_ISN AND CCO.CCO_ISN IN (1, 2) "
+                                           "ORDER BY CCO.CCO_ISN")),
+              QStringLiteral("1 41 | 2 42"));
+}
+
 TEST(ReceiptCharges, HalfEvenToFourDecimalsThenCutToCents)
 {
     struct { const char *base, *juros, *multa, *jurosDia, *valMulta; } casos[] = {
@@ -443,6 +507,71 @@ TEST(ReceiptBankNumbers, NextNumberWrapsAtThePositiveEndOfTheRange)
     EXPECT_EQ(fgDigitosNossoNumeroBanco(422, 2), 0);
     EXPECT_EQ(fgDigitosNossoNumeroBanco(237, 0), 11);
     EXPECT_EQ(fgDigitosNossoNumeroBanco(33, 0), 0);
+}
+
+// The second workstation of TwoWorkstationsNeverIssueTheSameReceiptNumber: the run on the
+// database that test names, of the accounts it gives. It says on its output when it has read
+// its receipt number, and when the database makes it wait for the other workstation (on
+// SQLite, where a wait is the engine's own retrying, invisible from outside). In an ordinary
+// run it has nothing to do.
+class ReceiptWorkstationDbTest : public ZorvanTest
+{
+protected:
+    void SetUp() override
+    {
+        ZorvanTest::SetUp();
+        if (qEnvironmentVariableIsEmpty("ZORVAN_TEST_WORKSTATION_DB"))
+            GTEST_SKIP() << "started by TwoWorkstationsNeverIssueTheSameReceiptNumber";
+        m_dm = std::make_unique<TDM_GER>();
+        DM_GER = m_dm.get();
+        ConnectionParams p;
+        p.backend = testBackend();
+        p.database = qEnvironmentVariable("ZORVAN_TEST_WORKSTATION_DB");
+        if (p.backend == Backend::Postgres) {
+            p.server = qEnvironmentVariable("ZORVAN_TEST_PG_DSN", QStringLiteral("127.0.0.1:5432"));
+            p.user = qEnvironmentVariable("ZORVAN_TEST_PG_USER", QStringLiteral("postgres"));
+            p.password = qEnvironmentVariable("ZORVAN_TEST_PG_PASSWORD");
+        }
+        DM_GER->DB.setParams(p);
+        DM_GER->DB.open();
+        if (p.backend == Backend::Sqlite) {
+            const QVariant h = DM_GER->DB.handle().driver()->handle();
+            ASSERT_STREQ(h.typeName(), "sqlite3*");
+            sqlite3_busy_handler(*static_cast<sqlite3 *const *>(h.data()), &avisaEspera, nullptr);
+        }
+    }
+    void TearDown() override
+    {
+        gAntesDeInserirRecibo = nullptr;
+        fgFechaBarraProgresso();
+        m_dm.reset();
+        DM_GER = nullptr;
+        ZorvanTest::TearDown();
+    }
+
+    // Says once that the database is held, then retries every 10 ms for a minute.
+    static int avisaEspera(void *, int vezes)
+    {
+        if (vezes == 0) {
+            std::fputs("ESPERA\n", stdout);
+            std::fflush(stdout);
+        }
+        QThread::msleep(10);
+        return vezes < 6000;
+    }
+
+    std::unique_ptr<TDM_GER> m_dm;
+};
+
+TEST_F(ReceiptWorkstationDbTest, GeneratesTheReceiptsOfTheAccountsItIsGiven)
+{
+    gAntesDeInserirRecibo = [](int) {
+        std::fputs("NUMERO LIDO\n", stdout);
+        std::fflush(stdout);
+    };
+    EXPECT_TRUE(fgGeraRecibosContas(0, QDate(1998, 1, 1), QDate(1998, 1, 1), true, false, 99, 0,
+                                    qEnvironmentVariable("ZORVAN_TEST_WORKSTATION_ACCOUNTS"), Currency(), Currency(),
+                                    QDate()));
 }
 
 } // namespace
