@@ -24,6 +24,7 @@
 #include "platform/db/dataset_grid.h"
 #include "platform/format/number_format.h"
 #include "platform/settings/private_settings.h"
+#include "platform/shell/child_environment.h"
 #include "platform/ui/mask_edit.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/radio_group.h"
@@ -88,7 +89,7 @@ bool fgIniciaCalculadora()
         ui::showMessage(kSemCalculadora, kAtencao, ui::Icon::Warning);
         return false;
     }
-    if (!QProcess::startDetached(comando.first(), comando.mid(1))) {
+    if (!shell::startDetachedChild(comando.first(), comando.mid(1))) {
         ui::showMessage(QStringLiteral("Não foi possível iniciar a calculadora: ") + comando.first(), kErro,
                         ui::Icon::Error);
         return false;

@@ -3,6 +3,7 @@
 #include "platform/files/path_map.h"
 #include "platform/print/codepage_tables.h"
 #include "platform/settings/private_settings.h"
+#include "platform/shell/child_environment.h"
 #include "platform/text/cp1252.h"
 
 #include <QDir>
@@ -167,7 +168,7 @@ bool LinePrinter::open(QString *error)
         }
         auto p = std::make_unique<QProcess>();
         p->setProcessChannelMode(QProcess::SeparateChannels);
-        p->start(lp, queueArguments(m_target.queue));
+        shell::startChildProcess(*p, lp, queueArguments(m_target.queue));
         if (!p->waitForStarted(kLpWaitMs)) {
             *error = QStringLiteral("Não foi possível iniciar o lp: %1").arg(p->errorString());
             return false;

@@ -52,8 +52,7 @@ int sendMail(const MailMessage &message)
     auto *process = new QProcess;
     process->setProcessChannelMode(QProcess::ForwardedChannels);
     process->setStandardInputFile(QProcess::nullDevice());
-    prepareChildProcess(*process);
-    process->start(kClient, mailClientArguments(message));
+    startChildProcess(*process, kClient, mailClientArguments(message));
     if (!process->waitForStarted()) {
         delete process;
         return -1;

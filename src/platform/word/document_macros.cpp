@@ -281,12 +281,10 @@ bool imprimeResultado(const QString &document)
     if (!profile.isValid())
         throw WordError(QStringLiteral("Não foi possível criar a pasta de trabalho do LibreOffice."));
     QProcess office;
-    office.setProgram(soffice);
-    shell::prepareChildProcess(office);
-    office.setArguments({QStringLiteral("--headless"),
-                         QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile.path()).toString(),
-                         QStringLiteral("-p"), document});
-    office.start();
+    shell::startChildProcess(office, soffice,
+                             {QStringLiteral("--headless"),
+                              QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile.path()).toString(),
+                              QStringLiteral("-p"), document});
     if (!office.waitForFinished(120000) || office.exitStatus() != QProcess::NormalExit || office.exitCode() != 0) {
         office.kill();
         throw WordError(QStringLiteral("O LibreOffice não conseguiu imprimir ") + document + QStringLiteral(": ")
