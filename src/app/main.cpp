@@ -46,6 +46,7 @@
 #include <QApplication>
 #include <QByteArray>
 
+#include <csignal>
 #include <cstring>
 
 namespace {
@@ -147,6 +148,10 @@ int executaJanelas(QApplication &app)
 
 int main(int argc, char **argv)
 {
+    // A write to a pipe or a connection whose other end went away (a matrix printer's named
+    // pipe whose reader ended, a server that closed) fails with its own error, which the
+    // writer reports; the signal would end the program and every open window with it.
+    std::signal(SIGPIPE, SIG_IGN);
     // The headless run needs no display: the offscreen platform is chosen before the
     // application object looks for one.
     const bool atualizar = pedeAtualizacao(argc, argv);

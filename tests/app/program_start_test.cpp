@@ -9,6 +9,8 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include <csignal>
+
 #include <sys/stat.h>
 
 class ProgramStartTest : public ZorvanTest
@@ -70,6 +72,21 @@ TEST_F(ProgramStartTest, WithoutTheIniFileTheFirstActivationReportsTheMissingFil
     EXPECT_EQ(program.state(), QProcess::Running);
     EXPECT_EQ(errors.count(QStringLiteral("Arquivo de configuração não encontrado")), 1);
     EXPECT_TRUE(errors.contains(QStringLiteral("Sincronizador Zorvan")));
+}
+
+// A pipe whose reader went away (a matrix printer's named pipe) is a write's error, not the
+// end of the program: the program ignores SIGPIPE from its start.
+TEST_F(ProgramStartTest, APipeWhoseReaderWentAwayCannotEndTheProgram)
+{
+    start(tempPath(QStringLiteral("nao-existe/vrvelmaro.ini")), QStringLiteral("sqlite"));
+    ASSERT_TRUE(waitForError(QStringLiteral("Arquivo de configuração não encontrado"), 30000)) << errors.toStdString();
+    QFile status(QStringLiteral("/proc/%1/status").arg(program.processId()));
+    ASSERT_TRUE(status.open(QIODevice::ReadOnly));
+    quint64 ignorados = 0;
+    for (const QByteArray &linha : status.readAll().split('\n'))
+        if (linha.startsWith("SigIgn:"))
+            ignorados = linha.mid(7).trimmed().toULongLong(nullptr, 16);
+    EXPECT_TRUE(ignorados & (quint64(1) << (SIGPIPE - 1))) << std::hex << ignorados;
 }
 
 TEST_F(ProgramStartTest, AServerThatCannotBeReachedEndsTheProgramWithCode200)

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <memory>
 
 namespace {
@@ -48,6 +49,8 @@ void vigiaJanelasModais(QApplication &app)
 
 int main(int argc, char **argv)
 {
+    // As the program does: a write to a pipe whose reader went away fails with its error.
+    std::signal(SIGPIPE, SIG_IGN);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

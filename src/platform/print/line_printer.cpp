@@ -6,18 +6,33 @@
 #include "platform/shell/child_environment.h"
 #include "platform/text/cp1252.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace print {
 
 namespace {
 
 constexpr int kLpWaitMs = 60000;
+// The longest wait for a port to take what is written to it.
+constexpr int kPortaWaitMs = 60000;
+
+QString textoErro(int erro)
+{
+    return QString::fromLocal8Bit(std::strerror(erro));
+}
 
 QByteArray encodeDos(const QString &text, const char16_t (&upper)[128])
 {
@@ -127,6 +142,8 @@ LinePrinter::LinePrinter(Target target, CodePage page) : m_target(std::move(targ
 
 LinePrinter::~LinePrinter()
 {
+    if (m_fd >= 0)
+        ::close(m_fd);
     if (m_lp) {
         m_lp->closeWriteChannel();
         m_lp->waitForFinished(kLpWaitMs);
@@ -135,7 +152,7 @@ LinePrinter::~LinePrinter()
 
 bool LinePrinter::isOpen() const
 {
-    return m_file || m_lp;
+    return m_fd >= 0 || m_lp;
 }
 
 bool LinePrinter::open(QString *error)
@@ -147,17 +164,39 @@ bool LinePrinter::open(QString *error)
         *error = m_target.error;
         return false;
     case Target::Kind::File: {
-        auto f = std::make_unique<QFile>(m_target.path);
-        // An ordinary file is appended to; a device or a pipe has no end to seek to.
-        const QFileInfo info(m_target.path);
-        QIODevice::OpenMode modo = QIODevice::WriteOnly | QIODevice::Unbuffered;
-        if (!info.exists() || info.isFile())
-            modo |= QIODevice::Append;
-        if (!f->open(modo)) {
-            *error = QStringLiteral("Não foi possível abrir %1: %2").arg(m_target.path, f->errorString());
+        // Opened without waiting: a named pipe with no reader would hold open() for ever.
+        // An ordinary file is appended to (and made when missing); a device or a pipe has
+        // no end to seek to.
+        const QByteArray caminho = QFile::encodeName(m_target.path);
+        struct stat antes {};
+        const bool existe = ::stat(caminho.constData(), &antes) == 0;
+        if (existe && !S_ISREG(antes.st_mode) && !S_ISCHR(antes.st_mode) && !S_ISFIFO(antes.st_mode)) {
+            *error = QStringLiteral("A porta %1 não é uma impressora, um pipe nem um arquivo comum.").arg(m_target.path);
             return false;
         }
-        m_file = std::move(f);
+        int modo = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+        if (!existe || S_ISREG(antes.st_mode))
+            modo |= O_APPEND | O_CREAT;
+        int fd = -1;
+        do
+            fd = ::open(caminho.constData(), modo, 0666);
+        while (fd < 0 && errno == EINTR);
+        if (fd < 0) {
+            const int erro = errno;
+            *error = erro == ENXIO && existe && S_ISFIFO(antes.st_mode)
+                ? QStringLiteral("Nenhum programa está lendo a porta %1 (um pipe sem leitor).").arg(m_target.path)
+                : QStringLiteral("Não foi possível abrir %1: %2").arg(m_target.path, textoErro(erro));
+            return false;
+        }
+        // What was opened is what was looked at (a name replaced in between is refused too).
+        struct stat aberto {};
+        if (::fstat(fd, &aberto) != 0
+            || (!S_ISREG(aberto.st_mode) && !S_ISCHR(aberto.st_mode) && !S_ISFIFO(aberto.st_mode))) {
+            ::close(fd);
+            *error = QStringLiteral("A porta %1 não é uma impressora, um pipe nem um arquivo comum.").arg(m_target.path);
+            return false;
+        }
+        m_fd = fd;
         return true;
     }
     case Target::Kind::Queue: {
@@ -185,43 +224,70 @@ bool LinePrinter::write(const QString &text, QString *error)
     return writeBytes(encode(text, m_page), error);
 }
 
+// Everything to the port, waiting (at most kPortaWaitMs without progress) while it is
+// full; a reader that went away is the write's error EPIPE.
+bool LinePrinter::writeToPort(const QByteArray &bytes, QString *error)
+{
+    qint64 feito = 0;
+    QDeadlineTimer prazo(kPortaWaitMs);
+    while (feito < bytes.size()) {
+        const ssize_t n = ::write(m_fd, bytes.constData() + feito, size_t(bytes.size() - feito));
+        if (n > 0) {
+            feito += n;
+            prazo.setRemainingTime(kPortaWaitMs);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            pollfd p{m_fd, POLLOUT, 0};
+            const int pronto = ::poll(&p, 1, int(qMax<qint64>(0, prazo.remainingTime())));
+            if (pronto < 0 && errno != EINTR) {
+                *error = QStringLiteral("Erro escrevendo em %1: %2").arg(m_target.path, textoErro(errno));
+                return false;
+            }
+            if (pronto == 0 && prazo.hasExpired()) {
+                *error = QStringLiteral("A porta %1 não recebeu o texto em %2 s.").arg(m_target.path).arg(kPortaWaitMs / 1000);
+                return false;
+            }
+            continue;
+        }
+        *error = QStringLiteral("Erro escrevendo em %1: %2").arg(m_target.path, textoErro(n < 0 ? errno : EIO));
+        return false;
+    }
+    return true;
+}
+
 bool LinePrinter::writeBytes(const QByteArray &bytes, QString *error)
 {
     if (!open(error))
         return false;
-    QIODevice *dev = m_file ? static_cast<QIODevice *>(m_file.get()) : static_cast<QIODevice *>(m_lp.get());
+    if (m_fd >= 0)
+        return writeToPort(bytes, error);
     qint64 feito = 0;
     while (feito < bytes.size()) {
-        const qint64 n = dev->write(bytes.constData() + feito, bytes.size() - feito);
+        const qint64 n = m_lp->write(bytes.constData() + feito, bytes.size() - feito);
         if (n <= 0) {
-            *error = dev->errorString();
+            *error = m_lp->errorString();
             return false;
         }
         feito += n;
     }
-    if (m_file) {
-        if (!m_file->flush()) {
-            *error = m_file->errorString();
+    while (m_lp->bytesToWrite() > 0)
+        if (!m_lp->waitForBytesWritten(kLpWaitMs)) {
+            *error = QStringLiteral("O lp não recebeu o texto: %1").arg(m_lp->errorString());
             return false;
         }
-    } else {
-        while (m_lp->bytesToWrite() > 0)
-            if (!m_lp->waitForBytesWritten(kLpWaitMs)) {
-                *error = QStringLiteral("O lp não recebeu o texto: %1").arg(m_lp->errorString());
-                return false;
-            }
-    }
     return true;
 }
 
 bool LinePrinter::close(QString *error)
 {
-    if (m_file) {
-        const bool ok = m_file->flush();
+    if (m_fd >= 0) {
+        const bool ok = ::close(m_fd) == 0 || errno == EINTR;
         if (!ok)
-            *error = m_file->errorString();
-        m_file->close();
-        m_file.reset();
+            *error = QStringLiteral("Erro fechando %1: %2").arg(m_target.path, textoErro(errno));
+        m_fd = -1;
         return ok;
     }
     if (m_lp) {

@@ -8,7 +8,11 @@
 //
 // A file is opened for appending, so a document never empties what earlier ones wrote; a
 // queue gets the whole document as one job of `lp -o raw` (from the cups-client package),
-// started without a shell.
+// started without a shell. A port is opened without waiting: a named pipe that no program
+// reads is refused at once, and so is what is neither a device that takes characters (a
+// printer), a named pipe nor an ordinary file. Each write waits at most a minute for the
+// port to take it; a pipe whose reader went away fails the write with its error (the
+// program ignores SIGPIPE).
 
 #include <QByteArray>
 #include <QString>
@@ -17,7 +21,6 @@
 #include <memory>
 #include <optional>
 
-class QFile;
 class QProcess;
 
 namespace print {
@@ -72,9 +75,11 @@ public:
     bool isOpen() const;
 
 private:
+    bool writeToPort(const QByteArray &bytes, QString *error);
+
     Target m_target;
     CodePage m_page;
-    std::unique_ptr<QFile> m_file;
+    int m_fd = -1;                     // Kind::File, while open
     std::unique_ptr<QProcess> m_lp;
 };
 

@@ -22,8 +22,10 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -184,21 +186,29 @@ TEST_F(PreprintedWindowDbTest, TwoPropertiesThroughANamedPipe)
     ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     gPr2DesPortImpMat = fifo;
     const QByteArray esperado = certificado("RUA DAS FLORES", "CENTRO") + certificado("AV BEIRA MAR", "IRACEMA");
+    // The printer's end of the pipe is open before the first document and stays open until
+    // everything is read: each document opens the pipe anew, and the end held here for
+    // writing keeps the reader from seeing an end between the two.
+    const QByteArray nome = QFile::encodeName(fifo);
+    const int leitura = ::open(nome.constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(leitura, 0);
+    const int mantem = ::open(nome.constData(), O_WRONLY);
+    ASSERT_GE(mantem, 0);
+    ASSERT_EQ(::fcntl(leitura, F_SETFL, 0), 0);
     QByteArray lido;
-    // Each document opens the pipe anew; a reader still open when the next one starts
-    // reads both in one go.
     std::thread leitor([&] {
-        for (int aberturas = 0; aberturas < 2 && lido.size() < esperado.size(); ++aberturas) {
-            QFile f(fifo);
-            if (f.open(QIODevice::ReadOnly))
-                lido += f.readAll();
-        }
+        char bloco[4096];
+        for (ssize_t n; (n = ::read(leitura, bloco, sizeof bloco)) > 0;)
+            lido.append(bloco, qsizetype(n));
     });
     arvore();
     abre(TfrmImpressaoPreImpressos::ModoImoveis);
     escolhe(1);
     window->bbtImprimir->click();
+    // Once the documents are written the reader takes what is left and sees the end.
+    ::close(mantem);
     leitor.join();
+    ::close(leitura);
     EXPECT_EQ(lido, esperado);
 }
 

@@ -10,10 +10,20 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTest>
 
+#include <cstring>
+
+#include <QElapsedTimer>
+
+#include <atomic>
+#include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/un.h>
 #include <thread>
+#include <unistd.h>
 
 using print::CodePage;
 using print::LinePrinter;
@@ -171,21 +181,99 @@ TEST_F(LinePrinterTest, NamedPipeGetsTheDocumentInOrder)
 {
     const QString fifo = tempPath(QStringLiteral("porta.fifo"));
     ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    QByteArray lido;
-    std::thread leitor([&] {
-        QFile f(fifo);
-        if (f.open(QIODevice::ReadOnly))
-            lido = f.readAll();
-    });
+    // The printer's end of the pipe is open before the document starts.
+    const int leitor = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(leitor, 0);
     {
         LinePrinter p({Target::Kind::File, fifo, {}, {}}, CodePage::Cp850);
         QString erro;
-        EXPECT_TRUE(p.write(QStringLiteral("Nº\r"), &erro));
+        EXPECT_TRUE(p.write(QStringLiteral("Nº\r"), &erro)) << erro.toStdString();
         EXPECT_TRUE(p.write(QStringLiteral("X\n"), &erro));
         EXPECT_TRUE(p.close(&erro));
     }
-    leitor.join();
+    QByteArray lido;
+    char bloco[256];
+    for (ssize_t n; (n = ::read(leitor, bloco, sizeof bloco)) > 0;)
+        lido.append(bloco, qsizetype(n));
+    ::close(leitor);
     EXPECT_EQ(lido, QByteArray("N\xA7\rX\n"));
+}
+
+// A named pipe that no program reads: the document is refused at once, saying so, where the
+// open would wait for a reader for ever.
+TEST_F(LinePrinterTest, NamedPipeWithoutReaderIsRefusedAtOnce)
+{
+    const QString fifo = tempPath(QStringLiteral("porta.fifo"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    std::atomic<bool> terminou{false};
+    bool ok = true;
+    QString erro;
+    std::thread impressao([&] {
+        LinePrinter p({Target::Kind::File, fifo, {}, {}}, CodePage::Cp1252);
+        ok = p.write(QStringLiteral("RECIBO\r\n"), &erro);
+        terminou = true;
+    });
+    const bool aTempo = QTest::qWaitFor([&] { return terminou.load(); }, 10000);
+    if (!aTempo) {
+        // A reader at last, so the waiting open returns and the thread can end.
+        const int leitor = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK);
+        impressao.join();
+        ::close(leitor);
+    } else {
+        impressao.join();
+    }
+    EXPECT_TRUE(aTempo) << "the open waited for a reader";
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(erro, QStringLiteral("Nenhum programa está lendo a porta %1 (um pipe sem leitor).").arg(fifo));
+}
+
+// The reader of the pipe goes away in the middle of a document: the next write fails with
+// the pipe's error and the program goes on.
+TEST_F(LinePrinterTest, PipeWhoseReaderWentAwayFailsTheWrite)
+{
+    const QString fifo = tempPath(QStringLiteral("porta.fifo"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const int leitor = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(leitor, 0);
+    LinePrinter p({Target::Kind::File, fifo, {}, {}}, CodePage::Cp1252);
+    QString erro;
+    ASSERT_TRUE(p.write(QStringLiteral("PRIMEIRA LINHA\r\n"), &erro)) << erro.toStdString();
+    char lido[64] = {};
+    EXPECT_EQ(::read(leitor, lido, sizeof lido), 16);
+    ::close(leitor);
+    EXPECT_FALSE(p.write(QStringLiteral("SEGUNDA LINHA\r\n"), &erro));
+    EXPECT_TRUE(erro.contains(fifo)) << erro.toStdString();
+    EXPECT_TRUE(erro.contains(QString::fromLocal8Bit(std::strerror(EPIPE)))) << erro.toStdString();
+    p.close(&erro);
+}
+
+// What is neither a device, a named pipe nor an ordinary file is no port: a folder, a
+// socket (and a disk, where one can be seen) are refused before anything is written.
+TEST_F(LinePrinterTest, WhatIsNoPortIsRefused)
+{
+    const QString pasta = tempPath(QStringLiteral("pasta"));
+    QDir().mkpath(pasta);
+    const QString soquete = tempPath(QStringLiteral("porta.sock"));
+    const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un endereco{};
+    endereco.sun_family = AF_UNIX;
+    const QByteArray nome = QFile::encodeName(soquete);
+    ASSERT_LT(size_t(nome.size()), sizeof endereco.sun_path);
+    std::memcpy(endereco.sun_path, nome.constData(), size_t(nome.size()));
+    ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr *>(&endereco), sizeof endereco), 0);
+    QStringList portas{pasta, soquete};
+    for (const QFileInfo &f : QDir(QStringLiteral("/dev")).entryInfoList(QDir::System))
+        if (struct stat st {}; ::stat(QFile::encodeName(f.filePath()).constData(), &st) == 0 && S_ISBLK(st.st_mode)) {
+            portas << f.filePath();
+            break;
+        }
+    for (const QString &porta : portas) {
+        LinePrinter p({Target::Kind::File, porta, {}, {}}, CodePage::Cp1252);
+        QString erro;
+        EXPECT_FALSE(p.write(QStringLiteral("X"), &erro)) << porta.toStdString();
+        EXPECT_EQ(erro, QStringLiteral("A porta %1 não é uma impressora, um pipe nem um arquivo comum.").arg(porta));
+    }
+    ::close(s);
 }
 
 TEST_F(LinePrinterTest, QueueGetsOneRawJobPerDocument)
