@@ -100,6 +100,56 @@ TEST_F(PathMapTest, TurnsTheParameterTextsIntoLocalPaths)
     EXPECT_EQ(files::localPathOf(QStringLiteral("PRM_DES_DIR_MOD"), root, files::ParameterKind::Folder, {}).path, root);
 }
 
+// A symbolic link inside the mapped folder that leads out of it leaves the folder as a ".."
+// would (also a link that leads nowhere yet, where a file would be made); a link that stays
+// inside, and a mapped folder that is itself a link, are followed. A NUL would cut the path
+// where the system reads it: it is refused.
+TEST_F(PathMapTest, LinksOutOfTheFolderAndNulsAreRefused)
+{
+    const QString fora = tempPath(QStringLiteral("fora"));
+    QDir().mkpath(fora);
+    const auto liga = [](const QString &alvo, const QString &link) {
+        ASSERT_TRUE(QFile::link(alvo, link)) << link.toStdString();
+    };
+    liga(fora, root + QStringLiteral("/velmaro/Saida"));
+    liga(fora + QStringLiteral("/segredo.docx"), root + QStringLiteral("/velmaro/MODELOS/Modelo.docx"));
+    liga(QStringLiteral("../MODELOS"), root + QStringLiteral("/velmaro/Fotos/Atalho"));
+    liga(root + QStringLiteral("/velmaro"), root + QStringLiteral("/ligada"));
+    const QList<files::PathPrefix> map =
+        files::parsePathMap(QStringLiteral("C:\\VELMARO=%1/velmaro;E:\\=%1/ligada").arg(root));
+    ASSERT_EQ(map.size(), 2);
+    const QString sai = QStringLiteral(
+        "O arquivo %1 do parâmetro PRM_DES_ARQ sai da pasta que lhe corresponde nesta máquina; corrija o parâmetro");
+    const QString nulo = QStringLiteral("O arquivo %1 do parâmetro PRM_DES_ARQ tem um caractere nulo; corrija o parâmetro");
+    struct Case
+    {
+        const char *what;
+        QString value;
+        QString path;   // relative to the root
+        QString error;
+    };
+    const Case cases[] = {
+        {"a folder that is a link out", "C:\\VELMARO\\Saida\\x.txt", {}, sai.arg("C:\\VELMARO\\Saida\\x.txt")},
+        {"the link out itself", "C:\\VELMARO\\saida", {}, sai.arg("C:\\VELMARO\\saida")},
+        {"a file that is a link out, not there yet", "C:\\VELMARO\\MODELOS\\Modelo.docx", {},
+         sai.arg("C:\\VELMARO\\MODELOS\\Modelo.docx")},
+        {"a link that stays inside", "C:\\VELMARO\\Fotos\\Atalho\\Contrato.docx", "velmaro/Fotos/Atalho/Contrato.docx",
+         {}},
+        {"a mapped folder that is a link", "E:\\MODELOS\\Contrato.docx", "ligada/MODELOS/Contrato.docx", {}},
+        {"a NUL", QStringLiteral("C:\\VELMARO\\MODELOS\\Contrato.docx") + QChar(0) + QStringLiteral(".exe"), {},
+         nulo.arg("C:\\VELMARO\\MODELOS\\Contrato.docx .exe")},
+        {"a NUL in a local path", QStringLiteral("/srv/velmaro/a") + QChar(0) + QStringLiteral("b"), {},
+         nulo.arg("/srv/velmaro/a b")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const files::LocalPath p =
+            files::localPathOf(QStringLiteral("PRM_DES_ARQ"), c.value, files::ParameterKind::File, map);
+        EXPECT_EQ(p.error, c.error);
+        EXPECT_EQ(p.path, c.path.isEmpty() ? QString() : root + u'/' + c.path);
+    }
+}
+
 TEST_F(PathMapTest, AnEntryThatCannotBeUsedIsAProblemOfTheSettings)
 {
     struct Case

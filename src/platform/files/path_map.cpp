@@ -1,6 +1,7 @@
 #include "platform/files/path_map.h"
 
 #include "platform/settings/private_settings.h"
+#include "platform/text/control_chars.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -89,6 +90,49 @@ QString resolve(const QString &folder, const QStringList &rest)
     return current;
 }
 
+// The path with the symbolic links of its existing part resolved and the parts that do not
+// exist yet appended as written; a link that leads nowhere yet is followed to where it
+// would lead. Nothing for links that go round in a loop.
+std::optional<QString> realPath(const QString &path, int depth = 0)
+{
+    if (depth > 40)
+        return std::nullopt;
+    QString existing = QDir::cleanPath(path);
+    QStringList missing;
+    while (!QFileInfo::exists(existing)) {
+        const QFileInfo info(existing);
+        if (info.isSymLink()) {
+            std::optional<QString> target = realPath(info.symLinkTarget(), depth + 1);
+            if (!target)
+                return std::nullopt;
+            for (const QString &part : std::as_const(missing))
+                *target = joined(*target, part);
+            return target;
+        }
+        const QString parent = info.path();
+        if (parent == existing)
+            break;
+        missing.prepend(info.fileName());
+        existing = parent;
+    }
+    QString real = QFileInfo(existing).canonicalFilePath();
+    if (real.isEmpty())
+        real = existing;
+    for (const QString &part : std::as_const(missing))
+        real = joined(real, part);
+    return real;
+}
+
+// Whether the path, its links resolved, is the folder or lies inside it.
+bool staysInside(const QString &path, const QString &folder)
+{
+    const std::optional<QString> real = realPath(path);
+    const std::optional<QString> inside = realPath(folder);
+    if (!real || !inside)
+        return false;
+    return *real == *inside || real->startsWith(joined(*inside, QString()));
+}
+
 QString message(ParameterKind kind, const char *folderText, const char *fileText, const QString &value,
                 const QString &parameter)
 {
@@ -129,6 +173,12 @@ LocalPath localPathOf(const QString &parameter, const QString &value, ParameterK
 {
     const QString text = value.trimmed();
     const QString written = slashed(text);
+    // A NUL would end the name where the system reads it: the path would be another one.
+    if (text.contains(QChar(0)))
+        return {{},
+                message(kind, "A pasta %1 do parâmetro %2 tem um caractere nulo; corrija o parâmetro",
+                        "O arquivo %1 do parâmetro %2 tem um caractere nulo; corrija o parâmetro", semControles(text),
+                        parameter)};
     if (text.isEmpty() || isLocalAbsolute(text))
         return {written, {}};
     const PathPrefix *best = nullptr;
@@ -147,14 +197,22 @@ LocalPath localPathOf(const QString &parameter, const QString &value, ParameterK
                         "O arquivo %1 do parâmetro %2 não tem correspondente nesta máquina; configure paths/map", text,
                         parameter)};
 
+    const auto sai = [&] {
+        return LocalPath{{},
+                         message(kind,
+                                 "A pasta %1 do parâmetro %2 sai da pasta que lhe corresponde nesta máquina; corrija o "
+                                 "parâmetro",
+                                 "O arquivo %1 do parâmetro %2 sai da pasta que lhe corresponde nesta máquina; corrija o "
+                                 "parâmetro",
+                                 text, parameter)};
+    };
     const std::optional<QStringList> rest = parts(written.mid(best->windows.size()));
     if (!rest)
-        return {{},
-                message(kind,
-                        "A pasta %1 do parâmetro %2 sai da pasta que lhe corresponde nesta máquina; corrija o parâmetro",
-                        "O arquivo %1 do parâmetro %2 sai da pasta que lhe corresponde nesta máquina; corrija o parâmetro",
-                        text, parameter)};
+        return sai();
     QString path = resolve(best->local, *rest);
+    // A symbolic link on the way may lead out of the folder as a ".." would.
+    if (!staysInside(path, best->local))
+        return sai();
     if (written.endsWith(u'/') && !path.endsWith(u'/'))
         path += u'/';
     return {path, {}};

@@ -50,7 +50,8 @@ struct LocalPath
 //   '\' turned into '/', is appended in its own case; where a folder or file on the way
 //   does not exist in that case, the entry of that folder matching it in any case is taken.
 //   A trailing separator is kept.
-// A text that no prefix maps, and a ".." that would leave the mapped folder, give the error.
+// A text that no prefix maps, a ".." or a symbolic link that would leave the mapped folder
+// (links resolved, also one that leads nowhere yet), and a NUL anywhere give the error.
 LocalPath localPathOf(const QString &parameter, const QString &value, ParameterKind kind,
                       const QList<PathPrefix> &map);
 
