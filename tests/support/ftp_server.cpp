@@ -104,7 +104,9 @@ bool FtpServer::start()
         faults.append(QJsonObject{{QStringLiteral("command"), f.command},
                                   {QStringLiteral("action"), f.action},
                                   {QStringLiteral("match"), f.match},
-                                  {QStringLiteral("bytes"), double(f.bytes)}});
+                                  {QStringLiteral("bytes"), double(f.bytes)},
+                                  {QStringLiteral("exact"), f.exact},
+                                  {QStringLiteral("times"), f.times}});
     const QJsonObject config{{QStringLiteral("commands"), log},
                              {QStringLiteral("accounts"), accounts},
                              {QStringLiteral("faults"), faults}};

@@ -49,9 +49,11 @@ public:
     struct Fault
     {
         QString command;                // "STOR", "CWD", "RNTO" ...
-        QString action;                 // silence, no-226, cut, stop-reading, refuse, refuse-over
-        QString match;                  // empty: every command of the verb
-        qint64 bytes = 0;               // for cut and stop-reading
+        QString action;                 // silence, no-226, cut, reset, stop-reading, refuse, refuse-over
+        QString match = {};             // empty: every command of the verb
+        qint64 bytes = 0;               // for cut, reset and stop-reading
+        bool exact = false;             // the argument is `match`, not only holds it
+        int times = 0;                  // the first `times` such commands; 0: every one
     };
 
     FtpServer();

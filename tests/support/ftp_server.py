@@ -4,13 +4,18 @@ The configuration comes as one JSON object on standard input:
   {"commands": "<file>",                          where every command received is written
    "accounts": [{"user": .., "password": .., "home": .., "perm": ..,
                  "overrides": [{"dir": .., "perm": ..}]}],
-   "faults": [{"command": "STOR", "match": "pessoas", "action": .., "bytes": n}]}
+   "faults": [{"command": "STOR", "match": "pessoas", "action": .., "bytes": n,
+               "exact": false, "times": 0}]}
 A fault makes the server misbehave on the commands of that verb whose argument holds
-`match` (every one when empty):
+`match` (every one when empty; is `match` when "exact"), the first `times` of them (every
+one when 0):
   "silence"      never answers the command (nor any later one of the session);
   "no-226"       stores the file but never says that the transfer is complete;
   "cut"          closes the data connection once `bytes` bytes have arrived;
+  "reset"        resets the data connection once `bytes` bytes have arrived, and says
+                 nothing more of the transfer;
   "stop-reading" stops reading the data connection once `bytes` bytes have arrived;
+  "endless"      (MLSD) sends a listing that never ends;
   "refuse"       answers 550 without doing anything;
   "refuse-over"  (RNTO) answers 550 when the target exists, as servers that do not rename
                  over a file do.
@@ -22,10 +27,12 @@ argument of PASS masked, and each reply as "<session> < <reply line>".
 import json
 import logging
 import os
+import socket
+import struct
 import sys
 
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import DTPHandler, FTPHandler
+from pyftpdlib.handlers import BufferedIteratorProducer, DTPHandler, FTPHandler
 from pyftpdlib.servers import FTPServer
 
 
@@ -47,8 +54,16 @@ def main():
 
     def fault_for(cmd, arg):
         for fault in faults:
-            if fault["command"] == cmd and fault.get("match", "") in (arg or ""):
-                return fault
+            if fault["command"] != cmd:
+                continue
+            match = fault.get("match", "")
+            if (arg or "") != match if fault.get("exact") else match not in (arg or ""):
+                continue
+            if fault.get("times", 0) > 0:
+                if fault.get("used", 0) >= fault["times"]:
+                    continue
+                fault["used"] = fault.get("used", 0) + 1
+            return fault
         return None
 
     class Dtp(DTPHandler):
@@ -60,6 +75,13 @@ def main():
                 self.ioloop.unregister(self._fileno)
                 return None
             DTPHandler.handle_read(self)
+            if fault["action"] == "reset" and self.tot_bytes_received >= fault.get("bytes", 0):
+                self.cmd_channel.data_fault = None
+                self.cmd_channel.swallow_426 = True
+                self.socket.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+                self.transfer_finished = False
+                self.close()
+                return None
             if fault["action"] == "cut" and self.tot_bytes_received >= fault.get("bytes", 0):
                 self.cmd_channel.data_fault = None
                 self._resp = ("426 Connection closed; transfer aborted.", logging.debug)
@@ -95,13 +117,32 @@ def main():
                 if action == "refuse-over" and os.path.exists(self.fs.ftp2fs(arg)):
                     self.respond("550 The target exists.")
                     return None
+                if action == "endless":
+                    self.endless_listing = True
                 if action == "no-226":
                     self.swallow_226 = True
-                if action in ("cut", "stop-reading"):
+                if action in ("cut", "stop-reading", "reset"):
                     self.data_fault = fault
             return FTPHandler.pre_process_command(self, line, cmd, arg)
 
+        def ftp_MLSD(self, path):
+            if not getattr(self, "endless_listing", False):
+                return FTPHandler.ftp_MLSD(self, path)
+            self.endless_listing = False
+
+            def lines():
+                n = 0
+                while True:
+                    n += 1
+                    yield ("type=file;size=1;modify=20260101000000; foto%d.jpg\r\n" % n).encode()
+
+            self.push_dtp_data(BufferedIteratorProducer(lines()), isproducer=True, cmd="MLSD")
+            return path
+
         def respond(self, resp, logfun=logging.debug):
+            if getattr(self, "swallow_426", False) and resp.startswith("426"):
+                self.swallow_426 = False
+                return None
             if getattr(self, "swallow_226", False) and resp.startswith("226"):
                 self.swallow_226 = False
                 self.silent = True

@@ -240,19 +240,76 @@ TEST_F(FtpUploadTest, ATransferCutHalfWayLeavesTheOldFile)
     EXPECT_TRUE(logText().contains(QStringLiteral(" Erro enviando arquivo pessoas.csv.. "))) << logText().toStdString();
 }
 
-TEST_F(FtpUploadTest, AServerThatRefusesToRenameOverAFileHasTheOldOneDeletedJustBefore)
+TEST_F(FtpUploadTest, AServerThatRefusesToRenameOverAFileHasTheOldOneMovedAsideUntilTheNewOneIsInPlace)
 {
     startFaultyServer({QStringLiteral("RNTO"), QStringLiteral("refuse-over")});
     ftp->putFile(kCnpj + QStringLiteral("/pessoas.csv"), "versao antiga");
     EXPECT_TRUE(EnviaArquivoFTP(localFile(QStringLiteral("pessoas.csv"), "nova")));
     EXPECT_EQ(ftp->fileContents(kCnpj + QStringLiteral("/pessoas.csv")), QByteArray("nova"));
     EXPECT_EQ(ftp->list(kCnpj), QStringList{QStringLiteral("pessoas.csv")});
+    // The refused rename, then (on the connection curl opens again) the old file aside, the
+    // new one in its place and the old one deleted.
     const QStringList c = ftp->commands();
-    const qsizetype dele = c.indexOf(QStringLiteral("DELE pessoas.csv"));
-    ASSERT_GE(dele, 0) << c.join(u'|').toStdString();
-    EXPECT_EQ(c.mid(dele, 3), (QStringList{QStringLiteral("DELE pessoas.csv"), QStringLiteral("RNFR pessoas.csv.tmp"),
-                                            QStringLiteral("RNTO pessoas.csv")}));
+    const qsizetype refused = c.indexOf(QStringLiteral("RNTO pessoas.csv"));
+    const qsizetype aside = c.indexOf(QStringLiteral("RNFR pessoas.csv"));
+    ASSERT_GE(refused, 0) << c.join(u'|').toStdString();
+    ASSERT_GT(aside, refused) << c.join(u'|').toStdString();
+    EXPECT_EQ(c.mid(aside, 5),
+              (QStringList{QStringLiteral("RNFR pessoas.csv"), QStringLiteral("RNTO pessoas.csv.old"),
+                           QStringLiteral("RNFR pessoas.csv.tmp"), QStringLiteral("RNTO pessoas.csv"),
+                           QStringLiteral("DELE pessoas.csv.old")}))
+        << c.join(u'|').toStdString();
     EXPECT_TRUE(recorder->empty());
+}
+
+// Whatever the server refuses or breaks on the way, it holds the old complete file or the new
+// complete file under the file's name, and nothing under the temporary or the aside name.
+TEST_F(FtpUploadTest, ARefusedRenameOrABrokenStoreLeavesTheOldFileOrTheNewOneAndNothingElse)
+{
+    QByteArray grande;
+    for (int i = 0; grande.size() < 4 * 1024 * 1024; ++i)
+        grande += QByteArray::number(i) + ";Pessoa;Rua\r\n";
+    struct Case
+    {
+        const char *what;
+        QList<FtpServer::Fault> faults;
+        bool big;
+        bool stored;
+        const char *message;   // held by the error shown, when the upload fails
+    };
+    const QList<Case> cases = {
+        {"every rename refused", {{QStringLiteral("RNTO"), QStringLiteral("refuse")}}, false, false,
+         "o arquivo anterior foi mantido"},
+        {"the new file's name refused twice, the old one's put back",
+         {{QStringLiteral("RNTO"), QStringLiteral("refuse"), QStringLiteral("pessoas.csv"), 0, true, 2}}, false, false,
+         "o arquivo anterior foi mantido"},
+        {"a copy aside left by an interrupted upload", {{QStringLiteral("RNTO"), QStringLiteral("refuse-over")}}, false,
+         true, ""},
+        {"the data connection reset", {{QStringLiteral("STOR"), QStringLiteral("reset"), QString(), 512 * 1024}}, true,
+         false, "pessoas.csv"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        recorder->messages.clear();
+        ftp = std::make_unique<FtpServer>();
+        ftp->addAccount(FtpServer::Account(kUser, kPassword));
+        for (const FtpServer::Fault &f : c.faults)
+            ftp->addFault(f);
+        ASSERT_TRUE(ftp->start()) << ftp->error().toStdString();
+        ftp->makeDir(kCnpj);
+        ftp->exportAsBiServer(kUser);
+        ftp->putFile(kCnpj + QStringLiteral("/pessoas.csv"), "versao antiga");
+        if (QByteArray(c.what).startsWith("a copy aside"))
+            ftp->putFile(kCnpj + QStringLiteral("/pessoas.csv.old"), "versao mais antiga");
+        const QByteArray nova = c.big ? grande : QByteArray("nova");
+        EXPECT_EQ(EnviaArquivoFTP(localFile(QStringLiteral("pessoas.csv"), nova)), c.stored);
+        EXPECT_EQ(ftp->fileContents(kCnpj + QStringLiteral("/pessoas.csv")), c.stored ? nova : QByteArray("versao antiga"));
+        EXPECT_EQ(ftp->list(kCnpj), QStringList{QStringLiteral("pessoas.csv")}) << ftp->commands().join(u'|').toStdString();
+        if (!c.stored) {
+            ASSERT_EQ(recorder->messages.size(), 1u);
+            EXPECT_TRUE(recorder->last().text.contains(QString::fromUtf8(c.message))) << recorder->last().text.toStdString();
+        }
+    }
 }
 
 // A server that stops answering at any step, or stops moving the data, ends the upload
@@ -464,6 +521,46 @@ protected:
 };
 
 } // namespace
+
+// A proxy that takes the connection and never answers (SOCKS5 or HTTP): the upload and the
+// listing end within their waits and say that the proxy did not answer, whichever wait ends
+// first, not that a transfer stalled.
+TEST_F(FtpUploadTest, AProxyThatNeverAnswersIsNamedAsSuch)
+{
+    ServidorMudo proxy;
+    ASSERT_GT(proxy.porta(), 0);
+    struct Case { const char *what; FtpProxyType type; int connect; int stall; const char *expected; };
+    const Case cases[] = {
+        {"SOCKS5, the connection's wait first", FtpProxyType::Socks5, 2, 60, "o proxy SOCKS5 127.0.0.1:%1 não respondeu em 2 s"},
+        {"SOCKS5, the transfer's wait first", FtpProxyType::Socks5, 30, 2, "o proxy SOCKS5 127.0.0.1:%1 não respondeu em 2 s"},
+        {"HTTP", FtpProxyType::Http, 2, 60, "o proxy HTTP 127.0.0.1:%1 não respondeu em 2 s"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        FtpSettings s = ftp->settingsFor(kUser);
+        s.proxyHost = QStringLiteral("127.0.0.1");
+        s.proxyPort = proxy.porta();
+        s.proxyType = c.type;
+        s.connectTimeoutSeconds = c.connect;
+        s.stallTimeoutSeconds = c.stall;
+        const QString esperado = QString::fromUtf8(c.expected).arg(proxy.porta());
+        FtpUpload job;
+        job.localPath = localFile(QStringLiteral("pessoas.csv"), "x");
+        job.remoteName = QStringLiteral("pessoas.csv");
+        QElapsedTimer clock;
+        clock.start();
+        const FtpResult r = FtpClient(s).upload(job);
+        EXPECT_LT(clock.elapsed(), 15000);
+        EXPECT_EQ(r.stage, FtpStage::Connect);
+        EXPECT_EQ(r.message(), esperado);
+        const FtpListing l = FtpClient(s).list(QString());
+        EXPECT_EQ(l.result.stage, FtpStage::Connect);
+        EXPECT_EQ(l.result.message(), esperado);
+        proxy.conexoes();
+    }
+    // Through no proxy the same server is reached.
+    EXPECT_TRUE(FtpClient(ftp->settingsFor(kUser)).list(QString()).result.ok);
+}
 
 // The wait window is painted before the connection starts and goes on being served while a
 // server that never answers keeps the upload waiting; the upload still ends at its time-out.

@@ -29,6 +29,13 @@ inline bool hostCurlValido(const QString &host)
     return true;
 }
 
+// A size limit in words: whole megabytes as "N MB", anything else in bytes.
+inline QString textoTamanho(qint64 bytes)
+{
+    constexpr qint64 mega = 1024 * 1024;
+    return bytes % mega == 0 ? QStringLiteral("%1 MB").arg(bytes / mega) : QStringLiteral("%1 bytes").arg(bytes);
+}
+
 // "<scheme>://host:port/", an IPv6 address in brackets.
 inline QByteArray urlServidorCurl(const char *esquema, const QString &host, int porta)
 {

@@ -13,6 +13,7 @@
 
 #include <curl/curl.h>
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -37,6 +38,8 @@ struct Controle
     curl_off_t recebidos = 0;
     int limiteParadaSegundos = 60;
     bool parada = false;                // the watch below ended the transfer
+    bool servidorFalou = false;         // a reply of the FTP server came (its greeting at least)
+    bool proxyConcedeu = false;         // the proxy opened the way to the server
 
     void recomeca()
     {
@@ -45,6 +48,8 @@ struct Controle
         esperandoResposta = false;
         ultimaAtividade = Relogio::now();
         parada = false;
+        servidorFalou = false;
+        proxyConcedeu = false;
     }
 };
 
@@ -61,8 +66,16 @@ int observa(CURL *, curl_infotype tipo, char *dados, size_t tamanho, void *usuar
         const QByteArray linha = QByteArray(dados, qsizetype(tamanho)).trimmed();
         if (!linha.isEmpty())
             c->ultimaResposta = linha;
+        // An FTP reply begins with its three digits; an HTTP proxy's answer with "HTTP/".
+        if (linha.size() >= 3 && std::isdigit(uchar(linha[0])) && std::isdigit(uchar(linha[1]))
+            && std::isdigit(uchar(linha[2])))
+            c->servidorFalou = true;
         c->esperandoResposta = false;
         c->ultimaAtividade = Relogio::now();
+    } else if (tipo == CURLINFO_TEXT) {
+        const QByteArray linha(dados, qsizetype(tamanho));
+        if (linha.startsWith("SOCKS5 request granted") || linha.startsWith("CONNECT tunnel established"))
+            c->proxyConcedeu = true;
     }
     return 0;
 }
@@ -158,6 +171,19 @@ FtpResult falha(FtpStage etapa, int codigo, const QString &erro, const QByteArra
 FtpResult falhaCurl(Sessao &s, FtpStage etapa, CURLcode codigo, const FtpSettings &config)
 {
     QString texto = s.erro[0] ? QString::fromUtf8(s.erro) : QString::fromUtf8(curl_easy_strerror(codigo));
+    // A proxy that took the connection and then said nothing: neither it opened the way nor
+    // did the server greet through it. Said as such, not as a stalled transfer.
+    const bool esperou = s.controle.parada || codigo == CURLE_OPERATION_TIMEDOUT;
+    if (esperou && etapa == FtpStage::Connect && !config.proxyHost.trimmed().isEmpty() && !s.controle.servidorFalou
+        && !s.controle.proxyConcedeu) {
+        const int segundos = s.controle.parada ? config.stallTimeoutSeconds : config.connectTimeoutSeconds;
+        texto = QStringLiteral("o proxy %1 %2:%3 não respondeu em %4 s")
+                    .arg(config.proxyType == FtpProxyType::Socks5 ? QStringLiteral("SOCKS5") : QStringLiteral("HTTP"),
+                         config.proxyHost.trimmed())
+                    .arg(config.proxyPort)
+                    .arg(segundos);
+        return falha(etapa, CURLE_OPERATION_TIMEDOUT, texto, s.controle.ultimaResposta);
+    }
     // The time-outs in words of their own: curl's texts name none of the settings.
     if (s.controle.parada || (codigo == CURLE_OPERATION_TIMEDOUT && etapa != FtpStage::Connect)) {
         if (s.controle.esperandoResposta && !s.controle.parada)
@@ -171,11 +197,12 @@ FtpResult falhaCurl(Sessao &s, FtpStage etapa, CURLcode codigo, const FtpSetting
     return falha(etapa, int(codigo), texto, s.controle.ultimaResposta);
 }
 
-// Whether the connection is still worth a command after this failure: the server refused
-// something (and said so), as opposed to a silent, lost or broken connection.
-bool servidorRecusou(const FtpResult &r)
+// A refused rename after which the old file is still in place, in words that say so.
+FtpResult mantido(FtpResult r, const QString &remoteName)
 {
-    return r.curlCode != CURLE_OPERATION_TIMEDOUT && (r.serverReply.startsWith(u'4') || r.serverReply.startsWith(u'5'));
+    r.error = QStringLiteral("o servidor FTP recusou pôr o novo %1 no lugar do anterior; o arquivo anterior foi mantido")
+                  .arg(remoteName);
+    return r;
 }
 
 } // namespace
@@ -183,6 +210,11 @@ bool servidorRecusou(const FtpResult &r)
 QString fgNomeTemporarioFtp(const QString &remoteName)
 {
     return remoteName + QStringLiteral(".tmp");
+}
+
+QString fgNomeAnteriorFtp(const QString &remoteName)
+{
+    return remoteName + QStringLiteral(".old");
 }
 
 QString FtpResult::message() const
@@ -319,12 +351,12 @@ FtpResult FtpClient::upload(const FtpUpload &job) const
     curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
     const QByteArray nomeTemporario = temporario.toUtf8();
     const QByteArray nomeFinal = job.remoteName.toUtf8();
-    // What reached the server under the temporary name is removed when the server is
-    // still answering (a refused or broken store, a wrong size; curl connects again when it
-    // closed the connection after the error). After a server that went silent it stays,
-    // and the next upload of the file stores over it.
+    // What reached the server under the temporary name is removed unless the server went
+    // silent (a refused, broken or reset store, a wrong size, a refused rename; curl
+    // connects again when it closed the connection after the error). After a silent
+    // server it stays, and the next upload of the file stores over it.
     const auto descarta = [&](FtpResult r) {
-        if (servidorRecusou(r) || r.curlCode == 0 || r.curlCode == CURLE_READ_ERROR) {
+        if (r.curlCode != CURLE_OPERATION_TIMEDOUT) {
             s.preComandos({"*DELE " + nomeTemporario});
             s.executa();
         }
@@ -351,15 +383,44 @@ FtpResult FtpClient::upload(const FtpUpload &job) const
                                   .arg(local.size())));
 
     // 5. The new file takes the old one's place. A server that refuses to rename over an
-    // existing file gets the old one deleted just before.
+    // existing file has the old one moved aside first; it is deleted once the new one is in
+    // place, and put back when the new one cannot take its place. A copy aside that an
+    // interrupted upload left goes first (the old file itself is still in place then).
+    const auto renomeacaoRecusada = [&](CURLcode codigo) {
+        return codigo == CURLE_QUOTE_ERROR && s.controle.ultimoComando == "RNTO"
+               && s.controle.ultimaResposta.startsWith('5');
+    };
     s.preComandos({"RNFR " + nomeTemporario, "RNTO " + nomeFinal});
     rc = s.executa();
-    if (rc == CURLE_QUOTE_ERROR && s.controle.ultimoComando == "RNTO" && s.controle.ultimaResposta.startsWith('5')) {
-        s.preComandos({"*DELE " + nomeFinal, "RNFR " + nomeTemporario, "RNTO " + nomeFinal});
+    if (renomeacaoRecusada(rc)) {
+        const FtpResult recusa = falhaCurl(s, FtpStage::Store, rc, m_settings);
+        const QByteArray nomeAnterior = fgNomeAnteriorFtp(job.remoteName).toUtf8();
+        s.preComandos({"RNFR " + nomeFinal, "RNTO " + nomeAnterior});
+        CURLcode afastado = s.executa();
+        if (renomeacaoRecusada(afastado)) {
+            s.preComandos({"*DELE " + nomeAnterior, "RNFR " + nomeFinal, "RNTO " + nomeAnterior});
+            afastado = s.executa();
+        }
+        if (afastado != CURLE_OK)
+            return descarta(mantido(recusa, job.remoteName));
+        s.preComandos({"RNFR " + nomeTemporario, "RNTO " + nomeFinal});
         rc = s.executa();
+        if (rc != CURLE_OK) {
+            const FtpResult r = falhaCurl(s, FtpStage::Store, rc, m_settings);
+            s.preComandos({"RNFR " + nomeAnterior, "RNTO " + nomeFinal});
+            if (s.executa() != CURLE_OK) {
+                // Both are still on the server, the new one under its temporary name.
+                FtpResult fora = r;
+                fora.error += QStringLiteral("; o arquivo anterior ficou em ") + fgNomeAnteriorFtp(job.remoteName);
+                return fora;
+            }
+            return descarta(mantido(r, job.remoteName));
+        }
+        s.preComandos({"*DELE " + nomeAnterior});
+        s.executa();
+    } else if (rc != CURLE_OK) {
+        return descarta(falhaCurl(s, FtpStage::Store, rc, m_settings));
     }
-    if (rc != CURLE_OK)
-        return falhaCurl(s, FtpStage::Store, rc, m_settings);
 
     FtpResult ok;
     ok.ok = true;
@@ -369,10 +430,24 @@ FtpResult FtpClient::upload(const FtpUpload &job) const
 
 namespace {
 
+// The listing as it arrives, up to its limit; past it curl is told to stop.
+struct TextoListagem
+{
+    QByteArray texto;
+    qint64 limite = 0;
+    bool excedeu = false;
+};
+
 size_t acumulaListagem(char *dados, size_t tamanho, size_t quantos, void *destino)
 {
-    static_cast<QByteArray *>(destino)->append(dados, qsizetype(tamanho * quantos));
-    return tamanho * quantos;
+    auto *l = static_cast<TextoListagem *>(destino);
+    const size_t n = tamanho * quantos;
+    if (l->texto.size() + qint64(n) > l->limite) {
+        l->excedeu = true;
+        return 0;
+    }
+    l->texto.append(dados, qsizetype(n));
+    return n;
 }
 
 // "type=file;size=1234;modify=...; name" per line; other kinds are left out.
@@ -436,39 +511,64 @@ FtpListing FtpClient::list(const QString &remoteDir) const
     QByteArray pasta = base;
     if (!remoteDir.isEmpty())
         pasta += QUrl::toPercentEncoding(remoteDir) + '/';
-    QByteArray texto;
+    TextoListagem lida;
+    lida.limite = m_settings.maxListingBytes;
     curl_easy_setopt(c, CURLOPT_URL, pasta.constData());
     curl_easy_setopt(c, CURLOPT_NOBODY, 0L);
     curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, "MLSD");
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, acumulaListagem);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &texto);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &lida);
     rc = s.executa();
+    if (lida.excedeu) {
+        listagem.result = falha(FtpStage::Transfer, CURLE_WRITE_ERROR,
+                                QStringLiteral("a listagem da pasta remota passou de %1, o tamanho máximo "
+                                               "(ftp/max_listing_mb ou ZORVAN_FTP_MAX_LISTING_MB)")
+                                    .arg(textoTamanho(lida.limite)));
+        return listagem;
+    }
     if (rc != CURLE_OK) {
         const FtpStage etapa = s.controle.ultimoComando == "CWD" ? FtpStage::ChangeDir : FtpStage::Transfer;
         listagem.result = falhaCurl(s, etapa, rc, m_settings);
         return listagem;
     }
-    listagem.files = leListagemMlsd(texto);
+    listagem.files = leListagemMlsd(lida.texto);
     listagem.result.ok = true;
     listagem.result.stage = FtpStage::None;
     return listagem;
 }
 
-FtpResult FtpClient::uploadServingEvents(const FtpUpload &job) const
+namespace {
+
+// The work on a thread of its own while the calling thread's event loop serves its events;
+// the work itself when there is no application or this is not its thread.
+template <class Resultado, class Trabalho>
+Resultado servindoEventos(Trabalho trabalho)
 {
     QCoreApplication *app = QCoreApplication::instance();
     if (!app || app->thread() != QThread::currentThread())
-        return upload(job);
+        return trabalho();
     // curl's process-wide set-up is not safe to run beside other threads: it runs here.
     iniciaCurl();
-    FtpResult resultado;
+    Resultado resultado;
     QEventLoop espera;
-    std::thread envio([&] {
-        resultado = upload(job);
-        // Queued: it ends the loop even when the upload ends before the loop starts.
+    std::thread linha([&] {
+        resultado = trabalho();
+        // Queued: it ends the loop even when the work ends before the loop starts.
         QMetaObject::invokeMethod(&espera, &QEventLoop::quit, Qt::QueuedConnection);
     });
     espera.exec();
-    envio.join();
+    linha.join();
     return resultado;
+}
+
+} // namespace
+
+FtpResult FtpClient::uploadServingEvents(const FtpUpload &job) const
+{
+    return servindoEventos<FtpResult>([&] { return upload(job); });
+}
+
+FtpListing FtpClient::listServingEvents(const QString &remoteDir) const
+{
+    return servindoEventos<FtpListing>([&] { return list(remoteDir); });
 }

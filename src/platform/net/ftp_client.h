@@ -10,6 +10,8 @@
 // A file is stored under a temporary name beside its final one, its size on the server is
 // checked against the local file, and only then does it replace the old file by a rename:
 // the server holds the old complete file or the new complete file, never a part of one.
+// A server that will not rename over a file has the old one moved aside under another
+// name until the new one is in place, and back when the new one cannot take its place.
 
 #include <QList>
 #include <QString>
@@ -29,6 +31,9 @@ struct FtpSettings
     QString proxyHost;                 // empty: no proxy (the environment's is not used either)
     int proxyPort = 0;
     FtpProxyType proxyType = FtpProxyType::Http;
+    // The largest folder listing read (the private setting ftp/max_listing_mb); a longer
+    // listing is given up.
+    qint64 maxListingBytes = 32LL * 1024 * 1024;
 };
 
 // Whether the size of the file is announced (ALLO) before the store.
@@ -50,6 +55,9 @@ struct FtpUpload
 
 // The name a file is stored under on the server until it is complete and checked.
 QString fgNomeTemporarioFtp(const QString &remoteName);
+// The name the old file is moved aside to while the new one takes its place, on a server
+// that refuses to rename over a file.
+QString fgNomeAnteriorFtp(const QString &remoteName);
 
 // Where a call stopped.
 enum class FtpStage {
@@ -99,8 +107,9 @@ public:
     // Connects and logs in, checks that the local file exists, changes to the remote
     // directory, switches to type I, stores the local file under its temporary name,
     // compares the size the server gives (SIZE) with the local one, renames it over the
-    // remote name (deleting the old file just before when the server refuses to rename
-    // over it) and disconnects. A failure before the rename leaves the old file as it was.
+    // remote name (moving the old file aside just before when the server refuses to
+    // rename over it, and deleting it after) and disconnects. A failure leaves the old
+    // file as it was and removes the temporary one, unless the server went silent.
     FtpResult upload(const FtpUpload &job) const;
 
     // The same upload on a thread of its own while the calling thread's event loop goes on
@@ -111,8 +120,13 @@ public:
 
     // The files of the remote directory (empty: the account's start directory) with their
     // sizes, from the server's machine listing (MLSD). A failure gives the stage Connect,
-    // ChangeDir or Transfer and no file.
+    // ChangeDir or Transfer and no file; a listing longer than its limit is a failure of the
+    // stage Transfer that says so.
     FtpListing list(const QString &remoteDir) const;
+
+    // The same listing on a thread of its own while the calling thread's event loop goes on
+    // serving its events, as uploadServingEvents does.
+    FtpListing listServingEvents(const QString &remoteDir) const;
 
 private:
     FtpSettings m_settings;
