@@ -6,8 +6,10 @@
 
 #include "platform/net/photo_sync.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -81,4 +83,61 @@ TEST(PhotoSyncTest, AnUnreadableListingCountsAsAnEmptyFolder)
     QTemporaryDir pasta;
     const QList<FotoRemota> fotos{{fotoLocal(pasta, "a.jpg", "abc"), QStringLiteral("a.jpg")}};
     EXPECT_EQ(fgEnviaFotosFtp(ftp.settingsFor(QStringLiteral("fotos")), QString(), fotos, {}), 1);
+}
+
+// A listing that never ends is given up at its limit, saying so; the photo upload then goes
+// on as with an empty folder, and says why.
+TEST(PhotoSyncTest, AListingLongerThanItsLimitIsGivenUpSayingSo)
+{
+    FtpServer ftp;
+    ftp.addAccount({QStringLiteral("fotos"), QStringLiteral("segredo")});
+    ftp.addFault({QStringLiteral("MLSD"), QStringLiteral("endless"), QString()});
+    ASSERT_TRUE(ftp.start()) << ftp.error().toStdString();
+    FtpSettings s = ftp.settingsFor(QStringLiteral("fotos"));
+    s.maxListingBytes = 1024 * 1024;
+    const QString limite = QStringLiteral("a listagem da pasta remota passou de 1 MB, o tamanho máximo "
+                                          "(ftp/max_listing_mb ou ZORVAN_FTP_MAX_LISTING_MB)");
+    QElapsedTimer clock;
+    clock.start();
+    const FtpListing lista = FtpClient(s).list(QString());
+    EXPECT_LT(clock.elapsed(), 20000);
+    EXPECT_FALSE(lista.result.ok);
+    EXPECT_EQ(lista.result.stage, FtpStage::Transfer);
+    EXPECT_EQ(lista.result.message(), limite);
+    EXPECT_TRUE(lista.files.isEmpty());
+
+    QTemporaryDir pasta;
+    QStringList mensagens;
+    EventosEnvioFotos ev;
+    ev.Mensagem = [&](const QString &l) { mensagens << l; };
+    EXPECT_EQ(fgEnviaFotosFtp(s, QString(), {{fotoLocal(pasta, "a.jpg", "abc"), QStringLiteral("a.jpg")}}, ev), 1);
+    EXPECT_EQ(mensagens, (QStringList{QStringLiteral("Pasta remota não listada (") + limite
+                                          + QStringLiteral("): todas as fotos serão enviadas"),
+                                      QStringLiteral("Enviando arquivo a.jpg")}));
+    EXPECT_EQ(ftp.fileContents(QStringLiteral("a.jpg")), QByteArray("abc"));
+}
+
+// The photo upload lists the folder beside the event loop, as it sends: a server slow to
+// list leaves the window's timers and paints served.
+TEST(PhotoSyncTest, TheFolderIsListedWhileTheEventLoopGoesOn)
+{
+    FtpServer ftp;
+    ftp.addAccount({QStringLiteral("fotos"), QStringLiteral("segredo")});
+    ftp.addFault({QStringLiteral("MLSD"), QStringLiteral("silence"), QString()});
+    ASSERT_TRUE(ftp.start()) << ftp.error().toStdString();
+    FtpSettings s = ftp.settingsFor(QStringLiteral("fotos"));
+    s.replyTimeoutSeconds = 2;
+    int ticks = 0;
+    QTimer relogio;
+    QObject::connect(&relogio, &QTimer::timeout, [&ticks] { ++ticks; });
+    relogio.start(50);
+    int ticksAoListar = -1;
+    QTemporaryDir pasta;
+    EventosEnvioFotos ev;
+    ev.Mensagem = [&](const QString &) {
+        if (ticksAoListar < 0)
+            ticksAoListar = ticks;
+    };
+    fgEnviaFotosFtp(s, QString(), {{fotoLocal(pasta, "a.jpg", "abc"), QStringLiteral("a.jpg")}}, ev);
+    EXPECT_GT(ticksAoListar, 0);
 }

@@ -7,6 +7,7 @@
 
 #include "platform/net/soap_client.h"
 
+#include <QElapsedTimer>
 #include <QXmlStreamWriter>
 
 namespace {
@@ -148,4 +149,47 @@ TEST(SoapClientTest, TheSoapActionAndCharsetFollowTheEndpoint)
     EXPECT_EQ(requests.at(0).headers.value(QStringLiteral("soapaction")), QStringLiteral("\"urn:x#Op\""));
     EXPECT_EQ(requests.at(0).headers.value(QStringLiteral("content-type")), QStringLiteral("text/xml; charset=iso-8859-1"));
     EXPECT_TRUE(requests.at(0).rawBody.contains("<a>\xe9</a>")) << requests.at(0).rawBody.constData();
+}
+
+// A service that answers more than the largest answer allowed is given up at that size, with
+// a message that names the limit and its setting, long before the time-out: an answer that
+// never ends, and one that announces its length.
+TEST(SoapClientTest, AnAnswerLongerThanItsLimitIsGivenUpSayingSo)
+{
+    const QString inicio = QStringLiteral("<?xml version=\"1.0\"?><s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/"
+                                          "envelope/\"><s:Body><OpResponse><return>");
+    const QString fim = QStringLiteral("</return></OpResponse></s:Body></s:Envelope>");
+    struct Case
+    {
+        const char *what;
+        bool endless;
+        QString body;
+    };
+    const Case cases[] = {
+        {"an answer without end", true, inicio + QString(64 * 1024, u'a')},
+        {"an answer of 3 MB", false, inicio + QString(3 * 1024 * 1024, u'a') + fim},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        HttpStub stub;
+        stub.answer(200, QStringLiteral("text/xml; charset=utf-8"), c.body);
+        if (c.endless)
+            stub.endless();
+        ASSERT_TRUE(stub.start()) << stub.error().toStdString();
+        SoapEndpoint endpoint = soapTestEndpoint(stub.url(QStringLiteral("/servico")));
+        endpoint.timeoutSeconds = 60;
+        endpoint.maxAnswerBytes = 1024 * 1024;
+        QElapsedTimer clock;
+        clock.start();
+        QString erro;
+        try {
+            SoapClient(endpoint).call(QStringLiteral("Op"), {});
+        } catch (const SoapError &e) {
+            erro = QString::fromStdString(e.what());
+        }
+        EXPECT_LT(clock.elapsed(), 30000);
+        EXPECT_EQ(erro, QStringLiteral("Não foi possível chamar o serviço %1: a resposta passou de 1 MB, o tamanho máximo "
+                                       "(web/max_answer_mb ou ZORVAN_HTTP_MAX_ANSWER_MB)")
+                            .arg(endpoint.url));
+    }
 }

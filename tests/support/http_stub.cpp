@@ -24,7 +24,8 @@ bool HttpStub::start()
                              {QStringLiteral("status"), m_status},
                              {QStringLiteral("content_type"), m_contentType},
                              {QStringLiteral("body"), m_body},
-                             {QStringLiteral("encoding"), m_encoding}};
+                             {QStringLiteral("encoding"), m_encoding},
+                             {QStringLiteral("endless"), m_endless}};
     return m_peer.start(kScript, QJsonDocument(config).toJson(QJsonDocument::Compact), QStringLiteral("HTTP stub"));
 }
 

@@ -31,6 +31,9 @@ public:
     void answer(int status, const QString &contentType, const QString &body,
                 const QString &encoding = QStringLiteral("utf-8"));
 
+    // The body is sent again and again, without a length, until the client stops reading.
+    void endless() { m_endless = true; }
+
     bool start();
     QString error() const { return m_peer.error(); }
     QString url(const QString &path) const;
@@ -45,4 +48,5 @@ private:
     QString m_contentType = QStringLiteral("text/plain");
     QString m_body;
     QString m_encoding = QStringLiteral("utf-8");
+    bool m_endless = false;
 };

@@ -1,8 +1,10 @@
 """A small HTTP server for the tests (http.server), listening on 127.0.0.1.
 
 The configuration comes as one JSON object on standard input:
-  {"requests": "<file>", "status": <n>, "content_type": "..", "body": "..", "encoding": ".."}
-Every POST and GET is answered with that status, content type and body, and recorded in the
+  {"requests": "<file>", "status": <n>, "content_type": "..", "body": "..", "encoding": "..",
+   "endless": false}
+Every POST and GET is answered with that status, content type and body (with "endless",
+the body again and again without a length, until the client stops reading), and recorded in the
 requests file as one JSON line {"path": .., "headers": {..}, "body": .., "raw": ..} (the
 body as UTF-8 text, and its bytes in base64). The answer's body is sent in "encoding"
 (UTF-8 when not given). Once listening,
@@ -32,6 +34,15 @@ def main():
                                       "raw": base64.b64encode(raw).decode("ascii")}) + "\n")
             self.send_response(config["status"])
             self.send_header("Content-Type", config["content_type"])
+            if config.get("endless"):
+                self.send_header("Connection", "close")
+                self.end_headers()
+                try:
+                    while True:
+                        self.wfile.write(answer)
+                except OSError:
+                    pass
+                return
             self.send_header("Content-Length", str(len(answer)))
             self.end_headers()
             self.wfile.write(answer)

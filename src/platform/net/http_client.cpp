@@ -6,10 +6,24 @@
 
 namespace {
 
+// The answer as it arrives, up to its limit; past it curl is told to stop.
+struct Resposta
+{
+    QByteArray *corpo = nullptr;
+    qint64 limite = 0;
+    bool excedeu = false;
+};
+
 size_t recebe(char *dados, size_t tamanho, size_t quantidade, void *usuario)
 {
-    static_cast<QByteArray *>(usuario)->append(dados, qsizetype(tamanho * quantidade));
-    return tamanho * quantidade;
+    auto *r = static_cast<Resposta *>(usuario);
+    const size_t n = tamanho * quantidade;
+    if (r->corpo->size() + qint64(n) > r->limite) {
+        r->excedeu = true;
+        return 0;
+    }
+    r->corpo->append(dados, qsizetype(n));
+    return n;
 }
 
 struct LiberaCurl
@@ -57,10 +71,21 @@ HttpResponse httpExecuta(const HttpRequest &request, bool post)
     curl_easy_setopt(c, CURLOPT_TIMEOUT, long(request.timeoutSeconds));
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_NOPROXY, "*");
+    const qint64 limite = request.maxAnswerBytes;
+    Resposta recebida{&response.body, limite};
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, recebe);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &response.body);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &recebida);
+    // An answer that announces its length is refused before any of it is read.
+    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(limite));
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, erro);
     const CURLcode code = curl_easy_perform(c);
+    if (recebida.excedeu || code == CURLE_FILESIZE_EXCEEDED) {
+        response.body.clear();
+        response.error = QStringLiteral("a resposta passou de %1, o tamanho máximo (web/max_answer_mb ou "
+                                        "ZORVAN_HTTP_MAX_ANSWER_MB)")
+                             .arg(textoTamanho(limite));
+        return response;
+    }
     if (code != CURLE_OK) {
         response.error = QString::fromUtf8(erro[0] ? erro : curl_easy_strerror(code));
         return response;

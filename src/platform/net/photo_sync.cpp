@@ -17,7 +17,12 @@ int fgEnviaFotosFtp(const FtpSettings &conf, const QString &pastaRemota, const Q
     if (fotos.isEmpty())
         return 0;
     const FtpClient cliente(conf);
-    const FtpListing listagem = cliente.list(pastaRemota);
+    // Listed beside the event loop, as the photos are sent: a slow or endless listing
+    // leaves the window painted and answering.
+    const FtpListing listagem = cliente.listServingEvents(pastaRemota);
+    if (!listagem.result.ok && eventos.Mensagem)
+        eventos.Mensagem(QStringLiteral("Pasta remota não listada (") + listagem.result.message()
+                         + QStringLiteral("): todas as fotos serão enviadas"));
     const QList<FtpEntry> remotos = listagem.result.ok ? listagem.files : QList<FtpEntry>();
     int enviadas = 0;
     for (const FotoRemota &foto : fotos) {

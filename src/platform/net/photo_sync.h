@@ -35,7 +35,8 @@ struct EventosEnvioFotos
 bool fgFotoPrecisaEnvio(const QList<FtpEntry> &listagem, const QString &remoteName, qint64 tamanhoLocal);
 
 // Sends the photos into the remote folder (empty: the account's start folder); a listing
-// that cannot be read counts as an empty folder, a photo that fails goes to Falha and the
-// rest go on. Answers the number stored.
+// that cannot be read (refused, or longer than its limit) counts as an empty folder and is
+// said through Mensagem, a photo that fails goes to Falha and the rest go on. The listing
+// and each upload run beside the event loop. Answers the number stored.
 int fgEnviaFotosFtp(const FtpSettings &conf, const QString &pastaRemota, const QList<FotoRemota> &fotos,
                     const EventosEnvioFotos &eventos);

@@ -62,5 +62,6 @@ ServiceGinfesImpl GetServiceGinfesImpl()
     SoapEndpoint endpoint;
     endpoint.url = privateSettings().nfseUrl;
     endpoint.nameSpace = privateSettings().nfseNamespace;
+    endpoint.maxAnswerBytes = privateSettings().webMaxAnswerBytes();
     return ServiceGinfesImpl(endpoint);
 }

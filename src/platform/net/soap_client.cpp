@@ -201,6 +201,7 @@ QByteArray SoapClient::post(const QString &operation, const QByteArray &body) co
                        {"SOAPAction", '"' + action.toUtf8() + '"'}};
     request.connectTimeoutSeconds = m_endpoint.connectTimeoutSeconds;
     request.timeoutSeconds = m_endpoint.timeoutSeconds;
+    request.maxAnswerBytes = m_endpoint.maxAnswerBytes;
     const HttpResponse response = httpPost(request);
     if (!response.ok)
         falha(QStringLiteral("Não foi possível chamar o serviço %1: %2").arg(m_endpoint.url, response.error));

@@ -40,6 +40,9 @@ struct SoapEndpoint
     QString soapAction;
     // Typed ("encoded") envelopes: the namespaces of types and the encoding style declared.
     bool typed = false;
+    // The largest answer read (the private setting web/max_answer_mb); a longer one is an
+    // error that says so.
+    qint64 maxAnswerBytes = 16LL * 1024 * 1024;
 };
 
 // One element of an answer: its local name, its own text, whether it was sent as nil, and

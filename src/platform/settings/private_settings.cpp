@@ -183,6 +183,8 @@ PrivateSettings loadPrivateSettings()
           s.ftpReplyTimeoutSeconds);
     whole("ftp/stall_timeout", "ZORVAN_FTP_STALL_TIMEOUT", "o tempo limite de transferência FTP parada", 1, 3600,
           s.ftpStallTimeoutSeconds);
+    whole("ftp/max_listing_mb", "ZORVAN_FTP_MAX_LISTING_MB", "o tamanho máximo da listagem de uma pasta FTP em MB", 1,
+          4096, s.ftpMaxListingMb);
     s.workDir = value("paths/work_dir", "ZORVAN_WORK_DIR", QString());
     const QString guardaMala = value("paths/keep_merge_data", "ZORVAN_KEEP_MERGE_DATA", QString()).trimmed();
     s.keepMergeData = !guardaMala.isEmpty() && guardaMala != u"0";
@@ -196,6 +198,8 @@ PrivateSettings loadPrivateSettings()
     s.dealerNetWsdl = value("dealernet/wsdl", "ZORVAN_DEALERNET_WSDL", QString());
     whole("web/http_timeout", "ZORVAN_HTTP_TIMEOUT", "o tempo limite dos serviços web dos portais", 1, 3600,
           s.webHttpTimeoutSeconds);
+    whole("web/max_answer_mb", "ZORVAN_HTTP_MAX_ANSWER_MB", "o tamanho máximo da resposta de um serviço web em MB", 1,
+          4096, s.webMaxAnswerMb);
     s.mapUrl = value("web/map_url", "ZORVAN_MAP_URL", QString());
     s.calculator = value("tools/calculator", "ZORVAN_CALCULATOR", QString());
     s.nfseNamespace = value("nfse/namespace", "ZORVAN_NFSE_NAMESPACE", s.nfseNamespace);

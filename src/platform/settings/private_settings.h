@@ -24,6 +24,9 @@ struct PrivateSettings
     int ftpConnectTimeoutSeconds = 30;                // ZORVAN_FTP_CONNECT_TIMEOUT
     int ftpReplyTimeoutSeconds = 120;                 // ZORVAN_FTP_REPLY_TIMEOUT: the wait for one reply
     int ftpStallTimeoutSeconds = 60;                  // ZORVAN_FTP_STALL_TIMEOUT: a transfer moving no byte
+    // The largest listing of a remote folder read, in MB (ftp/max_listing_mb, 1 to 4096): a
+    // server that sends more is given up with a message saying so.
+    int ftpMaxListingMb = 32;                         // ZORVAN_FTP_MAX_LISTING_MB
     QString workDir;                                  // ZORVAN_WORK_DIR
     bool keepMergeData = false;                       // ZORVAN_KEEP_MERGE_DATA: keep the mail-merge data file after the merge
     QString webDatabase;                              // ZORVAN_WEB_DATABASE: the agency web-site database file
@@ -38,6 +41,10 @@ struct PrivateSettings
     QString dealerNetUrl;                             // ZORVAN_DEALERNET_URL
     QString dealerNetWsdl;                            // ZORVAN_DEALERNET_WSDL
     int webHttpTimeoutSeconds = 60;                   // ZORVAN_HTTP_TIMEOUT: the longest wait for one of those services
+    // The largest answer of a web service (SOAP, a service description, a confirmation
+    // page) read, in MB (web/max_answer_mb, 1 to 4096): a longer answer is given up with a
+    // message saying so.
+    int webMaxAnswerMb = 16;                          // ZORVAN_HTTP_MAX_ANSWER_MB
     // The map service's place page the property's street, number, city and state are
     // appended to ("" : no map service).
     QString mapUrl;                                   // ZORVAN_MAP_URL
@@ -88,6 +95,9 @@ struct PrivateSettings
     // used), a number that is not one, a control character in the FTP host, user or
     // password. The program refuses to start while there is any.
     QStringList problems;
+
+    qint64 ftpMaxListingBytes() const { return qint64(ftpMaxListingMb) * 1024 * 1024; }
+    qint64 webMaxAnswerBytes() const { return qint64(webMaxAnswerMb) * 1024 * 1024; }
 };
 
 // $XDG_CONFIG_HOME/zorvan/private.ini (or the file named by ZORVAN_SETTINGS).

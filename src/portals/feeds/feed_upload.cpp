@@ -27,6 +27,7 @@ FtpSettings fgConfiguracaoFtpFeed(const QString &host, const QString &usuario, c
     conf.connectTimeoutSeconds = s.ftpConnectTimeoutSeconds;
     conf.replyTimeoutSeconds = s.ftpReplyTimeoutSeconds;
     conf.stallTimeoutSeconds = s.ftpStallTimeoutSeconds;
+    conf.maxListingBytes = s.ftpMaxListingBytes();
     if (viaProxy && !gPr2DesProxy.trimmed().isEmpty()) {
         conf.proxyHost = gPr2DesProxy.trimmed();
         conf.proxyPort = gPortaProxy;

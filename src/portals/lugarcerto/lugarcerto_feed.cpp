@@ -417,7 +417,7 @@ void TfrmDadosGeracaoArqXMLDN::EnviaArquivoFtp()
         memMsg->appendPlainText(linha);
         ui::pump();
     };
-    const FtpListing conexao = FtpClient(conf).list(pastaRemota);
+    const FtpListing conexao = FtpClient(conf).listServingEvents(pastaRemota);
     if (conexao.result.stage == FtpStage::Connect || conexao.result.stage == FtpStage::ChangeDir) {
         ui::showPlain(QStringLiteral("Erro na conexão !! .. ") + conexao.result.message());
         return;

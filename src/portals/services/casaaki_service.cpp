@@ -151,6 +151,7 @@ SoapClient fgPegaServicoCasaAki()
     ponto.typed = true;
     ponto.connectTimeoutSeconds = s.webHttpTimeoutSeconds;
     ponto.timeoutSeconds = s.webHttpTimeoutSeconds;
+    ponto.maxAnswerBytes = s.webMaxAnswerBytes();
     ponto.url = s.casaAkiUrl.trimmed();
     if (ponto.url.isEmpty() && !s.casaAkiWsdl.trimmed().isEmpty())
         ponto.url = fgEnderecoServicoDescricao(s.casaAkiWsdl.trimmed(), QStringLiteral("CasaAkiServicePort"),

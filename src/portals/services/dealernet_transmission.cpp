@@ -46,6 +46,7 @@ SoapClient fgPegaServicoDealerNet(bool usaDescricao, const QString &endereco)
     ponto.soapAction = ponto.nameSpace + QStringLiteral("%operationName%");
     ponto.connectTimeoutSeconds = s.webHttpTimeoutSeconds;
     ponto.timeoutSeconds = s.webHttpTimeoutSeconds;
+    ponto.maxAnswerBytes = s.webMaxAnswerBytes();
     ponto.encoding = QStringLiteral("UTF-8");
     QString local = endereco.trimmed();
     if (usaDescricao) {

@@ -2,6 +2,7 @@
 
 #include "platform/net/http_client.h"
 #include "platform/net/soap_client.h"
+#include "platform/settings/private_settings.h"
 
 #include <QXmlStreamReader>
 
@@ -11,6 +12,7 @@ QString fgEnderecoServicoDescricao(const QString &descricao, const QString &port
     pedido.url = descricao;
     pedido.connectTimeoutSeconds = segundos;
     pedido.timeoutSeconds = segundos;
+    pedido.maxAnswerBytes = privateSettings().webMaxAnswerBytes();
     const HttpResponse resposta = httpGet(pedido);
     if (!resposta.ok)
         throw SoapError(QStringLiteral("Não foi possível ler a descrição do serviço %1: %2")

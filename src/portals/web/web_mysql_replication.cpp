@@ -562,11 +562,12 @@ int TfrmFTPProvedorMysql::EnviaFotosFtp()
     conf.connectTimeoutSeconds = s.ftpConnectTimeoutSeconds;
     conf.replyTimeoutSeconds = s.ftpReplyTimeoutSeconds;
     conf.stallTimeoutSeconds = s.ftpStallTimeoutSeconds;
+    conf.maxListingBytes = s.ftpMaxListingBytes();
     const QString pastaRemota = gPrmDesDirImgFtp.trimmed();
     {
         // The folder is checked by listing it once; the listing itself is taken again by
         // the upload.
-        const FtpListing teste = FtpClient(conf).list(pastaRemota);
+        const FtpListing teste = FtpClient(conf).listServingEvents(pastaRemota);
         if (!teste.result.ok) {
             fgMostraMensagem(QStringLiteral("Erro na conexão !! .. ") + teste.result.message(), QString(), 3);
             return 0;

@@ -73,6 +73,7 @@ void TfrmEnviaXmlZap::AbrePaginaConfirmacao()
     pedido.url = fgEnderecoConfirmacaoZap(s.zapRelayPage, gPr3CodCliZap, gCnpjEmpresaNumeros, gPr3DesSenFtpZap);
     pedido.connectTimeoutSeconds = s.ftpConnectTimeoutSeconds;
     pedido.timeoutSeconds = s.ftpReplyTimeoutSeconds;
+    pedido.maxAnswerBytes = s.webMaxAnswerBytes();
     WebBrowser1->setPlainText(QStringLiteral("Aguarde .."));
     const HttpResponse resposta = httpGet(pedido);
     if (!resposta.ok) {

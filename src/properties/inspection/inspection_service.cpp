@@ -329,5 +329,6 @@ DormelanPortType GetDormelanPortType()
     endpoint.encoding = kDormelanEncoding;
     endpoint.soapAction = kDormelanSoapAction;
     endpoint.typed = true;
+    endpoint.maxAnswerBytes = privateSettings().webMaxAnswerBytes();
     return DormelanPortType(endpoint);
 }
