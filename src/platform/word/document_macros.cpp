@@ -284,7 +284,7 @@ bool imprimeResultado(const QString &document)
     office.setProgram(soffice);
     shell::prepareChildProcess(office);
     office.setArguments({QStringLiteral("--headless"),
-                         QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile.path()).toString(),
+                         QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile.path()).toString(QUrl::FullyEncoded),
                          QStringLiteral("-p"), document});
     office.start();
     if (!office.waitForFinished(120000) || office.exitStatus() != QProcess::NormalExit || office.exitCode() != 0) {
