@@ -16,13 +16,60 @@
 
 namespace {
 
-// PostgreSQL: one database per test process, loaded once; each test empties its tables.
+// PostgreSQL: one database per test process, loaded once; each test empties the tables the
+// tests before it wrote. Emptying every table of the schema before every test cost a third
+// of a second a test; most tests write a handful of tables.
 struct PgState
 {
     QString dbName;
-    QStringList tables;
     bool loaded = false;
 };
+
+// What the fixture keeps in the test database, apart from the agency's schema: every table
+// of the schema gets a statement trigger that advances a sequence of its own when a
+// statement inserts, changes or deletes its rows. A sequence never waits for another
+// transaction and is not undone by a rollback, so a test's writes are seen whatever
+// connection made them and however the test ended. zorvan_test.reset() empties (TRUNCATE,
+// as before: no row trigger of a test stops it) the tables whose sequence moved since the
+// last reset, takes a table a test created under watch (and empties it), and forgets a
+// table a test dropped.
+const char *const kWriteWatch = R"SQL(
+CREATE SCHEMA zorvan_test;
+CREATE TABLE zorvan_test.watched (tab OID PRIMARY KEY, seqname TEXT NOT NULL, seen BIGINT NOT NULL);
+CREATE FUNCTION zorvan_test.written() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+  PERFORM nextval(CAST(TG_ARGV[0] AS regclass));
+  RETURN NULL;
+END $$;
+CREATE FUNCTION zorvan_test.reset() RETURNS void LANGUAGE plpgsql AS $$
+DECLARE
+  r RECORD;
+  dirty TEXT;
+BEGIN
+  FOR r IN SELECT w.tab, w.seqname FROM zorvan_test.watched w
+           WHERE NOT EXISTS (SELECT 1 FROM pg_class c WHERE c.oid = w.tab) LOOP
+    EXECUTE format('DROP SEQUENCE IF EXISTS zorvan_test.%I', r.seqname);
+    DELETE FROM zorvan_test.watched WHERE tab = r.tab;
+  END LOOP;
+  FOR r IN SELECT c.oid AS tab, CAST(c.oid AS regclass) AS name, 'w' || c.oid AS seqname FROM pg_class c
+           JOIN pg_namespace n ON n.oid = c.relnamespace
+           WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'p')
+             AND NOT EXISTS (SELECT 1 FROM zorvan_test.watched w WHERE w.tab = c.oid) LOOP
+    EXECUTE format('CREATE SEQUENCE zorvan_test.%I', r.seqname);
+    EXECUTE format('CREATE TRIGGER zorvan_test_written AFTER INSERT OR UPDATE OR DELETE ON %s '
+                   'FOR EACH STATEMENT EXECUTE FUNCTION zorvan_test.written(%L)', r.name, 'zorvan_test.' || r.seqname);
+    INSERT INTO zorvan_test.watched VALUES (r.tab, r.seqname, -1);
+  END LOOP;
+  SELECT string_agg(CAST(CAST(w.tab AS regclass) AS TEXT), ', ') INTO dirty
+    FROM zorvan_test.watched w JOIN pg_sequences s ON s.schemaname = 'zorvan_test' AND s.sequencename = w.seqname
+    WHERE COALESCE(s.last_value, 0) <> w.seen;
+  IF dirty IS NOT NULL THEN
+    EXECUTE 'TRUNCATE TABLE ' || dirty;
+    UPDATE zorvan_test.watched w SET seen = COALESCE(s.last_value, 0) FROM pg_sequences s
+      WHERE s.schemaname = 'zorvan_test' AND s.sequencename = w.seqname AND COALESCE(s.last_value, 0) <> w.seen;
+  END IF;
+END $$;
+)SQL";
 
 PgState &pg()
 {
@@ -39,6 +86,36 @@ ConnectionParams pgParams(const QString &database)
     p.user = qEnvironmentVariable("ZORVAN_TEST_PG_USER", QStringLiteral("postgres"));
     p.password = qEnvironmentVariable("ZORVAN_TEST_PG_PASSWORD");
     return p;
+}
+
+// SQLite: the schema is loaded once per test process into a file of its own; each test
+// gets a copy of that file. Loading it anew took each test a transaction and a disk flush
+// per schema file.
+QString sqliteTemplate()
+{
+    static QTemporaryDir dir;
+    static QString file;
+    if (!file.isEmpty())
+        return file;
+    if (!dir.isValid())
+        throw DbError(QStringLiteral("test database template: no temporary folder"));
+    const QString path = dir.filePath(QStringLiteral("velmaro.db"));
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        throw DbError(QStringLiteral("test database template: ") + f.errorString());
+    f.close();
+    {
+        Database tmpl(QStringLiteral("ZORVAN_TEST_TEMPLATE"));
+        ConnectionParams p;
+        p.backend = Backend::Sqlite;
+        p.database = path;
+        tmpl.setParams(p);
+        tmpl.open();
+        loadSchema(tmpl);
+        tmpl.close();
+    }
+    file = path;
+    return file;
 }
 
 void runAdmin(const QString &sql)
@@ -139,15 +216,12 @@ void DbTest::SetUp()
     DM_GER = m_dm.get();
     if (testBackend() == Backend::Sqlite) {
         const QString file = tempPath(QStringLiteral("velmaro.db"));
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.close();
+        ASSERT_TRUE(QFile::copy(sqliteTemplate(), file));
         ConnectionParams p;
         p.backend = Backend::Sqlite;
         p.database = file;
         db().setParams(p);
         db().open();
-        loadSchema(db());
         return;
     }
     PgState &s = pg();
@@ -157,19 +231,13 @@ void DbTest::SetUp()
         db().setParams(pgParams(s.dbName));
         db().open();
         loadSchema(db());
-        Query q;
-        q.sql(QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = 'public' "
-                             "AND table_type = 'BASE TABLE'"));
-        q.open();
-        for (; !q.eof(); q.next())
-            s.tables << q.field(0).asString();
+        schema::runScript(db(), QString::fromUtf8(kWriteWatch));
         s.loaded = true;
     } else {
         db().setParams(pgParams(s.dbName));
         db().open();
-        if (!s.tables.isEmpty())
-            exec(QStringLiteral("TRUNCATE TABLE ") + s.tables.join(QStringLiteral(", ")));
     }
+    exec(QStringLiteral("SELECT zorvan_test.reset()"));
 }
 
 void DbTest::TearDown()

@@ -283,7 +283,8 @@ bool imprimeResultado(const QString &document)
     QProcess office;
     shell::startChildProcess(office, soffice,
                              {QStringLiteral("--headless"),
-                              QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(profile.path()).toString(),
+                              QStringLiteral("-env:UserInstallation=")
+                                  + QUrl::fromLocalFile(profile.path()).toString(QUrl::FullyEncoded),
                               QStringLiteral("-p"), document});
     if (!office.waitForFinished(120000) || office.exitStatus() != QProcess::NormalExit || office.exitCode() != 0) {
         office.kill();

@@ -14,6 +14,7 @@
 #include "platform/word/work_files.h"
 
 #include <QDir>
+#include <QUrl>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -174,7 +175,8 @@ TEST_F(HostileDocumentsTest, LibreOfficeConvertsADocumentFilledWithControlCharac
     QTemporaryDir profile;
     QProcess office;
     office.start(soffice, {QStringLiteral("--headless"),
-                           QStringLiteral("-env:UserInstallation=file://") + profile.path(),
+                           QStringLiteral("-env:UserInstallation=")
+                               + QUrl::fromLocalFile(profile.path()).toString(QUrl::FullyEncoded),
                            QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"),
                            tempPath(QStringLiteral("pdf")), result});
     ASSERT_TRUE(office.waitForFinished(180000));

@@ -147,6 +147,9 @@ TEST_F(WordMacrosTest, PrintingGoesThroughLibreOfficeWithAProfileOfItsOwnOrSaysI
     ASSERT_EQ(lines.size(), 8);
     EXPECT_EQ(lines[0], QStringLiteral("--headless"));
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("-env:UserInstallation=file://")));
+    // LibreOffice waits forever on a profile address with a bare space (the temporary
+    // folders carry the program's name, "Sincronizador Zorvan"): the address is encoded.
+    EXPECT_FALSE(lines[1].contains(u' ')) << lines[1].toStdString();
     EXPECT_NE(lines[1], lines[5]);   // a fresh profile per run
     EXPECT_EQ(lines[2], QStringLiteral("-p"));
     EXPECT_EQ(lines[3], tempPath(QStringLiteral("doc.docx")));
