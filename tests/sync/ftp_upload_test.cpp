@@ -14,11 +14,13 @@
 #include <QFile>
 #include <QTimer>
 
+#include <functional>
 #include <thread>
 
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -457,6 +459,12 @@ public:
             ::close(m_socket);
     }
     quint16 porta() const { return m_porta; }
+    // Whether a connection waits on the server's queue (it stays there).
+    bool conexaoPendente() const
+    {
+        pollfd p{m_socket, POLLIN, 0};
+        return ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN);
+    }
     // The connections that reached the server (taken off its queue now).
     int conexoes()
     {
@@ -482,7 +490,8 @@ private:
 class Servico : public QObject
 {
 public:
-    Servico()
+    // `conectou` tells whether the upload has reached the server yet.
+    explicit Servico(std::function<bool()> conectou = {}) : m_conectou(std::move(conectou))
     {
         qApp->installEventFilter(this);
         QObject::connect(&relogio, &QTimer::timeout, [this] {
@@ -499,7 +508,7 @@ public:
     QTimer relogio;
     int ticks = 0;
     int ticksComJanela = 0;
-    int pinturasAntesDoPrimeiroTick = 0;
+    int pinturasAntesDaConexao = 0;
     int pinturas = 0;
     int janelasMostradas = 0;
 
@@ -510,14 +519,17 @@ protected:
         if (w && qobject_cast<TfrmProcessando *>(w->window())) {
             if (e->type() == QEvent::Paint) {
                 ++pinturas;
-                if (ticks == 0)
-                    ++pinturasAntesDoPrimeiroTick;
+                if (m_conectou && !m_conectou())
+                    ++pinturasAntesDaConexao;
             } else if (e->type() == QEvent::Show && w == w->window()) {
                 ++janelasMostradas;
             }
         }
         return false;
     }
+
+private:
+    std::function<bool()> m_conectou;
 };
 
 } // namespace
@@ -573,7 +585,7 @@ TEST_F(FtpUploadDbTest, TheWaitWindowIsPaintedAndServedWhileTheServerIsReached)
     s.port = mudo.porta();
     s.connectTimeoutSeconds = 2;
 
-    Servico servico;
+    Servico servico([&mudo] { return mudo.conexaoPendente(); });
     QElapsedTimer tempo;
     tempo.start();
     EXPECT_FALSE(EnviaArquivoFTP(localFile(QStringLiteral("pessoas.csv"), "x"), s));
@@ -583,7 +595,7 @@ TEST_F(FtpUploadDbTest, TheWaitWindowIsPaintedAndServedWhileTheServerIsReached)
     EXPECT_LT(ms, 15000);                            // bounded by the time-outs
     EXPECT_EQ(mudo.conexoes(), 1);                   // accepted while the upload waited
     EXPECT_EQ(servico.janelasMostradas, 1);
-    EXPECT_GT(servico.pinturasAntesDoPrimeiroTick, 0);   // painted before the wait
+    EXPECT_GT(servico.pinturasAntesDaConexao, 0);   // painted before the server was reached
     EXPECT_GE(servico.ticks, 15) << "the timer did not run during the upload";
     EXPECT_GE(servico.ticksComJanela, 15);
     EXPECT_GE(servico.pinturas, 15);

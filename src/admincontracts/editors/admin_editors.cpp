@@ -118,7 +118,9 @@ int TfrmInfoChave::LocalEscolhido() const
 
 QString TfrmInfoChave::Quantidade() const
 {
-    return medQtdChaves->text();
+    // Two digits whether or not the box lost the focus before "&Ok" (Enter, or a quick click).
+    QString t = medQtdChaves->text().trimmed();
+    return t.isEmpty() ? t : fgCompletaZeros(t, 2);
 }
 
 void TfrmInfoChave::Confirma()
@@ -133,6 +135,7 @@ void TfrmInfoChave::Confirma()
         cmbStatus->setFocus();
         return;
     }
+    medQtdChaves->setText(Quantidade());
     accept();
 }
 

@@ -393,6 +393,8 @@ bool TfrmDadosDevolucaoImovel::EmiteReciboChaves()
         const files::LocalPath dir = files::localFolder(QStringLiteral("PRM_DES_DIR_OUT"), fgPegaDiretorioSaida());
         if (!dir.ok())
             throw word::WordError(dir.error);
+        if (dir.path.isEmpty())
+            throw word::WordError(QStringLiteral("A pasta de saída do parâmetro PRM_DES_DIR_OUT não está informada"));
         QString pasta = dir.path;
         if (!pasta.endsWith(u'/'))
             pasta += u'/';

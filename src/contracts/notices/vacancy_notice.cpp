@@ -94,6 +94,9 @@ QString pastaSaidaComunicados()
     const files::LocalPath dir = files::localFolder(QStringLiteral("PRM_DES_DIR_OUT"), fgPegaDiretorioSaida());
     if (!dir.ok())
         throw word::WordError(dir.error);
+    // No folder is no folder: the models are never looked for at the root of the disk.
+    if (dir.path.isEmpty())
+        throw word::WordError(QStringLiteral("A pasta de saída do parâmetro PRM_DES_DIR_OUT não está informada"));
     QString p = dir.path;
     if (!p.endsWith(u'/'))
         p += u'/';
@@ -102,7 +105,7 @@ QString pastaSaidaComunicados()
 
 } // namespace
 
-bool GeraComunicadoDesocupacao(const clContrato &contrato)
+bool GeraComunicadoDesocupacao(const clContrato &contrato, QString *motivo)
 {
     try {
         PoolQuery imoveis;
@@ -145,14 +148,19 @@ bool GeraComunicadoDesocupacao(const clContrato &contrato)
         return true;
     } catch (const std::exception &e) {
         fgGravaLog(fgCarimbo() + QStringLiteral(" Erro gerando comunicados de desocupação .. ") + QString::fromUtf8(e.what()));
+        if (motivo)
+            *motivo = QString::fromUtf8(e.what());
         return false;
     }
 }
 
 bool fgEmiteComunicadosDesocupacao(const clContrato &contrato)
 {
-    const bool ok = GeraComunicadoDesocupacao(contrato);
-    fgMostraMensagem(ok ? QStringLiteral("Todas os comunicados foram gerados !") : QStringLiteral("Comunicados não foram gerados!"),
-                     QStringLiteral("Atenção !!"), 1);
+    QString motivo;
+    const bool ok = GeraComunicadoDesocupacao(contrato, &motivo);
+    QString texto = ok ? QStringLiteral("Todas os comunicados foram gerados !") : QStringLiteral("Comunicados não foram gerados!");
+    if (!ok && !motivo.isEmpty())
+        texto += u'\n' + motivo;
+    fgMostraMensagem(texto, QStringLiteral("Atenção !!"), 1);
     return ok;
 }

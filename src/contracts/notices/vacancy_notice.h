@@ -26,9 +26,10 @@ void ExecutaModeloWord(const QStringList &parametros, const QString &pasta, cons
 void MontaParametrosComunicado(QStringList &parametros, const QString &codigoContrato, const QDate &dataFim);
 
 // One notice per owner (or the owner's estate executor) of every property of the contract.
-// False after an error (logged); the notices already printed stay printed.
-bool GeraComunicadoDesocupacao(const clContrato &contrato);
+// False after an error (logged, and its text left in *motivo when given); the notices already
+// printed stay printed.
+bool GeraComunicadoDesocupacao(const clContrato &contrato, QString *motivo = nullptr);
 
 // The search's button: the notices, then "Todas os comunicados foram gerados !" or
-// "Comunicados não foram gerados!".
+// "Comunicados não foram gerados!" followed, on a line of its own, by the reason.
 bool fgEmiteComunicadosDesocupacao(const clContrato &contrato);

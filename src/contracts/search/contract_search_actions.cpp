@@ -438,6 +438,7 @@ void TFR_CONCONLV::criaAcoes(QHBoxLayout *barra)
                                      QStyle::SP_DialogSaveButton);
     spbControleDocs = botao("spbControleDocs", QStringLiteral("Controle de Documentos"), QStyle::SP_DirOpenIcon);
     spbAjuda = botao("spbAjuda", QStringLiteral("Ajuda"), QStyle::SP_DialogHelpButton);
+    spbAjuda->hide();   // no help file goes with the program: a button that opens nothing is not offered
     barra->addStretch();
 
     pmnContrato = new QMenu(this);

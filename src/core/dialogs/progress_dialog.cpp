@@ -186,6 +186,11 @@ void fgIniciaBarraProgresso(int maximo, int minimo, int posicao, int, const QStr
     dlg->lbQtdMinima->setText(QString::number(minimo));
     if (!mensagem.isEmpty())
         dlg->lbMensagem->setText(mensagem);
+    // A run started from a modal dialog: every window outside that dialog is blocked while it
+    // is open, so a box that merely stood above it could neither be cancelled nor closed with
+    // its OK. The box then takes its place at the top of the modal windows until it closes.
+    if (QApplication::activeModalWidget())
+        dlg->setWindowModality(Qt::ApplicationModal);
     dlg->show();
 }
 

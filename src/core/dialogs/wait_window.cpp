@@ -7,9 +7,14 @@
 #include <QMainWindow>
 #include <QProgressBar>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
+
+// How long a new wait window may take to be mapped before the work starts anyway.
+constexpr int kEsperaExposicaoMs = 1000;
 
 // The program's main window, over which the wait window is centred.
 QWidget *janelaPrincipal()
@@ -78,7 +83,17 @@ void fgMostraProcessando()
     auto *w = new TfrmProcessando;
     frmProcessando = w;
     w->show();
-    ui::pump();   // painted before the work starts
+    // Painted before the work starts. The window system maps a new window in its own time, and
+    // one round of events may come before it does: wait (briefly, bounded) until the window can
+    // be painted, then paint it at once.
+    QTimer limite;
+    limite.setSingleShot(true);
+    limite.start(kEsperaExposicaoMs);
+    while (limite.isActive() && w->windowHandle() && !w->windowHandle()->isExposed())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (w->isVisible())
+        w->repaint();
+    ui::pump();
 }
 
 void fgFechaProcessando()

@@ -274,6 +274,8 @@ TfrmLancamentos::TfrmLancamentos(QWidget *owner) : TFR_MDIFIL(owner)
             fgValidaDataEdit(medVencimentoInicial);
     });
     cbbPeriodo->installEventFilter(this);
+    cbbLancaEm->installEventFilter(this);
+    cbbDescricao->installEventFilter(this);
 
     ExecutaConfirmacao = [](TFrmVisualizacaoLancamentos &confirmacao) { return confirmacao.exec(); };
 
@@ -602,6 +604,25 @@ void TfrmLancamentos::FormShow()
 
 bool TfrmLancamentos::eventFilter(QObject *watched, QEvent *e)
 {
+    // The destination and description combos take typed letters in upper case, and no typed
+    // character while they show nothing.
+    if ((watched == cbbLancaEm || watched == cbbDescricao) && e->type() == QEvent::KeyPress) {
+        auto *tecla = static_cast<QKeyEvent *>(e);
+        const QString texto = tecla->text();
+        if (!texto.isEmpty() && texto.at(0).isPrint()
+            && !(tecla->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+            auto *combo = static_cast<QComboBox *>(watched);
+            if (combo->currentText().isEmpty())
+                return true;
+            const QString maiusculas = texto.toUpper();
+            if (maiusculas != texto) {
+                QKeyEvent emMaiusculas(QEvent::KeyPress, tecla->key(), tecla->modifiers(), maiusculas,
+                                       tecla->isAutoRepeat(), ushort(tecla->count()));
+                QCoreApplication::sendEvent(combo, &emMaiusculas);
+                return true;
+            }
+        }
+    }
     if (watched == cbbPeriodo && e->type() == QEvent::FocusOut && fgPegaChaveCombo(cbbPeriodo) <= 0
         && isVisible() && bbtCancelar->underMouse() == false) {
         ui::showMessage(QStringLiteral("Informe o Intervalo de meses no qual irá se gerar") + u'\r' + QStringLiteral("os lançamentos"),

@@ -50,14 +50,18 @@ qint64 divideMeioPar(__int128 num, __int128 den)
     return qint64(q);
 }
 
+// A date that is not there prints blank, as on the other printed documents; never as the
+// zero date 30/12/1899.
 QString dataCurta(const QDateTime &d)
 {
+    if (!d.isValid() || isZeroDate(d) || d.date() <= QDate(1899, 12, 31))
+        return QString();
     return formatDateTime(QStringLiteral("dd/mm/yyyy"), d);
 }
 
 QString dataCurta(const QDate &d)
 {
-    return formatDateTime(QStringLiteral("dd/mm/yyyy"), d.isValid() ? d.startOfDay() : zeroDateTime());
+    return dataCurta(d.isValid() ? d.startOfDay() : QDateTime());
 }
 
 QString parteData(const QString &padrao, const QDateTime &d, int digitos)
@@ -478,12 +482,11 @@ QString clPreImpresso::textoSeguro(int codigo)
     case 24: return fgFormataMoedaPreImpresso(Seguro().ValorIof);
     case 25: return fgFormataMoedaPreImpresso(Seguro().Premio);
     case 26: {
-        // Without a period there is no month to take the first day of: the zero date.
+        // Without a period there is no month to take the first day of: blank, as the period's dates.
         const QDateTime inicio = Seguro().Inicio;
-        const QDateTime data = isZeroDate(inicio) || !inicio.isValid()
-                                   ? inicio
-                                   : QDate(inicio.date().year(), inicio.date().month(), 1).startOfDay();
-        return formatDateTime(kPadraoDataExtenso, data);
+        if (dataCurta(inicio).isEmpty())
+            return QString();
+        return formatDateTime(kPadraoDataExtenso, QDate(inicio.date().year(), inicio.date().month(), 1).startOfDay());
     }
     default: return QString();
     }

@@ -155,7 +155,9 @@ TfrmImpressaoPreImpressos::TfrmImpressaoPreImpressos(QWidget *owner) : QDialog(o
         p.setRetainSizeWhenHidden(true);
         l->setSizePolicy(p);
     }
-    connect(Timer1, &QTimer::timeout, this, [this] { lbMsg->setVisible(!lbMsg->isVisible()); });
+    // The question blinks in colour and never leaves the page: a page of four answers with no
+    // question is no page to answer.
+    connect(Timer1, &QTimer::timeout, this, [this] { destacaPergunta(!lbMsg->property("destaque").toBool()); });
     connect(tmImprimindo, &QTimer::timeout, this, [this] { lbImp->setVisible(!lbImp->isVisible()); });
 
     connect(cbbPreImp, &QComboBox::currentIndexChanged, this, [this] { cbbPreImpChange(); });
@@ -219,10 +221,20 @@ void TfrmImpressaoPreImpressos::cbbPreImpChange()
     bbtImprimir->setEnabled(fgPegaChaveCombo(cbbPreImp) > 0);
 }
 
+void TfrmImpressaoPreImpressos::destacaPergunta(bool destaque)
+{
+    lbMsg->setProperty("destaque", destaque);
+    QPalette cores = palette();
+    if (destaque)
+        cores.setColor(QPalette::WindowText, cores.color(QPalette::Highlight));
+    lbMsg->setPalette(cores);
+}
+
 void TfrmImpressaoPreImpressos::MostraPagina(QWidget *pagina)
 {
     ntbkAux->setCurrentWidget(pagina);
     lbMsg->setVisible(true);
+    destacaPergunta(false);
     lbImp->setVisible(true);
     if (pagina == pgMsg)
         Timer1->start();

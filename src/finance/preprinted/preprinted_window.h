@@ -101,6 +101,8 @@ private:
     int AguardaResposta();
     void Numera(int indice);
     void MostraPagina(QWidget *pagina);
+    // The question in its blinking colour (true) or in the window's.
+    void destacaPergunta(bool destaque);
     void EncerraExecucao();
 
     std::unique_ptr<clPreImpresso> m_pre;

@@ -39,6 +39,16 @@ QMessageBox::Icon boxIcon(Icon icon)
     return QMessageBox::NoIcon;
 }
 
+// The program's texts break their lines as the system always did, with CR LF or a lone CR;
+// a label breaks them only at LF, and would run the lines into one.
+QString displayText(const QString &text)
+{
+    QString t = text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(u'\r', u'\n');
+    return t;
+}
+
 } // namespace
 
 void ConsoleSink::message(const QString &text, const QString &caption, Icon icon)
@@ -65,7 +75,7 @@ QString Sink::openFileName(const QString &, const QString &)
 
 void WidgetSink::message(const QString &text, const QString &caption, Icon icon)
 {
-    QMessageBox box(boxIcon(icon), caption, text, QMessageBox::Ok, QApplication::activeWindow());
+    QMessageBox box(boxIcon(icon), caption, displayText(text), QMessageBox::Ok, QApplication::activeWindow());
     box.exec();
 }
 
@@ -78,7 +88,7 @@ Answer WidgetSink::ask(const QString &text, const QString &caption, Icon icon, B
     case Buttons::YesNoCancel: set = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
     case Buttons::OkCancel: set = QMessageBox::Ok | QMessageBox::Cancel; break;
     }
-    QMessageBox box(boxIcon(icon), caption, text, set, QApplication::activeWindow());
+    QMessageBox box(boxIcon(icon), caption, displayText(text), set, QApplication::activeWindow());
     auto toButton = [](Answer a) {
         switch (a) {
         case Answer::Ok: return QMessageBox::Ok;

@@ -28,7 +28,13 @@ bool GeradorFeed::Gera(const QTreeWidget *arvore, const FeedDestino &d, bool lim
         Contador(0);
 
     if (!d.erroModelo.isEmpty() || d.modelo.isEmpty() || !QFileInfo(d.modelo).isFile()) {
-        fgMostraMensagem(QStringLiteral("Arquivo modelo XML não existe no local parametrizado pelo sistema !!"),
+        // The box says where the model was looked for, or why it could not be.
+        const QString motivo = !d.erroModelo.isEmpty() ? d.erroModelo
+                               : d.modelo.isEmpty()
+                                   ? QStringLiteral("O local do arquivo modelo não está informado nos parâmetros do sistema")
+                                   : QStringLiteral("O arquivo modelo ") + d.modelo + QStringLiteral(" não existe");
+        fgMostraMensagem(QStringLiteral("Arquivo modelo XML não existe no local parametrizado pelo sistema !!") + u'\n'
+                             + motivo,
                          QStringLiteral("Atenção !!"), 4);
         fgLogFalhaFeed(d.portal, d.erroModelo.isEmpty() ? QStringLiteral("modelo não encontrado") : d.erroModelo);
         return false;

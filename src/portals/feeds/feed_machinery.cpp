@@ -152,6 +152,8 @@ QString fgModeloPastaSaidaFeed(const QString &nome, QString *erro)
     *erro = pasta.error;
     if (pasta.ok() && !pasta.path.isEmpty())
         return files::fileInFolder(pasta.path, nome);
+    if (pasta.ok())
+        *erro = QStringLiteral("A pasta de saída do parâmetro PRM_DES_DIR_OUT não está informada");
     return QString();
 }
 

@@ -99,8 +99,13 @@ void TfrmFeedPortal::bbtAtualizarClick()
     const bool ok = GeraArquivoXml();
     OcupaBotoes(false);
     bbtEnviar->setEnabled(ok);
-    if (ok)
+    if (ok) {
         fgMostraMensagem(QStringLiteral("Arquivo atualizado com sucesso !!"), QStringLiteral("Processamento OK"), 1);
+    } else {
+        // Nothing runs any more: the waiting line and the gauge go, "&Atualizar" is there to try again.
+        gagProgresso->setVisible(false);
+        lbMsg->setVisible(false);
+    }
 }
 
 void TfrmFeedPortal::bbtEnviarClick()

@@ -227,6 +227,7 @@ void TfrmConsultaCondominio::criaResultado()
     connect(spbMalaDireta, &QToolButton::clicked, this, &TfrmConsultaCondominio::spbMalaDiretaClick);
     spbAjuda = AdicionaBotaoTopo("spbAjuda", QStringLiteral("Ajuda"), QStyle::SP_DialogHelpButton);
     spbAjuda->setEnabled(true);
+    spbAjuda->hide();   // no help file goes with the program: a button that opens nothing is not offered
     connect(spbAjuda, &QToolButton::clicked, this, &TfrmConsultaCondominio::spbAjudaClick);
 
     BT_ENV = nomeado(new QPushButton(style()->standardIcon(QStyle::SP_ArrowRight), QStringLiteral("Enviar"), PN_BOT),

@@ -474,7 +474,10 @@ bool TfrmCadLogr::ValidaLogradouro()
         falta = "Escolha um estado.", foco = cbbEstado;
     else if (!localEscolhido())
         falta = "Escolha uma localidade.", foco = cbbLocal;
-    else if (fgPegaChaveCombo(cbbBaiInicial) < 0 || fgPegaChaveCombo(cbbBaiFinal) < 0)
+    else if (localEscolhido()->LOC_TIP_CEP == codes::cep_localidade::CepPorLogradouro
+             && (fgPegaChaveCombo(cbbBaiInicial) < 0 || fgPegaChaveCombo(cbbBaiFinal) < 0))
+        // The districts belong to the ranges: a locality with one CEP has no range to enter, and its
+        // district combos stay disabled, so its streets are saved without them.
         falta = "Escolha bairro inicial e final.", foco = cbbBaiInicial;
     else if (cbbTipo->currentText().trimmed().isEmpty())
         falta = "Escolha um tipo de logradouro.", foco = cbbTipo;

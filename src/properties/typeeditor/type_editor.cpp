@@ -514,6 +514,7 @@ void TfrmTipoCaracImoveis::montaMenu()
     mniImprimirFicha->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     mniAjuda = item(pmnArvore, "mniAjuda", QStringLiteral("&Ajuda"));
     mniAjuda->setShortcut(QKeySequence(Qt::Key_F1));
+    mniAjuda->setVisible(false);   // no help file goes with the program; F1 stays silent
     mniExcluirTipo->setEnabled(false);
     mniReativarTipo->setEnabled(false);
     mniImprimirFicha->setEnabled(false);

@@ -128,6 +128,39 @@ TEST_F(AdminGeneralDataDbTest, CtrlPEditsTheKeysOfTheSelectedProperty)
     EXPECT_EQ(d.lsvImoveis->topLevelItem(2)->text(3), QStringLiteral("03"));
 }
 
+// The count typed and confirmed with Enter at once, the box never left: the list still shows
+// it in two digits.
+TEST_F(AdminGeneralDataDbTest, AKeyCountConfirmedWithEnterKeepsItsTwoDigits)
+{
+    TfrmAlteracaoDadosGeraisCta &d = abre();
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    d.lsvImoveis->setCurrentItem(d.lsvImoveis->topLevelItem(2));
+    d.lsvImoveis->setFocus();
+    bool abriu = false;
+    QTimer espera;   // until the editor is up
+    espera.setInterval(10);
+    QObject::connect(&espera, &QTimer::timeout, [&abriu, &espera] {
+        auto *chaves = qobject_cast<TfrmInfoChave *>(QApplication::activeModalWidget());
+        if (!chaves)
+            return;
+        espera.stop();
+        abriu = true;
+        const int local = chaves->cmbStatus->findText(QStringLiteral("C/Funcionário"));
+        chaves->cmbStatus->setCurrentIndex(local);
+        Q_EMIT chaves->cmbStatus->activated(local);
+        chaves->medQtdChaves->selectAll();
+        QTest::keyClicks(chaves->medQtdChaves, QStringLiteral("3"));
+        QTest::keyClick(chaves->medQtdChaves, Qt::Key_Return);
+    });
+    espera.start();
+    QTest::keyClick(d.lsvImoveis, Qt::Key_P, Qt::ControlModifier);
+    espera.stop();
+    ASSERT_TRUE(abriu);
+    EXPECT_EQ(d.lsvImoveis->topLevelItem(2)->text(2), QStringLiteral("C/Funcionário"));
+    EXPECT_EQ(d.lsvImoveis->topLevelItem(2)->text(3), QStringLiteral("03"));
+}
+
 TEST_F(AdminGeneralDataDbTest, CancelEscAndAFailureLeaveEverythingAsItWas)
 {
     const QString antes = tabelas();

@@ -128,8 +128,40 @@ TEST_F(VacancyNoticeDbTest, PrintingImpossibleIsAFailureOfTheRun)
     recorder->messages.clear();
     fgEmiteComunicadosDesocupacao(contrato(1));
     ASSERT_FALSE(recorder->messages.empty());
-    EXPECT_EQ(recorder->messages.back().text, QStringLiteral("Comunicados não foram gerados!"));
+    EXPECT_EQ(recorder->messages.back().text, QStringLiteral("Comunicados não foram gerados!\nO documento não foi impresso."));
     EXPECT_EQ(recorder->messages.back().caption, QStringLiteral("Atenção !!"));
+}
+
+// The box says why, on a line of its own: the folder parameter not set (the models are then
+// not looked for at the root of the disk), or the model missing from the folder it names.
+TEST_F(VacancyNoticeDbTest, TheFailureBoxGivesTheReason)
+{
+    tresDonos();
+    struct Caso
+    {
+        const char *pasta;
+        bool semModelo;
+        QString motivo;
+    };
+    const QString saida = tempPath(QStringLiteral("saida"));
+    const Caso casos[] = {
+        {"", false, QStringLiteral("A pasta de saída do parâmetro PRM_DES_DIR_OUT não está informada")},
+        {"saida", true, saida + QStringLiteral("/ComunicadoDesocupacao.docx")},
+    };
+    for (const Caso &c : casos) {
+        exec(QStringLiteral("UPDATE TAB_PRM SET PRM_DES_DIR_OUT = '%1'")
+                 .arg(*c.pasta ? tempPath(QString::fromLatin1(c.pasta)) : QString()));
+        if (c.semModelo)
+            QFile::remove(tempPath(QStringLiteral("saida/ComunicadoDesocupacao.docx")));
+        recorder->messages.clear();
+        EXPECT_FALSE(fgEmiteComunicadosDesocupacao(contrato(1))) << c.pasta;
+        ASSERT_FALSE(recorder->messages.empty()) << c.pasta;
+        const QString texto = recorder->messages.back().text;
+        EXPECT_TRUE(texto.startsWith(QStringLiteral("Comunicados não foram gerados!\n"))) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(c.motivo)) << texto.toStdString();
+        EXPECT_EQ(recorder->messages.back().caption, QStringLiteral("Atenção !!"));
+    }
+    EXPECT_EQ(sobrasTrabalho(), QStringList());
 }
 
 TEST_F(VacancyNoticeDbTest, AMissingModelFailsWithoutLeavingWorkFiles)
@@ -179,7 +211,8 @@ TEST_F(VacancyNoticeDbTest, PrintsThroughLibreOfficeAndFailsWithoutIt)
     }
     ASSERT_GE(recorder->messages.size(), 2u);
     EXPECT_TRUE(recorder->messages.front().text.startsWith(QStringLiteral("A impressão de documentos precisa do LibreOffice")));
-    EXPECT_EQ(recorder->messages.back().text, QStringLiteral("Comunicados não foram gerados!"));
+    EXPECT_TRUE(recorder->messages.back().text.startsWith(QStringLiteral("Comunicados não foram gerados!\n")))
+        << recorder->messages.back().text.toStdString();
     EXPECT_EQ(sobrasTrabalho(), QStringList());
 }
 

@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QTest>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -122,6 +123,16 @@ TEST_F(ContractSearchWindowDbTest, StartsWithThePartsInitialState)
     EXPECT_EQ(f.finalidadeIsn, -1);
     EXPECT_EQ(f.filialAdmIsn, -1);
     EXPECT_EQ(f.gerenteIsn, -1);
+}
+
+// No help file goes with the program: no "Ajuda" button, and F1 does nothing.
+TEST_F(ContractSearchWindowDbTest, OffersNoHelpAndF1IsSilent)
+{
+    open();
+    EXPECT_FALSE(window->spbAjuda->isVisible());
+    QTest::keyClick(window.data(), Qt::Key_F1);
+    EXPECT_TRUE(recorder->empty());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST_F(ContractSearchWindowDbTest, TheInitialSearchListsTheSixStatusesOnly)

@@ -15,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QTest>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -354,6 +355,34 @@ TEST_F(ProcessEntriesWindowDbTest, TheSetUpOffersTheAllowedTypesAndTheProcessPro
     outra.IniciaLancamentos(0);
     EXPECT_LE(outra.cbbTipoLancamento->count(), 2);
     EXPECT_EQ(outra.cbbTipoLancamento->findData(7), -1);
+}
+
+// The destination and description combos: nothing typed is taken while a combo shows nothing;
+// once it shows a choice, a letter typed in either case picks the item it begins.
+TEST_F(ProcessEntriesWindowDbTest, TheDestinationAndDescriptionCombosTakeNoKeyWhileEmpty)
+{
+    RecorderSink recorder;
+    QWidget dono;
+    TfrmLancamentos janela(&dono);
+    janela.TiposPermitidos = QStringLiteral("22,27,7");
+    janela.IniciaLancamentos(5);
+    janela.show();
+    ASSERT_EQ(janela.cbbLancaEm->currentIndex(), -1);
+    const int descricoes = janela.cbbDescricao->count();
+    QTest::keyClicks(janela.cbbLancaEm, QStringLiteral("i"));
+    EXPECT_EQ(janela.cbbLancaEm->currentIndex(), -1);
+    EXPECT_EQ(janela.cbbDescricao->count(), descricoes);
+
+    const int proprietario = janela.cbbLancaEm->findText(QStringLiteral("PROPRIETÁRIO"));
+    ASSERT_GE(proprietario, 0);
+    janela.cbbLancaEm->setCurrentIndex(proprietario);
+    Q_EMIT janela.cbbLancaEm->activated(proprietario);
+    QTest::keyClicks(janela.cbbLancaEm, QStringLiteral("i"));
+    EXPECT_EQ(janela.cbbLancaEm->currentText(), QStringLiteral("INQUILINO"));
+
+    janela.cbbDescricao->setCurrentIndex(-1);
+    QTest::keyClicks(janela.cbbDescricao, QStringLiteral("<"));
+    EXPECT_EQ(janela.cbbDescricao->currentIndex(), -1);
 }
 
 TEST_F(ProcessEntriesWindowDbTest, TheWindowChecksInOrderAndTheOwnersLoseTheirChoices)

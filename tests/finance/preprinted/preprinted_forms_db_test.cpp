@@ -202,7 +202,7 @@ TEST_F(PreprintedFormsDbTest, InsuranceCertificatePartiesOfTheProperty)
     EXPECT_EQ(pre.ValorCampoEspecial(3, 25), dinheiro("5"));
 }
 
-TEST_F(PreprintedFormsDbTest, PropertyWithoutInsurancePeriodPrintsTheZeroDate)
+TEST_F(PreprintedFormsDbTest, PropertyWithoutInsurancePeriodPrintsItsDatesBlank)
 {
     imovel(101, 1, "0");
     clImovel i = noImovel(101, 1);
@@ -210,9 +210,9 @@ TEST_F(PreprintedFormsDbTest, PropertyWithoutInsurancePeriodPrintsTheZeroDate)
     pre.PRE_TIP_REP = 3;
     pre.DefineImovel(&i);
     const std::pair<int, const char *> casos[] = {
-        {11, "30/12/1899"}, {12, "30/12/1899"}, {17, "00"}, {18, "00"}, {19, "0000"},
+        {11, ""}, {12, ""}, {17, "00"}, {18, "00"}, {19, "0000"},
         {20, "00"}, {21, "00"}, {22, "0000"}, {13, "0,00"}, {24, "0,00"}, {25, "0,00"},
-        {3, " "}, {5, " "}, {26, "30, de  dezembro  de  1899"},
+        {3, " "}, {5, " "}, {26, ""},
     };
     for (const auto &[codigo, texto] : casos)
         EXPECT_EQ(pre.TextoCampoEspecial(3, codigo), QString::fromUtf8(texto)) << codigo;
@@ -251,7 +251,7 @@ TEST_F(PreprintedFormsDbTest, RentReceiptTexts)
     };
     for (const auto &[codigo, texto] : casos)
         EXPECT_EQ(pre.TextoCampoEspecial(2, codigo), QString::fromUtf8(texto)) << codigo;
-    EXPECT_FALSE(pre.TextoCampoEspecial(2, 10).isEmpty());
+    EXPECT_EQ(pre.TextoCampoEspecial(2, 10), QString());   // no adjustment date: blank, not 30/12/1899
     EXPECT_EQ(pre.TextoCampoEspecial(2, 8), hojeServidor());
     EXPECT_EQ(pre.TextoCampoEspecial(2, 17), hojeServidor("dd"));
     EXPECT_EQ(pre.TextoCampoEspecial(2, 18), fgRemoveAcentos(hojeServidor("mmmm")));

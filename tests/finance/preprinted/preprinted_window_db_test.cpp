@@ -17,6 +17,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -245,6 +247,40 @@ TEST_F(PreprintedWindowDbTest, TwoPropertiesAsTwoJobsOfTheQueue)
     EXPECT_FALSE(QFileInfo::exists(tempPath(QStringLiteral("job2.bin"))));
 }
 
+// A certificate of a property without insurance period: its dates print blank, and the page
+// after it asks its question all the while it waits for the answer.
+TEST_F(PreprintedWindowDbTest, EmptyDatesPrintBlankAndTheAnswerPageAsksItsQuestion)
+{
+    execAll({"INSERT INTO TAB_PRE (PRE_ISN, PRE_DES, PRE_TIP_REP, PRE_QTD_LIN, PRE_QTD_COL, PRE_TIP_CONF_IMP, PRE_TIP_SEQ, "
+             "PRE_NUM_SEQ) VALUES (6, 'SEGURO DATAS', 3, 1, 30, 1, 0, 0)",
+             "INSERT INTO TAB_CPI (CPI_ISN, PRE_ISN, CPI_NUM_LIN, CPI_NUM_COL, CPI_QTD_CARAC, CPI_TIP_CAMPO, CPI_DES_CONST, "
+             "CPI_TIP_CAMPO_ESP, CPI_TIP_ALIN) VALUES (8, 6, 1, 1, 1, 1, 'I', 0, 0), (9, 6, 1, 3, 10, 3, NULL, 11, 0), "
+             "(10, 6, 1, 15, 1, 1, 'F', 0, 0), (11, 6, 1, 17, 10, 3, NULL, 12, 0)"});
+    arvore();
+    abre(TfrmImpressaoPreImpressos::ModoImoveis);
+    escolhe(6);
+    window->Timer1->setInterval(10);
+    QString pergunta;
+    QList<bool> visivel;   // the question at each tick of the blinking timer
+    QObject::connect(window->Timer1, &QTimer::timeout, window.get(), [this, &visivel, &pergunta] {
+        if (window->PaginaAtual() != u"Msg")
+            return;
+        pergunta = window->lbMsg->text();
+        visivel << window->lbMsg->isVisible();
+        if (visivel.size() >= 4)
+            window->BitBtn1->click();   // "Sim - Encerrar"
+    });
+    window->bbtImprimir->click();
+    EXPECT_TRUE(recorder->messages.empty()) << recorder->messages.front().text.toStdString();
+    EXPECT_EQ(pergunta, QStringLiteral("Documento foi impresso corretamente ?"));
+    EXPECT_EQ(visivel, QList<bool>({true, true, true, true}));
+    const QByteArray impresso = saida();
+    EXPECT_FALSE(impresso.contains("1899")) << impresso.constData();
+    EXPECT_TRUE(impresso.contains('I') && impresso.contains('F')) << impresso.constData();
+    EXPECT_FALSE(impresso.contains('/')) << impresso.constData();   // blank, no date at all
+    EXPECT_EQ(window->PaginaAtual(), QStringLiteral("PreImp"));
+}
+
 TEST_F(PreprintedWindowDbTest, ReprintPrintsTheSamePropertyAgain)
 {
     exec(QStringLiteral("UPDATE TAB_PRE SET PRE_TIP_CONF_IMP = 1 WHERE PRE_ISN = 1"));
@@ -380,6 +416,39 @@ TEST_F(PreprintedWindowDbTest, ReceiptChecksRefuseTheRun)
         EXPECT_FALSE(window->isVisible());
         EXPECT_FALSE(QFileInfo::exists(m_saida));
     }
+}
+
+// The refusal as the clerk reads it in the real box: each line of the message on a line of
+// its own, not run into the next.
+TEST_F(PreprintedWindowDbTest, TheBoxOfARefusalShowsEachLineOfItsMessage)
+{
+    rows().contract(20).tenant(7).unit(100);
+    TRegRecibo r;
+    r.Isn = 1;
+    r.Contrato = 20;
+    r.Vencimento = QDate(2026, 2, 5);
+    r.Status = 4;
+    abre(TfrmImpressaoPreImpressos::ModoRecibos);
+    window->Recibos = {&r};
+    escolhe(2);
+    ui::WidgetSink caixas;
+    ui::setSink(&caixas);
+    QString mostrado;
+    QTimer leitor;
+    leitor.setInterval(5);
+    QObject::connect(&leitor, &QTimer::timeout, [&] {
+        if (auto *caixa = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            if (auto *rotulo = caixa->findChild<QLabel *>(QStringLiteral("qt_msgbox_label")))
+                mostrado = rotulo->text();
+            caixa->accept();
+        }
+    });
+    leitor.start();
+    window->bbtImprimir->click();
+    leitor.stop();
+    ui::setSink(recorder.get());
+    EXPECT_EQ(mostrado, QStringLiteral("Impressão não pode ser executada devido haver recibos\n"
+                                       "bloqueados ou cancelados na consulta atual !!"));
 }
 
 TEST_F(PreprintedWindowDbTest, ReceiptsAreNumberedWhenConfirmed)

@@ -4,11 +4,13 @@
 #include "support/account_fixture.h"
 #include "support/recorder.h"
 
+#include "core/dialogs/progress_dialog.h"
 #include "core/legal/legal_process.h"
 #include "core/nodes/editor_registry.h"
 #include "core/services/session.h"
 #include "finance/legal/legal_dialogs.h"
 #include "finance/processes/legal_process_editor.h"
+#include "finance/receipts/legal_receipts.h"
 #include "finance/reports/legal_occurrences_report.h"
 #include "platform/format/date_format.h"
 #include "platform/ui/mask_edit.h"
@@ -18,6 +20,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -447,4 +450,63 @@ TEST_F(LegalProcessEditorDbTest, OnlyADirectorPicksTheLawyerAndTheCollector)
     EXPECT_FALSE(e->grbAdvogado->isEnabled());
     EXPECT_FALSE(e->spbLocalizaCobrador->isEnabled());
     EXPECT_EQ(e->edCobrador->property("Tag").toInt(), 0);
+}
+
+TEST_F(LegalProcessEditorDbTest, TheProgressBoxAfterTheLegalReceiptsClosesOnItsOkWhileTheEditorIsOpen)
+{
+    const bool sinBca = gPrmTipSinBca;
+    gPrmTipSinBca = false;
+    rows().entryType(11).name(QStringLiteral("TAXA DE COBRANCA")).category(0);
+    exec(QStringLiteral("UPDATE TAB_CON SET CON_TIP_PGT = 1, CON_TIP_TAX_BCO = 0 WHERE CON_ISN = 20"));
+    const QDate hoje = usaDataDoServidor();
+    rows().account(1).contract(20).property(100).person(7).due(hoje.addDays(-40)).adminContract(9)
+        .value(Currency::fromUnits(100)).set(QStringLiteral("PAJ_ISN"), 5);
+    RecorderSink recorder;
+    recorder.answers.push_back(ui::Answer::Yes);   // "Deseja gerar recibos para as contas selecionadas ?"
+    auto processo = processoEditor(5);
+    auto e = editor(*processo, 4);
+    // The editor is modal, as its hand-over shows it.
+    e->setWindowModality(Qt::ApplicationModal);
+    e->show();
+    ASSERT_EQ(e->lsvContas->topLevelItemCount(), 1);
+    e->lsvContas->topLevelItem(0)->setSelected(true);
+
+    QString mensagem, contador, botao;
+    bool fechouNoOk = false, fechouNoEnter = false, geracaoAberta = false;
+    QTimer::singleShot(0, [&] {
+        auto *geracao = qobject_cast<TfrmGeracaoRecibosJuridico *>(QApplication::activeModalWidget());
+        if (!geracao)
+            return;
+        geracao->medVenc->setText(hoje.addDays(10).toString(QStringLiteral("dd/MM/yyyy")));
+        QTest::mouseClick(geracao->btIniciar, Qt::LeftButton);
+        QPointer<TfrmBarraDeProgresso> caixa = frmBarraDeProgresso.data();
+        if (caixa) {
+            mensagem = caixa->lbMensagem->text();
+            contador = caixa->lbQtdAtual->text() + QStringLiteral(" de ") + caixa->lbQtdMaxima->text();
+            botao = caixa->btComando->text();
+            QTest::mouseClick(caixa->btComando, Qt::LeftButton);
+            fechouNoOk = QTest::qWaitFor([&] { return caixa.isNull(); });
+        }
+        // Enter on a box concluded again closes it too.
+        fgIniciaBarraProgresso(1, 0, 0, QString());
+        fgConcluiBarraProgresso(QString());
+        caixa = frmBarraDeProgresso.data();
+        if (caixa) {
+            QTest::keyClick(caixa->windowHandle(), Qt::Key_Return);
+            fechouNoEnter = QTest::qWaitFor([&] { return caixa.isNull(); });
+        }
+        geracaoAberta = geracao->isVisible();
+        geracao->btFechar->click();
+    });
+    QTest::mouseClick(e->btGerarRecibo, Qt::LeftButton);
+    fgFechaBarraProgresso();
+    gPrmTipSinBca = sinBca;
+
+    EXPECT_EQ(mensagem, QStringLiteral("Recibos Processados Com Sucesso"));
+    EXPECT_EQ(contador, QStringLiteral("1 de 1"));
+    EXPECT_EQ(botao, QStringLiteral("&OK"));
+    EXPECT_TRUE(fechouNoOk);
+    EXPECT_TRUE(fechouNoEnter);
+    EXPECT_TRUE(geracaoAberta);
+    EXPECT_TRUE(e->isVisible());
 }

@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -119,7 +120,8 @@ TEST_F(ImovelwebFeedDbTest, AMissingModelFailsWithItsBoxAndWritesNothing)
     GeradorFeed gerador;
     EXPECT_FALSE(fgGeraFeedImovelweb(gerador, &arvore, p, true));
     ASSERT_EQ(recorder->messages.size(), 1u);
-    EXPECT_EQ(recorder->messages[0].text, QStringLiteral("Arquivo modelo XML não existe no local parametrizado pelo sistema !!"));
+    EXPECT_EQ(recorder->messages[0].text, QStringLiteral("Arquivo modelo XML não existe no local parametrizado pelo sistema !!\n"
+                                                         "O arquivo modelo ") + p.modelo + QStringLiteral(" não existe"));
     EXPECT_FALSE(QFile::exists(p.saida));
 }
 
@@ -169,6 +171,40 @@ TEST_F(ImovelwebWindowDbTest, ComponentsByName)
     EXPECT_EQ(janela.findChild<QLabel *>(QStringLiteral("stxQtdInc"))->text(), QStringLiteral("000000000"));
     EXPECT_TRUE(janela.findChild<QPushButton *>(QStringLiteral("bbtEnviar"))->isEnabled());
     EXPECT_EQ(janela.findChild<QPushButton *>(QStringLiteral("bbtSair"))->text(), QStringLiteral("&Sair"));
+}
+
+// "&Atualizar" without a model: the box says where it was looked for, and the window is left
+// as it can be used again, not waiting on a run that ended.
+TEST_F(ImovelwebWindowDbTest, AMissingModelIsNamedAndLeavesTheWindowReady)
+{
+    configura();
+    struct Caso
+    {
+        bool pastaInformada;
+        QString motivo;
+    };
+    const Caso casos[] = {
+        {false, QStringLiteral("A pasta de saída do parâmetro PRM_DES_DIR_OUT não está informada")},
+        {true, QStringLiteral("O arquivo modelo ") + pasta.filePath(QStringLiteral("iw_ofertas.xml")) + QStringLiteral(" não existe")},
+    };
+    QFile::remove(pasta.filePath(QStringLiteral("iw_ofertas.xml")));
+    for (const Caso &c : casos) {
+        exec(QStringLiteral("DELETE FROM TAB_PRM"));
+        RowBuilder(QStringLiteral("TAB_PRM")).set(QStringLiteral("PRM_ISN"), 1)
+            .set(QStringLiteral("PRM_DES_DIR_OUT"), c.pastaInformada ? pasta.path() : QString()).insert();
+        recorder->messages.clear();
+        TfrmAtualizacaoImovelweb janela;
+        janela.show();
+        janela.bbtAtualizar->click();
+        ASSERT_EQ(recorder->messages.size(), 1u) << c.pastaInformada;
+        EXPECT_EQ(recorder->messages[0].text,
+                  QStringLiteral("Arquivo modelo XML não existe no local parametrizado pelo sistema !!\n") + c.motivo);
+        EXPECT_TRUE(janela.bbtAtualizar->isEnabled());
+        EXPECT_TRUE(janela.bbtSair->isEnabled());
+        EXPECT_FALSE(janela.bbtEnviar->isEnabled());
+        EXPECT_FALSE(janela.lbMsg->isVisible());
+        EXPECT_FALSE(janela.gagProgresso->isVisible());
+    }
 }
 
 TEST_F(ImovelwebWindowDbTest, SendsTheFileTheParameterNamesUnderThePortalsName)

@@ -195,7 +195,8 @@ TEST_F(ZapFeedDbTest, AMissingModelFailsWithItsBox)
     GeradorFeedZap gerador;
     EXPECT_FALSE(gerador.Gera(&arvore, p, true));
     ASSERT_EQ(recorder->messages.size(), 1u);
-    EXPECT_EQ(recorder->messages[0].text, QStringLiteral("Arquivo modelo XML não existe no local parametrizado pelo sistema !!"));
+    EXPECT_EQ(recorder->messages[0].text, QStringLiteral("Arquivo modelo XML não existe no local parametrizado pelo sistema !!\n"
+                                                         "O arquivo modelo ") + p.modelo + QStringLiteral(" não existe"));
     EXPECT_EQ(recorder->messages[0].caption, QStringLiteral("Atenção !!"));
     EXPECT_FALSE(QFile::exists(saida()));
 }

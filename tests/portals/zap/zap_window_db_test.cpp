@@ -135,6 +135,25 @@ TEST_F(ZapWindowDbTest, ComponentsByName)
     EXPECT_EQ(pagina.bbtFechar->text(), QStringLiteral("&Fechar"));
 }
 
+// "&Atualizar" without the model the parameter names: the box names it, and the window is
+// left as it can be used again, not waiting on a run that ended.
+TEST_F(ZapWindowDbTest, AMissingModelIsNamedAndLeavesTheWindowReady)
+{
+    TfrmAtualizacaoZap janela;
+    janela.show();
+    janela.bbtAtualizar->click();
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_EQ(recorder->messages[0].text, QStringLiteral("Arquivo modelo XML não existe no local parametrizado pelo sistema !!\n"
+                                                         "O arquivo modelo ")
+                                              + pasta.filePath(QStringLiteral("modelo.xml")) + QStringLiteral(" não existe"));
+    EXPECT_EQ(recorder->messages[0].caption, QStringLiteral("Atenção !!"));
+    EXPECT_TRUE(janela.bbtAtualizar->isEnabled());
+    EXPECT_TRUE(janela.bbtSair->isEnabled());
+    EXPECT_FALSE(janela.bbtEnviar->isEnabled());
+    EXPECT_FALSE(janela.lbMsg->isVisible());
+    EXPECT_FALSE(janela.gagProgresso->isVisible());
+}
+
 TEST_F(ZapWindowDbTest, StoresTheFeedAndOpensTheConfirmationPage)
 {
     stub.answer(200, QStringLiteral("text/html; charset=utf-8"), QStringLiteral("<p>Arquivo recebido</p>"));

@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
+#include <QTest>
+#include <QApplication>
 #include <QTreeWidget>
 
 namespace {
@@ -68,6 +70,16 @@ protected:
 };
 
 } // namespace
+
+// No help file goes with the program: no "Ajuda" button, and F1 does nothing.
+TEST_F(GroupSearchDbTest, OffersNoHelpAndF1IsSilent)
+{
+    abre();
+    EXPECT_FALSE(janela->spbAjuda->isVisible());
+    QTest::keyClick(janela.data(), Qt::Key_F1);
+    EXPECT_TRUE(recorder->empty());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
 
 TEST_F(GroupSearchDbTest, FiltersFindEachGroupOnce)
 {

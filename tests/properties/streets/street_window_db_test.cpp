@@ -3,11 +3,13 @@
 #include "support/window_fixture.h"
 
 #include "core/forms/combo_helpers.h"
+#include "platform/db/schema_loader.h"
 #include "platform/ui/mask_edit.h"
 #include "platform/ui/radio_group.h"
 #include "properties/streets/street_window.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -316,4 +318,60 @@ TEST_F(StreetWindowDbTest, TheCascadeEmptiesWhatDependsOnTheChoice)
     EXPECT_TRUE(janela->medNumIni->text().isEmpty());
     EXPECT_TRUE(janela->medNumFin->text().isEmpty());
     EXPECT_FALSE(janela->grbCep->isEnabled());
+}
+
+namespace {
+
+// The demo agency as it is loaded for the demonstration, and the window reached as a person does:
+// a combo is chosen only while it can be used.
+class StreetWindowDemoDbTest : public DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        QDir demo(QStringLiteral(ZORVAN_SOURCE_DIR "/db/demo"));
+        for (const QString &f : demo.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
+            schema::runFile(db(), demo.filePath(f));
+    }
+    void TearDown() override
+    {
+        delete janela.data();
+        DbTest::TearDown();
+    }
+    void escolhe(QComboBox *combo, const QString &texto)
+    {
+        ASSERT_TRUE(combo->isEnabled()) << combo->objectName().toStdString();
+        const int i = combo->findText(texto);
+        ASSERT_GE(i, 0) << texto.toStdString();
+        combo->setCurrentIndex(i);
+        Q_EMIT combo->activated(i);
+    }
+
+    QPointer<TfrmCadLogr> janela;
+};
+
+} // namespace
+
+TEST_F(StreetWindowDemoDbTest, AStreetIsSavedInSaoJoseDosCamposWhoseCepIsTheTownsAndWhoseDistrictsCannotBeChosen)
+{
+    const QString proxima = scalar("SELECT MAX(LOG_ISN) + 1 FROM TAB_LOG");
+    janela = new TfrmCadLogr;
+    janela->IniciaOperacao(0);
+    janela->show();
+    escolhe(janela->cbbPais, QStringLiteral("Brasil"));
+    escolhe(janela->cbbEstado, QStringLiteral("São Paulo"));
+    escolhe(janela->cbbLocal, QStringLiteral("São José dos Campos"));
+    ASSERT_GE(janela->cbbBaiInicial->count(), 2);   // districts there are, none to choose
+    EXPECT_FALSE(janela->cbbBaiInicial->isEnabled());
+    EXPECT_FALSE(janela->cbbBaiFinal->isEnabled());
+    EXPECT_EQ(janela->medCep->text(), QStringLiteral("12200000"));
+    QTest::keyClicks(janela->cbbTipo->lineEdit(), QStringLiteral("r"));
+    QTest::keyClicks(janela->edNomeLogr, QStringLiteral("das hortensias"));
+    janela->btOK->click();
+    EXPECT_TRUE(recorder->empty()) << recorder->last().text.toStdString();
+    EXPECT_EQ(janela->result(), QDialog::Accepted);
+    EXPECT_EQ(rowsText("SELECT LOC_ISN, LOG_DES_TIP, LOG_DES, LOG_ISN_UNI FROM TAB_LOG WHERE LOG_ISN = " + proxima),
+              QStringLiteral("1,R,DAS HORTENSIAS,0"));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM TAB_CEP WHERE LOG_ISN = " + proxima), "0");
 }

@@ -21,8 +21,10 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QMenu>
 #include <QTreeWidget>
 #include <memory>
 
@@ -281,6 +283,21 @@ TEST_F(TypeEditorDbTest, AllowedValueInUseIsRefusedAndAnUnusedOneGoesAtOnce)
 } // namespace
 
 namespace {
+
+// No help file goes with the program: the tree's menu offers no "&Ajuda", and F1 does nothing.
+TEST_F(TypeEditorDbTest, TheMenuOffersNoHelpAndF1IsSilent)
+{
+    editor->show();
+    QStringList itens;
+    for (QAction *a : editor->pmnArvore->actions())
+        if (a->isVisible())
+            itens << a->text();
+    EXPECT_FALSE(itens.contains(QStringLiteral("&Ajuda"))) << itens.join(u'|').toStdString();
+    QTest::keyClick(editor->trvTipoImoCarac, Qt::Key_F1);
+    EXPECT_TRUE(recorder->empty());
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
 
 TEST_F(TypeEditorDbTest, EscapeLeavesWithoutSaving)
 {
