@@ -50,7 +50,7 @@ public:
     {
         QString command;                // "STOR", "CWD", "RNTO" ...
         QString action;                 // silence, no-226, cut, stop-reading, refuse, refuse-over
-        QString match;                  // empty: every command of the verb
+        QString match {};               // empty: every command of the verb
         qint64 bytes = 0;               // for cut and stop-reading
     };
 
