@@ -10,10 +10,10 @@
 // start minus the main window (shared services, data module, parameters), then the update
 // run of the update window with its log on standard output.
 //
-// Exit codes: 0 the work is done (every module switched on built and sent); 1 the update
-// did not build and send every module, or did not start (another run under way, private
-// settings that cannot be used); 200 the database cannot be opened or its date read; 201
-// the query pool is exhausted.
+// "zorvan --help" and "zorvan --version" answer before anything else starts: no display,
+// no settings file. Any other option is refused with exit code 2.
+//
+// Exit codes (the table of textoAjuda below, which --help prints).
 
 #include "core/services/data_module.h"
 #include "core/services/parameters.h"
@@ -21,6 +21,7 @@
 #include "platform/format/formats.h"
 #include "platform/net/service_invoice.h"
 #include "platform/settings/private_settings.h"
+#include "platform/settings/settings_catalogue.h"
 #include "contracts/contracts_registration.h"
 #include "admincontracts/admincontracts_registration.h"
 #include "portals/portals_registration.h"
@@ -31,6 +32,7 @@
 #include "properties/properties_registration.h"
 #include "properties/property_tools_registration.h"
 #include "properties/search_tools_registration.h"
+#include "platform/text/control_chars.h"
 #include "platform/ui/messages.h"
 #include "sync/about_window.h"
 #include "sync/extract_accounts.h"
@@ -47,7 +49,9 @@
 #include <QByteArray>
 
 #include <csignal>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -91,12 +95,71 @@ void registraExtratos()
     fgRegistraExtratoCentroResultado();
 }
 
-bool pedeAtualizacao(int argc, char **argv)
+// What the command line asks for.
+enum class Pedido { Janelas, Atualizar, Ajuda, Versao, Recusado };
+
+// The options, read before Qt sees them: Qt's own (-platform, -style...) are not options of
+// this program. Help and version win over the rest; the first option not known refuses the
+// line. `recusada` gets the refused argument.
+Pedido lePedido(int argc, char **argv, std::string &recusada)
 {
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--atualizar") == 0)
-            return true;
-    return false;
+    Pedido pedido = Pedido::Janelas;
+    for (int i = 1; i < argc; ++i) {
+        const char *a = argv[i];
+        if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0)
+            return Pedido::Ajuda;
+        if (std::strcmp(a, "--version") == 0 || std::strcmp(a, "-v") == 0)
+            return Pedido::Versao;
+        if (std::strcmp(a, "--atualizar") == 0)
+            pedido = Pedido::Atualizar;
+        else if (recusada.empty())
+            recusada = a;
+    }
+    return recusada.empty() ? pedido : Pedido::Recusado;
+}
+
+QByteArray textoAjuda()
+{
+    QByteArray t =
+        "Uso: zorvan [--atualizar]\n"
+        "\n"
+        "Sincronizador Zorvan: lê o banco de dados da imobiliária, gera os extratos de BI (pessoas,\n"
+        "imóveis, contas a receber, contas a pagar e movimentos de centros de resultado) na pasta de\n"
+        "trabalho e os envia por FTP ao serviço Zorvan BI. Sem opções, abre a janela principal.\n"
+        "\n"
+        "Opções:\n"
+        "  --atualizar    faz a atualização sem janelas e sem tela, para execuções agendadas: o log\n"
+        "                 da execução vai para a saída padrão, as mensagens para a saída de erros\n"
+        "  -h, --help     mostra esta ajuda e termina\n"
+        "  -v, --version  mostra a versão e termina\n"
+        "\n"
+        "Códigos de saída:\n"
+        "  0    com --atualizar, todo módulo ligado em TAB_ZRV foi gerado e enviado; sem ela, a\n"
+        "       janela principal foi fechada; --help e --version\n"
+        "  1    a atualização não gerou e enviou todo módulo ligado (cada falha está no log da\n"
+        "       execução e no log diário do sistema) ou não começou: vrvelmaro.ini não encontrado,\n"
+        "       outra atualização em andamento, CPF/CNPJ da administradora ausente, dois módulos\n"
+        "       no mesmo arquivo; ou configurações privadas que não podem ser usadas\n"
+        "  2    opção desconhecida na linha de comando\n"
+        "  200  o banco de dados não pode ser aberto (arquivo SQLite não encontrado, servidor fora\n"
+        "       do ar) ou sua data não pode ser lida\n"
+        "  201  as consultas auxiliares se esgotaram\n"
+        "  128+n  o programa foi encerrado pelo sinal n (143: SIGTERM; 130: Ctrl+C)\n"
+        "\n"
+        "Arquivos de configuração:\n"
+        "  vrvelmaro.ini   ao lado do programa, ou o arquivo indicado por VELMARO_INI: o servidor\n"
+        "                  ([nomes] servidor) e o banco ([banco de dados] database name)\n"
+        "  ~/.config/zorvan/private.ini, ou o arquivo indicado por ZORVAN_SETTINGS: as\n"
+        "                  configurações privadas (senhas, conta FTP, pasta de trabalho); criado\n"
+        "                  com modo 0600 na primeira execução, com cada configuração comentada e\n"
+        "                  seu valor padrão\n"
+        "\n"
+        "Variáveis (cada uma vale mais que a chave do arquivo privado ao lado):\n"
+        "  VELMARO_INI, ZORVAN_SETTINGS  os arquivos acima\n"
+        "  ZORVAN_HEADLESS=1             mensagens na saída de erros em vez de caixas de diálogo\n";
+    for (const PrivateSetting &s : privateSettingsCatalogue())
+        t += "  " + QByteArray(s.variable).leftJustified(31, ' ') + s.key + '\n';
+    return t;
 }
 
 // The update without windows: data module, parameters, the administrator's CPF/CNPJ, the run.
@@ -148,13 +211,31 @@ int executaJanelas(QApplication &app)
 
 int main(int argc, char **argv)
 {
+    std::string recusada;
+    const Pedido pedido = lePedido(argc, argv, recusada);
+    if (pedido == Pedido::Ajuda) {
+        const QByteArray t = textoAjuda();
+        std::fwrite(t.constData(), 1, std::size_t(t.size()), stdout);
+        return 0;
+    }
+    if (pedido == Pedido::Versao) {
+        std::printf("Sincronizador Zorvan %s\n", ZORVAN_VERSION);
+        return 0;
+    }
+    if (pedido == Pedido::Recusado) {
+        std::fprintf(stderr, "zorvan: opção desconhecida: %s (zorvan --help mostra as opções)\n",
+                     semControles(QString::fromLocal8Bit(recusada.c_str())).toUtf8().constData());
+        return 2;
+    }
+
     // A write to a pipe or a connection whose other end went away (a matrix printer's named
     // pipe whose reader ended, a server that closed) fails with its own error, which the
     // writer reports; the signal would end the program and every open window with it.
     std::signal(SIGPIPE, SIG_IGN);
+
     // The headless run needs no display: the offscreen platform is chosen before the
     // application object looks for one.
-    const bool atualizar = pedeAtualizacao(argc, argv);
+    const bool atualizar = pedido == Pedido::Atualizar;
     if (atualizar)
         qputenv("QT_QPA_PLATFORM", "offscreen");
 

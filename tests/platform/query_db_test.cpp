@@ -126,10 +126,11 @@ TEST_F(QueryDbTest, MoneyAndDatesRoundTripExactly)
     EXPECT_EQ(q.field(QStringLiteral("CCO_DAT_VEN")).asString(), QStringLiteral("28/02/2026 10:05:07"));
     EXPECT_EQ(q.field(QStringLiteral("ANO")).asInteger(), 2026);
     EXPECT_EQ(q.field(QStringLiteral("MES")).asInteger(), 2);
-    if (backend() == Backend::Postgres)   // SQLite keeps money as a double: exact to about 15 digits
+    if (backend() == Backend::Postgres) { // SQLite keeps money as a double: exact to about 15 digits
         EXPECT_EQ(q.field(QStringLiteral("CCO_VAL_ORI")).asCurrency().raw(), 123456789012345);
-    else
+    } else {
         EXPECT_NEAR(double(q.field(QStringLiteral("CCO_VAL_ORI")).asCurrency().raw()), 123456789012345.0, 2.0);
+    }
 }
 
 // A program whose time zone is not the server's keeps the dates it writes: the same day and

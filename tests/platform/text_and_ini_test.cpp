@@ -297,8 +297,9 @@ TEST_F(PrivateSettingsTest, AnInvalidPortOrWaitIsAProblem)
         reloadPrivateSettings();
         const QStringList problems = privateSettings().problems;
         EXPECT_EQ(problems.isEmpty(), c.valid) << problems.join(u'|').toStdString();
-        if (!c.valid)
+        if (!c.valid) {
             EXPECT_TRUE(problems.join(u' ').contains(QLatin1String(c.variable))) << problems.join(u'|').toStdString();
+        }
     }
     writePrivate("[ftp]\nport=vinte e um\n");
     for (const char *name : kFtpVariables)

@@ -71,7 +71,7 @@ TEST_F(ExtractStatementsDbTest, ThePeopleAndPropertiesExtractsRunAsManyStatement
     for (const Case &c : cases)
         small << run(c.build);
     agency(10);
-    for (qsizetype i = 0; i < std::size(cases); ++i) {
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(cases[i].extract);
         const Run large = run(cases[i].build);
         EXPECT_GT(small[i].lines, 10);

@@ -167,8 +167,9 @@ TEST_F(SettingsWindowDbTest, AModuleSwitchedOnShowsItsFileNameAndTickingShowsOrH
     EXPECT_TRUE(nameLineShown(kModules[1]));
     EXPECT_EQ(child<QLineEdit>("dbEdNomeArqImo")->text(), u"Imoveis");
     for (QWidget *w : nameLine(kModules[1]))
-        if (auto *l = qobject_cast<QLabel *>(w))
+        if (auto *l = qobject_cast<QLabel *>(w)) {
             EXPECT_TRUE(l->text() == u"Nome do arquivo:" || l->text() == u".csv") << l->text().toStdString();
+        }
 
     child<QCheckBox>("dbckbImoveis")->click();
     EXPECT_FALSE(nameLineShown(kModules[1]));

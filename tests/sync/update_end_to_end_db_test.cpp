@@ -148,8 +148,9 @@ TEST_F(UpdateEndToEndDbTest, TheUpdateWindowOfTheMainWindowBuildsAndSendsEveryEx
         EXPECT_TRUE(log.contains(QStringLiteral("Arquivo ") + m.file + QStringLiteral(" enviado"))) << log.toStdString();
         const QByteArray sent = ftp.fileContents(kDemoCnpj + u'/' + m.file);
         EXPECT_EQ(sent, readFile(workDir() + m.file));
-        if (!sent.isEmpty())
+        if (!sent.isEmpty()) {
             EXPECT_TRUE(sent.startsWith(QByteArray(ExtractFile::CodificaIdentificacao(kDemoCnpj).toLatin1() + "\r\n")));
+        }
         expected << m.file;
     }
     expected.sort();

@@ -195,7 +195,7 @@ void LoteContas::completaCadastros(const QVector<RegistroConta> &registros)
                 });
     for (const int k : std::as_const(novas))
         if (!m_contratos.contains(k))
-            m_contratos.insert(k, std::nullopt);
+            m_contratos.emplace(k);   // no contract of that key: an empty optional, made in place
 
     novas = faltam(m_contratosAdm, contratosAdm);
     lePorChaves(QStringLiteral("SELECT CTA_ISN, CTA_DES, CTA_NUM_DIA FROM TAB_CTA WHERE CTA_ISN"), novas,

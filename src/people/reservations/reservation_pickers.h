@@ -35,7 +35,7 @@ struct PedidoEscolhaImoveis
     QWidget *dono = nullptr;
     bool somenteDisponiveis = false;
     // The text added to the picker's title ("" leaves it).
-    QString titulo;
+    QString titulo {};
     // Only properties that are not suspended and not in a unit of an open contract (a fixed
     // condition of the picker, never text of the caller).
     bool semContratoAberto = false;

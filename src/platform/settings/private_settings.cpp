@@ -1,4 +1,5 @@
 #include "platform/settings/private_settings.h"
+#include "platform/settings/settings_catalogue.h"
 
 #include "platform/files/path_map.h"
 #include "platform/files/safe_files.h"
@@ -36,41 +37,7 @@ void createTemplate(const QString &path)
         ::close(fd);
         return;
     }
-    f.write("; Private settings of the synchroniser. Keep this file readable by its owner only.\n"
-            "[database]\n"
-            "driver=sqlserver\n"
-            "user=velmaroi\n"
-            "password=\n"
-            "\n[db]\n"
-            "statement_timeout=300\n"
-            "\n[ftp]\n"
-            "host=\n"
-            "port=21\n"
-            "user=ftpzorvan\n"
-            "password=\n"
-            "connect_timeout=30\n"
-            "reply_timeout=120\n"
-            "stall_timeout=60\n"
-            "\n[paths]\n"
-            "work_dir=\n"
-            "keep_merge_data=0\n"
-            "web_database=\n"
-            "; Windows folders of the system parameters and the local folders that stand for them:\n"
-            "; map=C:\\VELMARO=/srv/velmaro;\\\\SERVIDOR\\velmaro=/mnt/velmaro\n"
-            "map=\n"
-            "\n[security]\n"
-            "user_password_key=\n"
-            "\n[web]\n"
-            "password_secret=\n"
-            "\n[nfse]\n"
-            "namespace=http://homologacao.ginfes.com.br\n"
-            "url=https://homologacao.ginfes.com.br/ServiceGinfesImpl\n"
-            "\n[inspection]\n"
-            "url=\n"
-            "\n[mail]\n"
-            "password=\n"
-            "ca_file=\n"
-            "connect_timeout=30\n");
+    f.write(privateSettingsTemplate());
 }
 
 // The values of the file by "section/key", each as written after its '=': blanks around it
@@ -135,6 +102,105 @@ int number(const QString &text, const QString &name, int low, int high, int fall
 }
 
 } // namespace
+
+const QList<PrivateSetting> &privateSettingsCatalogue()
+{
+    static const QList<PrivateSetting> catalogue = {
+        {"database/driver", "ZORVAN_DB_DRIVER", "sqlserver",
+         "Database driver: sqlserver (SQL Server through FreeTDS), postgres or sqlite."},
+        {"database/user", "ZORVAN_DB_USER", "velmaroi", "Database user."},
+        {"database/password", "ZORVAN_DB_PASSWORD", "", "Database password."},
+        {"database/sqlite_cache_mb", "ZORVAN_SQLITE_CACHE_MB", "16",
+         "Page cache of an SQLite customer database in MB, 1 to 4096."},
+        {"db/statement_timeout", "ZORVAN_DB_STATEMENT_TIMEOUT", "300",
+         "Longest wait for the database in seconds: one statement, one lock, a busy SQLite file."},
+        {"ftp/host", "ZORVAN_FTP_HOST", "", "BI service FTP host."},
+        {"ftp/port", "ZORVAN_FTP_PORT", "21", "BI service FTP port."},
+        {"ftp/user", "ZORVAN_FTP_USER", "ftpzorvan", "BI service FTP user."},
+        {"ftp/password", "ZORVAN_FTP_PASSWORD", "", "BI service FTP password."},
+        {"ftp/connect_timeout", "ZORVAN_FTP_CONNECT_TIMEOUT", "30", "FTP connect and login time-out in seconds."},
+        {"ftp/reply_timeout", "ZORVAN_FTP_REPLY_TIMEOUT", "120", "FTP wait for one reply of the server, in seconds."},
+        {"ftp/stall_timeout", "ZORVAN_FTP_STALL_TIMEOUT", "60",
+         "FTP transfer that moves no byte (or waits for its end), in seconds."},
+        {"ftp/proxy_type", "ZORVAN_FTP_PROXY_TYPE", "http",
+         "How the portal feeds' FTP uses the proxy of the system parameters: http (CONNECT tunnel) or socks5."},
+        {"paths/work_dir", "ZORVAN_WORK_DIR", "",
+         "Work folder (extracts, daily system log); empty: ~/.local/share/zorvan/temp, mode 0700."},
+        {"paths/keep_merge_data", "ZORVAN_KEEP_MERGE_DATA", "0",
+         "1 keeps the mail-merge data file MALA.PAR after the merge, for inspection."},
+        {"paths/web_database", "ZORVAN_WEB_DATABASE", "",
+         "Agency web-site database, an SQLite file; empty: velmaroweb.db in the work folder."},
+        {"paths/map", "ZORVAN_PATH_MAP", "",
+         "Windows folders of the system parameters and the local folders that stand for them, "
+         "e.g. C:\\VELMARO=/srv/velmaro;\\\\SERVIDOR\\velmaro=/mnt/velmaro"},
+        {"security/user_password_key", "ZORVAN_USER_PASSWORD_KEY", "",
+         "Key of user passwords still kept in the old scrambled form, 1 to 65535; the same on every workstation."},
+        {"web/password_secret", "ZORVAN_WEB_PASSWORD_SECRET", "",
+         "Secret the people's web-site passwords are made with, at least 16 characters; the same on every "
+         "workstation. Empty: no web password is made."},
+        {"web/mysql_database", "ZORVAN_WEB_MYSQL_DATABASE", "vespran_locacao",
+         "Web-site database on the MySQL server of the system parameters."},
+        {"web/mysql_port", "ZORVAN_WEB_MYSQL_PORT", "3306", "Port of that MySQL server."},
+        {"web/http_timeout", "ZORVAN_HTTP_TIMEOUT", "60",
+         "Longest wait in seconds for the CasaAki and DealerNet services."},
+        {"web/map_url", "ZORVAN_MAP_URL", "",
+         "Map service's place page the property search's map appends the address to; empty: no map."},
+        {"casaaki/url", "ZORVAN_CASAAKI_URL", "", "CasaAki batch service address; empty: not configured."},
+        {"casaaki/wsdl", "ZORVAN_CASAAKI_WSDL", "",
+         "CasaAki service description, read only when the address is empty."},
+        {"dealernet/namespace", "ZORVAN_DEALERNET_NAMESPACE", "", "DealerNet gateway namespace; empty: not configured."},
+        {"dealernet/url", "ZORVAN_DEALERNET_URL", "", "DealerNet gateway address."},
+        {"dealernet/wsdl", "ZORVAN_DEALERNET_WSDL", "",
+         "DealerNet service description, read only when the address is empty."},
+        {"tools/calculator", "ZORVAN_CALCULATOR", "",
+         "Calculator the contract wizard starts, a command run without a shell; empty: the first of "
+         "gnome-calculator, kcalc, galculator, mate-calc, xcalc found."},
+        {"nfse/namespace", "ZORVAN_NFSE_NAMESPACE", "http://homologacao.ginfes.com.br",
+         "Service-invoice (NFS-e) web service namespace."},
+        {"nfse/url", "ZORVAN_NFSE_URL", "https://homologacao.ginfes.com.br/ServiceGinfesImpl",
+         "Service-invoice (NFS-e) web service address."},
+        {"inspection/url", "ZORVAN_INSPECTION_URL", "",
+         "Address of the property-inspection web service; empty: not configured."},
+        {"mail/password", "ZORVAN_MAIL_PASSWORD", "",
+         "Password of the agency's sending mail account; empty: the mail password of the system parameters."},
+        {"mail/ca_file", "ZORVAN_MAIL_CA_FILE", "",
+         "Certificates the mail server's is checked against; empty: the system's."},
+        {"mail/connect_timeout", "ZORVAN_MAIL_CONNECT_TIMEOUT", "30",
+         "Mail connect time-out in seconds, without TLS (with TLS it is 20)."},
+        {"mail/allow_plain_login", "ZORVAN_MAIL_ALLOW_PLAIN_LOGIN", "0",
+         "1 lets the mail password go in clear to a server that offers no STARTTLS."},
+        {"zap/relay_host", "ZORVAN_ZAP_RELAY_HOST", "", "ZAP relay FTP server, host or host:port; empty: not configured."},
+        {"zap/relay_user", "ZORVAN_ZAP_RELAY_USER", "", "ZAP relay FTP user."},
+        {"zap/relay_password", "ZORVAN_ZAP_RELAY_PASSWORD", "", "ZAP relay FTP password."},
+        {"zap/relay_page", "ZORVAN_ZAP_RELAY_PAGE", "",
+         "Scheme and host of the ZAP relay's confirmation page (https when no scheme is given)."},
+        {"printer/matrix", "ZORVAN_MATRIX_PRINTER", "",
+         "Where the matrix printer ports LPT1 to LPT9 and PRN go: a print queue's name, or an absolute path of a "
+         "file or device; empty: the default print queue, raw."},
+        {"printer/matrix_codepage", "ZORVAN_MATRIX_PRINTER_CODEPAGE", "cp1252",
+         "Code page of the matrix printer's bytes: cp1252, cp850 or cp437."},
+    };
+    return catalogue;
+}
+
+QByteArray privateSettingsTemplate()
+{
+    QByteArray text = "; Private settings of the synchroniser. Keep this file readable by its owner only.\n"
+                      "; Every setting is listed with its default, commented out: remove the ';' before a key\n"
+                      "; to set it. The environment variable named beside each wins over this file.\n";
+    QString section;
+    for (const PrivateSetting &s : privateSettingsCatalogue()) {
+        const QString key = QString::fromUtf8(s.key);
+        const qsizetype slash = key.indexOf(u'/');
+        if (key.left(slash) != section) {
+            section = key.left(slash);
+            text += "\n[" + section.toUtf8() + "]\n";
+        }
+        text += QByteArray("; ") + s.description + " (" + s.variable + ")\n";
+        text += ';' + key.mid(slash + 1).toUtf8() + '=' + s.defaultValue + '\n';
+    }
+    return text;
+}
 
 QString privateSettingsPath()
 {

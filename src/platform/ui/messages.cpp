@@ -1,5 +1,9 @@
 #include "platform/ui/messages.h"
+#include "platform/ui/console_lines.h"
 
+#include "platform/text/control_chars.h"
+
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -7,6 +11,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace ui {
 
@@ -51,9 +56,32 @@ QString displayText(const QString &text)
 
 } // namespace
 
+QByteArray consoleLines(const QString &head, const QString &text)
+{
+    QString normal = text;
+    normal.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    normal.replace(u'\r', u'\n');
+    QStringList lines = normal.split(u'\n');
+    while (lines.size() > 1 && lines.back().trimmed().isEmpty())
+        lines.removeLast();
+    QByteArray out;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString line = semControles(i == 0 ? head + lines[i] : lines[i]);
+        if (i == 0)
+            out += line.toUtf8();
+        else if (!line.trimmed().isEmpty())
+            out += "  " + line.toUtf8();
+        out += '\n';
+    }
+    return out;
+}
+
 void ConsoleSink::message(const QString &text, const QString &caption, Icon icon)
 {
-    std::fprintf(stderr, "[%s] %s: %s\n", iconWord(icon), caption.toUtf8().constData(), text.toUtf8().constData());
+    const QByteArray bytes = consoleLines(QStringLiteral("[") + QString::fromUtf8(iconWord(icon)) + QStringLiteral("] ") + caption
+                                              + QStringLiteral(": "),
+                                          text);
+    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stderr);
     std::fflush(stderr);
 }
 
@@ -99,9 +127,14 @@ Answer WidgetSink::ask(const QString &text, const QString &caption, Icon icon, B
         return QMessageBox::Ok;
     };
     box.setDefaultButton(toButton(defaultAnswer));
-    box.setButtonText(QMessageBox::Yes, QStringLiteral("&Sim"));
-    box.setButtonText(QMessageBox::No, QStringLiteral("&Não"));
-    box.setButtonText(QMessageBox::Cancel, QStringLiteral("Cancelar"));
+    const std::pair<QMessageBox::StandardButton, QString> textos[] = {
+        {QMessageBox::Yes, QStringLiteral("&Sim")},
+        {QMessageBox::No, QStringLiteral("&Não")},
+        {QMessageBox::Cancel, QStringLiteral("Cancelar")},
+    };
+    for (const auto &[botao, texto] : textos)
+        if (QAbstractButton *b = box.button(botao))
+            b->setText(texto);
     switch (box.exec()) {
     case QMessageBox::Yes: return Answer::Yes;
     case QMessageBox::No: return Answer::No;

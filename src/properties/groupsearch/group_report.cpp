@@ -12,14 +12,13 @@
 #include <vector>
 #include <QVBoxLayout>
 
-namespace {
-enum class TipoLinha { Grupo, Unidade, Isencao };
-}
+// The kind of a band's line; named for this report alone (its Linha is a member type).
+enum class TipoLinhaRelatorioCondominio { Grupo, Unidade, Isencao };
 
 // One band of the report: a group, a unit or an exemption with its place among its peers.
 struct TFrmrelatorioCondominio::Linha
 {
-    TipoLinha tipo;
+    TipoLinhaRelatorioCondominio tipo = TipoLinhaRelatorioCondominio::Grupo;
     QString texto;
     bool primeira = false;   // a group's first unit, a unit's first exemption
     bool ultima = false;     // a unit's last exemption
@@ -37,19 +36,19 @@ report::Report &TFrmrelatorioCondominio::QckCondominio()
         const TRegCondominio *grupo = fgGrupoDoNo(m_arvore->topLevelItem(i));
         if (!grupo)
             continue;
-        m_linhas.push_back({TipoLinha::Grupo, grupo->Descricao});
+        m_linhas.push_back({TipoLinhaRelatorioCondominio::Grupo, grupo->Descricao});
         bool primeiraUnidade = true;
         for (const auto &unidade : grupo->Imoveis) {
             if (unidade->Excluido)
                 continue;
-            m_linhas.push_back({TipoLinha::Unidade, unidade->TextoUnidade(), primeiraUnidade});
+            m_linhas.push_back({TipoLinhaRelatorioCondominio::Unidade, unidade->TextoUnidade(), primeiraUnidade});
             primeiraUnidade = false;
             std::vector<const TRegEncargo *> isencoes;
             for (const auto &isencao : unidade->Isencoes)
                 if (!isencao->Excluido)
                     isencoes.push_back(isencao.get());
             for (size_t k = 0; k < isencoes.size(); ++k)
-                m_linhas.push_back({TipoLinha::Isencao, isencoes[k]->Descricao, k == 0, k + 1 == isencoes.size()});
+                m_linhas.push_back({TipoLinhaRelatorioCondominio::Isencao, isencoes[k]->Descricao, k == 0, k + 1 == isencoes.size()});
         }
     }
 
@@ -73,18 +72,18 @@ report::Report &TFrmrelatorioCondominio::QckCondominio()
 
     const auto atual = [this]() -> const Linha & { return m_linhas[size_t(m_atual)]; };
     auto &bndCondominio = r.addBand(report::BandType::Detail, 7);
-    bndCondominio.beforePrint = [=] { return atual().tipo == TipoLinha::Grupo; };
+    bndCondominio.beforePrint = [=] { return atual().tipo == TipoLinhaRelatorioCondominio::Grupo; };
     QFont fonteGrupo(QStringLiteral("Arial"), 9, QFont::Bold);
     fonteGrupo.setUnderline(true);
     bndCondominio.addExpression({0, 1, 190, 5}, [=] { return atual().texto; }).font = fonteGrupo;
 
     auto &bndImovel = r.addBand(report::BandType::Detail, 5);
-    bndImovel.beforePrint = [=, this] { return ImprimeImoveis && atual().tipo == TipoLinha::Unidade; };
+    bndImovel.beforePrint = [=, this] { return ImprimeImoveis && atual().tipo == TipoLinhaRelatorioCondominio::Unidade; };
     bndImovel.addLabel({5, 0, 4, 5}, QStringLiteral("·"));
     bndImovel.addExpression({10, 0, 180, 5}, [=] { return atual().texto; });
 
     auto &bndEncargo = r.addBand(report::BandType::Detail, 5);
-    bndEncargo.beforePrint = [=, this] { return ImprimeEncargos && atual().tipo == TipoLinha::Isencao; };
+    bndEncargo.beforePrint = [=, this] { return ImprimeEncargos && atual().tipo == TipoLinhaRelatorioCondominio::Isencao; };
     QFont fonteTituloEncargo(QStringLiteral("Arial"), 8);
     fonteTituloEncargo.setUnderline(true);
     bndEncargo.addExpression({10, 0, 20, 5}, [=] {

@@ -1,5 +1,5 @@
 // zorvan-db create --driver sqlite|postgres|sqlserver --database NAME [--server HOST[:PORT]]
-//                  [--user USER] [--demo] [--scale N]
+//                  [--user USER] [--demo] [--scale N]; --help, --version.
 // Creates the customer database's tables and fills them with the demo agency or with a
 // generated one. The password comes from ZORVAN_DB_PASSWORD, never from the command line.
 
@@ -7,8 +7,11 @@
 
 #include "platform/db/query.h"
 
-#include <QCommandLineParser>
+#include "platform/ui/console_lines.h"
+
 #include <QCoreApplication>
+#include <QHash>
+#include <QSet>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -18,10 +21,100 @@
 
 namespace {
 
-int fail(const QString &message)
+const char *const kAjuda =
+    "Uso: zorvan-db create --database NOME [--driver sqlite|postgres|sqlserver]\n"
+    "                 [--server HOST[:PORTA]] [--user USUARIO] [--demo] [--scale N]\n"
+    "\n"
+    "Cria as tabelas do banco de dados da imobiliária e as preenche com a imobiliária de\n"
+    "demonstração ou com uma imobiliária gerada. A senha do banco vem da variável\n"
+    "ZORVAN_DB_PASSWORD, nunca da linha de comando.\n"
+    "\n"
+    "Opções:\n"
+    "  --database NOME    nome do banco (SQLite: o arquivo, que não pode existir)\n"
+    "  --driver NOME      sqlite, postgres ou sqlserver (padrão: sqlite)\n"
+    "  --server HOST      servidor, HOST ou HOST:PORTA (padrão: 127.0.0.1)\n"
+    "  --user USUARIO     usuário do banco (padrão: postgres no PostgreSQL, velmaroi nos outros)\n"
+    "  --demo             preenche com a imobiliária de demonstração\n"
+    "  --scale N          preenche com uma imobiliária gerada de N vezes um tamanho real (1 a 1000)\n"
+    "  -h, --help         mostra esta ajuda e termina\n"
+    "  -v, --version      mostra a versão e termina\n"
+    "\n"
+    "Códigos de saída:\n"
+    "  0  banco criado; --help e --version\n"
+    "  1  o banco não pôde ser criado (o arquivo já existe, o servidor recusou...)\n"
+    "  2  linha de comando recusada\n";
+
+// One line on standard error (whole lines, whatever the message holds), with its code.
+int falha(const QString &message, int codigo)
 {
-    std::fprintf(stderr, "zorvan-db: %s\n", message.toUtf8().constData());
-    return 2;
+    const QByteArray bytes = ui::consoleLines(QStringLiteral("zorvan-db: "), message);
+    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stderr);
+    return codigo;
+}
+
+int recusa(const QString &message)
+{
+    return falha(message + QStringLiteral(" (zorvan-db --help mostra as opções)"), 2);
+}
+
+// The command line, read as the program's options only: "--nome valor" or "--nome=valor".
+struct Linha
+{
+    QStringList posicionais;
+    QHash<QString, QString> valores;
+    QSet<QString> chaves;
+    QString erro;
+    bool ajuda = false;
+    bool versao = false;
+};
+
+Linha leLinha(const QStringList &args)
+{
+    static const QStringList comValor = {QStringLiteral("driver"), QStringLiteral("database"),
+                                         QStringLiteral("server"), QStringLiteral("user"), QStringLiteral("scale")};
+    static const QStringList semValor = {QStringLiteral("demo")};
+    Linha l;
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        const QString &a = args[i];
+        if (a == u"-h" || a == u"--help") {
+            l.ajuda = true;
+            return l;
+        }
+        if (a == u"-v" || a == u"--version") {
+            l.versao = true;
+            return l;
+        }
+        if (!l.erro.isEmpty())
+            continue;
+        if (!a.startsWith(u'-')) {
+            l.posicionais << a;
+            continue;
+        }
+        QString nome = a.startsWith(QStringLiteral("--")) ? a.mid(2) : QString();
+        QString valor;
+        bool temValor = false;
+        if (const qsizetype eq = nome.indexOf(u'='); eq >= 0) {
+            valor = nome.mid(eq + 1);
+            nome = nome.left(eq);
+            temValor = true;
+        }
+        if (comValor.contains(nome)) {
+            if (!temValor) {
+                if (i + 1 >= args.size()) {
+                    l.erro = QStringLiteral("falta o valor de --") + nome;
+                    continue;
+                }
+                valor = args[++i];
+            }
+            l.valores.insert(nome, valor);
+            l.chaves.insert(nome);
+        } else if (semValor.contains(nome) && !temValor) {
+            l.chaves.insert(nome);
+        } else {
+            l.erro = QStringLiteral("opção desconhecida: ") + a;
+        }
+    }
+    return l;
 }
 
 // PostgreSQL: creates the database when it does not exist yet.
@@ -52,41 +145,38 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("zorvan-db"));
-    QCommandLineParser cli;
-    cli.setApplicationDescription(QStringLiteral("Creates a customer database for the synchroniser."));
-    cli.addHelpOption();
-    cli.addPositionalArgument(QStringLiteral("create"), QStringLiteral("create the tables and fill them"));
-    cli.addOption({QStringLiteral("driver"), QStringLiteral("sqlite, postgres or sqlserver"), QStringLiteral("driver"),
-                   QStringLiteral("sqlite")});
-    cli.addOption({QStringLiteral("database"), QStringLiteral("database name (SQLite: the file)"), QStringLiteral("name")});
-    cli.addOption({QStringLiteral("server"), QStringLiteral("server host[:port]"), QStringLiteral("host"),
-                   QStringLiteral("127.0.0.1")});
-    cli.addOption({QStringLiteral("user"), QStringLiteral("database user"), QStringLiteral("user")});
-    cli.addOption({QStringLiteral("demo"), QStringLiteral("fill with the demo agency")});
-    cli.addOption({QStringLiteral("scale"), QStringLiteral("fill with a generated agency N times a realistic size"),
-                   QStringLiteral("N")});
-    cli.process(app);
-
-    if (cli.positionalArguments() != QStringList{QStringLiteral("create")})
-        return fail(QStringLiteral("use: zorvan-db create --driver ... --database ... [--demo] [--scale N]"));
-    const auto backend = backendFromName(cli.value(QStringLiteral("driver")));
+    const Linha cli = leLinha(QCoreApplication::arguments());
+    if (cli.ajuda) {
+        std::fputs(kAjuda, stdout);
+        return 0;
+    }
+    if (cli.versao) {
+        std::printf("zorvan-db %s\n", ZORVAN_VERSION);
+        return 0;
+    }
+    if (!cli.erro.isEmpty())
+        return recusa(cli.erro);
+    if (cli.posicionais != QStringList{QStringLiteral("create")})
+        return recusa(QStringLiteral("uso: zorvan-db create --database NOME [--driver ...] [--demo] [--scale N]"));
+    const QString driver = cli.valores.value(QStringLiteral("driver"), QStringLiteral("sqlite"));
+    const auto backend = backendFromName(driver);
     if (!backend)
-        return fail(QStringLiteral("driver desconhecido: ") + cli.value(QStringLiteral("driver")));
-    if (!cli.isSet(QStringLiteral("database")))
-        return fail(QStringLiteral("informe --database"));
+        return recusa(QStringLiteral("driver desconhecido: ") + driver);
+    if (!cli.chaves.contains(QStringLiteral("database")))
+        return recusa(QStringLiteral("informe --database"));
     int scale = 0;
-    if (cli.isSet(QStringLiteral("scale"))) {
+    if (cli.chaves.contains(QStringLiteral("scale"))) {
         bool ok = false;
-        scale = cli.value(QStringLiteral("scale")).toInt(&ok);
+        scale = cli.valores.value(QStringLiteral("scale")).toInt(&ok);
         if (!ok || scale < 1 || scale > 1000)
-            return fail(QStringLiteral("--scale espera um número de 1 a 1000"));
+            return recusa(QStringLiteral("--scale espera um número de 1 a 1000"));
     }
 
     ConnectionParams params;
     params.backend = *backend;
-    params.database = cli.value(QStringLiteral("database"));
-    params.server = cli.value(QStringLiteral("server"));
-    params.user = cli.isSet(QStringLiteral("user")) ? cli.value(QStringLiteral("user"))
+    params.database = cli.valores.value(QStringLiteral("database"));
+    params.server = cli.valores.value(QStringLiteral("server"), QStringLiteral("127.0.0.1"));
+    params.user = cli.chaves.contains(QStringLiteral("user")) ? cli.valores.value(QStringLiteral("user"))
                                                     : (*backend == Backend::Postgres ? QStringLiteral("postgres")
                                                                                      : QStringLiteral("velmaroi"));
     params.password = qEnvironmentVariable("ZORVAN_DB_PASSWORD");
@@ -94,11 +184,11 @@ int main(int argc, char **argv)
     try {
         if (*backend == Backend::Sqlite) {
             if (QFileInfo::exists(params.database))
-                return fail(QStringLiteral("o arquivo já existe: ") + params.database);
+                return falha(QStringLiteral("o arquivo já existe: ") + params.database, 1);
             QFile f(params.database);
             if (!f.open(QIODevice::WriteOnly))
-                return fail(QStringLiteral("não foi possível criar ") + params.database + QStringLiteral(": ") +
-                            f.errorString());
+                return falha(QStringLiteral("não foi possível criar ") + params.database + QStringLiteral(": ") +
+                                 f.errorString(), 1);
         } else if (*backend == Backend::Postgres) {
             ensurePostgresDatabase(params);
         }
@@ -108,7 +198,7 @@ int main(int argc, char **argv)
         QElapsedTimer clock;
         clock.start();
         dbbuilder::createSchema(db);
-        if (cli.isSet(QStringLiteral("demo")))
+        if (cli.chaves.contains(QStringLiteral("demo")))
             dbbuilder::loadDemo(db);
         if (scale > 0)
             dbbuilder::generateAgency(db, scale);
@@ -118,7 +208,7 @@ int main(int argc, char **argv)
     } catch (const std::exception &e) {
         if (*backend == Backend::Sqlite)
             QFile::remove(params.database);
-        return fail(QString::fromUtf8(e.what()));
+        return falha(QString::fromUtf8(e.what()), 1);
     }
     return 0;
 }

@@ -108,8 +108,9 @@ TEST_F(OwnerParametersDbTest, TransferTypesAndTheirBankChecks)
         if (caso.agencia)
             w.cbxAgencia->setCurrentIndex(w.cbxAgencia->findData(71));
         w.btnOK->click();
-        if (caso.mensagem)
+        if (caso.mensagem) {
             EXPECT_EQ(recorder->last().text, QString::fromUtf8(caso.mensagem)) << caso.oQue;
+        }
         EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_PRO")).toInt(), caso.gravados) << caso.oQue;
         EXPECT_EQ(eventos(), caso.gravados) << caso.oQue;
         exec(QStringLiteral("DELETE FROM TAB_EVE"));

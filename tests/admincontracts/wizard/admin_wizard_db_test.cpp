@@ -235,8 +235,9 @@ TEST_F(AdminWizardDbTest, ADuplicateCodeGivesTheMessageOfEachNumberingMode)
         EXPECT_EQ(w.NB_ASS->currentIndex(), 0);
         EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_CTA")), QStringLiteral("1"));
         EXPECT_EQ(scalar(QStringLiteral("SELECT PRM_NUM_ATU_CTA FROM TAB_PRM")), QStringLiteral("12"));   // a failed save claims nothing
-        if (caso.automatica)
+        if (caso.automatica) {
             EXPECT_TRUE(w.spbRecalcCodigo->isEnabled() && w.ckbDigLivre->isEnabled());
+        }
     }
 }
 

@@ -98,8 +98,9 @@ protected:
     void semTransacaoNasPerguntas()
     {
         for (const RecordedMessage &m : recorder->messages)
-            if (m.question)
+            if (m.question) {
                 EXPECT_FALSE(m.inTransaction) << qPrintable(m.text);
+            }
     }
     QStringList perguntas() const
     {

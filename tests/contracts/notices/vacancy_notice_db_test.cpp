@@ -103,8 +103,9 @@ TEST_F(VacancyNoticeDbTest, TheDateLineNamesTheMonthWithoutAccents)
     MontaParametrosComunicado(l, QStringLiteral("L1"), QDate());
     ASSERT_EQ(l.size(), 4);
     EXPECT_EQ(l[3], QStringLiteral("SIS_DataSaida="));
-    if (backend() == Backend::Sqlite)
+    if (backend() == Backend::Sqlite) {
         EXPECT_EQ(l[2], QStringLiteral("SIS_DataAtual=FORTALEZA, 05 de marco de 2026"));
+    }
     EXPECT_EQ(QStringLiteral("SIS_DataAtual=FORTALEZA, ") + fgRemoveAcentos(fgFormataDataExtenso(QDate(2026, 3, 5))),
               QStringLiteral("SIS_DataAtual=FORTALEZA, 05 de marco de 2026"));
 }

@@ -174,11 +174,12 @@ TEST_F(RenegotiationDbTest, DifferencesCases)
         renegociacao();
         c.prepara();
         EXPECT_EQ(fgCalculaDiferencasNegociacao(2, diferencas, QDate(2025, 6, 16)), c.ok);
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(diferencas.front().Conta->ValorOriginal, reais(c.valor));
-        else
+        } else {
             EXPECT_EQ(textoConsulta(QStringLiteral("SELECT TVE_ISN, EVE_DES_HIS FROM TAB_EVE")),
                       QStringLiteral("50001 Não existem imóveis para a Renegociacao em questão (ISN 2)"));
+        }
         for (const char *t : {"TAB_PTA", "TAB_PTC", "TAB_CCO", "TAB_UNC", "TAB_CLC", "TAB_PLC", "TAB_CON", "TAB_IMO"})
             exec(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(t)));
         parcelas.clear();

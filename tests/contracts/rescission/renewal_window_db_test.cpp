@@ -181,8 +181,9 @@ TEST_F(RenewalWindowDbTest, TheRunCountsRenewsAndTellsHowItEnded)
         for (const auto &no : nos)
             marcados += no->Status == 9 ? 1 : 0;
         EXPECT_EQ(marcados, esperados + (c.renovadoAntes >= 0 ? 1 : 0));
-        if (c.interrompe)
+        if (c.interrompe) {
             EXPECT_EQ(nos[1]->Status, 2);   // the run stopped before the second
+        }
         f.reset();
         nos.clear();
         for (const char *t : {"TAB_EVE", "TAB_PTA", "TAB_PTC", "TAB_CCO", "TAB_UNC", "TAB_CLC", "TAB_PLC", "TAB_CON", "TAB_IMO",

@@ -78,8 +78,9 @@ protected:
     {
         QToolButton *b = window->BotaoAcao(acao);
         QAction *a = window->ItemAcao(acao);
-        if (b && a)
+        if (b && a) {
             EXPECT_EQ(b->isEnabled(), a->isEnabled()) << int(acao);
+        }
         return b ? b->isEnabled() : a->isEnabled();
     }
     int eventos(int tipo) { return scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_EVE WHERE TVE_ISN = %1").arg(tipo)).toInt(); }

@@ -203,8 +203,9 @@ TEST_F(ContractSearchWindowDbTest, GuaranteeAndInsuranceChoicesSetTheirGroups)
         EXPECT_EQ(window->grbEmissao->isEnabled(), caso.validade);
         EXPECT_EQ(window->cbbTipoCaucao->isVisible(), caso.caucao);
         EXPECT_EQ(window->edFiador->text().isEmpty(), !caso.fiadorMantido && caso.item != 5);
-        if (caso.item != 3 && caso.item != 4 && caso.item != 5)
+        if (caso.item != 3 && caso.item != 4 && caso.item != 5) {
             EXPECT_TRUE(window->medValidadeInicial->isBlank());
+        }
     }
     window->pgcFiltros->setCurrentIndex(4);
     window->rgrSeguroInc->setItemIndex(0);

@@ -175,8 +175,9 @@ TEST_F(WizardTermsDbTest, TheFirstDueDateSetsTheDueDay)
         EXPECT_EQ(dia->text(), QString::fromLatin1(c.dia));
         EXPECT_EQ(dia->isEnabled(), c.editavel);
         EXPECT_EQ(!w.lbPeriodoPlano->isHidden(), c.periodo);
-        if (c.tipo == 3)
+        if (c.tipo == 3) {
             EXPECT_EQ(w.DM->qryPlano.value(QStringLiteral("PLC_DIA")).toString(), QString::fromLatin1(c.dia));
+        }
         EXPECT_TRUE(recorder->empty());
         wizard.reset();
     }

@@ -507,10 +507,11 @@ TEST_F(AccountDbTest, TheBatchsLastPaymentIsTheLatestPartInForce)
         maximo.open();
         EXPECT_EQ(c->ultimoPagamento.isNull(), maximo.field(0).isNull());
         EXPECT_EQ(c->ultimoPagamento.asDateTime(), maximo.field(0).asDateTime());
-        if (caso.esperado.isValid())
+        if (caso.esperado.isValid()) {
             EXPECT_EQ(c->ultimoPagamento.asDate(), caso.esperado);
-        else
+        } else {
             EXPECT_TRUE(c->ultimoPagamento.isNull());
+        }
     }
     // An open account keeps no parts of its own, as its load one by one gives it.
     const LoteContas::ContaLida *aberta = lote.conta(201);

@@ -63,8 +63,9 @@ TEST(EntriesViewTest, CaptionSizeHeaderColumnsAndButtons)
     ASSERT_EQ(lista->columnCount(), 7);
     for (int i = 0; i < 7; ++i) {
         EXPECT_EQ(lista->headerItem()->text(i), titulos[i]);
-        if (larguras[i] > 0)
+        if (larguras[i] > 0) {
             EXPECT_EQ(lista->columnWidth(i), larguras[i]) << i;
+        }
     }
     // A date is shown whole.
     EXPECT_GT(lista->columnWidth(1), lista->fontMetrics().horizontalAdvance(QStringLiteral("10/05/2024")));
@@ -151,8 +152,9 @@ protected:
             (confirma ? dlg.btConfirmar : dlg.btCancelar)->click();
         });
         const int resultado = dlg.exec();
-        if (resultado == QDialog::Accepted)
+        if (resultado == QDialog::Accepted) {
             EXPECT_TRUE(recorder(nullptr));
+        }
         return resultado;
     }
 

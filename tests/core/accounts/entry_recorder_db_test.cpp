@@ -209,8 +209,9 @@ TEST_F(EntryRecorderDbTest, InstalmentsAreDatedNumberedAndTitledFromTheFirst)
                   c.esperado);
         // Due on the instalment's date, the first one given back.
         EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM TAB_CCO WHERE TPL_ISN = 32 AND CCO_DAT_VEN <> CCO_DAT_LAN")), 0);
-        if (!c.esperado.isEmpty())
+        if (!c.esperado.isEmpty()) {
             EXPECT_EQ(l.primeiroVencimento.toString(QStringLiteral("dd/MM/yy")), c.esperado.first().section(u':', 1, 1));
+        }
     }
 }
 

@@ -230,10 +230,11 @@ TEST_F(AddressComponentDbTest, TheNumberFindsTheCepOfItsSideOfTheStreet)
         parte<QLineEdit>("edtNumero")->clear();
         digita("edtNumero", QString::fromLatin1(c.numero));
         QTest::qWait(60);
-        if (c.cep)
+        if (c.cep) {
             EXPECT_EQ(ds->value(QStringLiteral("PES_NUM_CEP")).toInt(), c.cep);
-        else
+        } else {
             EXPECT_TRUE(ds->value(QStringLiteral("PES_NUM_CEP")).isNull());
+        }
         EXPECT_EQ(ds->value(QStringLiteral("PES_NUM_END")).toString(), QString::fromLatin1(c.numero));
     }
     ASSERT_TRUE(ds->post());

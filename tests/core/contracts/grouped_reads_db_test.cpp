@@ -53,10 +53,12 @@ TEST_F(GroupedReadsDbTest, EveryPersonsRelationsReadTogetherAreThoseOfTheRoutine
         ASSERT_EQ(relacoes.imoveisInquilino(p), fgContaImoveisInquilino(p));
         ASSERT_EQ(relacoes.imoveisProprietario(p), fgContaImoveisAtivosProprietario(p));
         // The rents are read for the persons who hold the role.
-        if (relacoes.inquilino(p))
+        if (relacoes.inquilino(p)) {
             ASSERT_EQ(relacoes.alugueisInquilino(p), fgSomaAlugueisInquilino(p));
-        if (relacoes.proprietario(p))
+        }
+        if (relacoes.proprietario(p)) {
             ASSERT_EQ(relacoes.alugueisProprietario(p), fgSomaAlugueisProprietario(p));
+        }
         inquilinos += relacoes.inquilino(p);
         proprietarios += relacoes.proprietario(p);
         fiadores += relacoes.fiador(p);

@@ -63,10 +63,11 @@ TEST(TDefTabSql, SelectTextsForConditionsAndFilters)
                                      + L({"Order by PAI_NOM"});
         EXPECT_EQ(p.linhas(), esperado) << c.caso;
         EXPECT_EQ(p.def.FiltroAtivo, c.ativo) << c.caso;
-        if (c.pDe)
+        if (c.pDe) {
             EXPECT_EQ(p.qry.param(QStringLiteral("pDe")).value().toString(), QString::fromUtf8(c.pDe)) << c.caso;
-        else
+        } else {
             EXPECT_FALSE(p.qry.param(QStringLiteral("pDe")).isSet()) << c.caso;
+        }
     }
 }
 

@@ -336,8 +336,9 @@ TEST_F(LegalDbTest, TakingResponsibilityFillsTheEmptySeatOfTheProcessKind)
             << c.what;
         const QString aviso = QString::fromUtf8(c.aviso);
         EXPECT_EQ(recorder->messages.size(), aviso.isEmpty() ? 1u : 2u) << c.what;
-        if (!aviso.isEmpty())
+        if (!aviso.isEmpty()) {
             EXPECT_EQ(recorder->last().text, aviso) << c.what;
+        }
     }
 
     // With the parameter off nobody is asked.

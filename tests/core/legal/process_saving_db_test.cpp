@@ -151,10 +151,11 @@ TEST_F(LegalSavingDbTest, AnOccurrenceHistoryIsSplitIntoTwoColumnsOf255)
         processo->Ocorrencias[0]->LocalAnterior = 0;
         ASSERT_TRUE(processo->GravaProcesso(parte_processo::Ocorrencias)) << c.tamanho;
         EXPECT_EQ(coluna(QStringLiteral("SELECT OPR_DES_HIS FROM TAB_OPR")), historico.left(255)) << c.tamanho;
-        if (c.segunda < 0)
+        if (c.segunda < 0) {
             EXPECT_EQ(coluna(QStringLiteral("SELECT COUNT(*) FROM TAB_OPR WHERE OPR_DES_HIS_2 IS NULL")), QStringLiteral("1"));
-        else
+        } else {
             EXPECT_EQ(coluna(QStringLiteral("SELECT OPR_DES_HIS_2 FROM TAB_OPR")).size(), c.segunda) << c.tamanho;
+        }
         const auto relido = carrega(1);
         ASSERT_TRUE(relido);
         EXPECT_EQ(relido->Ocorrencias[0]->Historico, historico) << c.tamanho;

@@ -22,16 +22,6 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
-namespace {
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-} // namespace
-
 class PropertyMailMergeDbTest : public DbTest
 {
 protected:

@@ -31,7 +31,7 @@ TEST_F(PoolDbTest, TwentyNestedBorrowingsSucceedAndTheTwentyFirstEndsTheProgram)
         fgPegaQueryAuxiliar();
         FAIL() << "the program did not end";
     } catch (const ui::ProgramEnded &e) {
-        EXPECT_NE(e.exitCode, 0);
+        EXPECT_EQ(e.exitCode, kSaidaPoolEsgotado);
     }
     ASSERT_FALSE(recorder->empty());
     EXPECT_EQ(recorder->messages.front().text,

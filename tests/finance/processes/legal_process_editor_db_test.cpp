@@ -174,8 +174,9 @@ TEST_F(LegalProcessEditorDbTest, WithoutAContractTheLastPageIsTheOccurrencesAndP
                 EXPECT_EQ(e->spbNovoReu->isEnabled(), c.novoReu);
                 EXPECT_EQ(e->spbNovoAutor->isEnabled(), c.novoReu);
             }
-            if (pagina == 3)
+            if (pagina == 3) {
                 EXPECT_EQ(e->BT_PRO->isEnabled(), c.prossegueNaPagina3);
+            }
         }
         EXPECT_FALSE(e->BT_PRO->isEnabled());
         // Backwards without saving.

@@ -232,8 +232,9 @@ TEST_F(ActivitiesWindowDbTest, TheKeySetByTheOpenerPicksTheActivityAndCancelChan
         abre(c.chave);
         EXPECT_EQ(janela->findChild<QLineEdit *>("ED_ATC_NOM")->text(), QString::fromUtf8(c.nome));
         EXPECT_EQ(botao("BT_GRV")->isEnabled(), c.gravar);
-        if (c.chave == 4)
+        if (c.chave == 4) {
             EXPECT_EQ(nomesNaGrade(), QStringList{"METALURGIA"});
+        }
         delete janela;
     }
 

@@ -242,8 +242,9 @@ TEST_F(VisitorRecordDbTest, EachFailingCheckKeepsTheVisitorOpenWithItsMessage)
         recorder->clear();
         EXPECT_FALSE(ok()) << c.cpf;
         ASSERT_FALSE(recorder->empty()) << c.cpf;
-        if (c.message)
+        if (c.message) {
             EXPECT_EQ(recorder->last().text, QString::fromUtf8(c.message));
+        }
         EXPECT_EQ(window->QR_CAD.state(), DataSet::State::Insert) << c.cpf;
     }
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_CLP")), QStringLiteral("1"));

@@ -126,12 +126,15 @@ TEST_F(LinePrinterTest, PortNamesGoWhereTheSettingSays)
         const Target t = print::targetForPort(QStringLiteral("PR2_DES_PORT_IMP_MAT"), QString::fromUtf8(c.port),
                                               QString::fromUtf8(c.setting));
         EXPECT_EQ(int(t.kind), int(c.kind)) << c.port;
-        if (c.kind == Target::Kind::Queue)
+        if (c.kind == Target::Kind::Queue) {
             EXPECT_EQ(t.queue, QString::fromUtf8(c.where)) << c.port;
-        if (c.kind == Target::Kind::File)
+        }
+        if (c.kind == Target::Kind::File) {
             EXPECT_EQ(t.path, QString::fromUtf8(c.where)) << c.port;
-        if (c.kind == Target::Kind::None)
+        }
+        if (c.kind == Target::Kind::None) {
             EXPECT_FALSE(t.error.isEmpty()) << c.port;
+        }
     }
     EXPECT_EQ(print::queueArguments(QString()), (QStringList{"-o", "raw"}));
     EXPECT_EQ(print::queueArguments(QStringLiteral("fila")), (QStringList{"-d", "fila", "-o", "raw"}));
@@ -279,7 +282,7 @@ TEST_F(LinePrinterTest, WhatIsNoPortIsRefused)
 TEST_F(LinePrinterTest, QueueGetsOneRawJobPerDocument)
 {
     const QString pasta = instalaLp();
-    for (const QString fila : {QString(), QStringLiteral("matricial")}) {
+    for (const QString &fila : {QString(), QStringLiteral("matricial")}) {
         LinePrinter p({Target::Kind::Queue, {}, fila, {}}, CodePage::Cp1252);
         QString erro;
         ASSERT_TRUE(p.write(QStringLiteral("AB\r"), &erro)) << erro.toStdString();

@@ -181,16 +181,17 @@ TEST_F(PropertyExportFileDbTest, WritesTheGoldenFile)
         const QByteArray r = linhas[i].chopped(1);
         tipos << QString::fromLatin1(r.left(2));
         const int largura = r.size();
-        if (r.startsWith("01"))
+        if (r.startsWith("01")) {
             EXPECT_EQ(largura, 69);
-        else if (r.startsWith("02"))
+        } else if (r.startsWith("02")) {
             EXPECT_EQ(largura, 497);
-        else if (r.startsWith("03"))
+        } else if (r.startsWith("03")) {
             EXPECT_EQ(largura, 512);
-        else if (r.startsWith("05"))
+        } else if (r.startsWith("05")) {
             EXPECT_EQ(largura, 77);
-        else if (r.startsWith("06"))
+        } else if (r.startsWith("06")) {
             EXPECT_EQ(r, "06000003000012");
+        }
     }
     EXPECT_EQ(tipos.join(u' '), QStringLiteral("01 02 03 04 05 05 02 03 04 02 04 06"));
     // The highlighted property with empty texts: "03" and 510 blanks.

@@ -270,8 +270,9 @@ TEST_F(WebDatabaseRefreshDbTest, AnOlderFileWithoutALaterColumnIsToldAndLeftAsIt
         EXPECT_EQ(recorder.messages.front().caption, QStringLiteral("Erro !!"));
         // The owners' run stops there; the property run ends with its own message.
         EXPECT_EQ(recorder.messages.size(), caso.tabela == u"TAB_IMO" ? 2u : 1u);
-        if (caso.tabela == u"TAB_IMO")
+        if (caso.tabela == u"TAB_IMO") {
             EXPECT_EQ(recorder.last().text, QStringLiteral("Processamento não executado !!"));
+        }
         EXPECT_EQ(bytesArquivo(fgArquivoBancoWeb()), antes);
     }
 }

@@ -310,10 +310,11 @@ TEST_F(ReportChooserDbTest, EveryReportRendersAPdfWithItsTitle)
         const QString texto = QString::fromUtf8(p.readAllStandardOutput());
         // The sheets space their title's letters out: compare without blanks.
         const auto semBrancos = [](QString s) { return s.remove(QRegularExpression(QStringLiteral("\\s"))); };
-        if (c.indice != 4)
+        if (c.indice != 4) {
             EXPECT_TRUE(semBrancos(texto).contains(semBrancos(c.titulo))) << texto.toStdString();
-        else
+        } else {
             EXPECT_FALSE(texto.trimmed().isEmpty());
+        }
     }
 }
 

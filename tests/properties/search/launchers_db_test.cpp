@@ -281,10 +281,11 @@ TEST_F(LaunchersDbTest, EachLauncherChecksItsConditionRightAndSelection)
         EXPECT_EQ(a.pedido.dono, window.data());
         EXPECT_EQ(a.pedido.chave, c.chave);
         EXPECT_EQ(a.pedido.modo, c.modo);
-        if (c.texto == CasoLancador::Legenda)
+        if (c.texto == CasoLancador::Legenda) {
             EXPECT_EQ(a.pedido.legenda, legenda(c.imovel));
-        else if (c.texto == CasoLancador::Endereco)
+        } else if (c.texto == CasoLancador::Endereco) {
             EXPECT_EQ(a.pedido.legenda, fgPegaEnderecoImovel(c.imovel, true));
+        }
         if (c.arvore) {
             EXPECT_EQ(a.pedido.arvore, window->trvImoveis);
             EXPECT_EQ(a.pedido.quantidade, 2);

@@ -223,8 +223,9 @@ TEST_F(SearchStatementDbTest, FilterSettingsGiveTheirLinesValuesAndProperties)
         caso.filtros(f);
         ConsultaImoveis c;
         ASSERT_TRUE(fgMontaConsultaImoveis(f, c));
-        if (!caso.juncoes.isEmpty())
+        if (!caso.juncoes.isEmpty()) {
             EXPECT_EQ(juncoes(c), caso.juncoes);
+        }
         const QStringList linhas = condicoes(c);
         for (const QString &l : caso.contem)
             EXPECT_TRUE(linhas.contains(l)) << l.toStdString() << "\n in\n" << c.sql().toStdString();

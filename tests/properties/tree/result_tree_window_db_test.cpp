@@ -289,8 +289,9 @@ TEST_F(ResultTreeDbTest, SuspendAndReactivateWithAndWithoutTheReason)
         EXPECT_EQ(sus(20), QStringLiteral("1"));
         EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) || '|' || COALESCE(MAX(MSI_ISN), -1) || '|' || MAX(SUS_TIP_MOV) FROM TAB_SUS")),
                   pedeMotivo ? QStringLiteral("1|4|1") : QStringLiteral("1|-1|1"));
-        if (pedeMotivo)
+        if (pedeMotivo) {
             EXPECT_FALSE(transacaoNoPedido);
+        }
     }
 
     // The suspended property, found with "Visualizar Imóveis suspensos".

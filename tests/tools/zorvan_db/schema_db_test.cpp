@@ -126,8 +126,9 @@ TEST_F(SchemaDbTest, EveryKeyOfAnotherTableAndEveryFilterOfTheLargeTablesLeadsAn
         chaves += esperada;
         if (esperada && !indexada)
             semIndice << tabela + u'.' + coluna;
-        if (parametros.contains(tabela))
+        if (parametros.contains(tabela)) {
             EXPECT_FALSE(indexada) << tabela.toStdString() << '.' << coluna.toStdString();
+        }
     }
     EXPECT_GT(chaves, 230);
     EXPECT_TRUE(semIndice.isEmpty()) << semIndice.join(QStringLiteral(", ")).toStdString();
