@@ -743,6 +743,11 @@ bool execucao(const DadosContrato &c, const ParametrosCancelamento &p, const Lis
                     }
                 }
             }
+            // 12. The procedure's own event, committed with it.
+            if (p.TipoEvento != 0) {
+                iniciaPasso(passo, QStringLiteral("Erro gravando evento de cancelamento .. "));
+                fgGravaEvento(p.TipoEvento, p.HistoricoEvento, gPesIsnUsuario, 0, kEntidadeContrato, c.isn);
+            }
             tx.commit();
         } catch (const std::exception &e) {
             falhou = true;

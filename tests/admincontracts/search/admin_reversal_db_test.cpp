@@ -133,3 +133,37 @@ TEST_F(AdminReversalDbTest, RescissionAndTerminationFromTheSearchGoThroughTheirE
     EXPECT_EQ(textos, (QStringList{QStringLiteral("ADM-9 - Situação: Ativo"), QStringLiteral("CTA-60 - Situação: Cancelado"), QStringLiteral("CTA-61 - Situação: Encerrado")}));
     recorder->clear();
 }
+
+// The event of each operation is written in its transaction: when it cannot be written, the
+// reversal, the rescission and the termination leave the contract and its properties as
+// they were.
+TEST_F(AdminReversalDbTest, AnEventThatCannotBeWrittenLeavesTheContractAsItWas)
+{
+    rows().adminContract(61).owner(50).property(202).set(QStringLiteral("CTA_DES"), QStringLiteral("CTA-61"));
+    rows().property(202).status(4).adminContract(61);
+    auto janela = std::make_unique<TFR_CONCONAD>();
+    janela->show();
+    janela->BT_ATU->click();
+    const auto seleciona = [&](int cta) {
+        for (int i = 0; i < janela->TV_CON->topLevelItemCount(); ++i)
+            if (janela->ContratoNo(janela->TV_CON->topLevelItem(i))->Isn == cta)
+                janela->TV_CON->setCurrentItem(janela->TV_CON->topLevelItem(i));
+    };
+    const QString antes = estado();
+    exec(QStringLiteral("ALTER TABLE TAB_EVE RENAME TO TAB_EVE_FORA"));
+    EXPECT_FALSE(fgConcluiReversaoAprovacaoCta(60, QStringLiteral("CTA-60 - Situação: Ativo")));
+    EXPECT_EQ(estado(), antes);
+    seleciona(60);
+    recorder->answers = {ui::Answer::Yes, ui::Answer::No};
+    janela->spbRescindeContrato->click();
+    EXPECT_EQ(estado(), antes);
+    seleciona(61);
+    recorder->answers = {ui::Answer::Yes, ui::Answer::No};
+    janela->spbEncerraContrato->click();
+    exec(QStringLiteral("ALTER TABLE TAB_EVE_FORA RENAME TO TAB_EVE"));
+    EXPECT_EQ(estado(), antes);
+    EXPECT_FALSE(db().inTransaction());
+    for (const auto &m : recorder->messages)
+        EXPECT_NE(m.text, QStringLiteral("Cancelamento efetuado com sucesso !!"));
+    recorder->clear();
+}
