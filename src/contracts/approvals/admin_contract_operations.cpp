@@ -789,7 +789,7 @@ bool terminaContratoAdm(int ctaIsn, const QDate &data, int motivo)
         const char *modelo = rescisao ? "Erro no cancelamento do Contrato de Administração (ISN %d)"
                                       : "Erro no Encerramento do Contrato de Administração (ISN %d)";
         aprovacoes::registraFalha(desfaz, log + QString::fromUtf8(e.what()), kEventoErroContratoAdm,
-                                  QString::asprintf(modelo, ctaIsn), kEntidadeContratoAdm, ctaIsn);
+                                  QString::asprintf(modelo, ctaIsn), kEntidadeContratoAdm, ctaIsn, rescisao ? 4026 : 4014);
         return false;
     }
 }

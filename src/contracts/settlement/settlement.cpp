@@ -753,6 +753,11 @@ bool execucao(const DadosContrato &c, const ParametrosCancelamento &p, const Lis
             falhou = true;
             mensagem = QString::fromUtf8(e.what());
             evento = eventoDoPasso();
+            // The procedure's own event, gone with the rollback, is no failure's event.
+            if (p.TipoEvento != 0 && evento.tipo == p.TipoEvento) {
+                evento = {};
+                fgLimpaUltimoEvento();
+            }
             if (!tx.owns())
                 throw;                  // the caller's transaction: the caller rolls back and reports
         }

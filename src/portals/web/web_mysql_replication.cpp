@@ -255,9 +255,12 @@ bool TfrmFTPProvedorMysql::abreConexao()
     // Every wait is bounded by web/http_timeout: the connection, each read and write of the
     // client, and on the server the wait for a table or a row another session holds (whose
     // default is a year for a table).
+    // The client waits a few seconds more than the server, so that the server's own answer
+    // (a lock waited for too long) is what the user reads.
     const int limite = std::max(1, s.webHttpTimeoutSeconds);
-    db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1;MYSQL_OPT_READ_TIMEOUT=%1;MYSQL_OPT_WRITE_TIMEOUT=%1")
-                             .arg(limite));
+    db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1;MYSQL_OPT_READ_TIMEOUT=%2;MYSQL_OPT_WRITE_TIMEOUT=%2")
+                             .arg(limite)
+                             .arg(limite + 5));
     if (db.open()) {
         QSqlQuery sessao(db);
         sessao.exec(QStringLiteral("SET NAMES utf8mb4"));
