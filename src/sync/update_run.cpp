@@ -469,9 +469,11 @@ bool UpdateRun::runExtract(int n, const ExtractDefinition &d)
 
         if (!d.openQuery || !d.buildLine)
             throw std::logic_error("extrato sem consulta ou sem linha");
-        // Whatever a routine met and absorbed while the extract read its rows ends it.
+        // Whatever a routine met and absorbed while the extract read its rows ends it; a
+        // time-out or a lost connection always does, at once: every later row would wait
+        // for the same bound again.
         const auto falhaSeHouveErro = [&d](ErrorWatch::Mark desde) {
-            if (const auto erro = ErrorWatch::firstSince(desde, d.failOn))
+            if (const auto erro = ErrorWatch::firstSince(desde, d.failOn | ErrorWatch::Unavailable))
                 throw std::runtime_error(erro->toStdString());
         };
         const ErrorWatch::Mark antesDaConsulta = ErrorWatch::mark();

@@ -154,6 +154,40 @@ TEST_F(BoundedRunDbTest, ATableAnotherSessionHoldsFailsItsModuleWithinTheBoundAn
     }
 }
 
+// Every module on and the accounts held by another session: each module meets the lock at
+// most about once (never once per person or per property), fails with its run-log line and
+// the next starts; the whole run ends false within a small multiple of the bound.
+TEST_F(BoundedRunDbTest, ALockHeldForTheWholeRunBoundsTheRunNotEachRow)
+{
+    if (backend() != Backend::Postgres)
+        GTEST_SKIP() << "the embedded engine locks the whole file: no module reads past the first statement";
+    startFtp();
+    exec(QStringLiteral("UPDATE TAB_ZRV SET ZRV_TIP_PES = 1, ZRV_TIP_ATU_IMO = 1, ZRV_TIP_CTA_REC = 1, "
+                        "ZRV_TIP_CTA_PAG = 1, ZRV_TIP_CRS = 1"));
+    const int pessoas = scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_PES")).toInt();
+    const int imoveis = scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_IMO")).toInt();
+    ASSERT_GT(pessoas + imoveis, 20);
+    const int bound = 2;
+    boundWaits(bound);
+    onOtherSession(QStringLiteral("BEGIN"));
+    onOtherSession(QStringLiteral("LOCK TABLE TAB_CCO IN ACCESS EXCLUSIVE MODE"));
+    QElapsedTimer t;
+    t.start();
+    UpdateRun run(reporter);
+    EXPECT_FALSE(run.executa());
+    const qint64 ms = t.elapsed();
+    onOtherSession(QStringLiteral("ROLLBACK"));
+    const QString log = reporter.log.join(u'\n');
+    // Five modules, each meeting the lock about once, and the machine's own slowness.
+    EXPECT_LT(ms, (8 * bound + 10) * 1000) << log.toStdString();
+    const QStringList failures = logStartingWith(QStringLiteral("--- Erro atualizando "));
+    for (const QString &modulo : {QStringLiteral("pessoas"), QStringLiteral("imóveis"), QStringLiteral("contas a receber")})
+        EXPECT_EQ(failures.filter(QStringLiteral("--- Erro atualizando ") + modulo + QStringLiteral(": ")).size(), 1)
+            << modulo.toStdString() << "\n" << log.toStdString();
+    EXPECT_TRUE(logStartingWith(QStringLiteral("--- pessoas atualizadas")).isEmpty()) << log.toStdString();
+    EXPECT_FALSE(ftp->list(kCnpj).contains(QStringLiteral("pessoas.csv")));
+}
+
 TEST_F(BoundedRunDbTest, EveryModuleThatFailsWritesOneLineToTheRunLog)
 {
     startFtp();

@@ -277,6 +277,17 @@ bool TfrmResumoContratoAdm::ValidaAprovacao()
 
 void TfrmResumoContratoAdm::Aprova()
 {
+    // No error leaves the click: a lost connection or a time-out is logged and shown, and
+    // the window stays as it was, usable.
+    try {
+        aprovaContrato();
+    } catch (const std::exception &e) {
+        fgNotificaFalhaOperacao(QStringLiteral("Erro na Aprovação do Contrato"), e);
+    }
+}
+
+void TfrmResumoContratoAdm::aprovaContrato()
+{
     bool valido = false;
     try {
         valido = ValidaAprovacao();

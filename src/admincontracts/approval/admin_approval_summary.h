@@ -61,6 +61,7 @@ protected:
     void showEvent(QShowEvent *e) override;
 
 private:
+    void aprovaContrato();
     int m_proprietarios = 0;
     int m_imoveis = 0;
     int m_ctaIsnNeg = 0;

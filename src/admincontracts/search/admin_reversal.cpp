@@ -67,7 +67,7 @@ bool contratoadm::PodeReverterAprovacao(int ctaIsn)
     return false;
 }
 
-bool contratoadm::ReverteAprovacao(int ctaIsn)
+bool contratoadm::ReverteAprovacao(int ctaIsn, const QString &historicoEvento)
 {
     // Shown before the transaction starts: nothing stays locked while the box waits.
     ui::showMessage(QStringLiteral("Caso haja débitos de anúncios realizados anteriormente, \n"
@@ -117,6 +117,8 @@ bool contratoadm::ReverteAprovacao(int ctaIsn)
         q->sql(QStringLiteral("DELETE FROM TAB_IDS WHERE CTA_ISN = :pCtaIsn AND IDS_QTD_PTO > 1"));
         q->param(QStringLiteral("pCtaIsn")) = ctaIsn;
         q->execSql();
+        if (!historicoEvento.isEmpty())
+            fgGravaEvento(4022, historicoEvento, gPesIsnUsuario, 0, 4, ctaIsn);
         tx.commit();
         return true;
     } catch (const std::exception &e) {
@@ -129,15 +131,8 @@ bool contratoadm::ReverteAprovacao(int ctaIsn)
 
 bool fgConcluiReversaoAprovacaoCta(int ctaIsn, const QString &textoNo)
 {
-    if (!contratoadm::ReverteAprovacao(ctaIsn))
+    if (!contratoadm::ReverteAprovacao(ctaIsn, QStringLiteral("Reversão de aprovação do Contrato de administração Nº ") + textoNo))
         return false;
-    try {
-        fgGravaEvento(4022, QStringLiteral("Reversão de aprovação do Contrato de administração Nº ") + textoNo,
-                      gPesIsnUsuario, 0, 4, ctaIsn);
-    } catch (const std::exception &e) {
-        // The reversal stands; only its note is missing.
-        fgGravaLog(fgCarimbo() + u' ' + QString::fromUtf8(e.what()));
-    }
     ui::showMessage(QStringLiteral("Aprovação de contrato de administração revertida com sucesso !!"), kAtencaoReversaoCta,
                     ui::Icon::Information);
     return true;

@@ -4,7 +4,7 @@
 // inspection of each property and the contract's referral points of more than one point
 // deleted.
 //
-//   if (contratoadm::PodeReverterAprovacao(cta) && contratoadm::ReverteAprovacao(cta)) ... event 4022, refresh
+//   if (contratoadm::PodeReverterAprovacao(cta) && fgConcluiReversaoAprovacaoCta(cta, texto)) ... refresh
 //
 // The two carry the names the rent contract search's own reversal has; the namespace keeps them
 // apart.
@@ -18,11 +18,12 @@ bool PodeReverterAprovacao(int ctaIsn);
 
 // Reverses the approval in one transaction (the caller's when one is open). The warning
 // about advertising debits is shown before anything is locked. False after an error,
-// shown and logged, with nothing of a transaction of its own left.
-bool ReverteAprovacao(int ctaIsn);
+// shown and logged, with nothing of a transaction of its own left. `historicoEvento`, when
+// given, is the history of event 4022, written in the same transaction.
+bool ReverteAprovacao(int ctaIsn, const QString &historicoEvento = {});
 
 } // namespace contratoadm
 
-// ReverteAprovacao and, when it succeeds, event 4022 for the contract ("Reversão de
-// aprovação do Contrato de administração Nº " + its node text) and the success box.
+// ReverteAprovacao with event 4022 for the contract ("Reversão de aprovação do Contrato de
+// administração Nº " + its node text) in its transaction, and the success box.
 bool fgConcluiReversaoAprovacaoCta(int ctaIsn, const QString &textoNo);

@@ -21,6 +21,12 @@ public:
         condicao(linha + QStringLiteral(" :") + nome);
         valor(nome, v);
     }
+    // A LIKE on what the user typed, matched literally at the start of the column.
+    void comecaCom(const QString &linha, const QString &nome, const QString &texto)
+    {
+        condicao(linha + QStringLiteral(" :") + nome + kEscapeLike);
+        valor(nome, QString(literalLike(texto) + u'%'));
+    }
     void data(const QString &linha, const QString &nome, const QDate &d)
     {
         if (d.isValid())
@@ -117,7 +123,7 @@ ConsultaContratosAdm fgMontaConsultaContratosAdm(const FiltrosContratosAdm &f)
 
     const QString descricao = f.descricao.trimmed().toUpper();
     if (!descricao.isEmpty())
-        m.com(QStringLiteral("AND CTA_DES LIKE"), QStringLiteral("CTA_DES"), QString(descricao + u'%'));
+        m.comecaCom(QStringLiteral("AND CTA_DES LIKE"), QStringLiteral("CTA_DES"), descricao);
     m.data(QStringLiteral("AND CTA_DAT >="), QStringLiteral("DataInicial"), f.dataInicial);
     m.data(QStringLiteral("AND CTA_DAT <="), QStringLiteral("DataFinal"), f.dataFinal);
     m.condicao(QStringLiteral(" and CTA_TIP_CON IN ( 0, 2 ) "));
@@ -229,8 +235,7 @@ ConsultaContratosAdm fgMontaConsultaContratosAdm(const FiltrosContratosAdm &f)
         if (!f.tipoLogradouro.isEmpty())
             m.com(QStringLiteral("AND LOG.LOG_DES_TIP ="), QStringLiteral("pTipoLog"), f.tipoLogradouro);
         if (!f.logradouro.trimmed().isEmpty())
-            m.com(QStringLiteral("AND IMO.IMO_DES_LOG LIKE"), QStringLiteral("pLogradouro"),
-                  QString(f.logradouro.trimmed() + u'%'));
+            m.comecaCom(QStringLiteral("AND IMO.IMO_DES_LOG LIKE"), QStringLiteral("pLogradouro"), f.logradouro.trimmed());
         const QString cep = fgSomenteDigitos(f.cep);
         if (!cep.isEmpty())
             m.com(QStringLiteral("AND IMO.IMO_NUM_CEP ="), QStringLiteral("pCep"), cep.toLongLong());
@@ -244,7 +249,7 @@ ConsultaContratosAdm fgMontaConsultaContratosAdm(const FiltrosContratosAdm &f)
     if (!dono.isEmpty()) {
         m.junta(QStringLiteral(", TAB_PES PES, TAB_PCT PCT "));
         m.condicao(QStringLiteral(" AND PCT.CTA_ISN = CTA.CTA_ISN  AND PES.PES_ISN = PCT.PES_ISN "));
-        m.com(QStringLiteral(" AND PES.PES_NOM LIKE"), QStringLiteral("PES_NOM"), QString(dono + u'%'));
+        m.comecaCom(QStringLiteral(" AND PES.PES_NOM LIKE"), QStringLiteral("PES_NOM"), dono);
     }
     c.linhas.append(QStringLiteral(" ORDER BY CTA.CTA_DES"));
     return c;

@@ -774,13 +774,14 @@ bool terminaContratoAdm(int ctaIsn, const QDate &data, int motivo)
             throw Interrompida("Erro excluindo prestações de contas vazias");
         if (rescisao)
             texto = QStringLiteral("Rescisão de Contrato de Administração ") + fgPegaCodigoContratoAdm(ctaIsn);
+        // The operation's event is committed with it: the contract is never ended without it.
+        fgGravaEvento(rescisao ? 4026 : 4014, texto, gPesIsnUsuario, 0, kEntidadeContratoAdm, ctaIsn);
         if (gAntesConfirmacaoOperacao)
             gAntesConfirmacaoOperacao();
         tx.commit();
         fgMostraMensagem(rescisao ? QStringLiteral("Cancelamento efetuado com sucesso !!")
                                   : QStringLiteral("Encerramento efetuado com sucesso !!"),
                          kAtencaoExc, 1);
-        fgGravaEvento(rescisao ? 4026 : 4014, texto, gPesIsnUsuario, 0, kEntidadeContratoAdm, ctaIsn);
         return true;
     } catch (const std::exception &e) {
         const QString log = rescisao ? QStringLiteral(" erro tela renegociacoes linha 2610 ..")
@@ -788,7 +789,7 @@ bool terminaContratoAdm(int ctaIsn, const QDate &data, int motivo)
         const char *modelo = rescisao ? "Erro no cancelamento do Contrato de Administração (ISN %d)"
                                       : "Erro no Encerramento do Contrato de Administração (ISN %d)";
         aprovacoes::registraFalha(desfaz, log + QString::fromUtf8(e.what()), kEventoErroContratoAdm,
-                                  QString::asprintf(modelo, ctaIsn), kEntidadeContratoAdm, ctaIsn);
+                                  QString::asprintf(modelo, ctaIsn), kEntidadeContratoAdm, ctaIsn, rescisao ? 4026 : 4014);
         return false;
     }
 }

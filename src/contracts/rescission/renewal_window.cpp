@@ -318,11 +318,20 @@ void TfrmRenovacaoContrato::bbtConfirmaRenovacaoClick()
         }
         if (no->Status == 9)
             continue;
-        if (fgRenovaContratoLV(no->Isn, no->QuantidadeParcelasRenovacao)) {
+        // An error that escapes a renewal (a lost connection) is that contract's failure: the
+        // run ends its loop as after any failure and the window is usable again.
+        bool renovado = false;
+        try {
+            renovado = fgRenovaContratoLV(no->Isn, no->QuantidadeParcelasRenovacao);
+            if (!renovado)
+                fgNotificaEvento(QStringLiteral("Erro na renovação do Contrato !!"));
+        } catch (const std::exception &e) {
+            fgNotificaFalhaOperacao(QStringLiteral("Erro na renovação do Contrato !!"), e);
+        }
+        if (renovado) {
             no->Status = 9;
             ++renovados;
         } else {
-            fgNotificaEvento(QStringLiteral("Erro na renovação do Contrato !!"));
             falhou = true;
         }
         lbTotalRenovados->setText(seisDigitosRenovacao(renovados));

@@ -506,6 +506,17 @@ bool TfrmCancelamentoContratoLV::ConfirmaLancamentosRegistrados()
 
 void TfrmCancelamentoContratoLV::bbtConfirmaCancelamentoClick()
 {
+    // No error leaves the click: a lost connection or a time-out is logged and shown, and
+    // the window stays as it was, usable.
+    try {
+        confirmaCancelamento();
+    } catch (const std::exception &e) {
+        fgNotificaFalhaOperacao(QStringLiteral("Problemas Processando Cancelamento / Rescisão do Contrato"), e);
+    }
+}
+
+void TfrmCancelamentoContratoLV::confirmaCancelamento()
+{
     if (!Contrato)
         return;
     const QDate data = dtDataCancel->date();
@@ -568,18 +579,14 @@ void TfrmCancelamentoContratoLV::bbtConfirmaCancelamentoClick()
     p.CalculaMulta = ckbCalcularMulta->isChecked();
     p.MultiplicadorMulta = medQtdVezesAlug->text().trimmed().toInt();
     p.PrestaContas = ckbPrestaContas->isChecked();
+    p.TipoEvento = 4025;
+    p.HistoricoEvento = (TipoProcedimento == operacao_cancelamento::Encerramento
+                             ? QStringLiteral("Encerramento de Contrato de Locação/Venda ")
+                             : QStringLiteral("Rescisão de Contrato de Locação/Venda "))
+                        + Contrato->Descricao;
     if (!fgAtualizaStatusContratoCancelado(*Contrato, p, Imoveis, Contas)) {
         fgNotificaEvento(QStringLiteral("Problemas Processando Cancelamento / Rescisão do Contrato"));
         return;
-    }
-    const QString texto = TipoProcedimento == operacao_cancelamento::Encerramento
-                              ? QStringLiteral("Encerramento de Contrato de Locação/Venda ")
-                              : QStringLiteral("Rescisão de Contrato de Locação/Venda ");
-    try {
-        fgGravaEvento(4025, texto + Contrato->Descricao, gPesIsnUsuario, 0, contrato::kEntidadeContrato, Contrato->Isn);
-    } catch (const std::exception &e) {
-        // The procedure is done; only its event line is missing.
-        fgGravaLog(fgCarimbo() + QStringLiteral(" Erro gravando evento de cancelamento .. ") + QString::fromUtf8(e.what()));
     }
     accept();
 }

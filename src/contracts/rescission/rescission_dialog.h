@@ -121,6 +121,7 @@ protected:
 
 private:
     void ckbCalcularMultaClick();
+    void confirmaCancelamento();
     void MostraContas();
     bool ConfirmaLancamentosRegistrados();
     bool m_preenchida = false;

@@ -22,6 +22,7 @@
 #include "core/services/data_module.h"
 #include "core/services/query_pool.h"
 #include "core/services/server_date.h"
+#include "core/services/event_log.h"
 #include "core/services/session.h"
 #include "core/services/system_log.h"
 #include "platform/db/transaction.h"
@@ -241,7 +242,7 @@ bool PodeReverterAprovacao(int conIsn)
     }
 }
 
-bool ReverteAprovacao(int conIsn, const std::function<void(int passo)> &antesDoPasso)
+bool ReverteAprovacao(int conIsn, const std::function<void(int passo)> &antesDoPasso, const QString &historicoEvento)
 {
     const auto passo = [&](int n) {
         if (antesDoPasso)
@@ -354,6 +355,9 @@ bool ReverteAprovacao(int conIsn, const std::function<void(int passo)> &antesDoP
         q->sql(QStringLiteral("DELETE FROM TAB_IDS WHERE CON_ISN = :pConIsn AND IDS_QTD_PTO > 1"));
         q->param(QStringLiteral("pConIsn")) = conIsn;
         q->execSql();
+
+        if (!historicoEvento.isEmpty())
+            fgGravaEvento(4021, historicoEvento, gPesIsnUsuario, 0, 3, conIsn);
 
         passo(14);
         tx.commit();
@@ -732,10 +736,9 @@ void TFR_CONCONLV::spbReverterAprovacaoClick()
         return;
     if (!Dialogos.confirmaReversao(this, descricaoContratoBusca(*contrato)))
         return;
-    if (!ReverteAprovacao(contrato->Isn))
+    if (!ReverteAprovacao(contrato->Isn, {},
+                          QStringLiteral("Reversão de aprovação do Contrato de locação Nº ") + contrato->Descricao))
         return;
-    fgGravaEvento(4021, QStringLiteral("Reversão de aprovação do Contrato de locação Nº ") + contrato->Descricao, gPesIsnUsuario,
-                  0, 3, contrato->Isn);
     ui::showMessage(QStringLiteral("Aprovação de contrato de locação revertida com sucesso !!"), QStringLiteral("Atenção !!"),
                     ui::Icon::Information);
     BT_ATUClick();

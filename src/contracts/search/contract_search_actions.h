@@ -97,4 +97,7 @@ bool PodeReverterAprovacao(int conIsn);
 // their reversed payments deleted. The warning about advertising debits is shown before the
 // transaction starts. False after an error (shown and logged), with nothing written by a
 // transaction of its own. `antesDoPasso` is called before each numbered step (tests).
-bool ReverteAprovacao(int conIsn, const std::function<void(int passo)> &antesDoPasso = {});
+// `historicoEvento`, when given, is the history of event 4021, written in the same
+// transaction: the reversal never stands without it.
+bool ReverteAprovacao(int conIsn, const std::function<void(int passo)> &antesDoPasso = {},
+                      const QString &historicoEvento = {});

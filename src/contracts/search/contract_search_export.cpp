@@ -10,14 +10,15 @@
 #include "core/services/event_log.h"
 #include "core/services/server_date.h"
 #include "core/services/session.h"
+#include "core/services/system_log.h"
 #include "platform/db/query.h"
+#include "platform/files/safe_writer.h"
 #include "platform/format/number_format.h"
 #include "platform/text/cp1252.h"
 #include "platform/ui/messages.h"
 #include "people/handover/people_tools.h"
 #include "properties/tree/result_tree.h"
 
-#include <QFile>
 #include <QTreeWidget>
 
 namespace {
@@ -52,10 +53,10 @@ QString juntaCamposExportacao(const QStringList &campos)
 }
 
 // Writes one line with CR LF; false when the disk refused it.
-bool escreveLinhaExportacao(QFile &f, const QString &linha)
+bool escreveLinhaExportacao(files::SafeWriter &f, const QString &linha)
 {
     const QByteArray bytes = toCp1252(linha) + QByteArrayLiteral("\r\n");
-    return f.write(bytes) == bytes.size();
+    return f.write(bytes);
 }
 
 } // namespace
@@ -104,10 +105,11 @@ ResultadoExportacao fgExportaContratosCSV(QTreeWidget *arvore, const QString &ar
     try {
         fgIniciaBarraProgresso(total, 0, 0, QStringLiteral("Gerando Arquivo..Aguarde !!"));
         progresso = true;
-        QFile f(arquivo);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw std::runtime_error(f.errorString().toStdString());
-        if (!escreveLinhaExportacao(f, fgCabecalhoExportacaoContratos()))
+        // Through the safe writer: a file that cannot be written whole leaves the one that was
+        // there; what the user stopped, or a contract whose charges could not be read, ends
+        // the file with the lines written so far.
+        files::SafeWriter f(arquivo);
+        if (!f.open() || !escreveLinhaExportacao(f, fgCabecalhoExportacaoContratos()))
             throw std::runtime_error(f.errorString().toStdString());
         for (int i = 0; i < total; ++i) {
             auto *contrato = dynamic_cast<clContrato *>(fgObjetoNo(arvore->topLevelItem(i)));
@@ -115,9 +117,12 @@ ResultadoExportacao fgExportaContratosCSV(QTreeWidget *arvore, const QString &ar
                 continue;
             QString linha;
             if (!fgLinhaExportacaoContrato(contrato->Isn, contrato->Descricao, contrato->DataProposta, linha)) {
-                f.close();
+                const bool gravou = f.commit();
                 fgFechaBarraProgresso();
+                progresso = false;
                 ui::showMessage(QStringLiteral("Erro capturando dados do contrato"), QStringLiteral("Erro!!"), ui::Icon::Error);
+                if (!gravou)
+                    throw std::runtime_error(f.errorString().toStdString());
                 return ResultadoExportacao::Falhou;
             }
             if (!escreveLinhaExportacao(f, linha))
@@ -126,14 +131,18 @@ ResultadoExportacao fgExportaContratosCSV(QTreeWidget *arvore, const QString &ar
                 depoisDaLinha(i + 1);
             if (!fgAtualizaBarraProgresso(i + 1, QStringLiteral("Gerando Arquivo ... Aguarde !!"))) {
                 // Stopped by the user: the file keeps what was written and says so.
-                f.close();
+                const bool gravou = f.commit();
                 fgFechaBarraProgresso();
+                progresso = false;
+                if (!gravou)
+                    throw std::runtime_error(f.errorString().toStdString());
                 ui::showMessage(QStringLiteral("Geração do arquivo cancelada. O arquivo está incompleto !!"),
                                 QStringLiteral("Atenção !!"), ui::Icon::Warning);
                 return ResultadoExportacao::Cancelado;
             }
         }
-        f.close();
+        if (!f.commit())
+            throw std::runtime_error(f.errorString().toStdString());
         fgFechaBarraProgresso();
         progresso = false;
         fgGravaEvento(50007,
@@ -141,9 +150,15 @@ ResultadoExportacao fgExportaContratosCSV(QTreeWidget *arvore, const QString &ar
                           + fgPegaDataServidor().toString(QStringLiteral("dd/MM/yyyy")),
                       gPesIsnUsuario, 0, 0, 0);
         return ResultadoExportacao::Gerado;
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        // The file was not written (the one that was there stays) or a lookup failed: said,
+        // never silent.
         if (progresso)
             fgFechaBarraProgresso();
+        const QString motivo = QString::fromUtf8(e.what());
+        fgGravaLog(fgCarimboCache() + QStringLiteral(" Erro gerando arquivo de consulta de contratos .. ") + motivo);
+        ui::showMessage(QStringLiteral("Erro gerando arquivo !! Nenhum arquivo foi gravado.\n") + motivo,
+                        QStringLiteral("Erro !!"), ui::Icon::Error);
         return ResultadoExportacao::Falhou;
     }
 }

@@ -101,8 +101,8 @@ bool fgMontaConsultaContratos(const FiltrosContratos &f, ConsultaContratos &c)
         m.junta(QStringLiteral("Left Join TAB_PES PESCLI on (PESCLI.PES_ISN = CLC.PES_ISN)"));
     }
     if (!cliente.isEmpty()) {
-        m.condicao(QStringLiteral("AND PESCLI.PES_NOM LIKE :Nome"));
-        m.valor(QStringLiteral("Nome"), QString(cliente + u'%'));
+        m.condicao(QStringLiteral("AND PESCLI.PES_NOM LIKE :Nome") + kEscapeLike);
+        m.valor(QStringLiteral("Nome"), QString(literalLike(cliente) + u'%'));
     }
     if (f.imovelIsn > 0) {
         m.condicao(QStringLiteral("AND CON.CON_ISN IN (Select CON_ISN from TAB_UNC Where IMO_ISN = :pImovel)"));
@@ -136,8 +136,8 @@ bool fgMontaConsultaContratos(const FiltrosContratos &f, ConsultaContratos &c)
     }
     const QString contrato = f.contrato.trimmed();
     if (!contrato.isEmpty()) {
-        m.condicao(QStringLiteral("AND CON.CON_NOM LIKE :NomContrato"));
-        m.valor(QStringLiteral("NomContrato"), QString(contrato + u'%'));
+        m.condicao(QStringLiteral("AND CON.CON_NOM LIKE :NomContrato") + kEscapeLike);
+        m.valor(QStringLiteral("NomContrato"), QString(literalLike(contrato) + u'%'));
     }
     m.data(QStringLiteral("AND CON.CON_DAT_APR >="), QStringLiteral("DtAprovacaoIni"), f.aprovacaoInicio);
     m.data(QStringLiteral("AND CON.CON_DAT_APR <="), QStringLiteral("DtAprovacaoFim"), f.aprovacaoFim);
@@ -192,8 +192,8 @@ bool fgMontaConsultaContratos(const FiltrosContratos &f, ConsultaContratos &c)
         if (!f.fiador.trimmed().isEmpty()) {
             m.junta(QStringLiteral("Left Join TAB_FIA FIA on (FIA.CON_ISN = CON.CON_ISN)"));
             m.junta(QStringLiteral("Left Join TAB_PES PESFIA on (PESFIA.PES_ISN = FIA.PES_ISN)"));
-            m.condicao(QStringLiteral("AND PESFIA.PES_NOM Like :pFiador"));
-            m.valor(QStringLiteral("pFiador"), QString(f.fiador.trimmed() + u'%'));
+            m.condicao(QStringLiteral("AND PESFIA.PES_NOM Like :pFiador") + kEscapeLike);
+            m.valor(QStringLiteral("pFiador"), QString(literalLike(f.fiador.trimmed()) + u'%'));
         }
         break;
     case FiancaFiltro::SeguroFianca:

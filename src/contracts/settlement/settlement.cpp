@@ -743,11 +743,21 @@ bool execucao(const DadosContrato &c, const ParametrosCancelamento &p, const Lis
                     }
                 }
             }
+            // 12. The procedure's own event, committed with it.
+            if (p.TipoEvento != 0) {
+                iniciaPasso(passo, QStringLiteral("Erro gravando evento de cancelamento .. "));
+                fgGravaEvento(p.TipoEvento, p.HistoricoEvento, gPesIsnUsuario, 0, kEntidadeContrato, c.isn);
+            }
             tx.commit();
         } catch (const std::exception &e) {
             falhou = true;
             mensagem = QString::fromUtf8(e.what());
             evento = eventoDoPasso();
+            // The procedure's own event, gone with the rollback, is no failure's event.
+            if (p.TipoEvento != 0 && evento.tipo == p.TipoEvento) {
+                evento = {};
+                fgLimpaUltimoEvento();
+            }
             if (!tx.owns())
                 throw;                  // the caller's transaction: the caller rolls back and reports
         }

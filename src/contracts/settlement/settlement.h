@@ -81,6 +81,10 @@ struct ParametrosCancelamento
     bool CalculaMulta = false;
     int MultiplicadorMulta = 3;
     bool PrestaContas = true;           // the fine is accounted to the owners
+    // The event that records the procedure (4025 for a rescission or a closing), written in
+    // the procedure's own transaction: the contract is never ended without it. 0: none.
+    int TipoEvento = 0;
+    QString HistoricoEvento;
 };
 
 // Executes the settlement. False after a logged failure, with nothing written by a

@@ -721,6 +721,20 @@ bool TfrmResumoCon::VerificaContrato()
 
 void TfrmResumoCon::bbtAprovarClick()
 {
+    // No error leaves the click: a lost connection or a time-out is logged and shown, and
+    // the window stays as it was, usable.
+    try {
+        aprova();
+    } catch (const std::exception &e) {
+        const bool renegociacao = !DM->qryGeral.value(QStringLiteral("CON_ISN_PAI")).isNull();
+        fgNotificaFalhaOperacao(renegociacao ? QStringLiteral("Erro Na Aprovação da Renegociação")
+                                             : QStringLiteral("Erro Na Aprovação do Contrato de Locação / Venda"),
+                                e);
+    }
+}
+
+void TfrmResumoCon::aprova()
+{
     fgLimpaUltimoEvento();
     if (!VerificaContrato())
         return;

@@ -127,6 +127,7 @@ protected:
 
 private:
     void montaJanela();
+    void aprova();
     void mostraGeral();
     void montaPrestacoes();
     void mostraListasCancelamento();

@@ -9,6 +9,8 @@
 #include "core/services/query_pool.h"
 #include "core/services/server_date.h"
 #include "core/services/system_log.h"
+#include "platform/db/db_error.h"
+#include "platform/errors/error_watch.h"
 
 #include <QSet>
 
@@ -286,11 +288,21 @@ QHash<int, Currency> fgCalculaAlugueisAtuais(const QVector<int> &imoveis, bool u
             chaves << i;
         }
     QHash<int, Currency> saida;
+    const ErrorWatch::Mark inicio = ErrorWatch::mark();
     for (qsizetype i = 0; i < chaves.size(); i += kBloco) {
         const QVector<int> bloco = chaves.mid(i, kBloco);
         try {
             calculaBloco(bloco, usaUltimoVencimento, data, saida);
-        } catch (const std::exception &) {
+        } catch (const std::exception &e) {
+            // A time-out or a lost connection would meet every property again, each after
+            // the whole bound: the rest answer 0 at once, the error logged once (and noted,
+            // so a run that reads the rents knows they were not read).
+            if (ErrorWatch::firstSince(inicio, ErrorWatch::Unavailable)) {
+                fgGravaLog(fgCarimboCache() + QStringLiteral(" Erro calculando aluguéis atuais .. ") + errorText(e));
+                for (qsizetype j = i; j < chaves.size(); ++j)
+                    saida.insert(chaves[j], Currency());
+                break;
+            }
             for (const int imoIsn : bloco)
                 saida.insert(imoIsn, fgCalculaAluguelAtual(imoIsn, usaUltimoVencimento, data));
         }

@@ -19,7 +19,9 @@ Currency fgCalculaAluguelAtual(int imoIsn, bool usaUltimoVencimento, const QDate
 // The current rents of many properties, each as fgCalculaAluguelAtual gives it, read with
 // a few grouped statements per block of keys instead of several per property (the index
 // quotes and payment plans are kept for the call). A block whose statements fail is
-// computed property by property, with the single routine's logging.
+// computed property by property, with the single routine's logging; but when the database
+// gave up waiting or lost the connection, every property left answers 0 at once, with one
+// log line (each would otherwise wait the whole bound again).
 QHash<int, Currency> fgCalculaAlugueisAtuais(const QVector<int> &imoveis, bool usaUltimoVencimento, const QDate &data);
 
 // The sum of the current rents (at the server date, without the due-date step) of every

@@ -5,6 +5,10 @@
 #include "core/lookups/lookup_frame.h"
 #include "core/lookups/lookups_addresses.h"
 #include "core/services/codes.h"
+#include "platform/errors/error_watch.h"
+
+#include <QScopeGuard>
+#include <optional>
 
 namespace {
 
@@ -246,9 +250,21 @@ const QString kAlugueisProprietario = QStringLiteral(
     "LEFT JOIN TAB_IMO IMO ON (IMO.IMO_ISN = IMN.IMO_ISN) "
     "WHERE IMO.IMO_TIP_SUS = :pNaoSuspenso");
 
+// While the answers are read: where the reading began. Once the database gave up waiting
+// or lost the connection, the statements left are not run (each would wait the whole bound
+// again) and their answers are no rows, not the person-by-person routines.
+std::optional<ErrorWatch::Mark> g_inicioCarga;
+
+bool indisponivel()
+{
+    return g_inicioCarga && ErrorWatch::firstSince(*g_inicioCarga, ErrorWatch::Unavailable);
+}
+
 // Runs a grouped statement and gives each row to `linha`; false when it fails.
 bool porPessoa(const QString &statement, LookupArgs args, const std::function<void(const Query &)> &linha)
 {
+    if (indisponivel())
+        return true;
     try {
         PoolQuery q;
         openLookup(*q, statement, args);
@@ -256,7 +272,7 @@ bool porPessoa(const QString &statement, LookupArgs args, const std::function<vo
             linha(*q);
         return true;
     } catch (const std::exception &) {
-        return false;
+        return indisponivel();
     }
 }
 
@@ -311,6 +327,8 @@ int quantidade(const Query &q)
 
 void RelacoesPessoas::carrega()
 {
+    g_inicioCarga = ErrorWatch::mark();
+    const auto fim = qScopeGuard([] { g_inicioCarga.reset(); });
     const int ativo = codes::contrato_sta::Ativo;
     const int ativoAdm = codes::contrato_adm_sta::Ativo;
     const int titular = codes::cliente_titular::Titular;
@@ -342,7 +360,7 @@ void RelacoesPessoas::carrega()
         imoveis << l.second;
     for (const auto &l : deProprietarios)
         imoveis << l.second;
-    if (!imoveis.isEmpty()) {
+    if (!imoveis.isEmpty() && !indisponivel()) {
         const QHash<int, Currency> alugueis = fgCalculaAlugueisAtuais(imoveis, true, fgPegaDataServidor());
         somaAlugueis(m_alugueisInquilino, deInquilinos, alugueis);
         somaAlugueis(m_alugueisProprietario, deProprietarios, alugueis);

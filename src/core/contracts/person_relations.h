@@ -61,7 +61,9 @@ int fgPegaInventariantePessoa(int pesIsn);
 // sums, each the answer of the single-person routine of the same name (fgVerificaInquilinoAtivo,
 // fgPegaDataPrimeiroContratoInquilino, fgContaImoveisInquilino, fgSomaAlugueisInquilino...).
 // A question whose statement fails is answered person by person by that routine, which
-// logs as it does. The rent sums are read only for the persons who hold the role.
+// logs as it does; but once the database gave up waiting or lost the connection, the
+// questions left have no rows (the error is noted for a run to see) instead of one wait of
+// the whole bound per person. The rent sums are read only for the persons who hold the role.
 class RelacoesPessoas
 {
 public:

@@ -7,6 +7,7 @@
 #include "core/services/session.h"
 #include "core/services/sql_helpers.h"
 #include "core/services/system_log.h"
+#include "platform/db/db_error.h"
 #include "platform/ui/messages.h"
 
 #include <QApplication>
@@ -94,11 +95,22 @@ void fgLimpaUltimoEvento()
     g_ultimoHistorico.clear();
 }
 
-void fgNotificaEvento(const QString &mensagem)
+namespace {
+
+// The notification of a failure path: it never needs the database, which may be what
+// failed. The last event's description is read when it can be; without it the type's
+// number still shows.
+void notificaEvento(const QString &mensagem, const QString &historico)
 {
     const int tipo = fgPegaUltimoTipoEvento();
-    const QString descricao = fgPegaDescricaoUltimoEvento();
-    const QString historico = fgPegaHistoricoUltimoEvento();
+    QString descricao;
+    if (tipo != 0) {
+        try {
+            descricao = fgPegaDescricaoUltimoEvento();
+        } catch (const std::exception &e) {
+            fgGravaLog(fgCarimboCache() + QStringLiteral(" Erro lendo a descrição do evento .. ") + errorText(e));
+        }
+    }
 
     if (!qobject_cast<QApplication *>(QCoreApplication::instance())) {
         ui::showMessage(mensagem + QStringLiteral("\n") + textoTipoEvento(tipo, descricao) + QStringLiteral("\n")
@@ -109,6 +121,22 @@ void fgNotificaEvento(const QString &mensagem)
     TfrmEvento dialogo;
     dialogo.mostraEvento(mensagem, textoTipoEvento(tipo, descricao), historico);
     dialogo.exec();
+}
+
+} // namespace
+
+void fgNotificaEvento(const QString &mensagem)
+{
+    notificaEvento(mensagem, fgPegaHistoricoUltimoEvento());
+}
+
+void fgNotificaFalhaOperacao(const QString &mensagem, const std::exception &e)
+{
+    const QString motivo = errorText(e);
+    fgGravaLog(fgCarimboCache() + u' ' + mensagem + QStringLiteral(" .. ") + motivo);
+    // The event of the failure may never have been written (the database is what failed):
+    // the reason then stands where its history would.
+    notificaEvento(mensagem, fgPegaUltimoTipoEvento() != 0 ? fgPegaHistoricoUltimoEvento() : motivo);
 }
 
 // --- LogOnceGuard -----------------------------------------------------------------------

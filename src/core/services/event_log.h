@@ -44,7 +44,16 @@ void fgLimpaUltimoEvento();
 // Shows the event notification dialog modally: the message, the last event's type and
 // description and its history. Without a widget application (a console run) the same
 // texts go to the message sink instead, so nothing waits for a window no one can see.
+// Never needs the database: when the description cannot be read (the connection is what
+// failed) the type's number shows without it.
 void fgNotificaEvento(const QString &mensagem);
+
+// A window's operation that an error escaped (a lost connection, a time-out): the log line
+// (message and reason) and the notification as fgNotificaEvento shows it, with the reason
+// in place of the history when no event was written since the memory was cleared. Neither
+// needs the database, so a click handler that catches with it lets nothing reach the event
+// loop and the window stays usable.
+void fgNotificaFalhaOperacao(const QString &mensagem, const std::exception &e);
 
 // A failure reported under a guard made by the caller (a routine that runs inside another's
 // log-once scope): the log line (the stamp, textoLog and the message, joined as they are)

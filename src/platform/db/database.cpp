@@ -241,6 +241,26 @@ int graceFor(int statementTimeoutSeconds)
 
 } // namespace
 
+namespace {
+
+// Whether the engine gave up waiting or lost the connection, by its own code: PostgreSQL's
+// statement or lock time-out, a backend ended by the server or an administrator, any
+// connection exception (class 08); SQLite's busy or locked file; ODBC's time-outs and
+// communication failure.
+bool waitOrConnectionError(const QSqlError &e)
+{
+    const QString code = e.nativeErrorCode().trimmed().toUpper();
+    if (code.startsWith(QLatin1String("08")))
+        return true;
+    for (const char *c : {"57014", "55P03", "57P01", "57P02", "57P03", "HYT00", "HYT01"})
+        if (code == QLatin1String(c))
+            return true;
+    // SQLITE_BUSY and SQLITE_LOCKED (no other engine has a code that short).
+    return code == QLatin1String("5") || code == QLatin1String("6");
+}
+
+} // namespace
+
 DbError dbErrorFrom(const QSqlError &e, const QString &what)
 {
     // The drivers' texts never carry the password (it goes to them alone), so nothing is
@@ -256,7 +276,9 @@ DbError dbErrorFrom(const QSqlError &e, const QString &what)
     const int code = e.nativeErrorCode().toInt(&ok);
     const int native = ok && code != 0 ? code : (e.type() == QSqlError::NoError ? 0 : -1);
     DbError error(what.isEmpty() ? text : what + u' ' + text, {{native, engineText}});
-    ErrorWatch::note(ErrorWatch::Database, error.message());
+    ErrorWatch::note(!cut.isEmpty() || waitOrConnectionError(e) ? ErrorWatch::Database | ErrorWatch::Unavailable
+                                                                : unsigned(ErrorWatch::Database),
+                     error.message());
     return error;
 }
 
@@ -459,7 +481,7 @@ void Database::dropLostConnection(const QString &reason)
         QSqlDatabase::removeDatabase(m_name);
     m_statements.clear();
     dropCursorStatements();
-    ErrorWatch::note(ErrorWatch::Database, reason);
+    ErrorWatch::note(ErrorWatch::Database | ErrorWatch::Unavailable, reason);
 }
 
 Database::StatementWatch::StatementWatch(Database &db) : m_db(db)

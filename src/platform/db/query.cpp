@@ -439,10 +439,14 @@ qint64 Query::run(bool fetch)
 {
     close();
     Database *db = Database::find(m_databaseName);
-    if (!db || !db->isOpen())
-        throw DbError(db && !db->closedReason().isEmpty()
-                          ? db->closedReason()
-                          : QStringLiteral("Banco de dados '%1' não está aberto").arg(m_databaseName));
+    if (!db || !db->isOpen()) {
+        if (db && !db->closedReason().isEmpty()) {
+            // A connection lost (or never opened): every statement meets it, none waits.
+            ErrorWatch::note(ErrorWatch::Database | ErrorWatch::Unavailable, db->closedReason());
+            throw DbError(db->closedReason());
+        }
+        throw DbError(QStringLiteral("Banco de dados '%1' não está aberto").arg(m_databaseName));
+    }
     if (m_positionalFor != m_sql) {
         m_positional = toPositional(m_sql);
         m_positionalFor = m_sql;

@@ -8,7 +8,7 @@ namespace {
 struct Noted
 {
     std::uint64_t sequence;
-    ErrorWatch::Kind kind;
+    unsigned kind;
     QString message;
 };
 
@@ -23,7 +23,7 @@ std::uint64_t g_sequence = 0;
 
 namespace ErrorWatch {
 
-void note(Kind kind, const QString &message)
+void note(unsigned kind, const QString &message)
 {
     const std::lock_guard lock(g_mutex);
     g_noted.push_back({++g_sequence, kind, message});

@@ -27,11 +27,15 @@ namespace ErrorWatch {
 enum Kind : unsigned {
     Database = 1,      // the engine refused a statement, a connection or a transaction
     Value = 2,         // a stored or computed value outside what the program can hold
-    Any = Database | Value,
+    // The database gave up waiting (a statement or lock time-out, a busy file) or the
+    // connection is lost: always noted with Database too. A run that meets it stops the
+    // piece of work at once, since every later row would wait for the same bound again.
+    Unavailable = 4,
+    Any = Database | Value | Unavailable,
 };
 
-// Records one error of that kind with its message.
-void note(Kind kind, const QString &message);
+// Records one error of those kinds (one Kind, or several joined with |) with its message.
+void note(unsigned kinds, const QString &message);
 
 // A point in the sequence of noted errors.
 struct Mark

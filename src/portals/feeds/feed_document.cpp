@@ -1,8 +1,9 @@
 #include "portals/feeds/feed_document.h"
 
+#include "platform/files/safe_writer.h"
+
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 
 FeedElement *FeedElement::Filho(const QString &nomeFilho) const
@@ -98,18 +99,42 @@ bool FeedDocument::Carrega(const QString &caminho, QString *erro)
 
 namespace {
 
+// A character XML 1.0 cannot carry (C0 controls other than tab and line breaks, U+FFFE,
+// U+FFFF, a lone surrogate), or one a portal would show as a box (DEL, C1).
+bool feedDescartado(char16_t c, char16_t proximo, char16_t anterior)
+{
+    if ((c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || (c >= 0x7F && c <= 0x9F) || c == 0xFFFE
+        || c == 0xFFFF)
+        return true;
+    if (QChar::isHighSurrogate(c))
+        return !QChar::isLowSurrogate(proximo);
+    if (QChar::isLowSurrogate(c))
+        return !QChar::isHighSurrogate(anterior);
+    return false;
+}
+
+// The one rule every value of a feed (a leaf's text or an attribute) follows on its way into
+// the file, as in the documents: a vertical tab (Word's Shift+Enter) becomes a line break,
+// any other character the XML cannot carry is dropped, and the markup characters are
+// escaped. The file is well formed whatever the value held.
 QString feedEscapa(const QString &texto, bool atributo)
 {
     QString r;
     r.reserve(texto.size());
-    for (QChar c : texto) {
-        switch (c.unicode()) {
-        case '&': r += QLatin1String("&amp;"); break;
-        case '<': r += QLatin1String("&lt;"); break;
-        case '>': r += QLatin1String("&gt;"); break;
-        case '"': r += atributo ? QLatin1String("&quot;") : QLatin1String("\""); break;
-        case '\r': r += QLatin1String("&#13;"); break;
-        default: r += c;
+    const char16_t *u = reinterpret_cast<const char16_t *>(texto.utf16());
+    const qsizetype n = texto.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = u[i];
+        switch (c) {
+        case u'&': r += QLatin1String("&amp;"); break;
+        case u'<': r += QLatin1String("&lt;"); break;
+        case u'>': r += QLatin1String("&gt;"); break;
+        case u'"': r += atributo ? QLatin1String("&quot;") : QLatin1String("\""); break;
+        case u'\r': r += QLatin1String("&#13;"); break;
+        case u'\v': r += QLatin1Char('\n'); break;
+        default:
+            if (!feedDescartado(c, i + 1 < n ? u[i + 1] : 0, i > 0 ? u[i - 1] : 0))
+                r += QChar(c);
         }
     }
     return r;
@@ -157,14 +182,9 @@ QByteArray FeedDocument::Conteudo() const
 
 bool FeedDocument::Grava(const QString &caminho, QString *erro) const
 {
-    QSaveFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::WriteOnly)) {
-        *erro = arquivo.errorString();
-        return false;
-    }
-    const QByteArray bytes = Conteudo();
-    if (arquivo.write(bytes) != bytes.size() || !arquivo.commit()) {
-        *erro = arquivo.errorString();
+    QString motivo;
+    if (!files::writeFileSafely(caminho, Conteudo(), &motivo)) {
+        *erro = motivo;
         return false;
     }
     return true;

@@ -30,8 +30,9 @@ public:
     bool Carrega(const QString &caminho, QString *erro);
     // The bytes of the document in its declared encoding.
     QByteArray Conteudo() const;
-    // Writes the document to a temporary file beside the path and replaces the path with it
-    // only when everything was written: a failure leaves the file as it was.
+    // Writes the document through the safe writer (a temporary file beside the path, renamed
+    // over it only when everything was written; a link, a pipe or a folder under the name is
+    // refused): a failure leaves the file as it was, with the reason in *erro.
     bool Grava(const QString &caminho, QString *erro) const;
 
     FeedElement *Raiz() const { return m_raiz.get(); }

@@ -252,9 +252,25 @@ bool TfrmFTPProvedorMysql::abreConexao()
     db.setPassword(gSenhaMysqlWeb);
     db.setDatabaseName(s.webMysqlDatabase);
     db.setPort(s.webMysqlPort);
-    db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1").arg(s.webHttpTimeoutSeconds));
+    // Every wait is bounded by web/http_timeout: the connection, each read and write of the
+    // client, and on the server the wait for a table or a row another session holds (whose
+    // default is a year for a table).
+    // The client waits a few seconds more than the server, so that the server's own answer
+    // (a lock waited for too long) is what the user reads.
+    const int limite = std::max(1, s.webHttpTimeoutSeconds);
+    db.setConnectOptions(QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1;MYSQL_OPT_READ_TIMEOUT=%2;MYSQL_OPT_WRITE_TIMEOUT=%2")
+                             .arg(limite)
+                             .arg(limite + 5));
     if (db.open()) {
-        QSqlQuery(db).exec(QStringLiteral("SET NAMES utf8mb4"));
+        QSqlQuery sessao(db);
+        sessao.exec(QStringLiteral("SET NAMES utf8mb4"));
+        if (!sessao.exec(QStringLiteral("SET SESSION lock_wait_timeout = %1, innodb_lock_wait_timeout = %1").arg(limite))) {
+            const QString erro = textoErroMysql(sessao.lastError());
+            fgGravaLog(fgCarimbo() + QStringLiteral(" Erro conectando com base de dados Mysql !! ") + erro);
+            fgMostraMensagem(QStringLiteral("Erro conectando com base de dados Mysql !!"), QStringLiteral("Erro !!"), 4);
+            db.close();
+            return false;
+        }
         return true;
     }
     const QString erro = textoErroMysql(db.lastError());
@@ -437,7 +453,15 @@ bool TfrmFTPProvedorMysql::AtualizaBaseRemota()
     } catch (const FalhaReplicacaoMysql &) {
         fgGravaLog(fgCarimbo() + QStringLiteral(" Erro atualizando BD de imóveis para web .. "));
     } catch (const std::exception &e) {
-        fgGravaLog(fgCarimbo() + QStringLiteral(" Erro atualizando BD de imóveis para web .. ") + QString::fromUtf8(e.what()));
+        // Said with its reason (a table another session holds past the bound says so), once
+        // the remote database is back as it was.
+        const QString motivo = QString::fromUtf8(e.what());
+        fgGravaLog(fgCarimbo() + QStringLiteral(" Erro atualizando BD de imóveis para web .. ") + motivo);
+        if (emTransacao)
+            db.rollback();
+        fechaConexao();
+        fgMostraMensagem(QStringLiteral("Erro atualizando BD de imóveis para web .. ") + motivo, QStringLiteral("Erro !!"), 4);
+        return false;
     }
     if (emTransacao)
         db.rollback();

@@ -393,8 +393,8 @@ void TfrmConsultaCondominio::BT_ATUClick()
             valores.append({QStringLiteral("pTipLog"), cbbTipoLogradouro->currentText()});
         }
         if (!nomeLog.isEmpty()) {
-            condicao(QStringLiteral(" And CND.CND_DES_LOG Like :pDesLog "));
-            valores.append({QStringLiteral("pDesLog"), QString(nomeLog + u'%')});
+            condicao(QStringLiteral(" And CND.CND_DES_LOG Like :pDesLog") + kEscapeLike + u' ');
+            valores.append({QStringLiteral("pDesLog"), QString(literalLike(nomeLog) + u'%')});
         }
     }
     if (!cep.isEmpty()) {
@@ -406,8 +406,8 @@ void TfrmConsultaCondominio::BT_ATUClick()
         valores.append({QStringLiteral("pNumero"), numero.toInt()});
     }
     if (!descricao.isEmpty()) {
-        condicao(QStringLiteral(" AND CND_DES LIKE :pDescricao "));
-        valores.append({QStringLiteral("pDescricao"), QString(descricao + u'%')});
+        condicao(QStringLiteral(" AND CND_DES LIKE :pDescricao") + kEscapeLike + u' ');
+        valores.append({QStringLiteral("pDescricao"), QString(literalLike(descricao) + u'%')});
     }
     if (tipoLancamento > 0) {
         fgInsereAntesWhere(sql, QStringLiteral(" LEFT JOIN TAB_TPL TPL ON (TPL.TPL_ISN = ISE.TPL_ISN)"));

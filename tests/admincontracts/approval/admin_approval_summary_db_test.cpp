@@ -216,3 +216,25 @@ TEST_F(AdminApprovalSummaryDbTest, AnEngineFailureShowsTheNotificationAndClosesW
     EXPECT_EQ(d.result(), QDialog::Rejected);
     EXPECT_EQ(situacao(61), QStringLiteral("1"));
 }
+
+// The server ends the connection just before the approval commits: the failure path needs
+// no database to report, nothing leaves the click, the notification shows; the server kept
+// nothing of the approval.
+TEST_F(AdminApprovalSummaryDbTest, ALostConnectionBeforeTheCommitIsNotifiedAndNothingEscapesTheClick)
+{
+    if (backend() != Backend::Postgres)
+        GTEST_SKIP() << "needs a server whose backend another session can end";
+    contrato(60, 1, {260});
+    conexaoEncerradaAoConfirmar();
+    recorder->answers = {Answer::Yes};
+    TfrmResumoContratoAdm &d = abre(60);
+    d.ckbDispensarVistoria->setChecked(true);
+    QString notificacao;
+    fechaNotificacao(notificacao);
+    EXPECT_NO_THROW(d.bbtAprovar->click());
+    EXPECT_EQ(notificacao, QStringLiteral("Erro na Aprovação do Contrato"));
+    EXPECT_NE(d.result(), QDialog::Accepted);
+    dlg.reset();
+    reconecta();
+    EXPECT_EQ(situacao(60), QStringLiteral("1"));
+}

@@ -2,6 +2,7 @@
 // changed, and a reversal of a contract with two properties read back row by row.
 
 #include "contracts/approvals/approvals_fixture.h"
+#include "support/event_notice.h"
 
 #include "admincontracts/search/admin_reversal.h"
 #include "admincontracts/search/admin_search.h"
@@ -131,5 +132,52 @@ TEST_F(AdminReversalDbTest, RescissionAndTerminationFromTheSearchGoThroughTheirE
     for (int i = 0; i < janela->TV_CON->topLevelItemCount(); ++i)
         textos << janela->TV_CON->topLevelItem(i)->text(0);
     EXPECT_EQ(textos, (QStringList{QStringLiteral("ADM-9 - Situação: Ativo"), QStringLiteral("CTA-60 - Situação: Cancelado"), QStringLiteral("CTA-61 - Situação: Encerrado")}));
+    recorder->clear();
+}
+
+// The event of each operation is written in its transaction: when it cannot be written, the
+// reversal, the rescission and the termination leave the contract and its properties as
+// they were.
+TEST_F(AdminReversalDbTest, AnEventThatCannotBeWrittenLeavesTheContractAsItWas)
+{
+    rows().adminContract(61).owner(50).property(202).set(QStringLiteral("CTA_DES"), QStringLiteral("CTA-61"));
+    rows().property(202).status(4).adminContract(61);
+    auto janela = std::make_unique<TFR_CONCONAD>();
+    janela->show();
+    janela->BT_ATU->click();
+    const auto seleciona = [&](int cta) {
+        for (int i = 0; i < janela->TV_CON->topLevelItemCount(); ++i)
+            if (janela->ContratoNo(janela->TV_CON->topLevelItem(i))->Isn == cta)
+                janela->TV_CON->setCurrentItem(janela->TV_CON->topLevelItem(i));
+    };
+    // The rows of estado() but the events, whose table is away for the test.
+    const auto retrato = [this]() -> QString {
+        return rowsText(QStringLiteral("SELECT CTA_ISN, CTA_STA FROM TAB_CTA ORDER BY CTA_ISN"))
+               + rowsText(QStringLiteral("SELECT IMO_ISN, IMO_STA, CTA_ISN FROM TAB_IMO ORDER BY IMO_ISN"))
+               + rowsText(QStringLiteral("SELECT VIS_ISN FROM TAB_VIS ORDER BY VIS_ISN"))
+               + rowsText(QStringLiteral("SELECT IDS_ISN FROM TAB_IDS ORDER BY IDS_ISN"))
+               + scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_HCH"));
+    };
+    const QString antes = retrato();
+    exec(QStringLiteral("ALTER TABLE TAB_EVE RENAME TO TAB_EVE_FORA"));
+    EXPECT_FALSE(fgConcluiReversaoAprovacaoCta(60, QStringLiteral("CTA-60 - Situação: Ativo")));
+    EXPECT_EQ(retrato(), antes);
+    seleciona(60);
+    recorder->answers = {ui::Answer::Yes, ui::Answer::No};
+    QString notificacao;
+    fechaNotificacao(notificacao);
+    janela->spbRescindeContrato->click();
+    EXPECT_EQ(notificacao, QStringLiteral("Erro no Cancelamento do Contrato de Administração"));
+    EXPECT_EQ(retrato(), antes);
+    seleciona(61);
+    recorder->answers = {ui::Answer::Yes, ui::Answer::No};
+    fechaNotificacao(notificacao);
+    janela->spbEncerraContrato->click();
+    EXPECT_EQ(notificacao, QStringLiteral("Erro no Encerramento do Contrato de Administração"));
+    exec(QStringLiteral("ALTER TABLE TAB_EVE_FORA RENAME TO TAB_EVE"));
+    EXPECT_EQ(retrato(), antes);
+    EXPECT_FALSE(db().inTransaction());
+    for (const auto &m : recorder->messages)
+        EXPECT_NE(m.text, QStringLiteral("Cancelamento efetuado com sucesso !!"));
     recorder->clear();
 }

@@ -6,6 +6,7 @@
 #include "support/statement_keys.h"
 
 #include "admincontracts/search/admin_statement.h"
+#include "core/services/sql_helpers.h"
 #include "platform/db/query.h"
 
 #include <functional>
@@ -78,7 +79,12 @@ TEST_F(AdminStatementDbTest, EachFilterGivesItsLinesValuesAndContracts)
              f.elaboracao = f.ativo = f.renegociado = f.cancelado = f.encerrado = false;
          }, {QStringLiteral(" OR (CTA_STA = :pProposta) ")}, {{QStringLiteral("pProposta"), 1}}, {31}},
         {"description prefix, upper-cased", [](FiltrosContratosAdm &f) { f.descricao = QStringLiteral(" bdm "); },
-         {QStringLiteral("AND CTA_DES LIKE :CTA_DES")}, {{QStringLiteral("CTA_DES"), QStringLiteral("BDM%")}}, {32}},
+         {QStringLiteral("AND CTA_DES LIKE :CTA_DES ESCAPE '!'")}, {{QStringLiteral("CTA_DES"), QStringLiteral("BDM%")}}, {32}},
+        // What the user types matches literally: '%' and '_' are no wild cards.
+        {"description with wild cards", [](FiltrosContratosAdm &f) { f.descricao = QStringLiteral("B_M"); },
+         {}, {{QStringLiteral("CTA_DES"), QStringLiteral("B!_M%")}}, {}},
+        {"description with a percent sign", [](FiltrosContratosAdm &f) { f.descricao = QStringLiteral("%DM"); },
+         {}, {}, {}},
         {"contract date from", [](FiltrosContratosAdm &f) { f.dataInicial = QDate(2025, 2, 1); },
          {QStringLiteral("AND CTA_DAT >= :DataInicial")}, {}, {31}},
         {"contract date to", [](FiltrosContratosAdm &f) { f.dataFinal = QDate(2025, 1, 31); },
@@ -116,7 +122,7 @@ TEST_F(AdminStatementDbTest, EachFilterGivesItsLinesValuesAndContracts)
         {"branch", [](FiltrosContratosAdm &f) { f.filialAdmIsn = 3; }, {}, {{QStringLiteral("pFilialAdm"), 3}}, {30}},
         {"street with a quote, as written", [](FiltrosContratosAdm &f) { f.logradouro = QStringLiteral("RUA D'A"); },
          {QStringLiteral(" LEFT JOIN TAB_IMN IMN ON IMN.CTA_ISN = CTA.CTA_ISN "),
-          QStringLiteral("AND IMO.IMO_DES_LOG LIKE :pLogradouro")},
+          QStringLiteral("AND IMO.IMO_DES_LOG LIKE :pLogradouro ESCAPE '!'")},
          {{QStringLiteral("pLogradouro"), QStringLiteral("RUA D'A%")}}, {30}},
         {"street kind", [](FiltrosContratosAdm &f) { f.tipoLogradouro = QStringLiteral("AVENIDA"); },
          {QStringLiteral("AND LOG.LOG_DES_TIP = :pTipoLog")}, {{QStringLiteral("pTipoLog"), QStringLiteral("AVENIDA")}}, {31}},
@@ -130,8 +136,12 @@ TEST_F(AdminStatementDbTest, EachFilterGivesItsLinesValuesAndContracts)
         {"other country", [](FiltrosContratosAdm &f) { f.paisIsn = 70; }, {}, {}, {}},
         {"district", [](FiltrosContratosAdm &f) { f.bairroIsn = 8; }, {}, {{QStringLiteral("pBairro"), 8}}, {30}},
         {"owner prefix", [](FiltrosContratosAdm &f) { f.proprietario = QStringLiteral("maria d'"); },
-         {QStringLiteral(", TAB_PES PES, TAB_PCT PCT "), QStringLiteral(" AND PES.PES_NOM LIKE :PES_NOM")},
+         {QStringLiteral(", TAB_PES PES, TAB_PCT PCT "), QStringLiteral(" AND PES.PES_NOM LIKE :PES_NOM ESCAPE '!'")},
          {{QStringLiteral("PES_NOM"), QStringLiteral("MARIA D'%")}}, {31}},
+        {"owner with a wild card", [](FiltrosContratosAdm &f) { f.proprietario = QStringLiteral("_ARIA"); },
+         {}, {}, {}},
+        {"street with a wild card", [](FiltrosContratosAdm &f) { f.logradouro = QStringLiteral("RUA %"); },
+         {}, {}, {}},
         {"street and owner together",
          [](FiltrosContratosAdm &f) {
              f.logradouro = QStringLiteral("AVENIDA");
@@ -157,8 +167,8 @@ TEST_F(AdminStatementDbTest, EachFilterGivesItsLinesValuesAndContracts)
             EXPECT_TRUE(c.linhas.contains(l)) << l.toStdString() << "\n" << c.sql().toStdString();
         for (const auto &[nome, v] : caso.valores)
             EXPECT_EQ(c.valor(nome), v) << nome.toStdString();
-        // Nothing typed reaches the text.
-        EXPECT_FALSE(c.sql().contains(u'\'')) << c.sql().toStdString();
+        // Nothing typed reaches the text (the LIKE's escape character is the statement's own).
+        EXPECT_FALSE(QString(c.sql()).remove(kEscapeLike).contains(u'\'')) << c.sql().toStdString();
         EXPECT_EQ(chaves(c), caso.chaves) << c.sql().toStdString();
     }
 }

@@ -9,6 +9,9 @@
 #include "core/services/data_module.h"
 #include "core/services/session.h"
 
+#include "platform/db/query.h"
+
+#include <memory>
 #include <stdexcept>
 
 class ApprovalsDbTest : public AccountEngineDbTest
@@ -40,6 +43,10 @@ protected:
         for (const RecordedMessage &m : recorder->messages)
             EXPECT_FALSE(m.question && m.inTransaction) << "asked inside a transaction: " << m.text.toStdString();
         gAntesConfirmacaoOperacao = nullptr;
+        if (m_outraSessao) {
+            m_outraSessao->close();
+            m_outraSessao.reset();
+        }
         gPesIsnUsuario = m_usuario;
         gCrsIsnLoc = m_crsLoc;
         gCrsIsnVen = m_crsVen;
@@ -61,6 +68,29 @@ protected:
     void falhaAoConfirmar()
     {
         gAntesConfirmacaoOperacao = [] { throw std::runtime_error("falha simulada"); };
+    }
+
+    // The server ends this test's connection in the last step before the commit, as an
+    // administrator or a restart would (PostgreSQL: from a second session).
+    void conexaoEncerradaAoConfirmar()
+    {
+        const int pid = textoConsulta(QStringLiteral("SELECT pg_backend_pid()")).toInt();
+        m_outraSessao = std::make_unique<Database>(QStringLiteral("OUTRA_SESSAO_APROVACAO"));
+        m_outraSessao->setParams(db().params());
+        m_outraSessao->open();
+        gAntesConfirmacaoOperacao = [pid] {
+            gAntesConfirmacaoOperacao = nullptr;
+            Query q(QStringLiteral("OUTRA_SESSAO_APROVACAO"));
+            q.sql(QStringLiteral("SELECT pg_terminate_backend(:pPid)"));
+            q.param(QStringLiteral("pPid")) = pid;
+            q.open();
+        };
+    }
+    // A new connection, to read what the server kept.
+    void reconecta()
+    {
+        db().close();
+        db().open();
     }
 
     QStringList perguntas() const
@@ -91,4 +121,5 @@ protected:
 
 private:
     int m_usuario = 0, m_crsLoc = 0, m_crsVen = 0;
+    std::unique_ptr<Database> m_outraSessao;
 };

@@ -6,12 +6,14 @@
 #include "support/lookup_db_test.h"
 
 #include "contracts/rescission/rescission_dialog.h"
+#include "contracts/settlement/settlement.h"
 #include "core/nodes/editor_registry.h"
 #include "core/nodes/node_classes.h"
 #include "core/services/data_module.h"
 #include "core/services/parameters.h"
 #include "core/services/server_date.h"
 #include "core/services/session.h"
+#include "platform/db/query.h"
 #include "platform/ui/radio_group.h"
 
 #include <QCheckBox>
@@ -404,6 +406,80 @@ TEST_F(RescissionDialogDbTest, AFailedSettlementIsNotifiedAndTheDialogStays)
     EXPECT_NE(f->result(), QDialog::Accepted);
     EXPECT_EQ(textoConsulta(QStringLiteral("SELECT COUNT(*) FROM TAB_EVE WHERE TVE_ISN = 4025")), QStringLiteral("0"));
     EXPECT_EQ(textoConsulta(QStringLiteral("SELECT CON_STA FROM TAB_CON WHERE CON_ISN = 10")), QStringLiteral("2"));
+}
+
+// The procedure's event 4025 is written in its transaction: when it cannot be written, the
+// contract, its units and the key history stay as they were and the failure is notified.
+TEST_F(RescissionDialogDbTest, AnEventThatCannotBeWrittenLeavesTheContractAsItWas)
+{
+    for (const int tipo : {5, 6}) {
+        SCOPED_TRACE(tipo);
+        contrato();
+        auto f = dialogo(data, tipo);
+        f->ckbCalcularMulta->setChecked(false);
+        respostaRegistrados = QDialog::Accepted;
+        recorder->answers = {ui::Answer::Yes};
+        exec(QStringLiteral("ALTER TABLE TAB_EVE RENAME TO TAB_EVE_FORA"));
+        QString notificacao;
+        fechaNotificacao(notificacao);
+        confirma(*f);
+        exec(QStringLiteral("ALTER TABLE TAB_EVE_FORA RENAME TO TAB_EVE"));
+        EXPECT_EQ(notificacao, QStringLiteral("Problemas Processando Cancelamento / Rescisão do Contrato"));
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_NE(f->result(), QDialog::Accepted);
+        EXPECT_EQ(textoConsulta(QStringLiteral("SELECT CON_STA FROM TAB_CON WHERE CON_ISN = 10")), QStringLiteral("2"));
+        EXPECT_EQ(textoConsulta(QStringLiteral("SELECT COUNT(*) FROM TAB_UNC WHERE UNC_DAT_FIM IS NOT NULL")), QStringLiteral("0"));
+        EXPECT_EQ(textoConsulta(QStringLiteral("SELECT COUNT(*) FROM TAB_HCH")), QStringLiteral("0"));
+        EXPECT_FALSE(DM_GER->DB.inTransaction());
+        f.reset();
+        for (const char *t : {"TAB_EVE", "TAB_CCO", "TAB_UNC", "TAB_CLC", "TAB_PLC", "TAB_CON", "TAB_IMO", "TAB_HCH", "TAB_CHV",
+                              "TAB_LIM", "TAB_PTC"})
+            exec(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(t)));
+        fgLimpaUltimoEvento();
+    }
+}
+
+// The server ends the connection midway through the settlement (after the first property's
+// return): the failure path needs no database to report, nothing leaves the click, the
+// notification shows and the dialog stays; the server kept nothing of the procedure.
+TEST_F(RescissionDialogDbTest, ALostConnectionMidwayIsNotifiedAndTheDialogStays)
+{
+    if (backend() != Backend::Postgres)
+        GTEST_SKIP() << "needs a server whose backend another session can end";
+    contrato();
+    const QString pid = scalar(QStringLiteral("SELECT pg_backend_pid()"));
+    Database outra(QStringLiteral("OUTRA_SESSAO_RESCISAO"));
+    outra.setParams(db().params());
+    outra.open();
+    gAposRetornoImovel = [&outra, pid](int i) {
+        if (i != 0)
+            return;
+        Query q(QStringLiteral("OUTRA_SESSAO_RESCISAO"));
+        q.sql(QStringLiteral("SELECT pg_terminate_backend(:pPid)"));
+        q.param(QStringLiteral("pPid")) = pid.toInt();
+        q.open();
+    };
+    auto f = dialogo(data);
+    f->ckbCalcularMulta->setChecked(false);
+    respostaRegistrados = QDialog::Accepted;
+    recorder->answers = {ui::Answer::Yes};
+    QString notificacao;
+    fechaNotificacao(notificacao);
+    recorder->messages.clear();
+    EXPECT_NO_THROW(f->findChild<QPushButton *>(QStringLiteral("bbtConfirmaCancelamento"))->click());
+    gAposRetornoImovel = nullptr;
+    EXPECT_EQ(notificacao, QStringLiteral("Problemas Processando Cancelamento / Rescisão do Contrato"));
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_NE(f->result(), QDialog::Accepted);
+    f.reset();
+
+    // A new connection sees the contract as it was.
+    db().close();
+    db().open();
+    EXPECT_EQ(textoConsulta(QStringLiteral("SELECT CON_STA FROM TAB_CON WHERE CON_ISN = 10")), QStringLiteral("2"));
+    EXPECT_EQ(textoConsulta(QStringLiteral("SELECT COUNT(*) FROM TAB_UNC WHERE UNC_DAT_FIM IS NOT NULL")), QStringLiteral("0"));
+    EXPECT_EQ(textoConsulta(QStringLiteral("SELECT COUNT(*) FROM TAB_HCH")), QStringLiteral("0"));
+    outra.close();
 }
 
 TEST_F(RescissionDialogDbTest, AnEmptyPropertyListIsRefusedWithoutPostingAnything)

@@ -519,6 +519,24 @@ TEST_F(ApprovalReversalDbTest, ReversesEverythingAndWritesTheEvent)
               QStringLiteral("Reversão de aprovação do Contrato de locação Nº L-050"));
 }
 
+// Event 4021 is written in the reversal's transaction: when it cannot be written, every row
+// stays as it was and no success is told.
+TEST_F(ApprovalReversalDbTest, AnEventThatCannotBeWrittenLeavesEveryRow)
+{
+    contratoAprovado();
+    seleciona(50);
+    window->Dialogos.confirmaReversao = [](QWidget *, const QString &) { return true; };
+    const QString antes = retrato();
+    exec(QStringLiteral("ALTER TABLE TAB_EVE RENAME TO TAB_EVE_FORA"));
+    sink.answers = {ui::Answer::Yes};
+    window->spbReverterAprovacaoClick();
+    exec(QStringLiteral("ALTER TABLE TAB_EVE_FORA RENAME TO TAB_EVE"));
+    EXPECT_EQ(retrato(), antes);
+    for (const auto &m : sink.messages)
+        EXPECT_NE(m.text, QStringLiteral("Aprovação de contrato de locação revertida com sucesso !!"));
+    EXPECT_FALSE(db().inTransaction());
+}
+
 TEST_F(ApprovalReversalDbTest, AFailureAtTheAccountsLeavesEveryRow)
 {
     contratoAprovado();
@@ -635,6 +653,31 @@ TEST_F(ContractExportDbTest, AChargesFailureStopsWithItsMessage)
     EXPECT_EQ(sink.last().caption, QStringLiteral("Erro!!"));
     EXPECT_EQ(le(arquivo).count("\r\n"), 1);   // the header only
     EXPECT_EQ(eventos(50007), 0);
+}
+
+// The export goes through the safe writer: a symbolic link under the file's name is refused
+// (what it points to stays as it was), said in a message, and no event is written.
+TEST_F(ContractExportDbTest, ALinkUnderTheFileNameIsRefusedWithItsMessage)
+{
+    tresContratos();
+    busca();
+    const QString alvo = tempPath(QStringLiteral("alheio.txt"));
+    {
+        QFile f(alvo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("alheio");
+    }
+    const QString arquivo = tempPath(QStringLiteral("link.csv"));
+    ASSERT_TRUE(QFile::link(alvo, arquivo));
+    sink.clear();
+    EXPECT_EQ(fgExportaContratosCSV(window->trvContratos, arquivo), ResultadoExportacao::Falhou);
+    EXPECT_EQ(le(alvo), QByteArray("alheio"));
+    ASSERT_FALSE(sink.empty());
+    EXPECT_TRUE(sink.last().text.startsWith(QStringLiteral("Erro gerando arquivo !! Nenhum arquivo foi gravado.\n") + arquivo))
+        << sink.last().text.toStdString();
+    EXPECT_EQ(sink.last().caption, QStringLiteral("Erro !!"));
+    EXPECT_EQ(eventos(50007), 0);
+    EXPECT_FALSE(frmBarraDeProgresso);
 }
 
 TEST_F(ContractExportDbTest, AnEmptyTreeAsksNothingAndReportsNothing)

@@ -119,13 +119,13 @@ TEST_F(ContractStatementDbTest, EachFilterGivesItsLinesValuesAndContracts)
          },
          {}, {}, situacoes({}), {}, {}, {}},
         {"client prefix, any party", [](FiltrosContratos &f) { f.cliente = QStringLiteral("  CARLA "); },
-         {cliJoin1, cliJoin2}, {QStringLiteral("AND PESCLI.PES_NOM LIKE :Nome")}, kSituacaoInicial, {},
+         {cliJoin1, cliJoin2}, {QStringLiteral("AND PESCLI.PES_NOM LIKE :Nome ESCAPE '!'")}, kSituacaoInicial, {},
          {{QStringLiteral("Nome"), QStringLiteral("CARLA%")}}, {11}},
         {"client prefix is no substring", [](FiltrosContratos &f) { f.cliente = QStringLiteral("SILVA"); },
-         {cliJoin1, cliJoin2}, {QStringLiteral("AND PESCLI.PES_NOM LIKE :Nome")}, kSituacaoInicial, {},
+         {cliJoin1, cliJoin2}, {QStringLiteral("AND PESCLI.PES_NOM LIKE :Nome ESCAPE '!'")}, kSituacaoInicial, {},
          {{QStringLiteral("Nome"), QStringLiteral("SILVA%")}}, {}},
         {"client typed quote stays a value", [](FiltrosContratos &f) { f.cliente = QStringLiteral("ANA' OR '1'='1"); },
-         {cliJoin1, cliJoin2}, {QStringLiteral("AND PESCLI.PES_NOM LIKE :Nome")}, kSituacaoInicial, {},
+         {cliJoin1, cliJoin2}, {QStringLiteral("AND PESCLI.PES_NOM LIKE :Nome ESCAPE '!'")}, kSituacaoInicial, {},
          {{QStringLiteral("Nome"), QStringLiteral("ANA' OR '1'='1%")}}, {}},
         {"property", [](FiltrosContratos &f) { f.imovelIsn = 101; }, {},
          {QStringLiteral("AND CON.CON_ISN IN (Select CON_ISN from TAB_UNC Where IMO_ISN = :pImovel)")},
@@ -156,8 +156,22 @@ TEST_F(ContractStatementDbTest, EachFilterGivesItsLinesValuesAndContracts)
          {comImovel + QStringLiteral("IMO.PES_ISN_GER = :pGerente)")}, kSituacaoInicial, {},
          {{QStringLiteral("pGerente"), 40}}, {10}},
         {"contract code prefix", [](FiltrosContratos &f) { f.contrato = QStringLiteral(" L-01 "); }, {},
-         {QStringLiteral("AND CON.CON_NOM LIKE :NomContrato")}, kSituacaoInicial, {},
+         {QStringLiteral("AND CON.CON_NOM LIKE :NomContrato ESCAPE '!'")}, kSituacaoInicial, {},
          {{QStringLiteral("NomContrato"), QStringLiteral("L-01%")}}, {10, 11, 12, 13, 14, 18}},
+        // What the user types matches literally: '%' and '_' are no wild cards, a NUL is no
+        // part of any name (and no driver error on PostgreSQL).
+        {"contract code with a wild card", [](FiltrosContratos &f) { f.contrato = QStringLiteral("L-01_"); }, {},
+         {QStringLiteral("AND CON.CON_NOM LIKE :NomContrato ESCAPE '!'")}, kSituacaoInicial, {},
+         {{QStringLiteral("NomContrato"), QStringLiteral("L-01!_%")}}, {}},
+        {"contract code with a percent sign", [](FiltrosContratos &f) { f.contrato = QStringLiteral("%01"); }, {},
+         {QStringLiteral("AND CON.CON_NOM LIKE :NomContrato ESCAPE '!'")}, kSituacaoInicial, {},
+         {{QStringLiteral("NomContrato"), QStringLiteral("!%01%")}}, {}},
+        {"client with a wild card", [](FiltrosContratos &f) { f.cliente = QStringLiteral("_NA"); },
+         {cliJoin1, cliJoin2}, {QStringLiteral("AND PESCLI.PES_NOM LIKE :Nome ESCAPE '!'")}, kSituacaoInicial, {},
+         {{QStringLiteral("Nome"), QStringLiteral("!_NA%")}}, {}},
+        {"client with a NUL", [](FiltrosContratos &f) { f.cliente = QStringLiteral("CAR") + QChar(0) + QStringLiteral("LA"); },
+         {cliJoin1, cliJoin2}, {QStringLiteral("AND PESCLI.PES_NOM LIKE :Nome ESCAPE '!'")}, kSituacaoInicial, {},
+         {{QStringLiteral("Nome"), QStringLiteral("CARLA%")}}, {11}},
         {"approval and contract dates",
          [](FiltrosContratos &f) {
              f.aprovacaoInicio = QDate(2025, 3, 1);
@@ -192,8 +206,18 @@ TEST_F(ContractStatementDbTest, EachFilterGivesItsLinesValuesAndContracts)
          {QStringLiteral("Left Join TAB_FIA FIA on (FIA.CON_ISN = CON.CON_ISN)"),
           QStringLiteral("Left Join TAB_PES PESFIA on (PESFIA.PES_ISN = FIA.PES_ISN)")},
          {}, kSituacaoInicial,
-         {QStringLiteral("AND CON.CON_TIP_FIA = :pFiancaNormal"), QStringLiteral("AND PESFIA.PES_NOM Like :pFiador")},
+         {QStringLiteral("AND CON.CON_TIP_FIA = :pFiancaNormal"), QStringLiteral("AND PESFIA.PES_NOM Like :pFiador ESCAPE '!'")},
          {{QStringLiteral("pFiancaNormal"), 1}, {QStringLiteral("pFiador"), QStringLiteral("ANAB%")}}, {12}},
+        {"guarantor with a wild card",
+         [](FiltrosContratos &f) {
+             f.fianca = FiancaFiltro::Normal;
+             f.fiador = QStringLiteral("%FIADORA");
+         },
+         {QStringLiteral("Left Join TAB_FIA FIA on (FIA.CON_ISN = CON.CON_ISN)"),
+          QStringLiteral("Left Join TAB_PES PESFIA on (PESFIA.PES_ISN = FIA.PES_ISN)")},
+         {}, kSituacaoInicial,
+         {QStringLiteral("AND CON.CON_TIP_FIA = :pFiancaNormal"), QStringLiteral("AND PESFIA.PES_NOM Like :pFiador ESCAPE '!'")},
+         {{QStringLiteral("pFiador"), QStringLiteral("!%FIADORA%")}}, {}},
         {"guarantee insurance with its dates",
          [](FiltrosContratos &f) {
              f.fianca = FiancaFiltro::SeguroFianca;

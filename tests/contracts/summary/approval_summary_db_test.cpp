@@ -7,6 +7,7 @@
 #include "support/event_notice.h"
 
 #include <QDateEdit>
+#include <QPushButton>
 #include <QTreeWidget>
 #include <functional>
 
@@ -238,6 +239,28 @@ TEST_F(ApprovalSummaryDbTest, ApprovalSucceedsAndFails)
     EXPECT_EQ(um(QStringLiteral("SELECT CON_STA FROM TAB_CON WHERE CON_ISN = 80")), QStringLiteral("2"));
     EXPECT_EQ(tiposEventos().last(), 4011);
     EXPECT_EQ(um(QStringLiteral("SELECT COUNT(*) FROM TAB_CCO WHERE CON_ISN = 80 AND TPL_ISN = 2")), QStringLiteral("3"));
+}
+
+// The server ends the connection just before the approval commits: nothing leaves the
+// click, the notification shows and the server kept nothing of the approval.
+TEST_F(ApprovalSummaryDbTest, ALostConnectionBeforeTheCommitIsNotifiedAndNothingEscapesTheClick)
+{
+    if (backend() != Backend::Postgres)
+        GTEST_SKIP() << "needs a server whose backend another session can end";
+    contrato(3, 2);
+    conexaoEncerradaAoConfirmar();
+    {
+        TfrmResumoCon w;
+        w.IsnContrato = 80;
+        w.FormActivate();
+        QString notificacao;
+        fechaNotificacao(notificacao);
+        EXPECT_NO_THROW(w.findChild<QPushButton *>(QStringLiteral("bbtAprovar"))->click());
+        EXPECT_EQ(notificacao, QStringLiteral("Erro Na Aprovação do Contrato de Locação / Venda"));
+        EXPECT_NE(w.result(), QDialog::Accepted);
+    }
+    reconecta();
+    EXPECT_EQ(um(QStringLiteral("SELECT CON_STA FROM TAB_CON WHERE CON_ISN = 80")), QStringLiteral("1"));
 }
 
 TEST_F(ApprovalSummaryDbTest, RenegotiationApprovalSucceedsAndFails)

@@ -4,8 +4,10 @@
 
 #include "portals/feeds/feed_document.h"
 #include "portals/feeds/feed_machinery.h"
+#include "support/feed_files.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -49,6 +51,59 @@ TEST(FeedMachineryTest, DocumentKeepsPlaceholdersAndWritesItsCodePage)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<R xmlns:q=\"urn:q\" a=\"x&amp;y\">\n  <I>\n    <A> </A>\n"
                                       "    <B>S\xe3o</B>\n  </I>\n  <C>2 &#8364; &lt; 3</C>\n</R>\n"));
+}
+
+// Every value, in either code page, in a leaf or an attribute, goes through one rule: a
+// vertical tab (Word's Shift+Enter) is a line break, what XML 1.0 cannot carry (and DEL, C1)
+// is dropped; the file reads back strictly with the value's ordinary characters kept.
+TEST(FeedMachineryTest, ValuesWithControlCharactersGiveWellFormedXml)
+{
+    const struct { QString valor, lido; } casos[] = {
+        {QStringLiteral("Sala\u000B2 quartos"), QStringLiteral("Sala\n2 quartos")},
+        {QStringLiteral("a\u0001b\u001Fc"), QStringLiteral("abc")},
+        {QString::fromUtf16(u"n\u0000ul", 5), QStringLiteral("nul")},
+        {QStringLiteral("x") + QChar(0xFFFE) + QChar(0xFFFF) + QStringLiteral("y"), QStringLiteral("xy")},
+        {QStringLiteral("d\u007Fe\u0085f\u009Fg"), QStringLiteral("defg")},
+        {QStringLiteral("s") + QChar(0xD800) + QStringLiteral("t") + QChar(0xDC00), QStringLiteral("st")},
+        {QStringLiteral("linha\r\noutra\ttab"), QStringLiteral("linha\r\noutra\ttab")},
+        {QStringLiteral("São € ") + QString::fromUcs4(U"\U0001F600"), QStringLiteral("São € ") + QString::fromUcs4(U"\U0001F600")},
+    };
+    for (const char *codificacao : {"ISO-8859-1", "UTF-8"}) {
+        for (const auto &c : casos) {
+            QTemporaryDir pasta;
+            const QString caminho = pasta.filePath(QStringLiteral("f.xml"));
+            feedEscreve(caminho, QByteArray("<?xml version=\"1.0\" encoding=\"") + codificacao + "\"?>\n<R>\n</R>\n");
+            FeedDocument doc;
+            QString erro;
+            ASSERT_TRUE(doc.Carrega(caminho, &erro)) << erro.toStdString();
+            doc.Raiz()->Adiciona(QStringLiteral("T"), c.valor)->atributos.append({QStringLiteral("a"), c.valor});
+            ASSERT_TRUE(doc.Grava(caminho, &erro)) << erro.toStdString();
+            const QByteArray bytes = feedConteudo(caminho);
+            EXPECT_EQ(feedErroXml(bytes), QString()) << codificacao << " " << bytes.toStdString();
+            FeedDocument lido;
+            ASSERT_TRUE(lido.Carrega(caminho, &erro)) << codificacao << " " << erro.toStdString();
+            EXPECT_EQ(lido.Raiz()->Filho(QStringLiteral("T"))->texto, c.lido) << codificacao << " " << bytes.toStdString();
+        }
+    }
+}
+
+// The feed goes through the one safe writer: a symbolic link under the feed's name is
+// refused and what it points to, outside the folder, stays as it was.
+TEST(FeedMachineryTest, LinkUnderTheFeedNameIsRefused)
+{
+    QTemporaryDir pasta, fora;
+    const QString alvo = fora.filePath(QStringLiteral("alheio.txt"));
+    feedEscreve(alvo, "alheio");
+    const QString caminho = pasta.filePath(QStringLiteral("f.xml"));
+    ASSERT_TRUE(QFile::link(alvo, caminho));
+    FeedDocument doc;
+    QString erro;
+    feedEscreve(pasta.filePath(QStringLiteral("m.xml")), "<R/>");
+    ASSERT_TRUE(doc.Carrega(pasta.filePath(QStringLiteral("m.xml")), &erro)) << erro.toStdString();
+    EXPECT_FALSE(doc.Grava(caminho, &erro));
+    EXPECT_TRUE(erro.contains(caminho)) << erro.toStdString();
+    EXPECT_EQ(feedConteudo(alvo), QByteArray("alheio"));
+    EXPECT_TRUE(QFileInfo(caminho).isSymLink());
 }
 
 TEST(FeedMachineryTest, BrokenDocumentIsRefused)

@@ -100,6 +100,7 @@ TEST_F(ImovelwebFeedDbTest, GeneratesTheGoldenFeed)
     ASSERT_TRUE(fgGeraFeedImovelweb(gerador, &arvore, p, true));
     EXPECT_EQ(gerador.Inclusoes(), 2);
     EXPECT_EQ(feedConteudo(p.saida), feedConteudo(QStringLiteral(ZORVAN_SOURCE_DIR "/tests/portals/imovelweb/golden/iw_ofertas.xml")));
+    EXPECT_EQ(feedErroXml(feedConteudo(p.saida)), QString());
     EXPECT_TRUE(recorder->messages.empty());
 }
 

@@ -109,6 +109,7 @@ TEST_F(LugarCertoFeedDbTest, GeneratesTheGoldenFeedWithTenPairsAtMost)
     GeradorFeed gerador;
     ASSERT_TRUE(fgGeraFeedLugarCerto(gerador, &arvore, p, pub, true));
     EXPECT_EQ(feedConteudo(p.saida), feedConteudo(QStringLiteral(ZORVAN_SOURCE_DIR "/tests/portals/lugarcerto/golden/CT9.xml")));
+    EXPECT_EQ(feedErroXml(feedConteudo(p.saida)), QString());
     const QList<FotoLugarCerto> pares = fgFotosGeradasLugarCerto();
     ASSERT_EQ(pares.size(), 10);
     // Ascending highlight mark, then number: the highlighted photo comes last of the twelve.

@@ -93,8 +93,25 @@ TEST_F(OnelineFeedDbTest, GeneratesTheGoldenFeedAndKeepsThePhotosWritten)
     ASSERT_TRUE(fgGeraFeedOneline(gerador, &arvore, p, true));
     EXPECT_EQ(gerador.Inclusoes(), 3);
     EXPECT_EQ(feedConteudo(p.saida), feedConteudo(QStringLiteral(ZORVAN_SOURCE_DIR "/tests/portals/oneline/golden/dump.xml")));
+    EXPECT_EQ(feedErroXml(feedConteudo(p.saida)), QString());
     EXPECT_EQ(fgFotosGeradasOneline(), (QList<int>{7, 8}));
     EXPECT_TRUE(recorder->messages.empty());
+}
+
+TEST_F(OnelineFeedDbTest, PastedControlCharactersGiveAWellFormedFeed)
+{
+    for (int i = 0; i < arvore.topLevelItemCount(); ++i) {
+        clImovel *imovel = fgImovelNo(arvore.topLevelItem(i));
+        imovel->TextoDestaque = feedTextoColado();
+        imovel->TextoDetalhe = feedTextoColado();
+        imovel->TextoDetalhe2.clear();
+    }
+    GeradorFeed gerador;
+    ASSERT_TRUE(fgGeraFeedOneline(gerador, &arvore, p, true));
+    const QByteArray feed = feedConteudo(p.saida);
+    EXPECT_EQ(feedErroXml(feed), QString()) << feed.toStdString();
+    const QByteArray descricao = "<descricao>" + feedTextoColadoLido().toLatin1() + "</descricao>";
+    EXPECT_EQ(feed.count(descricao), 3) << feed.toStdString();
 }
 
 TEST_F(OnelineFeedDbTest, WithoutTaggedDescriptivesTheDetailsAreEmpty)

@@ -128,6 +128,7 @@ TEST_F(PovoFeedDbTest, GeneratesTheGoldenFeed)
     EXPECT_EQ(gerador.Inclusoes(), 4);
     EXPECT_EQ(feedConteudo(pasta.filePath(QStringLiteral("ImoveisOPovo.xml"))),
               feedConteudo(QStringLiteral(ZORVAN_SOURCE_DIR "/tests/portals/povo/golden/ImoveisOPovo.xml")));
+    EXPECT_EQ(feedErroXml(feedConteudo(pasta.filePath(QStringLiteral("ImoveisOPovo.xml")))), QString());
     EXPECT_TRUE(recorder->messages.empty());
 }
 

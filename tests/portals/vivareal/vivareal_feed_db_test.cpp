@@ -118,12 +118,29 @@ protected:
     ParametrosVivaReal p;
 };
 
+TEST_F(VivaRealFeedDbTest, PastedControlCharactersGiveAWellFormedFeed)
+{
+    for (int i = 0; i < arvore.topLevelItemCount(); ++i) {
+        clImovel *imovel = fgImovelNo(arvore.topLevelItem(i));
+        imovel->TextoDestaque = feedTextoColado();
+        imovel->TextoDetalhe = feedTextoColado();
+        imovel->TextoDetalhe2.clear();
+        imovel->Logradouro = feedTextoColado();
+    }
+    GeradorFeed gerador;
+    ASSERT_TRUE(fgGeraFeedVivaReal(gerador, &arvore, p, true));
+    const QByteArray feed = feedConteudo(p.saida);
+    EXPECT_EQ(feedErroXml(feed), QString()) << feed.toStdString();
+    EXPECT_TRUE(feed.contains(feedTextoColadoLido().toUtf8())) << feed.toStdString();
+}
+
 TEST_F(VivaRealFeedDbTest, GeneratesTheGoldenFeedAndRewritesTheHeaderOnEveryRun)
 {
     GeradorFeed gerador;
     ASSERT_TRUE(fgGeraFeedVivaReal(gerador, &arvore, p, true));
     EXPECT_EQ(gerador.Inclusoes(), 2);
     EXPECT_EQ(feedConteudo(p.saida), feedConteudo(QStringLiteral(ZORVAN_SOURCE_DIR "/tests/portals/vivareal/golden/vr_ofertas.xml")));
+    EXPECT_EQ(feedErroXml(feedConteudo(p.saida)), QString());
     EXPECT_TRUE(recorder->messages.empty());
 
     // Reused without clearing: the header is written again, not appended.

@@ -19,12 +19,14 @@
 #include "properties/tree/result_tree.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTreeWidget>
@@ -214,6 +216,52 @@ TEST_F(WebMysqlReplicationDbTest, AFailingPropertyLeavesTheServerAsItWas)
     EXPECT_EQ(linhasSiteMysql(QStringLiteral("SELECT IMO_ISN FROM tab_imo")), QStringList{QStringLiteral("77")});
     EXPECT_EQ(linhasSiteMysql(QStringLiteral("SELECT COUNT(*) FROM tab_imc")), QStringList{QStringLiteral("0")});
     EXPECT_EQ(gImoveisReplicadosWeb(), QStringLiteral("0"));
+}
+
+// Another session holds a table of the site (a table lock, then a row lock): the replication
+// waits no longer than web/http_timeout, rolls back and says why; the site keeps its rows.
+TEST_F(WebMysqlReplicationDbTest, ATableAnotherSessionHoldsIsWaitedForWithinTheBoundThenRolledBack)
+{
+    ASSERT_TRUE(s_servidor->run(QStringLiteral("INSERT INTO tab_sec VALUES (99, 'ANTIGA'); INSERT INTO tab_imo (IMO_ISN) VALUES (77);"),
+                                QStringLiteral("vespran_locacao")));
+    ScopedEnv limite("ZORVAN_HTTP_TIMEOUT", "2");
+    const struct { const char *nome; QStringList trava; } casos[] = {
+        {"row lock", {QStringLiteral("SET autocommit = 0"), QStringLiteral("SELECT * FROM tab_imo FOR UPDATE")}},
+        {"table lock", {QStringLiteral("LOCK TABLES tab_imo WRITE")}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString nomeTrava = QStringLiteral("TRAVA_SITE_MYSQL");
+        {
+            QSqlDatabase trava = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), nomeTrava);
+            trava.setHostName(QStringLiteral("127.0.0.1"));
+            trava.setPort(s_servidor->port());
+            trava.setUserName(QStringLiteral("root"));
+            trava.setDatabaseName(QStringLiteral("vespran_locacao"));
+            ASSERT_TRUE(trava.open());
+            for (const QString &sql : c.trava) {
+                QSqlQuery q(trava);
+                ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
+            }
+            recorder->messages.clear();
+            auto j = janela();
+            j->rdgEnviarFotos->setItemIndex(1);
+            QElapsedTimer t;
+            t.start();
+            j->bbtFTP->click();
+            EXPECT_LT(t.elapsed(), 20000);
+            trava.close();
+        }
+        QSqlDatabase::removeDatabase(nomeTrava);
+        ASSERT_GE(recorder->messages.size(), 2u);
+        const QString motivo = recorder->messages[recorder->messages.size() - 2].text;
+        EXPECT_TRUE(motivo.startsWith(QStringLiteral("Erro atualizando BD de imóveis para web .. "))) << motivo.toStdString();
+        EXPECT_TRUE(motivo.contains(QStringLiteral("Lock wait timeout"), Qt::CaseInsensitive)) << motivo.toStdString();
+        EXPECT_EQ(recorder->last().text, QStringLiteral("Processamento não executado !!"));
+        EXPECT_EQ(linhasSiteMysql(QStringLiteral("SELECT SEC_ISN FROM tab_sec")), QStringList{QStringLiteral("99")});
+        EXPECT_EQ(linhasSiteMysql(QStringLiteral("SELECT IMO_ISN FROM tab_imo")), QStringList{QStringLiteral("77")});
+        EXPECT_EQ(gImoveisReplicadosWeb(), QStringLiteral("0"));
+    }
 }
 
 TEST_F(WebMysqlReplicationDbTest, AServerThatRefusesIsToldWithoutThePassword)

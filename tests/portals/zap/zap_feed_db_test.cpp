@@ -127,15 +127,18 @@ TEST_F(ZapFeedDbTest, GeneratesTheGoldenFeedAndAppendsWithoutClearing)
     EXPECT_EQ(gerador.Inclusoes(), 6);
     EXPECT_EQ(contagens, (QList<int>{0, 1, 2, 3, 4, 5, 6}));
     EXPECT_EQ(feedConteudo(saida()), zapGolden("imoveis_zap_limpo.xml"));
+    EXPECT_EQ(feedErroXml(feedConteudo(saida())), QString());
     EXPECT_TRUE(recorder->messages.empty());
 
     // Unticked: the output is reused, the placeholders of the first run stay one blank.
     ASSERT_TRUE(gerador.Gera(&arvore, p, false));
     EXPECT_EQ(feedConteudo(saida()), zapGolden("imoveis_zap_acumulado.xml"));
+    EXPECT_EQ(feedErroXml(feedConteudo(saida())), QString());
 
     // Ticked again: one element per selected property.
     ASSERT_TRUE(gerador.Gera(&arvore, p, true));
     EXPECT_EQ(feedConteudo(saida()), zapGolden("imoveis_zap_limpo.xml"));
+    EXPECT_EQ(feedErroXml(feedConteudo(saida())), QString());
 }
 
 TEST_F(ZapFeedDbTest, PhotoTemplateWithoutBracketsFollowsTheFileName)

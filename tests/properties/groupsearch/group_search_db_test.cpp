@@ -99,6 +99,9 @@ TEST_F(GroupSearchDbTest, FiltersFindEachGroupOnce)
         {"description and entry type", 4, "ED. L", "", {"ED. LUA"}},
         {"house number", 0, "", "100", {"ED. SOL"}},
         {"nothing found", 30, "RES", "", {}},
+        // Typed text matches literally: '%' and '_' are no wild cards.
+        {"description with a wild card", 0, "ED_", "", {}},
+        {"description with a percent sign", 0, "%SOL", "", {}},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
