@@ -737,4 +737,93 @@ TEST_F(WizardEngineDbTest, TheContractNodeOpensTheWizardAtItsPage)
         EXPECT_FALSE(m.text.startsWith(QStringLiteral("O módulo de"))) << m.text.toStdString();
 }
 
+TEST_F(WizardEngineDbTest, SavingTheGeneralPageKeepsACodeTheUserLeftAsShown)
+{
+    // numbering on | code mask | stored code | shown in the code edit
+    const struct { bool automatico; const char *mascara, *guardado, *mostrado; } casos[] = {
+        {true, R"(\L$$$$$$\/@@@@;1;_)", "LOC-0005/2026", "LOC-0005/2026"},     // older than today's mask
+        {true, R"(\L$$$$$$\/@@@@;1;_)", "L000019/2026", "L000019/2026"},
+        {false, R"(\L$$$$$$\/@@@@;1;_)", "L000019/2026", "L000019/2026"},
+        {false, "$$$$$/@@@@;1;_", "LOC-0005/2026", "LOC-0005/2026"},
+        {false, "", "000123", "000123"},
+    };
+    contratoEmElaboracao(3);
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.guardado);
+        wizard.reset();
+        exec(QStringLiteral("UPDATE TAB_CON SET CON_NOM = '%1' WHERE CON_ISN = 3").arg(QLatin1String(caso.guardado)));
+        gGeraNumeroAutomatico = caso.automatico;
+        gMascaraCodigoCon = QString::fromLatin1(caso.mascara);
+        TFRASSCONLV &w = abre(3);
+        EXPECT_EQ(w.medCodigo->text(), QLatin1String(caso.mostrado));
+        w.BT_PROClick();
+        EXPECT_EQ(w.NB_ASS->currentIndex(), 1) << (recorder->empty() ? std::string() : recorder->last().text.toStdString());
+        EXPECT_EQ(scalar(QStringLiteral("SELECT CON_NOM FROM TAB_CON WHERE CON_ISN = 3")), QLatin1String(caso.guardado));
+        // Back and saved again: still the same code.
+        w.BT_ANTClick();
+        w.BT_PROClick();
+        EXPECT_EQ(scalar(QStringLiteral("SELECT CON_NOM FROM TAB_CON WHERE CON_ISN = 3")), QLatin1String(caso.guardado));
+    }
+}
+
+TEST_F(WizardEngineDbTest, ACodeTypedFreelyIsStoredInTheMask)
+{
+    contratoEmElaboracao(3);
+    exec(QStringLiteral("UPDATE TAB_CON SET CON_NOM = 'L000019/2026' WHERE CON_ISN = 3"));
+    gMascaraCodigoCon = QStringLiteral(R"(\L$$$$$$\/@@@@;1;_)");
+    TFRASSCONLV &w = abre(3);
+    w.medCodigo->setText(QStringLiteral("L000020/2026"));
+    w.BT_PROClick();
+    EXPECT_EQ(w.NB_ASS->currentIndex(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CON_NOM FROM TAB_CON WHERE CON_ISN = 3")), QStringLiteral("L000020/2026"));
+}
+
+TEST_F(WizardEngineDbTest, ANewCodeThatDoesNotFitTheNumberingMaskIsOfferedAndStoredWhole)
+{
+    // An agency whose own mask builds five digits: the code is kept whole, not cut into the
+    // six positions of the numbering's mask.
+    exec(QStringLiteral("INSERT INTO TAB_PRM (PRM_ISN, PRM_TIP_GER_NUM_AUT, PRM_NUM_ATU_CON, PRM_DES_MAS_ALU) "
+                        "VALUES (1, 1, 16, '$$$$$/@@@@;1;_')"));
+    fgCarregaNumeracaoContratos();
+    gMascaraCodigoCon = QStringLiteral("$$$$$/@@@@;1;_");
+    gGeraNumeroAutomatico = true;
+    wizard = std::make_unique<TFRASSCONLV>();
+    TFRASSCONLV &w = *wizard;
+    w.IniciaAssistente(0);
+    w.AtivaPagina(0);
+    w.IsnContrato = 0;
+    w.FormActivate();
+    const QString codigo = fgMontaCodigoContrato(kContratoLocacao, gMascaraCodigoCon, 16).codigo;
+    EXPECT_EQ(w.medCodigo->text(), codigo);
+    w.BT_PROClick();
+    EXPECT_TRUE(recorder->empty()) << recorder->last().text.toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CON_NOM FROM TAB_CON")), codigo);
+}
+
+TEST_F(WizardEngineDbTest, SemFiancaOnANewContractIsStoredAsZero)
+{
+    contratoEmElaboracao(3);
+    exec(QStringLiteral("UPDATE TAB_CON SET CON_TIP_FIA = NULL WHERE CON_ISN = 3"));
+    TFRASSCONLV &w = abre(3, 5);
+    EXPECT_EQ(w.dbrgrTipoFianca->itemIndex(), -1);
+    ASSERT_EQ(w.dbrgrTipoFianca->button(3)->text(), QStringLiteral("Sem Fiança"));
+    w.dbrgrTipoFianca->button(3)->click();
+    w.BT_PROClick();
+    EXPECT_NE(w.NB_ASS->currentIndex(), 5) << (recorder->empty() ? std::string() : recorder->last().text.toStdString());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CON_TIP_FIA FROM TAB_CON WHERE CON_ISN = 3")), QStringLiteral("0"));
+}
+
+TEST_F(WizardEngineDbTest, ARequiredChoiceIsNamedByItsCaption)
+{
+    contratoEmElaboracao(3);
+    exec(QStringLiteral("UPDATE TAB_CON SET IND_ISN = 1, PER_ISN = 4, CON_DAT_INI_COR = '2026-02-01', CON_TIP_END_COB = 2, "
+                        "CON_TIP_IRRF = 0, CON_TIP_PGT = NULL WHERE CON_ISN = 3"));
+    TFRASSCONLV &w = abre(3, 7);
+    w.dbrdgTemReajuste->button(0)->click();   // adjusted: the payment place becomes required
+    EXPECT_EQ(w.dbrdgLocalPagamento->itemIndex(), -1);
+    EXPECT_FALSE(w.GravaPagina());
+    ASSERT_FALSE(recorder->empty());
+    EXPECT_EQ(recorder->last().text, QStringLiteral("Campo 'Local Pagamento' é obrigatório!"));
+}
+
 } // namespace
