@@ -1,7 +1,8 @@
 // zorvan-db create --driver sqlite|postgres|sqlserver --database NAME [--server HOST[:PORT]]
 //                  [--user USER] [--demo] [--scale N]
 // Creates the customer database's tables and fills them with the demo agency or with a
-// generated one. The password comes from ZORVAN_DB_PASSWORD, never from the command line.
+// generated one, with the agency's folders beside it ("NAME-arquivos"). The password comes
+// from ZORVAN_DB_PASSWORD, never from the command line.
 
 #include "database_builder.h"
 
@@ -9,6 +10,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -112,6 +114,16 @@ int main(int argc, char **argv)
             dbbuilder::loadDemo(db);
         if (scale > 0)
             dbbuilder::generateAgency(db, scale);
+        if (cli.isSet(QStringLiteral("demo")) || scale > 0) {
+            // The agency's folders beside its database (an SQLite file) or in the current
+            // folder, so a fresh agency stores photos and documents as it is.
+            const QFileInfo arquivo(params.database);
+            const QString pastas = *backend == Backend::Sqlite
+                                       ? arquivo.absoluteDir().absoluteFilePath(arquivo.completeBaseName() +
+                                                                                QStringLiteral("-arquivos"))
+                                       : QDir::current().absoluteFilePath(params.database + QStringLiteral("-arquivos"));
+            dbbuilder::placeFolders(db, pastas);
+        }
         db.close();
         std::printf("zorvan-db: %s criado em %.1f s\n", params.database.toUtf8().constData(),
                     double(clock.elapsed()) / 1000.0);

@@ -14,8 +14,10 @@
 #include "core/services/parameters.h"
 #include "core/services/session.h"
 #include "people/reservations/reservation_pickers.h"
+#include "platform/db/query.h"
 #include "platform/ui/mask_edit.h"
 #include "platform/ui/radio_group.h"
+#include "tools/zorvan_db/database_builder.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,6 +26,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTreeWidget>
 #include <QTabWidget>
 #include <QTest>
@@ -824,6 +827,43 @@ TEST_F(WizardEngineDbTest, ARequiredChoiceIsNamedByItsCaption)
     EXPECT_FALSE(w.GravaPagina());
     ASSERT_FALSE(recorder->empty());
     EXPECT_EQ(recorder->last().text, QStringLiteral("Campo 'Local Pagamento' é obrigatório!"));
+}
+
+TEST_F(WizardEngineDbTest, ANewContractOnAGeneratedAgencyIsOfferedItsCodeABankAndAModel)
+{
+    dbbuilder::generateAgency(db(), dbbuilder::AgencySize::forScale(1, 20));
+    // The agency's numbering, as the program reads it at start.
+    Query prm;
+    prm.sql(QStringLiteral("SELECT PRM_TIP_GER_NUM_AUT, PRM_DES_MAS_ALU FROM TAB_PRM"));
+    prm.open();
+    gGeraNumeroAutomatico = prm.field(0).asInteger() == 1;
+    gMascaraCodigoCon = prm.field(1).asString();
+    fgCarregaNumeracaoContratos();
+    ASSERT_TRUE(gGeraNumeroAutomatico);
+
+    wizard = std::make_unique<TFRASSCONLV>();
+    TFRASSCONLV &w = *wizard;
+    w.IniciaAssistente(0);
+    w.AtivaPagina(0);
+    w.IsnContrato = 0;
+    w.FormActivate();
+    const QString codigo = w.medCodigo->text();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral(R"(^L\d{6}/\d{4}$)")).match(codigo).hasMatch()) << codigo.toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_CON WHERE CON_NOM = '%1'").arg(codigo)), QStringLiteral("0"));
+    w.BT_PROClick();
+    ASSERT_EQ(w.NB_ASS->currentIndex(), 1) << (recorder->empty() ? std::string() : recorder->last().text.toStdString());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CON_NOM FROM TAB_CON WHERE CON_ISN = %1").arg(w.IsnContrato)), codigo);
+
+    // The financial page offers the agency's collection institutions once billing through
+    // one is chosen; the document page offers its rent models.
+    w.AtivaPagina(7);
+    w.CarregaPagina();
+    w.dbrdgLocalPagamento->button(0)->click();
+    EXPECT_TRUE(w.dblckpBanco->isVisibleTo(w.NB_ASS->widget(7)));
+    EXPECT_GT(w.dblckpBanco->count(), 0);
+    w.AtivaPagina(9);
+    w.CarregaPagina();
+    EXPECT_GT(w.cbbNomeModelo->count(), 0);
 }
 
 } // namespace
