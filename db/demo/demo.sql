@@ -388,12 +388,12 @@ INSERT INTO TAB_IND (IND_ISN, IND_NOM, IND_SIG, PER_ISN, TPI_ISN, IND_DAT_MAX) V
 (2, 'ÍNDICE NACIONAL DE PREÇOS AO CONSUMIDOR AMPLO', 'IPCA', 1, 1, '2026-12-01 00:00:00'),
 (3, 'UNIDADE FISCAL DO ESTADO', 'UFESP', 4, 0, '2026-01-01 00:00:00');
 INSERT INTO TAB_CON (CON_ISN, CON_NOM, TCN_ISN, FIN_ISN, SCN_ISN, PES_ISN_IND, CON_STA, CON_DAT_PRO, CON_DAT_APR, CON_DAT_ENT, CON_DAT_FIM_CTR, CON_DAT_FIM, CON_DAT_INI_COR, IND_ISN, PER_ISN, BCO_ISN, CON_TIP_REJ, CON_TIP_FIA, CON_NUM_DIA_VEN, CON_NUM_PRZ, CON_TIP_END_COB, CON_VAL_JUR, CON_VAL_MUL, CON_PCT_COM, CON_TIP_CAU, CON_VAL_CAU, CON_DES_CAU, CON_DAT_VEN_FIA, CON_NOM_EMI, CON_VAL_ORI, CON_VAL_ENT, CON_OBS) VALUES
-(1, 'LOC-0001/2025', 3, 1, 1, 21, 2, '2025-02-20 00:00:00', '2025-02-25 00:00:00', '2025-03-01 00:00:00', '2028-02-29 00:00:00', NULL, '2025-03-01 00:00:00', 1, 4, 1, 1, 1, 10, 36, 2, 1.00, 10.00, 10.00, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL),
-(2, 'LOC-0002/2025', 3, 1, 1, NULL, 2, '2025-05-10 00:00:00', '2025-05-15 00:00:00', '2025-06-01 00:00:00', '2027-05-31 00:00:00', NULL, '2025-06-01 00:00:00', 2, 4, 1, 1, 1, 5, 24, 2, 1.00, 10.00, 10.00, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL),
-(3, 'LOC-0003/2025', 3, 2, 1, 13, 2, '2025-08-01 00:00:00', '2025-08-05 00:00:00', '2025-08-15 00:00:00', '2030-08-14 00:00:00', NULL, NULL, NULL, 5, 2, 0, 1, 15, 60, 2, 1.00, 10.00, 10.00, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL),
-(4, 'LOC-0004/2025', 3, 1, 2, NULL, 5, '2025-01-05 00:00:00', '2025-01-08 00:00:00', '2025-01-10 00:00:00', '2027-01-09 00:00:00', '2025-11-30 00:00:00', NULL, NULL, 5, 1, 0, 4, 1, 24, 2, 1.00, 10.00, 10.00, 1, 4500.00, 'Três aluguéis em depósito', NULL, NULL, NULL, NULL, 'Rescindido por falta de pagamento'),
+(1, 'L000001/2025', 3, 1, 1, 21, 2, '2025-02-20 00:00:00', '2025-02-25 00:00:00', '2025-03-01 00:00:00', '2028-02-29 00:00:00', NULL, '2025-03-01 00:00:00', 1, 4, 1, 1, 1, 10, 36, 2, 1.00, 10.00, 10.00, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL),
+(2, 'L000002/2025', 3, 1, 1, NULL, 2, '2025-05-10 00:00:00', '2025-05-15 00:00:00', '2025-06-01 00:00:00', '2027-05-31 00:00:00', NULL, '2025-06-01 00:00:00', 2, 4, 1, 1, 1, 5, 24, 2, 1.00, 10.00, 10.00, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL),
+(3, 'L000003/2025', 3, 2, 1, 13, 2, '2025-08-01 00:00:00', '2025-08-05 00:00:00', '2025-08-15 00:00:00', '2030-08-14 00:00:00', NULL, NULL, NULL, 5, 2, 0, 1, 15, 60, 2, 1.00, 10.00, 10.00, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL),
+(4, 'L000004/2025', 3, 1, 2, NULL, 5, '2025-01-05 00:00:00', '2025-01-08 00:00:00', '2025-01-10 00:00:00', '2027-01-09 00:00:00', '2025-11-30 00:00:00', NULL, NULL, 5, 1, 0, 4, 1, 24, 2, 1.00, 10.00, 10.00, 1, 4500.00, 'Três aluguéis em depósito', NULL, NULL, NULL, NULL, 'Rescindido por falta de pagamento'),
 (5, 'VEN-0001/2025', 2, 1, 1, 21, 2, '2025-07-01 00:00:00', '2025-07-10 00:00:00', '2025-07-10 00:00:00', '2027-07-20 00:00:00', NULL, NULL, NULL, NULL, 1, 0, 0, 20, 24, 1, 1.00, 2.00, 6.00, NULL, NULL, NULL, NULL, NULL, 480000.00, 96000.00, NULL),
-(6, 'LOC-0005/2026', 3, 1, 1, 21, 1, '2026-11-20 00:00:00', NULL, NULL, NULL, NULL, NULL, 1, 4, NULL, 1, 2, 10, 30, 2, 1.00, 10.00, 10.00, NULL, NULL, NULL, '2027-11-30 00:00:00', 'Seguradora Paulista S.A.', NULL, NULL, 'Proposta aguardando aprovação do cadastro');
+(6, 'L000005/2026', 3, 1, 1, 21, 1, '2026-11-20 00:00:00', NULL, NULL, NULL, NULL, NULL, 1, 4, NULL, 1, 2, 10, 30, 2, 1.00, 10.00, 10.00, NULL, NULL, NULL, '2027-11-30 00:00:00', 'Seguradora Paulista S.A.', NULL, NULL, 'Proposta aguardando aprovação do cadastro');
 INSERT INTO TAB_CLC (CLC_ISN, CON_ISN, PES_ISN, CLC_TIP_TIT, CLC_TIP_ATV) VALUES
 (1, 1, 7, 1, 1), (2, 1, 8, 0, 1), (3, 2, 10, 1, 1), (4, 3, 12, 1, 1), (5, 4, 14, 1, 1), (6, 5, 15, 1, 1),
 (7, 6, 16, 1, 1);
@@ -403,16 +403,17 @@ INSERT INTO TAB_UNC (UNC_ISN, CON_ISN, IMO_ISN, UNC_VAL, UNC_VAL_DES, UNC_VAL_DE
 (5, 5, 9, 480000.00, 0.00, 0.00, NULL, NULL), (6, 6, 4, 2700.00, 0.00, 0.00, NULL, NULL);
 INSERT INTO TAB_FIA (FIA_ISN, CON_ISN, PES_ISN) VALUES
 (1, 1, 9), (2, 2, 6), (3, 3, 11), (4, 3, 13);
+-- Monthly instalments (the plan's period); the contract's own period is its adjustment.
 INSERT INTO TAB_PLC (PLC_ISN, CON_ISN, PLC_QTD, PLC_VAL, PLC_VCT, PLC_DIA, PLC_TIP_FIX, PER_ISN) VALUES
-(1, 1, 36, 2500.00, '2025-04-10 00:00:00', 10, 0, 4), (2, 2, 24, 1800.00, '2025-07-05 00:00:00', 5, 0, 4),
-(3, 3, 60, 4200.00, '2025-09-15 00:00:00', 15, 1, 5), (4, 4, 24, 1500.00, '2025-02-01 00:00:00', 1, 1, 5),
-(5, 5, 24, 16000.00, '2025-08-20 00:00:00', 20, 1, NULL), (6, 6, 30, 2700.00, '2027-01-10 00:00:00', 10, 0, 4);
+(1, 1, 36, 2500.00, '2025-04-10 00:00:00', 10, 0, 1), (2, 2, 24, 1800.00, '2025-07-05 00:00:00', 5, 0, 1),
+(3, 3, 60, 4200.00, '2025-09-15 00:00:00', 15, 1, 1), (4, 4, 24, 1500.00, '2025-02-01 00:00:00', 1, 1, 1),
+(5, 5, 24, 16000.00, '2025-08-20 00:00:00', 20, 1, 1), (6, 6, 30, 2700.00, '2027-01-10 00:00:00', 10, 0, 1);
 INSERT INTO TAB_RPE (RPE_ISN, CON_ISN, TPL_ISN, RPE_TIP_RES, RPE_TIP_CRI, RPE_TIP_ANT) VALUES
 (1, 1, 30, 2, 0, 0), (2, 1, 31, 2, 0, 0);
 INSERT INTO TAB_RPE (RPE_ISN, CON_ISN, TPL_ISN, RPE_TIP_RES, RPE_TIP_CRI, RPE_TIP_ANT) VALUES
 (3, 2, 30, 1, 0, 0);
 INSERT INTO TAB_MOD (MOD_ISN, MOD_NOM, MOD_NOM_DOC, TCN_ISN) VALUES
-(1, 'LOCAÇÃO RESIDENCIAL', 'LocacaoResidencial.docx', 3), (2, 'ADMINISTRAÇÃO DE IMÓVEIS', 'Administracao.docx', NULL);
+(1, 'LOCAÇÃO RESIDENCIAL', 'LocacaoResidencial.docx', 3), (2, 'ADMINISTRAÇÃO DE IMÓVEIS', 'Administracao.docx', 1);
 INSERT INTO TAB_PAR (PAR_ISN, MOD_ISN, PAR_DES, PAR_TIP, PAR_VAL_DEF) VALUES
 (1, 1, 'PRAZO_MESES', 4, 30), (2, 2, 'TAXA_ADM', 5, 10);
 INSERT INTO TAB_PCL (PCL_ISN, CON_ISN, PAR_ISN, PCL_NUM_SEQ, PCL_VAL) VALUES
@@ -432,11 +433,11 @@ INSERT INTO TAB_PCA (PCA_ISN, CTA_ISN, PAR_ISN, PCA_NUM_SEQ, PCA_VAL) VALUES
 -- proposal that renegotiates it, closed and blocked; brokers and the banks' collection
 -- agreements of its lookups; a commercial activity of a commercial unit.
 INSERT INTO TAB_CON (CON_ISN, CON_NOM, TCN_ISN, FIN_ISN, SCN_ISN, CON_ISN_PAI, CON_STA, CON_DAT_PRO, CON_DAT_FIM_CTR, CON_TIP_FIA, CON_TIP_REJ, CON_TIP_CAL, CON_TIP_COM, CON_QTD_PAR_REN, CON_OBS) VALUES
-(31, 'LOC-0031/2026', 3, 1, 0, NULL, 0, '2026-12-01 00:00:00', NULL, 0, 0, NULL, 0, 0, 'Em elaboração'),
-(32, 'LOC-0032/2024', 3, 1, 1, NULL, 4, '2024-03-01 00:00:00', '2026-02-28 00:00:00', 1, 1, 1, 0, 0, 'Renegociado pelo contrato LOC-0033/2026'),
-(33, 'LOC-0033/2026', 3, 1, 0, 32, 1, '2026-03-01 00:00:00', '2028-02-29 00:00:00', 1, 1, 1, 0, 0, 'Renegociação do contrato LOC-0032/2024'),
+(31, 'L000031/2026', 3, 1, 0, NULL, 0, '2026-12-01 00:00:00', NULL, 0, 0, NULL, 0, 0, 'Em elaboração'),
+(32, 'L000032/2024', 3, 1, 1, NULL, 4, '2024-03-01 00:00:00', '2026-02-28 00:00:00', 1, 1, 1, 0, 0, 'Renegociado pelo contrato L000033/2026'),
+(33, 'L000033/2026', 3, 1, 0, 32, 1, '2026-03-01 00:00:00', '2028-02-29 00:00:00', 1, 1, 1, 0, 0, 'Renegociação do contrato L000032/2024'),
 (34, 'VEN-0034/2024', 2, 1, 1, NULL, 6, '2024-05-10 00:00:00', '2025-05-10 00:00:00', 0, 0, 0, 1, 0, 'Venda quitada'),
-(35, 'LOC-0035/2025', 4, 1, 1, NULL, 7, '2025-12-15 00:00:00', '2026-01-15 00:00:00', 4, 0, 1, 0, 0, 'Temporada bloqueada');
+(35, 'L000035/2025', 4, 1, 1, NULL, 7, '2025-12-15 00:00:00', '2026-01-15 00:00:00', 4, 0, 1, 0, 0, 'Temporada bloqueada');
 INSERT INTO TAB_TCN (TCN_ISN, TCN_NOM) VALUES
 (4, 'LOCAÇÃO TEMPORADA');
 INSERT INTO TAB_CLC (CLC_ISN, CON_ISN, PES_ISN, CLC_TIP_TIT, CLC_TIP_ATV) VALUES
@@ -490,12 +491,12 @@ INSERT INTO TAB_MDI (MDI_ISN, MDI_DES) VALUES
 
 -- Administration contracts, owners and shares, properties, fee history
 INSERT INTO TAB_CTA (CTA_ISN, CTA_DES, CTA_STA, CTA_DAT, CTA_DAT_APR, CTA_TIP_CON, CTA_TIP_ALU, CTA_ISN_NEG, CTA_VAL_COM_ALU, CTA_VAL_COM_VEN, CTA_TIP_COM_ENC, CTA_TIP_GAR_ILIM, CTA_QTD_MES_GAR, CTA_NUM_DIA) VALUES
-(1, 'ADM-0001/2025', 2, '2025-01-15 00:00:00', '2025-01-20 00:00:00', 0, 0, 0, 10.00, 6.00, 0, 0, 0, 15),
-(2, 'ADM-0002/2025', 2, '2025-04-10 00:00:00', '2025-04-12 00:00:00', 0, 1, 0, 10.00, 6.00, 0, 0, 12, 15),
-(3, 'ADM-0003/2025', 2, '2025-06-20 00:00:00', '2025-06-25 00:00:00', 2, 0, 0, 10.00, 6.00, 0, 0, 0, 15),
-(4, 'ADM-0004/2025', 2, '2025-03-05 00:00:00', '2025-03-06 00:00:00', 0, 0, 0, 10.00, 6.00, 0, 0, 0, 15),
-(5, 'ADM-0005/2025', 6, '2025-02-01 00:00:00', '2025-02-03 00:00:00', 0, 0, 0, 10.00, 6.00, 0, 0, 0, 15),
-(6, 'ADM-0006/2026', 1, '2026-12-01 00:00:00', NULL, 0, 0, 0, 10.00, 6.00, 0, 0, 0, 15);
+(1, 'A000001/2025', 2, '2025-01-15 00:00:00', '2025-01-20 00:00:00', 0, 0, 0, 10.00, 6.00, 0, 0, 0, 15),
+(2, 'A000002/2025', 2, '2025-04-10 00:00:00', '2025-04-12 00:00:00', 0, 1, 0, 10.00, 6.00, 0, 0, 12, 15),
+(3, 'A000003/2025', 2, '2025-06-20 00:00:00', '2025-06-25 00:00:00', 2, 0, 0, 10.00, 6.00, 0, 0, 0, 15),
+(4, 'A000004/2025', 2, '2025-03-05 00:00:00', '2025-03-06 00:00:00', 0, 0, 0, 10.00, 6.00, 0, 0, 0, 15),
+(5, 'A000005/2025', 6, '2025-02-01 00:00:00', '2025-02-03 00:00:00', 0, 0, 0, 10.00, 6.00, 0, 0, 0, 15),
+(6, 'A000006/2026', 1, '2026-12-01 00:00:00', NULL, 0, 0, 0, 10.00, 6.00, 0, 0, 0, 15);
 -- The advertising of the second contract's properties is not the agency's cost.
 UPDATE TAB_CTA SET CTA_TIP_ANU_ALU = 0 WHERE CTA_ISN = 2;
 UPDATE TAB_CTA SET CTA_TIP_ANU_ALU = 1 WHERE CTA_ISN <> 2;
@@ -515,6 +516,22 @@ INSERT INTO TAB_IMN (IMN_ISN, CTA_ISN, IMO_ISN, IMN_DAT_INI, IMN_DAT_FIM, IMN_TI
 (9, 4, 9, '2025-03-06 00:00:00', NULL, NULL, 10.00, 2),
 (10, 5, 7, '2025-02-03 00:00:00', '2025-10-31 00:00:00', 6, 10.00, 2),
 (11, 6, 8, '2026-12-01 00:00:00', NULL, NULL, 10.00, 2);
+-- Where the keys are: with the tenant or buyer of a let or sold property, else at the agency.
+UPDATE TAB_IMN SET IMN_TIP_LOC_CHV = 1;
+UPDATE TAB_IMN SET IMN_TIP_LOC_CHV = 6 WHERE IMN_DAT_FIM IS NULL AND IMO_ISN IN
+  (SELECT U.IMO_ISN FROM TAB_UNC U INNER JOIN TAB_CON C ON C.CON_ISN = U.CON_ISN WHERE C.CON_STA = 2 AND U.UNC_DAT_FIM IS NULL);
+-- Interest and fine of late rents go to the owners, as the agency's parameters say.
+UPDATE TAB_CTA SET CTA_TIP_REP_JUR = 1, CTA_TIP_REP_MUL = 1;
+-- Rent and sale contracts: billed through their collection institution when they name one,
+-- else paid at the agency; the renewal count is the plan's count once approved, 0 before.
+UPDATE TAB_CON SET CON_TIP_PGT = 0 WHERE BCO_ISN IS NOT NULL;
+UPDATE TAB_CON SET CON_TIP_PGT = 1 WHERE BCO_ISN IS NULL;
+UPDATE TAB_CON SET CON_QTD_PAR_REN = (SELECT P.PLC_QTD FROM TAB_PLC P WHERE P.CON_ISN = TAB_CON.CON_ISN)
+  WHERE CON_QTD_PAR_REN IS NULL AND CON_STA >= 2;
+UPDATE TAB_CON SET CON_QTD_PAR_REN = 0 WHERE CON_QTD_PAR_REN IS NULL;
+UPDATE TAB_CON SET CON_TIP_END_COB = 2 WHERE CON_TIP_END_COB IS NULL;
+-- Adjusted by the index once a year.
+UPDATE TAB_CON SET IND_ISN = 1, PER_ISN = 4 WHERE CON_TIP_REJ = 1 AND PER_ISN IS NULL;
 INSERT INTO TAB_HAT (HAT_ISN, IMN_ISN, HAT_DAT, HAT_VAL_TAX) VALUES
 (1, 1, '2025-01-20 00:00:00', 10.00), (2, 1, '2026-01-01 00:00:00', 8.00);
 INSERT INTO TAB_CEX (CEX_ISN, CTA_ISN, CEX_NUM_PAR, CEX_VAL) VALUES
@@ -593,7 +610,7 @@ INSERT INTO TAB_CCO (CCO_ISN, CCO_TIP_LAN, CCO_TIP_QTD, CCO_DAT_REN, TPL_ISN, CO
 (18, 1, 2, NULL, 32, NULL, 2, 2, 23, NULL, NULL, 1, 1, 1, '2026-11-20 00:00:00', 850.00, 0, 'Conserto do telhado
 NF 4521', 1, 1.00, 10.00, 0, 0, 0, 0, '2026-11-01 00:00:00', '2026-01-05 00:00:00', '2026-01-05 00:00:00'),
 (19, 1, 2, NULL, 31, NULL, 1, 1, 24, NULL, NULL, 1, 1, 1, '2026-02-10 00:00:00', 1200.00, 0, 'IPTU 2026 - cota única', 1, 1.00, 10.00, 0, 0, 0, 0, '2026-02-01 00:00:00', '2026-01-05 00:00:00', '2026-01-05 00:00:00'),
-(20, 1, 1, NULL, 19, 1, NULL, 1, 21, NULL, NULL, 2, 1, 1, '2026-11-30 00:00:00', 450.00, 0, 'Comissão; locação LOC-0001/2025', 1, 1.00, 10.00, 0, 0, 0, 0, '2026-11-01 00:00:00', '2026-01-05 00:00:00', '2026-01-05 00:00:00'),
+(20, 1, 1, NULL, 19, 1, NULL, 1, 21, NULL, NULL, 2, 1, 1, '2026-11-30 00:00:00', 450.00, 0, 'Comissão; locação L000001/2025', 1, 1.00, 10.00, 0, 0, 0, 0, '2026-11-01 00:00:00', '2026-01-05 00:00:00', '2026-01-05 00:00:00'),
 (21, 1, 0, NULL, 35, 4, NULL, 6, 22, NULL, 1, 5, 1, 1, '2026-12-20 00:00:00', 1500.00, 0, 'Honorários da ação de despejo', 1, 1.00, 10.00, 0, 0, 0, 0, '2026-12-01 00:00:00', '2026-01-05 00:00:00', '2026-01-05 00:00:00'),
 (22, 3, 2, NULL, 3, NULL, 1, NULL, 2, NULL, NULL, 2, 1, 1, '2026-10-15 00:00:00', 2351.25, 0, 'Prestação de contas 10/2026', 1, 1.00, 10.00, 0, 0, 0, 0, '2026-10-01 00:00:00', '2026-01-05 00:00:00', '2026-01-05 00:00:00');
 
@@ -721,7 +738,7 @@ INSERT INTO TAB_TVE (TVE_ISN, TVE_DES) VALUES
 (50002, 'Erro de gravação'), (50003, 'Erro de processamento'), (50007, 'Erro de exportação');
 INSERT INTO TAB_EVE (EVE_ISN, TVE_ISN, EVE_DES_HIS, EVE_DAT, PES_ISN_OPE, PES_ISN_SUP, IMO_ISN, VIS_ISN, CON_ISN, CTA_ISN) VALUES
 (1, 3004, 'Inclusão da pessoa Hidráulica São Cristóvão Ltda', '2026-11-18 10:15:00', 20, NULL, NULL, NULL, NULL, NULL),
-(2, 1001, 'Rescisão do contrato LOC-0004/2025', '2025-11-30 17:02:11', 20, NULL, NULL, NULL, 4, NULL),
+(2, 1001, 'Rescisão do contrato L000004/2025', '2025-11-30 17:02:11', 20, NULL, NULL, NULL, 4, NULL),
 (3, 1001, 'Suspensão do imóvel', '2026-09-01 11:20:00', 20, NULL, 10, NULL, NULL, NULL);
 
 -- Settings of the BI synchroniser: all five modules on; file names without ".csv"
@@ -734,7 +751,7 @@ INSERT INTO TAB_CDC (CDC_ISN, CDC_DES, CDC_DAT_REG, CDC_DES_ARQ, CDC_TIP_ARQ, CD
 (3, 'Contrato de administração', '2025-01-15 00:00:00', 'CTA_000001_000001.pdf', 0, 1, NULL, 1, NULL, 4, NULL, NULL),
 (4, 'Fachada do imóvel', '2025-01-20 00:00:00', 'IMO_000001_000001.jpg', 2, 3, NULL, NULL, 1, NULL, NULL, 'Foto tirada na vistoria');
 
--- The renegotiation family LOC-0032/2024 and its copy LOC-0033/2026: receipt messages and
+-- The renegotiation family L000032/2024 and its copy L000033/2026: receipt messages and
 -- recurring items that a further copy takes along, and the accounts the copy will launch
 -- (a difference of the earlier negotiation and a charge); advertisements of properties.
 INSERT INTO TAB_MSC (MSC_ISN, CON_ISN, MSC_DES, MSC_DAT_INI, MSC_DAT_FIM) VALUES
@@ -752,8 +769,8 @@ UPDATE TAB_AND SET CTA_ISN = 4, AND_TIP_ANU = 1, AND_DES_HIS = 'Classificados de
 UPDATE TAB_AND SET CTA_ISN = 5, AND_TIP_ANU = 2, AND_DES_HIS = 'Portal de imóveis' WHERE AND_ISN = 2;
 UPDATE TAB_IMO SET IMO_TIP_DEB_ANL = 4, IMO_TIP_DEB_ANV = 2 WHERE CTA_ISN = 4;
 
--- Receipt messages the contracts choose from, two of them chosen by LOC-0001/2025 in their
--- sequence; the property that the copy LOC-0033/2026 leaves behind with what is still owed on it.
+-- Receipt messages the contracts choose from, two of them chosen by L000001/2025 in their
+-- sequence; the property that the copy L000033/2026 leaves behind with what is still owed on it.
 INSERT INTO TAB_MSG (MSG_ISN, MSG_DES) VALUES
 (1, 'Pague em dia e ganhe desconto de pontualidade'),
 (2, 'Após o vencimento, multa de 10% e juros de 1% ao mês');

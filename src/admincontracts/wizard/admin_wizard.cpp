@@ -462,9 +462,10 @@ void TFR_AssConAd::geraCodigo()
 {
     fgCarregaNumeracaoContratos();
     const CodigoContrato codigo = fgMontaCodigoContrato(kContratoAdministracao, gMascaraCodigoCta, gNumeroAtualCta);
-    medCodigo->setEditMask(codigo.mascaraEdicao);
     medCodigo->setReadOnly(true);
-    medCodigo->setText(codigo.codigo);
+    medCodigo->showWhole(codigo.mascaraEdicao, codigo.codigo, codigo.codigo);
+    m_codigoGuardado = codigo.codigo;
+    m_codigoMostrado = medCodigo->text();
     spbRecalcCodigo->setEnabled(false);
     m_estadoCodigo = 2;
 }
@@ -492,15 +493,17 @@ void TFR_AssConAd::CarregaDadosGerais()
                 if (m_dm->Vivo() && c.state() == DataSet::State::Browse && !c.isEmpty())
                     c.edit();
                 m_estadoCodigo = 1;
-                medCodigo->setEditMask(gGeraNumeroAutomatico ? QStringLiteral(R"(\A######\/####;0;_)") : gMascaraCodigoCta);
-                // The mask puts the code's literals back around its digits; without one the
-                // code is shown as stored, so a second save does not strip its letters.
+                // The mask puts the code's literals back around its digits; a code the mask
+                // cannot hold (one from before today's mask) is shown as it stands.
                 const QString guardado = c.text(QStringLiteral("CTA_DES"));
-                medCodigo->setText(medCodigo->editMask().isEmpty() ? guardado : fgSomenteNumeros(guardado));
+                const QString mascara = gGeraNumeroAutomatico ? QStringLiteral(R"(\A######\/####;0;_)") : gMascaraCodigoCta;
+                medCodigo->showWhole(mascara, mascara.isEmpty() ? guardado : fgSomenteNumeros(guardado), guardado);
             } else {
                 medCodigo->setEditMask(QString());
                 medCodigo->setText(c.text(QStringLiteral("CTA_DES")));
             }
+            m_codigoGuardado = c.text(QStringLiteral("CTA_DES"));
+            m_codigoMostrado = medCodigo->text();
         } else {
             if (c.state() != DataSet::State::Insert)
                 c.append();
@@ -511,6 +514,7 @@ void TFR_AssConAd::CarregaDadosGerais()
                 m_estadoCodigo = 1;
                 medCodigo->setEditMask(gMascaraCodigoCta);
                 medCodigo->setReadOnly(false);
+                m_codigoGuardado.clear();
             }
         }
         m_copiaReneg = !c.value(QStringLiteral("CTA_ISN_NEG")).isNull();
@@ -699,7 +703,9 @@ void TFR_AssConAd::TipoAnuncioMudou()
 bool TFR_AssConAd::GravaDadosGerais()
 {
     DataSet &c = m_dm->QR_CONAD;
-    if (!m_copiaReneg) {
+    // A code the user left as shown is kept exactly as stored (or as built).
+    const bool codigoIntocado = !m_codigoGuardado.isEmpty() && medCodigo->text() == m_codigoMostrado;
+    if (!m_copiaReneg && !codigoIntocado) {
         const QString atual = codigoComLiteraisAdm(medCodigo->editMask(), medCodigo->text());
         medCodigo->setEditMask(gGeraNumeroAutomatico ? QStringLiteral(R"(\A######\/####;1;_)")
                                                       : fgSubstituiCaractere(gMascaraCodigoCta, u'0', QStringLiteral("1")));
@@ -711,7 +717,7 @@ bool TFR_AssConAd::GravaDadosGerais()
             c.setValue(QStringLiteral("CTA_ISN"), fgPegaProximoIsn(QStringLiteral("CTA")));
             IsnContrato = c.value(QStringLiteral("CTA_ISN")).toInt();
         }
-        const QString codigo = medCodigo->text();
+        const QString codigo = codigoIntocado ? m_codigoGuardado : medCodigo->text();
         {
             PoolQuery q;
             q->sql(QStringLiteral("Select * From TAB_CTA Where CTA_DES = :pCtaDes And CTA_ISN <> :pCtaIsn"));

@@ -247,6 +247,10 @@ private:
     int m_paginaPedida = 0;
     int m_estadoCodigo = 1;
     bool m_copiaReneg = false;
+    // The code as stored (or as built for a new contract) and as the code edit showed it:
+    // a save whose edit still shows it keeps the code whole.
+    QString m_codigoGuardado;
+    QString m_codigoMostrado;
     bool m_mostrado = false;
     bool m_mostrando = false;   // the controls are being filled from the row
     int m_isnIndicador = 0;

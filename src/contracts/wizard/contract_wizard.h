@@ -485,6 +485,11 @@ private:
     DataSetBinder *m_binderParametro = nullptr;
     bool m_mostrando = false;
     bool m_trocandoParametro = false;   // the grid is moved by the code, not by the user
+    // The code as stored (or as built for a new contract) and as the code edit showed it:
+    // a save whose edit still shows it keeps the code whole.
+    QString m_codigoGuardado;
+    QString m_codigoMostrado;
+    void mostraCodigo(const QString &codigo);
 };
 
 // The wizard open now, if any.

@@ -308,13 +308,7 @@ void TFRASSCONLV::CarregaDadosGerais()
         }
         lbFinalContrato->setEnabled(!gFimContratoPelasParcelas);
         dbedDataFimCtr->setEnabled(!gFimContratoPelasParcelas);
-        if (gGeraNumeroAutomatico) {
-            medCodigo->setEditMask(kMascaraCodigoAutomatico);
-            medCodigo->setText(c.text(QStringLiteral("CON_NOM")));
-        } else {
-            medCodigo->setEditMask(gMascaraCodigoCon);
-            medCodigo->setText(fgSomenteNumeros(c.text(QStringLiteral("CON_NOM"))));
-        }
+        mostraCodigo(c.text(QStringLiteral("CON_NOM")));
         if (DM->ContratoVivo()) {
             NB_ASS->setEnabled(true);
         } else {
@@ -327,18 +321,25 @@ void TFRASSCONLV::CarregaDadosGerais()
         c.setValue(QStringLiteral("CON_DAT_PRO"), QDateTime(fgRelogioLocal().date(), QTime(0, 0)));
         c.setValue(QStringLiteral("SCN_ISN"), 0);
         lbStatus->setText(textoStatus(0));
-        const CodigoContrato codigo = fgMontaCodigoContrato(kContratoLocacao, gMascaraCodigoCon, gNumeroAtualCon);
-        if (gGeraNumeroAutomatico) {
-            medCodigo->setEditMask(kMascaraCodigoAutomatico);
-            medCodigo->setText(codigo.codigo);
-        } else {
-            medCodigo->setEditMask(gMascaraCodigoCon);
-            medCodigo->setText(fgSomenteNumeros(codigo.codigo));
-        }
+        mostraCodigo(fgMontaCodigoContrato(kContratoLocacao, gMascaraCodigoCon, gNumeroAtualCon).codigo);
         NB_ASS->setEnabled(true);
         ui::pump();
     }
     m_binderContrato->refresh();
+}
+
+void TFRASSCONLV::mostraCodigo(const QString &codigo)
+{
+    // A stored code the mask cannot hold (one from before today's mask) is shown as it
+    // stands rather than cut into the mask's positions.
+    // The parameter mask's counter and year runs ("$", "@") are digit positions of the edit.
+    if (gGeraNumeroAutomatico)
+        medCodigo->showWhole(kMascaraCodigoAutomatico, codigo, codigo);
+    else
+        medCodigo->showWhole(fgMontaCodigoContrato(kContratoLocacao, gMascaraCodigoCon, 0).mascaraEdicao,
+                             fgSomenteNumeros(codigo), codigo);
+    m_codigoGuardado = codigo;
+    m_codigoMostrado = medCodigo->text();
 }
 
 void TFRASSCONLV::carregaParametrosFinanceiros()
@@ -596,9 +597,13 @@ bool TFRASSCONLV::gravaDadosGerais()
         if (c.state() == DataSet::State::Browse)
             c.edit();
         const bool novo = c.state() == DataSet::State::Insert;
-        if (medCodigo->isEnabled() && !gTemContratoPai) {
+        // A code the user left as shown is kept exactly as stored (or as built).
+        const bool codigoIntocado = !m_codigoGuardado.isEmpty() && medCodigo->text() == m_codigoMostrado;
+        // A code shown without a mask (one the mask cannot hold) is stored as typed.
+        if (medCodigo->isEnabled() && !gTemContratoPai && !codigoIntocado && !medCodigo->editMask().isEmpty()) {
             const QString texto = medCodigo->text();
-            QString mascara = gGeraNumeroAutomatico ? kMascaraCodigoAutomatico : gMascaraCodigoCon;
+            QString mascara = gGeraNumeroAutomatico ? kMascaraCodigoAutomatico
+                                                    : fgMontaCodigoContrato(kContratoLocacao, gMascaraCodigoCon, 0).mascaraEdicao;
             if (!gGeraNumeroAutomatico)
                 mascara.replace(u'0', u'1');
             medCodigo->setEditMask(mascara);
@@ -606,7 +611,7 @@ bool TFRASSCONLV::gravaDadosGerais()
         }
         gTipoValorImovel = inteiro(c, "TCN_ISN") == kTipoContratoTemporada ? kTipoContratoTemporada : kTipoContratoLocacao;
         if (!gTemContratoPai)
-            c.setValue(QStringLiteral("CON_NOM"), medCodigo->text());
+            c.setValue(QStringLiteral("CON_NOM"), codigoIntocado ? m_codigoGuardado : medCodigo->text());
         if (ModoOperacao == 0 && inteiro(c, "TCN_ISN") != kTipoContratoTemporada)
             c.setValue(QStringLiteral("TCN_ISN"), kTipoContratoLocacao);
         DataSetField &fianca = c.fieldByName(QStringLiteral("CON_TIP_FIA"));
@@ -637,7 +642,7 @@ bool TFRASSCONLV::gravaDadosGerais()
                 if (numero >= 0) {
                     const CodigoContrato codigo = fgMontaCodigoContrato(kContratoLocacao, gMascaraCodigoCon, numero);
                     c.setValue(QStringLiteral("CON_NOM"), codigo.codigo);
-                    medCodigo->setText(codigo.codigo);
+                    mostraCodigo(codigo.codigo);
                     numeroReservado = true;
                 }
             }
@@ -646,6 +651,8 @@ bool TFRASSCONLV::gravaDadosGerais()
                 IsnContrato = inteiro(c, "CON_ISN");
                 gContratoAtual = IsnContrato;
                 tx.commit();
+                m_codigoGuardado = c.text(QStringLiteral("CON_NOM"));
+                m_codigoMostrado = medCodigo->text();
                 if (numeroReservado)
                     gNumeracaoIncrementada = true;
             }
@@ -826,7 +833,8 @@ void TFRASSCONLV::dbrgrTipoFiancaClick()
         for (const char *campo : campos)
             c->setValue(QLatin1String(campo), QVariant());
     };
-    if (vivo && tipo >= 0 && inteiro(*c, "CON_TIP_FIA") != tipo) {
+    // A null kind reads as 0: "Sem Fiança" on a new contract must still store its 0.
+    if (vivo && tipo >= 0 && (c->value(QStringLiteral("CON_TIP_FIA")).isNull() || inteiro(*c, "CON_TIP_FIA") != tipo)) {
         if (c->state() == DataSet::State::Browse)
             c->edit();
         c->setValue(QStringLiteral("CON_TIP_FIA"), tipo);

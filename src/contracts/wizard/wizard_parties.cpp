@@ -227,7 +227,9 @@ void TFRASSCONLV::spbRecalcCodigoClick()
     medCodigo->setEditMask(codigo.mascaraEdicao);
     medCodigo->setReadOnly(true);
     ui::pump();
-    medCodigo->setText(codigo.codigo);
+    medCodigo->showWhole(codigo.mascaraEdicao, codigo.codigo, codigo.codigo);
+    m_codigoGuardado = codigo.codigo;
+    m_codigoMostrado = medCodigo->text();
     spbRecalcCodigo->setEnabled(false);
     ckbDigLivre->setChecked(false);
     gModoCodigo = 2;

@@ -44,3 +44,15 @@ bool MaskEdit::isBlank() const
 {
     return text() == emptyMaskText(m_parsed) || text().trimmed().isEmpty();
 }
+
+bool MaskEdit::showWhole(const QString &editMask, const QString &typed, const QString &whole)
+{
+    setEditMask(editMask);
+    setText(typed);
+    const QString lido = m_parsed.isEmpty() || m_parsed.saveLiterals ? text() : formatMaskText(editMask, text());
+    if (lido == whole)
+        return true;
+    setEditMask(QString());
+    setText(whole);
+    return false;
+}

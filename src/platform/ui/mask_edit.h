@@ -27,6 +27,11 @@ public:
     void setText(const QString &text);
     // Whether no position holds a typed character.
     bool isBlank() const;
+    // Shows `typed` under `editMask` when the edit then reads `whole` (literals included,
+    // whatever the mask's literal flag); otherwise drops the mask and shows `whole` as it
+    // stands, so a text the mask cannot hold is seen and kept unchanged. Returns whether the
+    // mask was kept.
+    bool showWhole(const QString &editMask, const QString &typed, const QString &whole);
 
 private:
     QString m_mask;

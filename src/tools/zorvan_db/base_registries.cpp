@@ -168,6 +168,18 @@ void writeBaseRegistries(Database &db, const GeneratorProgress &progress)
         w.add(2, 2, 351, "0", "018", "AQUARIUS", "Avenida Cassiano Ricardo, 601");
         report(w, progress);
     }
+    if (isEmpty(db, QStringLiteral("TAB_COB"))) {
+        // Every agency of the banks above holds the agency's collection agreement, so the
+        // contracts' institutions are offered where a collection institution is chosen.
+        TableWriter w(db, QStringLiteral("TAB_COB"), {QStringLiteral("COB_ISN"), QStringLiteral("AGE_ISN")});
+        Query q(db.connectionName());
+        q.sql(QStringLiteral("SELECT AGE_ISN FROM TAB_AGE ORDER BY AGE_ISN"));
+        q.open();
+        int k = 0;
+        for (; !q.eof(); q.next())
+            w.add(++k, q.field(0).asInteger());
+        report(w, progress);
+    }
     if (isEmpty(db, QStringLiteral("TAB_FIN"))) {
         TableWriter w(db, QStringLiteral("TAB_FIN"), {QStringLiteral("FIN_ISN"), QStringLiteral("FIN_DES")});
         w.add(1, "RESIDENCIAL");

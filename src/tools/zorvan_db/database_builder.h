@@ -17,6 +17,13 @@ void createSchema(Database &db);
 // Loads the demo agency.
 void loadDemo(Database &db);
 
+// Gives the agency's folder parameters (models, contract documents, output, remittances,
+// photos, property documents, backups) local folders under `base`, so photos and documents
+// are stored without a path map: an empty parameter takes its usual name, a relative name
+// becomes that folder under `base`; a parameter that already names an absolute or a
+// Windows folder (a path map covers it) is kept. Every folder given is created.
+void placeFolders(Database &db, const QString &base);
+
 // How many of the main rows a generated agency has. Scale 1 is an agency of a realistic
 // size; tests ask for a fraction of it.
 struct AgencySize

@@ -1,7 +1,8 @@
 // zorvan-db create --driver sqlite|postgres|sqlserver --database NAME [--server HOST[:PORT]]
 //                  [--user USER] [--demo] [--scale N]; --help, --version.
 // Creates the customer database's tables and fills them with the demo agency or with a
-// generated one. The password comes from ZORVAN_DB_PASSWORD, never from the command line.
+// generated one, with the agency's folders beside it ("NAME-arquivos"). The password comes
+// from ZORVAN_DB_PASSWORD, never from the command line.
 
 #include "database_builder.h"
 
@@ -10,6 +11,7 @@
 #include "platform/ui/console_lines.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QHash>
 #include <QSet>
 #include <QElapsedTimer>
@@ -27,7 +29,9 @@ const char *const kAjuda =
     "\n"
     "Cria as tabelas do banco de dados da imobiliária e as preenche com a imobiliária de\n"
     "demonstração ou com uma imobiliária gerada. A senha do banco vem da variável\n"
-    "ZORVAN_DB_PASSWORD, nunca da linha de comando.\n"
+    "ZORVAN_DB_PASSWORD, nunca da linha de comando. Com --demo ou --scale cria também as\n"
+    "pastas da imobiliária (NOME-arquivos, ao lado do arquivo SQLite ou na pasta atual) e\n"
+    "grava seus caminhos nos parâmetros de pastas.\n"
     "\n"
     "Opções:\n"
     "  --database NOME    nome do banco (SQLite: o arquivo, que não pode existir)\n"
@@ -202,6 +206,16 @@ int main(int argc, char **argv)
             dbbuilder::loadDemo(db);
         if (scale > 0)
             dbbuilder::generateAgency(db, scale);
+        if (cli.chaves.contains(QStringLiteral("demo")) || scale > 0) {
+            // The agency's folders beside its database (an SQLite file) or in the current
+            // folder, so a fresh agency stores photos and documents as it is.
+            const QFileInfo arquivo(params.database);
+            const QString pastas = *backend == Backend::Sqlite
+                                       ? arquivo.absoluteDir().absoluteFilePath(arquivo.completeBaseName() +
+                                                                                QStringLiteral("-arquivos"))
+                                       : QDir::current().absoluteFilePath(params.database + QStringLiteral("-arquivos"));
+            dbbuilder::placeFolders(db, pastas);
+        }
         db.close();
         std::printf("zorvan-db: %s criado em %.1f s\n", params.database.toUtf8().constData(),
                     double(clock.elapsed()) / 1000.0);

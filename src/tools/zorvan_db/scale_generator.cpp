@@ -45,6 +45,13 @@ const QDate kInicioIrrf(2025, 5, 1);
 const QDate kFimIrrf(2026, 12, 31);
 const QDate kInicioCorrecaoDerivada(2001, 1, 1);
 constexpr std::uint32_t kSeed = 20261201;
+// Where the keys of an administered property are (the places of TAB_STC), and where a
+// contract's rent is paid (CON_TIP_PGT: 0 through the collection institution).
+constexpr int kChavesNaAdministradora = 1;
+constexpr int kChavesComInquilino = 6;
+constexpr int kPagamentoInstituicao = 0;
+// The contract kind of an administration contract's document model (TAB_MOD.TCN_ISN).
+constexpr int kModeloAdministracao = 1;
 
 using OptInt = std::optional<int>;
 using OptText = std::optional<QString>;
@@ -231,13 +238,21 @@ struct Contract
     }
 };
 
+// The codes fit the agency's code masks (kMascaraLocacao, kMascaraVenda): a rent contract
+// "L" with six digits, a slash and the year, as automatic numbering builds and shows it.
 QString contractName(const Contract &c)
 {
-    return QStringLiteral("%1-%2/%3")
-        .arg(c.sale ? QStringLiteral("VEN") : QStringLiteral("LOC"))
-        .arg(c.isn, 5, 10, QChar(u'0'))
+    return QStringLiteral("%1%2/%3")
+        .arg(c.sale ? QStringLiteral("VEN-") : QStringLiteral("L"))
+        .arg(c.isn, c.sale ? 5 : 6, 10, QChar(u'0'))
         .arg((c.entry.isValid() ? c.entry : c.proposal).year());
 }
+
+// The code masks and the numbering switch of the generated agency's parameters: the codes
+// above, and "A" with six digits for an administration contract.
+constexpr char kMascaraAdministracao[] = R"(\A$$$$$$\/@@@@;1;_)";
+constexpr char kMascaraLocacao[] = R"(\L$$$$$$\/@@@@;1;_)";
+constexpr char kMascaraVenda[] = R"(\V\E\N-$$$$$\/@@@@;1;_)";
 
 struct Movement
 {
@@ -447,6 +462,8 @@ private:
     void quotes();
     void events();
     void ensureSettings();
+    void ensureNumbering();
+    void ensureDocumentModels();
     void ensureParameterRow(const QString &table, const QMap<QString, int> &values);
 
     Database &m_db;
@@ -467,6 +484,8 @@ private:
     QVector<int> m_rateIndices;     // indices whose quotes are rates (rent adjustment)
     int m_perAnual = 0;
     int m_perNenhum = 0;
+    int m_perMensal = 0;
+    QVector<int> m_bcoCobranca;   // banks with an agency under a collection agreement
 
     // People by role (person keys).
     int m_agency = 0;
@@ -546,6 +565,8 @@ void Generator::loadRegistries()
             m_perAnual = q.field(0).asInteger();
         if (q.field(1).asInteger() == 0 && !m_perNenhum)
             m_perNenhum = q.field(0).asInteger();
+        if (q.field(1).asInteger() == 1 && !m_perMensal)
+            m_perMensal = q.field(0).asInteger();
     }
 
     m_pai = keysOf(QStringLiteral("SELECT MIN(PAI_ISN) FROM TAB_PAI")).value(0);
@@ -560,6 +581,10 @@ void Generator::loadRegistries()
     m_age = keysOf(QStringLiteral("SELECT AGE_ISN FROM TAB_AGE ORDER BY AGE_ISN"));
     m_tre = keysOf(QStringLiteral("SELECT TRE_ISN FROM TAB_TRE ORDER BY TRE_ISN"));
     m_bco = keysOf(QStringLiteral("SELECT BCO_ISN FROM TAB_BCO ORDER BY BCO_ISN"));
+    m_bcoCobranca = keysOf(QStringLiteral("SELECT DISTINCT AGE.BCO_ISN FROM TAB_AGE AGE "
+                                          "INNER JOIN TAB_COB COB ON COB.AGE_ISN = AGE.AGE_ISN ORDER BY AGE.BCO_ISN"));
+    if (m_bcoCobranca.isEmpty())
+        m_bcoCobranca = m_bco;
     m_msi = keysOf(QStringLiteral("SELECT MSI_ISN FROM TAB_MSI ORDER BY MSI_ISN"));
     m_tpa = keysOf(QStringLiteral("SELECT TPA_ISN FROM TAB_TPA ORDER BY TPA_ISN"));
     m_tie = keysOf(QStringLiteral("SELECT TIE_ISN FROM TAB_TIE ORDER BY TIE_ISN"));
@@ -931,7 +956,7 @@ void Generator::planContracts()
         } else if (m_r.chance(0.5)) {
             c.endContract = c.proposal.addMonths(c.months + 1);
         }
-        c.bank = pickKey(m_bco);
+        c.bank = pickKey(m_bcoCobranca);
         c.broker = m_r.chance(0.4) ? pickPerson(m_brokers) : 0;
         c.tenant = c.sale ? m_buyers.at(k % m_buyers.size()) : m_tenants.at(k % m_tenants.size());
         if (!c.sale && m_r.chance(0.15)) {
@@ -1034,27 +1059,34 @@ void Generator::writeAdminContracts()
                      QStringLiteral("CTA_DAT"), QStringLiteral("CTA_DAT_APR"), QStringLiteral("CTA_TIP_CON"),
                      QStringLiteral("CTA_TIP_ALU"), QStringLiteral("CTA_ISN_NEG"), QStringLiteral("CTA_VAL_COM_ALU"),
                      QStringLiteral("CTA_VAL_COM_VEN"), QStringLiteral("CTA_TIP_COM_ENC"),
-                     QStringLiteral("CTA_TIP_GAR_ILIM"), QStringLiteral("CTA_QTD_MES_GAR"), QStringLiteral("CTA_NUM_DIA")});
+                     QStringLiteral("CTA_TIP_GAR_ILIM"), QStringLiteral("CTA_QTD_MES_GAR"), QStringLiteral("CTA_NUM_DIA"),
+                     QStringLiteral("CTA_TIP_REP_JUR"), QStringLiteral("CTA_TIP_REP_MUL"), QStringLiteral("CTA_TIP_RES"),
+                     QStringLiteral("CTA_TIP_ENC"), QStringLiteral("CTA_TIP_COM_VIS"), QStringLiteral("CTA_TIP_DEB_PLA")});
     TableWriter pct(m_db, QStringLiteral("TAB_PCT"), {QStringLiteral("PCT_ISN"), QStringLiteral("CTA_ISN"),
                                                       QStringLiteral("PES_ISN"), QStringLiteral("PCT_PCT")});
     TableWriter imn(m_db, QStringLiteral("TAB_IMN"),
                     {QStringLiteral("IMN_ISN"), QStringLiteral("CTA_ISN"), QStringLiteral("IMO_ISN"),
                      QStringLiteral("IMN_DAT_INI"), QStringLiteral("IMN_DAT_FIM"), QStringLiteral("IMN_TIP_OCOR"),
-                     QStringLiteral("IMN_VAL_TAX_ADM"), QStringLiteral("IMN_QTD_CHV")});
+                     QStringLiteral("IMN_VAL_TAX_ADM"), QStringLiteral("IMN_QTD_CHV"),
+                     QStringLiteral("IMN_TIP_LOC_CHV")});
     TableWriter hat(m_db, QStringLiteral("TAB_HAT"), {QStringLiteral("HAT_ISN"), QStringLiteral("IMN_ISN"),
                                                       QStringLiteral("HAT_DAT"), QStringLiteral("HAT_VAL_TAX")});
     for (const AdminContract &a : std::as_const(m_admin)) {
         const bool guaranteed = m_r.chance(0.05);
-        cta.add(a.isn, QStringLiteral("ADM-%1/%2").arg(a.isn, 5, 10, QChar(u'0')).arg(a.date.year()), a.status, a.date,
-                date(a.approval), a.kind, 0, 0, cents(1000), cents(600), 0, 0, guaranteed ? 12 : 0, 15);
+        cta.add(a.isn, QStringLiteral("A%1/%2").arg(a.isn, 6, 10, QChar(u'0')).arg(a.date.year()), a.status, a.date,
+                date(a.approval), a.kind, 0, 0, cents(1000), cents(600), 0, 0, guaranteed ? 12 : 0, 15,
+                // Interest and fine of late rents go to the owners; restoration, charges,
+                // inspection commission and signs as the demo agency answers them (0).
+                1, 1, 0, 0, 0, 0);
         for (int i = 0; i < a.owners.size(); ++i)
             pct.add(m_keys.next(QStringLiteral("TAB_PCT")), a.isn, a.owners[i], a.shares[i]);
         for (int pi : a.properties) {
             const int imnIsn = m_keys.next(QStringLiteral("TAB_IMN"));
             const QDate start = a.approval.isValid() ? a.approval : a.date;
             const Currency fee = cents(m_r.pick(std::vector<int>{800, 1000, 1000, 1200}));
+            // The keys of a let property are with the tenant, the others at the agency.
             imn.add(imnIsn, a.isn, m_properties[pi].isn, start, date(a.end), a.end.isValid() ? OptInt(6) : std::nullopt,
-                    fee, 2);
+                    fee, 2, m_properties[pi].status == imovel_sta::Alugado ? kChavesComInquilino : kChavesNaAdministradora);
             hat.add(m_keys.next(QStringLiteral("TAB_HAT")), imnIsn, start, fee);
         }
     }
@@ -1196,7 +1228,8 @@ void Generator::writeContracts()
                      QStringLiteral("CON_TIP_END_COB"), QStringLiteral("CON_VAL_JUR"), QStringLiteral("CON_VAL_MUL"),
                      QStringLiteral("CON_PCT_COM"), QStringLiteral("CON_TIP_CAU"), QStringLiteral("CON_VAL_CAU"),
                      QStringLiteral("CON_DES_CAU"), QStringLiteral("CON_DAT_VEN_FIA"), QStringLiteral("CON_NOM_EMI"),
-                     QStringLiteral("CON_VAL_ORI"), QStringLiteral("CON_VAL_ENT"), QStringLiteral("CON_OBS")});
+                     QStringLiteral("CON_VAL_ORI"), QStringLiteral("CON_VAL_ENT"), QStringLiteral("CON_OBS"),
+                     QStringLiteral("CON_TIP_PGT"), QStringLiteral("CON_QTD_PAR_REN")});
     TableWriter clc(m_db, QStringLiteral("TAB_CLC"),
                     {QStringLiteral("CLC_ISN"), QStringLiteral("CON_ISN"), QStringLiteral("PES_ISN"),
                      QStringLiteral("CLC_TIP_TIT"), QStringLiteral("CLC_TIP_ATV")});
@@ -1252,7 +1285,10 @@ void Generator::writeContracts()
                 insurance ? OptText(QStringLiteral("Seguradora Paulista S.A.")) : std::nullopt,
                 c.sale ? OptMoney(c.value) : std::nullopt, c.sale ? OptMoney(c.entryValue) : std::nullopt,
                 c.status == contrato_sta::Rescindido ? OptText(QStringLiteral("Rescindido por falta de pagamento"))
-                                                     : std::nullopt);
+                                                     : std::nullopt,
+                // Billed through the contract's collection institution; an approved contract
+                // renews for its plan's count, a proposal has none yet.
+                kPagamentoInstituicao, c.approved() ? c.months : 0);
         clc.add(m_keys.next(QStringLiteral("TAB_CLC")), c.isn, c.tenant, cliente_titular::Titular, 1);
         if (c.coTenant)
             clc.add(m_keys.next(QStringLiteral("TAB_CLC")), c.isn, c.coTenant, 0, 1);
@@ -1266,9 +1302,10 @@ void Generator::writeContracts()
         const int instalments = c.months;
         const Currency instalment = c.sale ? Currency::fromRaw((c.value - c.entryValue).raw() / instalments).roundedHalfEven()
                                            : c.value;
+        // Monthly instalments on the plan's day; the contract's own period is its adjustment.
         plc.add(m_keys.next(QStringLiteral("TAB_PLC")), c.isn, instalments, instalment,
-                date(c.firstDue.isValid() ? c.firstDue : c.proposal.addMonths(1)), c.dueDay,
-                c.adjust == reajuste_contrato::Fixo ? 1 : 0, key(c.per));
+                date(c.firstDue.isValid() ? c.firstDue : withDay(c.proposal.addMonths(1), c.dueDay)), c.dueDay,
+                c.adjust == reajuste_contrato::Fixo ? 1 : 0, key(m_perMensal));
         if (!c.sale && m_r.chance(0.5)) {
             rpe.add(m_keys.next(QStringLiteral("TAB_RPE")), c.isn, kTplCondominio, 2, 0, 0);
             rpe.add(m_keys.next(QStringLiteral("TAB_RPE")), c.isn, kTplIptu, 2, 0, 0);
@@ -1943,27 +1980,78 @@ void Generator::ensureSettings()
                 "Pessoas", "Imoveis", "Pagar", "Receber", "Movimentos", from, to, from, to, from, to);
         done(zrv);
     }
-    if (!m_agency)
+    if (m_agency) {
+        // A database that started empty gets the parameter rows the programs load at start:
+        // the administrator company, the result centres, the bank and the property-tax entries.
+        ensureParameterRow(QStringLiteral("TAB_PRM"),
+                           {{QStringLiteral("PES_ISN_ADM"), m_agency},
+                            {QStringLiteral("CRS_ISN_ADM"), kCrsAdm},
+                            {QStringLiteral("CRS_ISN_LOC"), kCrsLocacao},
+                            {QStringLiteral("CRS_ISN_VEN"), kCrsVenda},
+                            {QStringLiteral("CRS_ISN_VIS"), kCrsVistoria},
+                            {QStringLiteral("CRS_ISN_JUR"), kCrsJuridico},
+                            {QStringLiteral("CRS_ISN_CPMF"), kCrsTaxas},
+                            {QStringLiteral("CRS_ISN_TXCOB"), kCrsTaxas},
+                            {QStringLiteral("CRS_ISN_DOC"), kCrsTaxas},
+                            {QStringLiteral("BCO_ISN_PRC"), m_bco.value(0)},
+                            {QStringLiteral("AGE_ISN"), m_age.value(0)},
+                            {QStringLiteral("TPL_ISN_IPTU"), kTplIptu},
+                            {QStringLiteral("PES_ISN_IPTU"), m_cityHall}});
+        for (const QString &table : {QStringLiteral("TAB_PR2"), QStringLiteral("TAB_PR3"), QStringLiteral("TAB_PR4"),
+                                     QStringLiteral("TAB_PR5")})
+            ensureParameterRow(table, {});
+    }
+    ensureNumbering();
+    ensureDocumentModels();
+}
+
+void Generator::ensureNumbering()
+{
+    // Automatic numbering with masks that build the generated codes; a parameter row that
+    // already has its own (the demo's) keeps them. Each counter goes past the highest
+    // number a code of its kind carries, so the next code offered is a free one.
+    if (fresh(QStringLiteral("TAB_PRM")))
         return;
-    // A database that started empty gets the parameter rows the programs load at start:
-    // the administrator company, the result centres, the bank and the property-tax entries.
-    ensureParameterRow(QStringLiteral("TAB_PRM"),
-                       {{QStringLiteral("PES_ISN_ADM"), m_agency},
-                        {QStringLiteral("CRS_ISN_ADM"), kCrsAdm},
-                        {QStringLiteral("CRS_ISN_LOC"), kCrsLocacao},
-                        {QStringLiteral("CRS_ISN_VEN"), kCrsVenda},
-                        {QStringLiteral("CRS_ISN_VIS"), kCrsVistoria},
-                        {QStringLiteral("CRS_ISN_JUR"), kCrsJuridico},
-                        {QStringLiteral("CRS_ISN_CPMF"), kCrsTaxas},
-                        {QStringLiteral("CRS_ISN_TXCOB"), kCrsTaxas},
-                        {QStringLiteral("CRS_ISN_DOC"), kCrsTaxas},
-                        {QStringLiteral("BCO_ISN_PRC"), m_bco.value(0)},
-                        {QStringLiteral("AGE_ISN"), m_age.value(0)},
-                        {QStringLiteral("TPL_ISN_IPTU"), kTplIptu},
-                        {QStringLiteral("PES_ISN_IPTU"), m_cityHall}});
-    for (const QString &table : {QStringLiteral("TAB_PR2"), QStringLiteral("TAB_PR3"), QStringLiteral("TAB_PR4"),
-                                 QStringLiteral("TAB_PR5")})
-        ensureParameterRow(table, {});
+    Query q(m_db.connectionName());
+    q.sql(QStringLiteral("UPDATE TAB_PRM SET PRM_TIP_GER_NUM_AUT = COALESCE(PRM_TIP_GER_NUM_AUT, 1), "
+                         "PRM_DES_MAS_ADM = COALESCE(PRM_DES_MAS_ADM, :pAdm), "
+                         "PRM_DES_MAS_ALU = COALESCE(PRM_DES_MAS_ALU, :pAlu), "
+                         "PRM_DES_MAS_VEN = COALESCE(PRM_DES_MAS_VEN, :pVen)"));
+    q.param(QStringLiteral("pAdm")) = QString::fromLatin1(kMascaraAdministracao);
+    q.param(QStringLiteral("pAlu")) = QString::fromLatin1(kMascaraLocacao);
+    q.param(QStringLiteral("pVen")) = QString::fromLatin1(kMascaraVenda);
+    q.execSql();
+    int adm = 0, alu = 0, ven = 0;
+    for (const AdminContract &a : std::as_const(m_admin))
+        adm = std::max(adm, a.isn);
+    for (const Contract &c : std::as_const(m_contracts))
+        (c.sale ? ven : alu) = std::max(c.sale ? ven : alu, c.isn);
+    for (const auto &[coluna, numero] : {std::pair{"PRM_NUM_ATU_CTA", adm}, std::pair{"PRM_NUM_ATU_CON", alu},
+                                         std::pair{"PRM_NUM_ATU_VEN", ven}}) {
+        if (numero <= 0)
+            continue;
+        // The column name comes from the fixed list above.
+        q.sql(QStringLiteral("UPDATE TAB_PRM SET %1 = :pNumero WHERE %1 IS NULL OR %1 <= :pUltimo").arg(QLatin1String(coluna)));
+        q.param(QStringLiteral("pNumero")) = numero + 1;
+        q.param(QStringLiteral("pUltimo")) = numero;
+        q.execSql();
+    }
+}
+
+void Generator::ensureDocumentModels()
+{
+    // The document models a clerk chooses in the contract wizards: rent (kind 3), sale (2)
+    // and administration (1).
+    if (!fresh(QStringLiteral("TAB_MOD")))
+        return;
+    TableWriter mod(m_db, QStringLiteral("TAB_MOD"), {QStringLiteral("MOD_ISN"), QStringLiteral("MOD_NOM"),
+                                                      QStringLiteral("MOD_NOM_DOC"), QStringLiteral("TCN_ISN")});
+    mod.add(m_keys.next(QStringLiteral("TAB_MOD")), "LOCAÇÃO RESIDENCIAL", "LocacaoResidencial.docx",
+            natureza_contrato::Locacao);
+    mod.add(m_keys.next(QStringLiteral("TAB_MOD")), "LOCAÇÃO COMERCIAL", "LocacaoComercial.docx", natureza_contrato::Locacao);
+    mod.add(m_keys.next(QStringLiteral("TAB_MOD")), "COMPRA E VENDA", "CompraVenda.docx", natureza_contrato::Venda);
+    mod.add(m_keys.next(QStringLiteral("TAB_MOD")), "ADMINISTRAÇÃO DE IMÓVEIS", "Administracao.docx", kModeloAdministracao);
+    done(mod);
 }
 
 } // namespace

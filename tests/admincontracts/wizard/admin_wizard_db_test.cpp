@@ -207,6 +207,51 @@ TEST_F(AdminWizardDbTest, TheCounterMovesOnlyForAKeptGeneratedCode)
     }
 }
 
+TEST_F(AdminWizardDbTest, SavingKeepsACodeTheUserLeftAsShown)
+{
+    // numbering on | stored code: the general page saved as it was shown leaves it unchanged
+    const struct { bool automatica; const char *guardado; } casos[] = {
+        {true, "ADM-0005/2025"},   // older than today's mask
+        {true, "A000005/2025"},
+        {false, "A000005/2025"},
+        {false, "ADM-0005/2025"},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.guardado);
+        wizard.reset();
+        execAll({"DELETE FROM TAB_CTA", "DELETE FROM TAB_PRM"});
+        numeracaoAutomatica(12);
+        gGeraNumeroAutomatico = caso.automatica;
+        contrato(5, caso.guardado, 0);
+        recorder->messages.clear();
+        TFR_AssConAd &w = abre(5, 0);
+        EXPECT_EQ(w.medCodigo->displayText(), QLatin1String(caso.guardado));
+        w.BT_PRO->click();
+        EXPECT_EQ(w.NB_ASS->currentIndex(), 1) << (recorder->empty() ? "" : recorder->last().text.toStdString());
+        EXPECT_EQ(scalar(QStringLiteral("SELECT CTA_DES FROM TAB_CTA WHERE CTA_ISN = 5")), QLatin1String(caso.guardado));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT PRM_NUM_ATU_CTA FROM TAB_PRM")), QStringLiteral("12"));
+    }
+}
+
+TEST_F(AdminWizardDbTest, ANewCodeIsBuiltAndStoredWhole)
+{
+    // The agency's mask has five counter digits; the numbering's edit mask has six.
+    exec(QStringLiteral("INSERT INTO TAB_PRM (PRM_ISN, PRM_TIP_GER_NUM_AUT, PRM_NUM_ATU_CTA, PRM_DES_MAS_ADM) "
+                        "VALUES (1, 1, 16, '$$$$$/@@@@;1;_')"));
+    fgCarregaNumeracaoContratos();
+    gMascaraCodigoCta = QStringLiteral("$$$$$/@@@@;1;_");
+    gGeraNumeroAutomatico = true;
+    const QString gerado = fgMontaCodigoContrato(kContratoAdministracao, gMascaraCodigoCta, 16).codigo;
+    TFR_AssConAd &w = abre(-1, 0);
+    EXPECT_EQ(w.medCodigo->text(), gerado);
+    preencheGerais(w);
+    w.dm()->QR_CONAD.setText(QStringLiteral("CTA_DAT"), QStringLiteral("10/01/2026"));
+    w.BT_PRO->click();
+    EXPECT_EQ(w.NB_ASS->currentIndex(), 1) << (recorder->empty() ? "" : recorder->last().text.toStdString());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CTA_DES FROM TAB_CTA")), gerado);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT PRM_NUM_ATU_CTA FROM TAB_PRM")), QStringLiteral("17"));
+}
+
 TEST_F(AdminWizardDbTest, ADuplicateCodeGivesTheMessageOfEachNumberingMode)
 {
     struct Caso { bool automatica; const char *texto; };

@@ -120,14 +120,14 @@ TEST_F(RenegotiationCopiesDbTest, TheAdministrationCopyIsNamedFromTheFirstContra
 TEST_F(RenegotiationCopiesDbTest, TheDemoFamilyTakesItsRecurringItemsAlong)
 {
     schema::runFile(db(), QStringLiteral(ZORVAN_SOURCE_DIR "/db/demo/demo.sql"));
-    // LOC-0033/2026, the proposal that renegotiates LOC-0032/2024, is still pending.
+    // L000033/2026, the proposal that renegotiates L000032/2024, is still pending.
     TDMRenegCon dm;
     int novo = 0;
     EXPECT_FALSE(dm.CriaRenegociacao(33, novo, QDate(2026, 12, 10)));
     exec(QStringLiteral("UPDATE TAB_CON SET CON_STA = 2 WHERE CON_ISN = 33"));
     ASSERT_TRUE(dm.CriaRenegociacao(33, novo, QDate(2026, 12, 10)));
     EXPECT_EQ(textoConsulta(QStringLiteral("SELECT CON_NOM, CON_ISN_PAI FROM TAB_CON WHERE CON_ISN = %1").arg(novo)),
-              QStringLiteral("LOC-0032/2024-R.0002 32"));
+              QStringLiteral("L000032/2024-R.0002 32"));
     EXPECT_EQ(textoConsulta(QStringLiteral("SELECT TPL_ISN, REC_DES, REC_VAL, REC_DAT, REC_TIP FROM TAB_REC WHERE CON_ISN = %1 "
                                    "ORDER BY REC_ISN").arg(novo)),
               textoConsulta(QStringLiteral("SELECT TPL_ISN, REC_DES, REC_VAL, REC_DAT, REC_TIP FROM TAB_REC WHERE CON_ISN = 33 "

@@ -158,7 +158,7 @@ TEST_F(ContractDocumentDbTest, TheDemoRentContractGetsItsWholeDocumentAndThePara
     q.param(QStringLiteral("pCaucao")) = Currency::fromUnits(7500);
     q.execSql();
     gera(1, 3);
-    const QString resultado = tempPath("aluguel") + QStringLiteral("/LOC00012025.docx");
+    const QString resultado = tempPath("aluguel") + QStringLiteral("/L0000012025.docx");
     ASSERT_TRUE(QFileInfo::exists(resultado)) << recorder->last().text.toStdString();
     EXPECT_EQ(recorder->messages.at(0).text, QStringLiteral("O documento foi salvo em: ") + resultado);
     EXPECT_FALSE(QFileInfo::exists(word::parameterFilePath()));
@@ -185,7 +185,7 @@ TEST_F(ContractDocumentDbTest, TheDemoRentContractGetsItsWholeDocumentAndThePara
     // The values reached the document: the contract's code, the model's own parameters and
     // a line per tenant.
     const QStringList texto = docx_fixture::paragraphs(resultado);
-    EXPECT_TRUE(texto.contains(QStringLiteral("sis_CodigoContrato: LOC-0001/2025")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("sis_CodigoContrato: L000001/2025")));
     EXPECT_TRUE(texto.contains(QStringLiteral("FORO: Comarca de São José dos Campos")));
     EXPECT_TRUE(texto.contains(QStringLiteral("- Pintura nova em todos os cômodos")));
     EXPECT_TRUE(texto.contains(QStringLiteral("VAGAS_GARAGEM: 2")));
@@ -195,7 +195,7 @@ TEST_F(ContractDocumentDbTest, TheDemoRentContractGetsItsWholeDocumentAndThePara
 TEST_F(ContractDocumentDbTest, ASeasonalContractGetsItsDocumentAsARent)
 {
     gera(35, 4);
-    const QString resultado = tempPath("aluguel") + QStringLiteral("/LOC00352025.docx");
+    const QString resultado = tempPath("aluguel") + QStringLiteral("/L0000352025.docx");
     ASSERT_TRUE(QFileInfo::exists(resultado));
     // Only the keys this contract does not have stay as placeholders: no insurance, no
     // deposit, no readjustment period.
@@ -244,7 +244,7 @@ TEST_F(ContractDocumentDbTest, TheWizardButtonPassesTheKindOfTheContractAndShows
     recorder->clear();
     recorder->answers.push_back(ui::Answer::No);
     botao->click();
-    EXPECT_TRUE(QFileInfo::exists(tempPath("aluguel") + QStringLiteral("/LOC00012025.docx")))
+    EXPECT_TRUE(QFileInfo::exists(tempPath("aluguel") + QStringLiteral("/L0000012025.docx")))
         << (recorder->empty() ? std::string() : recorder->last().text.toStdString());
 
     // A sale, with the same model: the sale directory.

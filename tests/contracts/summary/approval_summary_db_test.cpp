@@ -5,6 +5,7 @@
 
 #include "contracts/summary/approval_summary.h"
 #include "support/event_notice.h"
+#include "tools/zorvan_db/database_builder.h"
 
 #include <QDateEdit>
 #include <QPushButton>
@@ -298,6 +299,69 @@ TEST_F(ApprovalSummaryDbTest, RenegotiationApprovalSucceedsAndFails)
     ASSERT_FALSE(caixas().isEmpty());
     EXPECT_EQ(caixas().last(), QStringLiteral("Renegociação aprovada."));
     EXPECT_EQ(recorder->last().caption, QStringLiteral("Atenção"));
+}
+
+// A generated agency as zorvan-db makes it, approved through the summary as a clerk does.
+class GeneratedAgencyApprovalDbTest : public DbTest
+{
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        const QDateTime agora = QDateTime::currentDateTime();
+        setClocks([agora] { return agora; });
+        m_usuario = gPesIsnUsuario;
+        dbbuilder::generateAgency(db(), dbbuilder::AgencySize::forScale(1, 20));
+        gPesIsnUsuario = scalar(QStringLiteral("SELECT MIN(PES_ISN) FROM TAB_USU")).toInt();
+    }
+    void TearDown() override
+    {
+        gPesIsnUsuario = m_usuario;
+        DbTest::TearDown();
+    }
+
+private:
+    int m_usuario = 0;
+};
+
+TEST_F(GeneratedAgencyApprovalDbTest, ApprovingAProposalWritesItsMonthlyRentsOverItsTerm)
+{
+    const int con = scalar(QStringLiteral(
+        "SELECT MIN(C.CON_ISN) FROM TAB_CON C INNER JOIN TAB_PLC P ON P.CON_ISN = C.CON_ISN WHERE C.CON_STA = 1 "
+        "AND C.TCN_ISN = 3 AND C.CON_TIP_FIA <> 1 AND NOT EXISTS (SELECT 1 FROM TAB_UNC U INNER JOIN TAB_IMO I "
+        "ON I.IMO_ISN = U.IMO_ISN WHERE U.CON_ISN = C.CON_ISN AND I.IMO_TIP_SUS = 1)")).toInt();
+    ASSERT_GT(con, 0);
+    Query plano;
+    plano.sql(QStringLiteral("SELECT PLC_QTD, PLC_VCT, PLC_DIA FROM TAB_PLC WHERE CON_ISN = :pCon"));
+    plano.param(QStringLiteral("pCon")) = con;
+    plano.open();
+    const int parcelas = plano.field(0).asInteger();
+    const QDate primeiro = plano.field(1).asDate();
+    const int dia = plano.field(2).asInteger();
+    ASSERT_GT(parcelas, 1);
+
+    TfrmResumoCon w;
+    w.IsnContrato = con;
+    w.FormActivate();
+    w.dtDataInicioParcelas->setDate(primeiro);   // billed from the plan's first instalment
+    recorder->answers = {ui::Answer::Yes, ui::Answer::Yes, ui::Answer::Yes, ui::Answer::Yes, ui::Answer::Yes};
+    w.bbtAprovar->click();
+    ASSERT_EQ(w.result(), QDialog::Accepted) << (recorder->empty() ? std::string() : recorder->last().text.toStdString());
+
+    Query contas;
+    contas.sql(QStringLiteral("SELECT CCO_DAT_VEN FROM TAB_CCO WHERE CON_ISN = :pCon AND TPL_ISN = 2 ORDER BY CCO_DAT_VEN"));
+    contas.param(QStringLiteral("pCon")) = con;
+    contas.open();
+    QVector<QDate> vencimentos;
+    for (; !contas.eof(); contas.next())
+        vencimentos << contas.field(0).asDate();
+    ASSERT_EQ(vencimentos.size(), parcelas);
+    for (int i = 0; i < parcelas; ++i) {
+        const QDate mes = primeiro.addMonths(i);
+        EXPECT_EQ(vencimentos[i], QDate(mes.year(), mes.month(), std::min(dia, mes.daysInMonth()))) << i;
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CON_QTD_PAR_REN FROM TAB_CON WHERE CON_ISN = %1").arg(con)),
+              QString::number(parcelas));
 }
 
 } // namespace

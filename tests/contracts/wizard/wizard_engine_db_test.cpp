@@ -14,8 +14,10 @@
 #include "core/services/parameters.h"
 #include "core/services/session.h"
 #include "people/reservations/reservation_pickers.h"
+#include "platform/db/query.h"
 #include "platform/ui/mask_edit.h"
 #include "platform/ui/radio_group.h"
+#include "tools/zorvan_db/database_builder.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,6 +26,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTreeWidget>
 #include <QTabWidget>
 #include <QTest>
@@ -735,6 +738,132 @@ TEST_F(WizardEngineDbTest, TheContractNodeOpensTheWizardAtItsPage)
     EXPECT_EQ(visto.titulo, QStringLiteral("Assistente de Cadastro de Contrato de Locação"));
     for (const RecordedMessage &m : recorder->messages)
         EXPECT_FALSE(m.text.startsWith(QStringLiteral("O módulo de"))) << m.text.toStdString();
+}
+
+TEST_F(WizardEngineDbTest, SavingTheGeneralPageKeepsACodeTheUserLeftAsShown)
+{
+    // numbering on | code mask | stored code | shown in the code edit
+    const struct { bool automatico; const char *mascara, *guardado, *mostrado; } casos[] = {
+        {true, R"(\L$$$$$$\/@@@@;1;_)", "LOC-0005/2026", "LOC-0005/2026"},     // older than today's mask
+        {true, R"(\L$$$$$$\/@@@@;1;_)", "L000019/2026", "L000019/2026"},
+        {false, R"(\L$$$$$$\/@@@@;1;_)", "L000019/2026", "L000019/2026"},
+        {false, "$$$$$/@@@@;1;_", "LOC-0005/2026", "LOC-0005/2026"},
+        {false, "", "000123", "000123"},
+    };
+    contratoEmElaboracao(3);
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.guardado);
+        wizard.reset();
+        exec(QStringLiteral("UPDATE TAB_CON SET CON_NOM = '%1' WHERE CON_ISN = 3").arg(QLatin1String(caso.guardado)));
+        gGeraNumeroAutomatico = caso.automatico;
+        gMascaraCodigoCon = QString::fromLatin1(caso.mascara);
+        TFRASSCONLV &w = abre(3);
+        EXPECT_EQ(w.medCodigo->text(), QLatin1String(caso.mostrado));
+        w.BT_PROClick();
+        EXPECT_EQ(w.NB_ASS->currentIndex(), 1) << (recorder->empty() ? std::string() : recorder->last().text.toStdString());
+        EXPECT_EQ(scalar(QStringLiteral("SELECT CON_NOM FROM TAB_CON WHERE CON_ISN = 3")), QLatin1String(caso.guardado));
+        // Back and saved again: still the same code.
+        w.BT_ANTClick();
+        w.BT_PROClick();
+        EXPECT_EQ(scalar(QStringLiteral("SELECT CON_NOM FROM TAB_CON WHERE CON_ISN = 3")), QLatin1String(caso.guardado));
+    }
+}
+
+TEST_F(WizardEngineDbTest, ACodeTypedFreelyIsStoredInTheMask)
+{
+    contratoEmElaboracao(3);
+    exec(QStringLiteral("UPDATE TAB_CON SET CON_NOM = 'L000019/2026' WHERE CON_ISN = 3"));
+    gMascaraCodigoCon = QStringLiteral(R"(\L$$$$$$\/@@@@;1;_)");
+    TFRASSCONLV &w = abre(3);
+    w.medCodigo->setText(QStringLiteral("L000020/2026"));
+    w.BT_PROClick();
+    EXPECT_EQ(w.NB_ASS->currentIndex(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CON_NOM FROM TAB_CON WHERE CON_ISN = 3")), QStringLiteral("L000020/2026"));
+}
+
+TEST_F(WizardEngineDbTest, ANewCodeThatDoesNotFitTheNumberingMaskIsOfferedAndStoredWhole)
+{
+    // An agency whose own mask builds five digits: the code is kept whole, not cut into the
+    // six positions of the numbering's mask.
+    exec(QStringLiteral("INSERT INTO TAB_PRM (PRM_ISN, PRM_TIP_GER_NUM_AUT, PRM_NUM_ATU_CON, PRM_DES_MAS_ALU) "
+                        "VALUES (1, 1, 16, '$$$$$/@@@@;1;_')"));
+    fgCarregaNumeracaoContratos();
+    gMascaraCodigoCon = QStringLiteral("$$$$$/@@@@;1;_");
+    gGeraNumeroAutomatico = true;
+    wizard = std::make_unique<TFRASSCONLV>();
+    TFRASSCONLV &w = *wizard;
+    w.IniciaAssistente(0);
+    w.AtivaPagina(0);
+    w.IsnContrato = 0;
+    w.FormActivate();
+    const QString codigo = fgMontaCodigoContrato(kContratoLocacao, gMascaraCodigoCon, 16).codigo;
+    EXPECT_EQ(w.medCodigo->text(), codigo);
+    w.BT_PROClick();
+    EXPECT_TRUE(recorder->empty()) << recorder->last().text.toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CON_NOM FROM TAB_CON")), codigo);
+}
+
+TEST_F(WizardEngineDbTest, SemFiancaOnANewContractIsStoredAsZero)
+{
+    contratoEmElaboracao(3);
+    exec(QStringLiteral("UPDATE TAB_CON SET CON_TIP_FIA = NULL WHERE CON_ISN = 3"));
+    TFRASSCONLV &w = abre(3, 5);
+    EXPECT_EQ(w.dbrgrTipoFianca->itemIndex(), -1);
+    ASSERT_EQ(w.dbrgrTipoFianca->button(3)->text(), QStringLiteral("Sem Fiança"));
+    w.dbrgrTipoFianca->button(3)->click();
+    w.BT_PROClick();
+    EXPECT_NE(w.NB_ASS->currentIndex(), 5) << (recorder->empty() ? std::string() : recorder->last().text.toStdString());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CON_TIP_FIA FROM TAB_CON WHERE CON_ISN = 3")), QStringLiteral("0"));
+}
+
+TEST_F(WizardEngineDbTest, ARequiredChoiceIsNamedByItsCaption)
+{
+    contratoEmElaboracao(3);
+    exec(QStringLiteral("UPDATE TAB_CON SET IND_ISN = 1, PER_ISN = 4, CON_DAT_INI_COR = '2026-02-01', CON_TIP_END_COB = 2, "
+                        "CON_TIP_IRRF = 0, CON_TIP_PGT = NULL WHERE CON_ISN = 3"));
+    TFRASSCONLV &w = abre(3, 7);
+    w.dbrdgTemReajuste->button(0)->click();   // adjusted: the payment place becomes required
+    EXPECT_EQ(w.dbrdgLocalPagamento->itemIndex(), -1);
+    EXPECT_FALSE(w.GravaPagina());
+    ASSERT_FALSE(recorder->empty());
+    EXPECT_EQ(recorder->last().text, QStringLiteral("Campo 'Local Pagamento' é obrigatório!"));
+}
+
+TEST_F(WizardEngineDbTest, ANewContractOnAGeneratedAgencyIsOfferedItsCodeABankAndAModel)
+{
+    dbbuilder::generateAgency(db(), dbbuilder::AgencySize::forScale(1, 20));
+    // The agency's numbering, as the program reads it at start.
+    Query prm;
+    prm.sql(QStringLiteral("SELECT PRM_TIP_GER_NUM_AUT, PRM_DES_MAS_ALU FROM TAB_PRM"));
+    prm.open();
+    gGeraNumeroAutomatico = prm.field(0).asInteger() == 1;
+    gMascaraCodigoCon = prm.field(1).asString();
+    fgCarregaNumeracaoContratos();
+    ASSERT_TRUE(gGeraNumeroAutomatico);
+
+    wizard = std::make_unique<TFRASSCONLV>();
+    TFRASSCONLV &w = *wizard;
+    w.IniciaAssistente(0);
+    w.AtivaPagina(0);
+    w.IsnContrato = 0;
+    w.FormActivate();
+    const QString codigo = w.medCodigo->text();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral(R"(^L\d{6}/\d{4}$)")).match(codigo).hasMatch()) << codigo.toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_CON WHERE CON_NOM = '%1'").arg(codigo)), QStringLiteral("0"));
+    w.BT_PROClick();
+    ASSERT_EQ(w.NB_ASS->currentIndex(), 1) << (recorder->empty() ? std::string() : recorder->last().text.toStdString());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CON_NOM FROM TAB_CON WHERE CON_ISN = %1").arg(w.IsnContrato)), codigo);
+
+    // The financial page offers the agency's collection institutions once billing through
+    // one is chosen; the document page offers its rent models.
+    w.AtivaPagina(7);
+    w.CarregaPagina();
+    w.dbrdgLocalPagamento->button(0)->click();
+    EXPECT_TRUE(w.dblckpBanco->isVisibleTo(w.NB_ASS->widget(7)));
+    EXPECT_GT(w.dblckpBanco->count(), 0);
+    w.AtivaPagina(9);
+    w.CarregaPagina();
+    EXPECT_GT(w.cbbNomeModelo->count(), 0);
 }
 
 } // namespace

@@ -8,9 +8,13 @@
 #include "platform/db/query.h"
 #include "platform/db/schema_loader.h"
 #include "core/accounts/account.h"
+#include "core/contracts/contract_numbering.h"
+#include "platform/files/path_map.h"
 #include "tools/zorvan_db/database_builder.h"
 
 #include <QDir>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -187,6 +191,29 @@ const Rule kRules[] = {
     {"movement neither debit nor credit", "SELECT MRS_ISN FROM TAB_MRS WHERE MRS_TIP NOT IN (1, 2)"},
 };
 
+// What a clerk needs to make and approve contracts, each a statement listing the keys that
+// lack it.
+const Rule kClerkRules[] = {
+    {"payment plan whose instalments are not monthly",
+     "SELECT P.PLC_ISN FROM TAB_PLC P LEFT JOIN TAB_PER R ON R.PER_ISN = P.PER_ISN WHERE R.PER_NUM IS NULL OR R.PER_NUM <> 1"},
+    {"contract adjusted by an index not once a year",
+     "SELECT C.CON_ISN FROM TAB_CON C LEFT JOIN TAB_PER R ON R.PER_ISN = C.PER_ISN "
+     "WHERE C.CON_TIP_REJ = 1 AND (R.PER_NUM IS NULL OR R.PER_NUM <> 12)"},
+    {"contract whose bank has no agency with a collection agreement",
+     "SELECT C.CON_ISN FROM TAB_CON C WHERE C.BCO_ISN IS NOT NULL AND NOT EXISTS (SELECT 1 FROM TAB_AGE A "
+     "INNER JOIN TAB_COB B ON B.AGE_ISN = A.AGE_ISN WHERE A.BCO_ISN = C.BCO_ISN)"},
+    {"contract without its payment place", "SELECT CON_ISN FROM TAB_CON WHERE CON_TIP_PGT IS NULL"},
+    {"contract without its renewal count", "SELECT CON_ISN FROM TAB_CON WHERE CON_QTD_PAR_REN IS NULL"},
+    {"approved contract renewing for another count than its plan's",
+     "SELECT C.CON_ISN FROM TAB_CON C INNER JOIN TAB_PLC P ON P.CON_ISN = C.CON_ISN "
+     "WHERE C.CON_STA = 2 AND C.CON_QTD_PAR_REN <> P.PLC_QTD"},
+    {"administration contract without its interest or fine transfer",
+     "SELECT CTA_ISN FROM TAB_CTA WHERE CTA_TIP_REP_JUR IS NULL OR CTA_TIP_REP_MUL IS NULL"},
+    {"administered property without the place of its keys",
+     "SELECT IMN_ISN FROM TAB_IMN WHERE IMN_DAT_FIM IS NULL AND (IMN_TIP_LOC_CHV IS NULL OR IMN_TIP_LOC_CHV < 1 "
+     "OR IMN_TIP_LOC_CHV > 7)"},
+};
+
 QStringList problems(Database &db)
 {
     QStringList out;
@@ -255,6 +282,78 @@ protected:
                   QStringLiteral("5"));
     }
 };
+
+static QStringList clerkProblems(Database &db)
+{
+    QStringList out;
+    Query q(db.connectionName());
+    for (const Rule &r : kClerkRules) {
+        q.sql(QString::fromLatin1(r.sql));
+        q.open();
+        if (!q.eof())
+            out << QStringLiteral("%1: %2 (%3 rows)").arg(QLatin1String(r.what), q.field(0).asString()).arg(q.recordCount());
+    }
+    // The first instalment falls on the plan's day.
+    q.sql(QStringLiteral("SELECT PLC_ISN, PLC_VCT, PLC_DIA FROM TAB_PLC WHERE PLC_DIA > 0 ORDER BY PLC_ISN"));
+    q.open();
+    for (; !q.eof(); q.next()) {
+        const QDate vencimento = q.field(1).asDate();
+        if (vencimento.day() != std::min(q.field(2).asInteger(), vencimento.daysInMonth())) {
+            out << QStringLiteral("plan %1 due on %2 with day %3")
+                       .arg(q.field(0).asString(), vencimento.toString(Qt::ISODate), q.field(2).asString());
+            break;
+        }
+    }
+    // A document model for each contract wizard: rent (kind 3) and administration (kind 1).
+    for (const int kind : {3, 1}) {
+        q.sql(QStringLiteral("SELECT COUNT(*) FROM TAB_MOD WHERE TCN_ISN = :pKind"));
+        q.param(QStringLiteral("pKind")) = kind;
+        q.open();
+        if (q.field(0).asInteger() == 0)
+            out << QStringLiteral("no document model of kind %1").arg(kind);
+    }
+    // Automatic numbering: the codes stored, the code the next contract gets and the edit
+    // that shows them fit each other ("L" or "A", six digits, a slash and the year), and the
+    // counters are past every number stored.
+    q.sql(QStringLiteral("SELECT PRM_TIP_GER_NUM_AUT, PRM_NUM_ATU_CON, PRM_DES_MAS_ALU, PRM_NUM_ATU_CTA, PRM_DES_MAS_ADM "
+                         "FROM TAB_PRM"));
+    q.open();
+    if (q.eof() || q.field(0).asInteger() != 1) {
+        out << QStringLiteral("automatic numbering is off");
+        return out;
+    }
+    struct Kind
+    {
+        const char *what, *codes;
+        QString pattern;
+        int counter;
+        QString mask;
+        int tipo;
+    };
+    const Kind kinds[] = {
+        {"rent", "SELECT CON_NOM FROM TAB_CON WHERE TCN_ISN IN (3, 4)", QStringLiteral(R"(^L(\d{6})/\d{4}$)"),
+         q.field(1).asInteger(), q.field(2).asString(), kContratoLocacao},
+        {"administration", "SELECT CTA_DES FROM TAB_CTA", QStringLiteral(R"(^A(\d{6})/\d{4}$)"), q.field(3).asInteger(),
+         q.field(4).asString(), kContratoAdministracao},
+    };
+    for (const Kind &k : kinds) {
+        const QRegularExpression pattern(k.pattern);
+        const QString next = fgMontaCodigoContrato(k.tipo, k.mask, k.counter).codigo;
+        if (!pattern.match(next).hasMatch())
+            out << QStringLiteral("the next %1 code %2 does not fit").arg(QLatin1String(k.what), next);
+        q.sql(QString::fromLatin1(k.codes));
+        q.open();
+        for (; !q.eof(); q.next()) {
+            const QString code = q.field(0).asString();
+            const QRegularExpressionMatch m = pattern.match(code);
+            if (!m.hasMatch() || m.captured(1).toInt() >= k.counter) {
+                out << QStringLiteral("%1 code %2 against counter %3").arg(QLatin1String(k.what), code).arg(k.counter);
+                break;
+            }
+        }
+    }
+    return out;
+}
 
 TEST_F(AgencyDataDbTest, TheDemoAgencyIsCoherent)
 {
@@ -347,4 +446,51 @@ TEST_F(AgencyDataDbTest, EveryDerivedAccountOfAGeneratedAgencyLoads)
     }
     EXPECT_GT(contas, 0);
     EXPECT_TRUE(falhas.isEmpty()) << falhas.join(u',').toStdString();
+}
+
+TEST_F(AgencyDataDbTest, TheDemoAgencyHasWhatAClerkNeedsForContracts)
+{
+    loadDemo();
+    const QStringList found = clerkProblems(db());
+    EXPECT_TRUE(found.isEmpty()) << found.join(QStringLiteral("\n")).toStdString();
+    // The administration model is listed by the administration wizard (kind 1).
+    EXPECT_EQ(scalar(QStringLiteral("SELECT TCN_ISN FROM TAB_MOD WHERE MOD_NOM_DOC = 'Administracao.docx'")),
+              QStringLiteral("1"));
+}
+
+TEST_F(AgencyDataDbTest, AGeneratedAgencyHasWhatAClerkNeedsForContracts)
+{
+    dbbuilder::generateAgency(db(), dbbuilder::AgencySize::forScale(1, 20));
+    const QStringList found = clerkProblems(db());
+    EXPECT_TRUE(found.isEmpty()) << found.join(QStringLiteral("\n")).toStdString();
+    EXPECT_GT(count(QStringLiteral("TAB_COB")), 0);
+    // The keys of a let administered property are with its tenant.
+    EXPECT_GT(count(QStringLiteral("TAB_IMN WHERE IMN_TIP_LOC_CHV = 6")), 0);
+    EXPECT_GT(count(QStringLiteral("TAB_IMN WHERE IMN_TIP_LOC_CHV = 1")), 0);
+}
+
+TEST_F(AgencyDataDbTest, TheAgencysFoldersResolveWithoutAPathMap)
+{
+    loadDemo();
+    QTemporaryDir base;
+    ASSERT_TRUE(base.isValid());
+    dbbuilder::placeFolders(db(), base.path());
+    const struct { const char *table, *column; } pastas[] = {
+        {"TAB_PRM", "PRM_DES_DIR_MOD"}, {"TAB_PRM", "PRM_DES_DIR_ADM"}, {"TAB_PRM", "PRM_DES_DIR_VEN"},
+        {"TAB_PRM", "PRM_DES_DIR_ALU"}, {"TAB_PRM", "PRM_DES_DIR_OUT"}, {"TAB_PRM", "PRM_DES_DIR_REM"},
+        {"TAB_PRM", "PRM_DES_DIR_IMG"}, {"TAB_PR3", "PR3_DES_DIR_DOCS_ARQ"}, {"TAB_PR5", "PR5_DES_DIR_BAK"},
+    };
+    for (const auto &p : pastas) {
+        const QString valor = scalar(QStringLiteral("SELECT %1 FROM %2").arg(QLatin1String(p.column), QLatin1String(p.table)));
+        const files::LocalPath local = files::localPathOf(QLatin1String(p.column), valor, files::ParameterKind::Folder, {});
+        ASSERT_TRUE(local.ok()) << p.column << ": " << local.error.toStdString();
+        EXPECT_TRUE(local.path.startsWith(base.path())) << local.path.toStdString();
+        EXPECT_TRUE(QDir(local.path).exists()) << local.path.toStdString();
+    }
+    // The demo's own names are kept under the agency's folder.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT PRM_DES_DIR_IMG FROM TAB_PRM")), base.path() + QStringLiteral("/imagens/"));
+    // A folder an agency wrote on its Windows workstations is left to the path map.
+    exec(QStringLiteral("UPDATE TAB_PRM SET PRM_DES_DIR_IMG = 'C:\\VELMARO\\FOTOS\\'"));
+    dbbuilder::placeFolders(db(), base.path());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT PRM_DES_DIR_IMG FROM TAB_PRM")), QStringLiteral("C:\\VELMARO\\FOTOS\\"));
 }
