@@ -3,6 +3,7 @@
 #include "core/services/sql_helpers.h"
 #include "core/text/text_helpers.h"
 #include "platform/db/query.h"
+#include "platform/text/accents.h"
 
 namespace {
 
@@ -229,8 +230,8 @@ ConsultaContratosAdm fgMontaConsultaContratosAdm(const FiltrosContratosAdm &f)
         if (!f.tipoLogradouro.isEmpty())
             m.com(QStringLiteral("AND LOG.LOG_DES_TIP ="), QStringLiteral("pTipoLog"), f.tipoLogradouro);
         if (!f.logradouro.trimmed().isEmpty())
-            m.com(QStringLiteral("AND IMO.IMO_DES_LOG LIKE"), QStringLiteral("pLogradouro"),
-                  QString(f.logradouro.trimmed() + u'%'));
+            m.com(QStringLiteral("AND ") + fgColunaNome(QStringLiteral("IMO.IMO_DES_LOG")) + QStringLiteral(" LIKE"),
+                  QStringLiteral("pLogradouro"), QString(foldForSearch(f.logradouro.trimmed()) + u'%'));
         const QString cep = fgSomenteDigitos(f.cep);
         if (!cep.isEmpty())
             m.com(QStringLiteral("AND IMO.IMO_NUM_CEP ="), QStringLiteral("pCep"), cep.toLongLong());
@@ -244,7 +245,8 @@ ConsultaContratosAdm fgMontaConsultaContratosAdm(const FiltrosContratosAdm &f)
     if (!dono.isEmpty()) {
         m.junta(QStringLiteral(", TAB_PES PES, TAB_PCT PCT "));
         m.condicao(QStringLiteral(" AND PCT.CTA_ISN = CTA.CTA_ISN  AND PES.PES_ISN = PCT.PES_ISN "));
-        m.com(QStringLiteral(" AND PES.PES_NOM LIKE"), QStringLiteral("PES_NOM"), QString(dono + u'%'));
+        m.com(QStringLiteral(" AND ") + fgColunaNome(QStringLiteral("PES.PES_NOM")) + QStringLiteral(" LIKE"),
+              QStringLiteral("PES_NOM"), QString(foldForSearch(dono) + u'%'));
     }
     c.linhas.append(QStringLiteral(" ORDER BY CTA.CTA_DES"));
     return c;

@@ -12,6 +12,7 @@
 #include "core/services/system_log.h"
 #include "platform/db/db_error.h"
 #include "platform/db/transaction.h"
+#include "platform/text/accents.h"
 #include "platform/ui/mask_edit.h"
 #include "platform/ui/messages.h"
 #include "properties/groups/group_window.h"
@@ -392,8 +393,9 @@ void TfrmConsultaCondominio::BT_ATUClick()
             valores.append({QStringLiteral("pTipLog"), cbbTipoLogradouro->currentText()});
         }
         if (!nomeLog.isEmpty()) {
-            condicao(QStringLiteral(" And CND.CND_DES_LOG Like :pDesLog "));
-            valores.append({QStringLiteral("pDesLog"), QString(nomeLog + u'%')});
+            condicao(QStringLiteral(" And ") + fgColunaNome(QStringLiteral("CND.CND_DES_LOG"))
+                     + QStringLiteral(" Like :pDesLog "));
+            valores.append({QStringLiteral("pDesLog"), QString(foldForSearch(nomeLog) + u'%')});
         }
     }
     if (!cep.isEmpty()) {
@@ -405,8 +407,9 @@ void TfrmConsultaCondominio::BT_ATUClick()
         valores.append({QStringLiteral("pNumero"), numero.toInt()});
     }
     if (!descricao.isEmpty()) {
-        condicao(QStringLiteral(" AND CND_DES LIKE :pDescricao "));
-        valores.append({QStringLiteral("pDescricao"), QString(descricao + u'%')});
+        condicao(QStringLiteral(" AND ") + fgColunaNome(QStringLiteral("CND_DES"))
+                 + QStringLiteral(" LIKE :pDescricao "));
+        valores.append({QStringLiteral("pDescricao"), QString(foldForSearch(descricao) + u'%')});
     }
     if (tipoLancamento > 0) {
         fgInsereAntesWhere(sql, QStringLiteral(" LEFT JOIN TAB_TPL TPL ON (TPL.TPL_ISN = ISE.TPL_ISN)"));

@@ -39,6 +39,13 @@
 
 namespace {
 
+// Types the text key by key, accented letters too (the keys of a Brazilian keyboard).
+void teclaTexto(QWidget *w, const QString &texto)
+{
+    for (QChar c : texto)
+        QTest::sendKeyEvent(QTest::Click, w, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
+}
+
 QStringList itens(const QComboBox *c)
 {
     QStringList out;
@@ -379,6 +386,35 @@ TEST_F(PropertySearchWindowDbTest, TypedAmountsFindThePropertiesInTheirRange)
         EXPECT_TRUE(recorder->messages.empty());
         EXPECT_EQ(window->trvImoveis->topLevelItemCount(), noBanco);
         EXPECT_EQ(window->stxNumRegistros->text(), QStringLiteral("%1").arg(noBanco, 6, 10, QLatin1Char('0')));
+    }
+}
+
+// The street typed on "por Localização" finds the properties whose street begins with it,
+// whatever the case and the accents typed or stored; '%' and '_' are letters.
+TEST_F(PropertySearchWindowDbTest, TheStreetIsFoundWhateverTheCaseAndAccentsTypedOrStored)
+{
+    rows().property(12).status(5).street("Rua Conceição");
+    rows().property(13).status(5).street("AVENIDA SÃO JOÃO");
+    rows().property(14).status(5).street("Travessa Açaí");
+    open();
+    QApplication::setActiveWindow(window);
+    const struct { const char *digitado; QList<int> imoveis; } casos[] = {
+        {"rua conceição", {12}}, {"RUA CONCEICAO", {12}}, {"Rua Concei", {12}}, {"avenida sao joão", {13}},
+        {"AVENIDA SÃO", {13}},   {"travessa aca", {14}},  {"TRAVESSA AÇAÍ", {14}}, {"rua", {10, 11, 12}},
+        {"rua_", {}},            {"%", {}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.digitado);
+        window->edNomeLog->clear();
+        window->edNomeLog->setFocus();
+        teclaTexto(window->edNomeLog, QString::fromUtf8(c.digitado));
+        window->BT_ATU->click();
+        QList<int> achados;
+        for (int i = 0; i < window->trvImoveis->topLevelItemCount(); ++i)
+            achados << window->ObjetoNo(window->trvImoveis->topLevelItem(i))->Isn;
+        std::sort(achados.begin(), achados.end());
+        EXPECT_EQ(achados, c.imoveis);
+        EXPECT_TRUE(recorder->messages.empty());
     }
 }
 
