@@ -418,6 +418,34 @@ TEST_F(PropertySearchWindowDbTest, TheStreetIsFoundWhateverTheCaseAndAccentsType
     }
 }
 
+// The "Captador" filter starts as the form shows it; its clear button writes the text every
+// other filter's clear button writes.
+TEST_F(PropertySearchWindowDbTest, TheCaptadorClearButtonWritesTheTextOfTheOtherFilters)
+{
+    exec(QStringLiteral("UPDATE TAB_USU SET USU_TIP_USU_FUN = 1 WHERE USU_ISN = 1"));
+    open();
+    EXPECT_EQ(window->edCaptador->text(), QStringLiteral("<TODOS>"));
+    quandoAberta(pessoas, [] {
+        ASSERT_NE(FR_LOCPES, nullptr);
+        EXPECT_TRUE(FR_LOCPES->Criterios->ckbFuncionario->isChecked());
+        FR_LOCPES->ED_NOM->setText(QStringLiteral("DIRETOR"));
+        FR_LOCPES->BT_ATU->click();
+        FR_LOCPES->trvPessoas->setCurrentItem(FR_LOCPES->trvPessoas->topLevelItem(0));
+        FR_LOCPES->BT_ENV->click();
+        FR_LOCPES->BT_OK->click();
+    });
+    window->findChild<QToolButton *>(QStringLiteral("btPesCaptador"))->click();
+    EXPECT_EQ(window->edCaptador->text(), QStringLiteral("DIRETOR"));
+    EXPECT_EQ(window->Filtros().captadorIsn, 1);
+
+    window->findChild<QToolButton *>(QStringLiteral("btLimpaCaptador"))->click();
+    EXPECT_EQ(window->edCaptador->text(), QStringLiteral("< TODOS >"));
+    EXPECT_EQ(window->edCaptador->property("Tag").toInt(), 0);
+    EXPECT_EQ(window->Filtros().captadorIsn, 0);
+    window->findChild<QToolButton *>(QStringLiteral("btLimpaProprietario"))->click();
+    EXPECT_EQ(window->edProprietario->text(), window->edCaptador->text());
+}
+
 TEST_F(PropertySearchWindowDbTest, AFailedSearchIsShownAndTheButtonComesBack)
 {
     open();
