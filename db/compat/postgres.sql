@@ -11,3 +11,8 @@ $$ LANGUAGE sql IMMUTABLE;
 CREATE OR REPLACE FUNCTION day(TIMESTAMP) RETURNS INTEGER AS $$
   SELECT CAST(EXTRACT(DAY FROM $1) AS INTEGER)
 $$ LANGUAGE sql IMMUTABLE;
+-- A name as the name searches compare it: accents off, letters in upper case (the table the
+-- program folds typed text with).
+CREATE OR REPLACE FUNCTION search_fold(TEXT) RETURNS TEXT AS $$
+  SELECT TRANSLATE($1, 'abcdefghijklmnopqrstuvwxyzÀÁÂÃÄÅàáâãäåÇçÈÉÊËèéêëÌÍÎÏìíîïÑñÒÓÔÕÖòóôõöÙÚÛÜùúûüÝýÿ', 'ABCDEFGHIJKLMNOPQRSTUVWXYZAAAAAAAAAAAACCEEEEEEEEIIIIIIIINNOOOOOOOOOOUUUUUUUUYYY')
+$$ LANGUAGE sql IMMUTABLE;

@@ -352,3 +352,33 @@ TEST_F(DataSetDbTest, ARefusedPostKeepsTheRowWhereItIs)
     EXPECT_EQ(p.ds.recNo(), 1);
     EXPECT_EQ(nome(1), "BRASIL");
 }
+
+// Money parameters reach the statement as amounts, whether the data set reads with them or
+// stores with them: 1.000,00 is a thousand, not ten million.
+TEST_F(DataSetDbTest, MoneyParametersSelectAndStoreTheAmountsTyped)
+{
+    const struct { int isn; const char *aluguel; } imoveis[] = {
+        {1, "999.99"}, {2, "1000"}, {3, "1500.5"}, {4, "2000"}, {5, "2000.01"}, {6, "10000000"},
+    };
+    for (const auto &i : imoveis)
+        rows().property(i.isn).rent(*Currency::parse(QString::fromLatin1(i.aluguel)));
+
+    DataSet ds;
+    ds.sql(QStringLiteral("SELECT IMO_ISN, IMO_VAL_CDM FROM TAB_IMO WHERE IMO_VAL_ALU BETWEEN :pIni AND :pFim "
+                          "ORDER BY IMO_ISN"));
+    ds.param(QStringLiteral("pIni")) = *Currency::parse(QStringLiteral("1.000,00"));
+    ds.param(QStringLiteral("pFim")) = *Currency::parse(QStringLiteral("2.000,00"));
+    ds.modifySql = QStringLiteral("UPDATE TAB_IMO SET IMO_VAL_CDM = :pCondominio WHERE IMO_ISN = :OLD_IMO_ISN");
+    ds.param(QStringLiteral("pCondominio")) = *Currency::parse(QStringLiteral("350,25"));
+    ds.open();
+    QStringList lidos;
+    for (ds.first(); !ds.eof(); ds.next())
+        lidos << ds.text(QStringLiteral("IMO_ISN"));
+    EXPECT_EQ(lidos, (QStringList{QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}));
+
+    ds.first();
+    ds.edit();
+    ASSERT_TRUE(ds.post());
+    EXPECT_EQ(Currency::parse(scalar(QStringLiteral("SELECT IMO_VAL_CDM FROM TAB_IMO WHERE IMO_ISN = 2"))),
+              Currency::parse(QStringLiteral("350.25")));
+}

@@ -4,6 +4,7 @@
 #include "platform/db/query.h"
 #include "platform/db/schema_loader.h"
 #include "platform/db/transaction.h"
+#include "platform/text/accents.h"
 
 #include <QScopeGuard>
 #include <ctime>
@@ -194,6 +195,25 @@ TEST_F(QueryDbTest, ServerFunctionsAnswerOnEveryEngine)
     q.open();
     EXPECT_EQ(q.field(QStringLiteral("F")).asInteger(), 2);
     EXPECT_EQ(q.field(QStringLiteral("M")).asInteger(), 1);
+}
+
+// The engine folds a stored name exactly as the program folds a typed one: accents off,
+// letters in upper case, everything else as it is, null as null.
+TEST_F(QueryDbTest, TheEngineFoldsNamesAsTheProgramDoes)
+{
+    const QString todos = searchFoldFrom() + QStringLiteral("XYZ 0-9 !%_[ ºª ß Æ Ø ŒœĀ");
+    EXPECT_EQ(foldForSearch(searchFoldFrom()), searchFoldTo());
+    EXPECT_EQ(foldForSearch(QStringLiteral("São José dos Campos")), QStringLiteral("SAO JOSE DOS CAMPOS"));
+    EXPECT_EQ(foldForSearch(QStringLiteral("Conceição, Ñandú, ÿ")), QStringLiteral("CONCEICAO, NANDU, Y"));
+    Query q;
+    q.sql(QStringLiteral("SELECT ") + dialect::searchFolded(backend(), QStringLiteral(":pNome")) +
+          QStringLiteral(" AS F, ") + dialect::searchFolded(backend(), QStringLiteral("PES_NOM")) +
+          QStringLiteral(" AS N FROM TAB_PES WHERE PES_ISN = 1"));
+    insertPerson(1, QVariant());
+    q.param(QStringLiteral("pNome")) = todos;
+    q.open();
+    EXPECT_EQ(q.field(QStringLiteral("F")).asString(), foldForSearch(todos));
+    EXPECT_TRUE(q.field(QStringLiteral("N")).isNull());
 }
 
 TEST_F(QueryDbTest, LimitRowsReturnsAtMostN)

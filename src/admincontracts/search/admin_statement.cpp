@@ -3,6 +3,7 @@
 #include "core/services/sql_helpers.h"
 #include "core/text/text_helpers.h"
 #include "platform/db/query.h"
+#include "platform/text/accents.h"
 
 namespace {
 
@@ -26,6 +27,12 @@ public:
     {
         condicao(linha + QStringLiteral(" :") + nome + kEscapeLike);
         valor(nome, QString(literalLike(texto) + u'%'));
+    }
+    // The same on a name: case and accents folded on both sides (see fgCondicaoNome).
+    void comecaComNome(const QString &prefixo, const QString &coluna, const QString &nome, const QString &texto)
+    {
+        condicao(prefixo + fgCondicaoNome(coluna, nome));
+        valor(nome, QString(fgPadraoNome(texto) + u'%'));
     }
     void data(const QString &linha, const QString &nome, const QDate &d)
     {
@@ -235,7 +242,8 @@ ConsultaContratosAdm fgMontaConsultaContratosAdm(const FiltrosContratosAdm &f)
         if (!f.tipoLogradouro.isEmpty())
             m.com(QStringLiteral("AND LOG.LOG_DES_TIP ="), QStringLiteral("pTipoLog"), f.tipoLogradouro);
         if (!f.logradouro.trimmed().isEmpty())
-            m.comecaCom(QStringLiteral("AND IMO.IMO_DES_LOG LIKE"), QStringLiteral("pLogradouro"), f.logradouro.trimmed());
+            m.comecaComNome(QStringLiteral("AND "), QStringLiteral("IMO.IMO_DES_LOG"), QStringLiteral("pLogradouro"),
+                            f.logradouro.trimmed());
         const QString cep = fgSomenteDigitos(f.cep);
         if (!cep.isEmpty())
             m.com(QStringLiteral("AND IMO.IMO_NUM_CEP ="), QStringLiteral("pCep"), cep.toLongLong());
@@ -249,7 +257,7 @@ ConsultaContratosAdm fgMontaConsultaContratosAdm(const FiltrosContratosAdm &f)
     if (!dono.isEmpty()) {
         m.junta(QStringLiteral(", TAB_PES PES, TAB_PCT PCT "));
         m.condicao(QStringLiteral(" AND PCT.CTA_ISN = CTA.CTA_ISN  AND PES.PES_ISN = PCT.PES_ISN "));
-        m.comecaCom(QStringLiteral(" AND PES.PES_NOM LIKE"), QStringLiteral("PES_NOM"), dono);
+        m.comecaComNome(QStringLiteral(" AND "), QStringLiteral("PES.PES_NOM"), QStringLiteral("PES_NOM"), dono);
     }
     c.linhas.append(QStringLiteral(" ORDER BY CTA.CTA_DES"));
     return c;

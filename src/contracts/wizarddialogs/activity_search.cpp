@@ -103,8 +103,9 @@ void TFR_LOCATC::BT_ATUClick()
     QString sql = SqlBase + QStringLiteral("Where ATC_ISN_SUP Is Null ");
     const QString nome = ED_NOM->text().trimmed();
     if (!nome.isEmpty()) {
-        sql += QStringLiteral("And ATC_NOM Like :ATC_NOM") + kEscapeLike;
-        QR_LOC.param(QStringLiteral("ATC_NOM")) = literalLike(nome) + u'%';
+        sql += QStringLiteral("And ") + fgCondicaoNome(QStringLiteral("ATC_NOM"), QStringLiteral("ATC_NOM"),
+                                                      QR_LOC.databaseName());
+        QR_LOC.param(QStringLiteral("ATC_NOM")) = fgPadraoNome(nome) + u'%';
     }
     sql += QStringLiteral(" ORDER BY ATC_NOM ");
     QR_LOC.sql(sql);

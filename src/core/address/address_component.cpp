@@ -20,9 +20,23 @@
 
 namespace {
 
-const QString kSqlLocalidadePorNome = QStringLiteral("SELECT LOC.LOC_ISN, LOC.LOC_NOM, LOC.LOC_NUM_CEP,        LOC.LOC_TIP_CEP, EST.EST_ISN, EST.EST_SIG, EST.EST_NOM FROM TAB_LOC LOC      LEFT JOIN TAB_EST EST ON EST.EST_ISN = LOC.EST_ISN WHERE LOC.LOC_NOM LIKE :LOC_NOM ESCAPE '!' ORDER BY LOC.LOC_NOM");
+// The localities and streets are found by name whatever the case and the accents typed
+// (fgCondicaoNome): the statements take the engine of the connection they run on.
+QString sqlLocalidadePorNome(const QString &conexao)
+{
+    return QStringLiteral("SELECT LOC.LOC_ISN, LOC.LOC_NOM, LOC.LOC_NUM_CEP,        LOC.LOC_TIP_CEP, EST.EST_ISN, EST.EST_SIG, EST.EST_NOM FROM TAB_LOC LOC      LEFT JOIN TAB_EST EST ON EST.EST_ISN = LOC.EST_ISN WHERE ")
+        + fgCondicaoNome(QStringLiteral("LOC.LOC_NOM"), QStringLiteral("LOC_NOM"), conexao)
+        + QStringLiteral(" ORDER BY LOC.LOC_NOM");
+}
 const QString kSqlLocalidadePorChave = QStringLiteral("SELECT LOC.LOC_ISN, LOC.LOC_NOM, LOC.LOC_NUM_CEP,        LOC.LOC_TIP_CEP, EST.EST_ISN, EST.EST_SIG, EST.EST_NOM FROM TAB_LOC LOC      LEFT JOIN TAB_EST EST ON EST.EST_ISN = LOC.EST_ISN WHERE LOC.LOC_ISN = :LOC_ISN");
-const QString kSqlLogradouros = QStringLiteral("SELECT DISTINCT  LOG.LOG_ISN, BAI.BAI_ISN, BAI.BAI_NOM_ABR, LOG.LOG_DES,                  LOG.LOG_DES_TIP FROM TAB_CEP CEP, TAB_BAI BAI, TAB_LOG LOG WHERE CEP.LOG_ISN = LOG.LOG_ISN AND LOG.LOG_DES Like :LOG_DES ESCAPE '!' AND       CEP.BAI_ISN_INI = BAI.BAI_ISN AND LOG.LOC_ISN = :LOC_ISN Union SELECT DISTINCT  LOG.LOG_ISN, BAI.BAI_ISN, BAI.BAI_NOM_ABR, LOG.LOG_DES,                  LOG.LOG_DES_TIP FROM TAB_CEP CEP, TAB_BAI BAI, TAB_LOG LOG WHERE CEP.LOG_ISN = LOG.LOG_ISN AND LOG.LOG_DES Like :LOG_DES ESCAPE '!' AND       CEP.BAI_ISN_FIM = BAI.BAI_ISN AND LOG.LOC_ISN = :LOC_ISN");
+QString sqlLogradouros(const QString &conexao)
+{
+    const QString nome = fgCondicaoNome(QStringLiteral("LOG.LOG_DES"), QStringLiteral("LOG_DES"), conexao);
+    return QStringLiteral("SELECT DISTINCT  LOG.LOG_ISN, BAI.BAI_ISN, BAI.BAI_NOM_ABR, LOG.LOG_DES,                  LOG.LOG_DES_TIP FROM TAB_CEP CEP, TAB_BAI BAI, TAB_LOG LOG WHERE CEP.LOG_ISN = LOG.LOG_ISN AND ")
+        + nome
+        + QStringLiteral(" AND       CEP.BAI_ISN_INI = BAI.BAI_ISN AND LOG.LOC_ISN = :LOC_ISN Union SELECT DISTINCT  LOG.LOG_ISN, BAI.BAI_ISN, BAI.BAI_NOM_ABR, LOG.LOG_DES,                  LOG.LOG_DES_TIP FROM TAB_CEP CEP, TAB_BAI BAI, TAB_LOG LOG WHERE CEP.LOG_ISN = LOG.LOG_ISN AND ")
+        + nome + QStringLiteral(" AND       CEP.BAI_ISN_FIM = BAI.BAI_ISN AND LOG.LOC_ISN = :LOC_ISN");
+}
 const QString kSqlTipoLogradouro = QStringLiteral("SELECT a.LOG_ISN, a.CEP_NUM_INI, a.CEP_NUM_FIM, b.BAI_ISN,  b.BAI_NOM_ABR, LOG_DES, LOG_DES_TIP  FROM TAB_CEP a,       TAB_BAI b,       TAB_LOG c   WHERE c.LOG_ISN = :LOG_ISN AND  b.BAI_ISN = a.BAI_ISN_INI AND a.LOG_ISN = c.LOG_ISN");
 // The side of the street a range covers: both ("A"), even numbers ("P") or odd ones ("I").
 // The number is halved as a fraction ("/ 2.0"): an engine that types the parameter after
@@ -74,7 +88,7 @@ QString padraoLogradouro(QString texto)
         texto.chop(1);
         depois.clear();
     }
-    return antes + literalLike(texto) + depois;
+    return antes + fgPadraoNome(texto) + depois;
 }
 
 class CursorEspera
@@ -364,8 +378,8 @@ void clEndereco::pesquisaLocalidade()
     QVector<Localidade> achadas;
     try {
         Query q(m_destino ? m_destino->databaseName() : Database::MainConnectionName);
-        q.sql(kSqlLocalidadePorNome);
-        q.param(QStringLiteral("LOC_NOM")) = literalLike(texto) + u'%';
+        q.sql(sqlLocalidadePorNome(q.databaseName()));
+        q.param(QStringLiteral("LOC_NOM")) = fgPadraoNome(texto) + u'%';
         for (q.open(); !q.eof(); q.next())
             achadas.push_back({q.field(QStringLiteral("LOC_ISN")).asInteger(),
                                q.field(QStringLiteral("LOC_NOM")).asString(),
@@ -448,7 +462,7 @@ void clEndereco::pesquisaLogradouro()
         CursorEspera espera;
         try {
             Query q(m_destino->databaseName());
-            q.sql(kSqlLogradouros);
+            q.sql(sqlLogradouros(q.databaseName()));
             q.param(QStringLiteral("LOG_DES")) = padraoLogradouro(texto);
             q.param(QStringLiteral("LOC_ISN")) = valor(m_campos.localidade).toInt();
             for (q.open(); !q.eof(); q.next()) {

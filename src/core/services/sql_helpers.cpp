@@ -5,6 +5,8 @@
 #include "core/services/system_log.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
+#include "platform/db/dialect.h"
+#include "platform/text/accents.h"
 
 #include <QRegularExpression>
 
@@ -318,4 +320,20 @@ QString literalLike(const QString &texto)
         out += c;
     }
     return out;
+}
+
+QString fgColunaNome(const QString &coluna, const QString &conexao)
+{
+    const Database *db = Database::find(conexao);
+    return dialect::searchFolded(db ? db->backend() : Backend::Sqlite, coluna);
+}
+
+QString fgCondicaoNome(const QString &coluna, const QString &parametro, const QString &conexao)
+{
+    return fgColunaNome(coluna, conexao) + QStringLiteral(" LIKE :") + parametro + kEscapeLike;
+}
+
+QString fgPadraoNome(const QString &texto)
+{
+    return literalLike(foldForSearch(texto));
 }

@@ -73,6 +73,21 @@ void fgInsereLinhaSecao(QStringList &linhas, const QString &secao, const QString
 QString literalLike(const QString &texto);
 inline const QString kEscapeLike = QStringLiteral(" ESCAPE '!'");
 
+// Name lookups compare as a clerk types: whatever the case and the accents of the typed text
+// and of the stored name ("sao jose", "SÃO JOSÉ" and "São José" are one name), on every
+// engine. The column is folded by the engine of the connection, the typed text here, with
+// the same table (foldForSearch).
+//
+//   q.sql("... WHERE " + fgCondicaoNome("LOC.LOC_NOM", "pNome"));   // ... LIKE :pNome ESCAPE '!'
+//   q.param("pNome") = fgPadraoNome(digitado) + u'%';                // taken literally
+//
+// A search whose pattern is not literal folds the column with fgColunaNome and the typed
+// text with foldForSearch, and keeps its own LIKE.
+QString fgColunaNome(const QString &coluna, const QString &conexao = Database::MainConnectionName);
+QString fgCondicaoNome(const QString &coluna, const QString &parametro,
+                       const QString &conexao = Database::MainConnectionName);
+QString fgPadraoNome(const QString &texto);
+
 // A piece of SQL text with the values of its named parameters.
 struct FiltroSql
 {

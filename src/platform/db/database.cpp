@@ -2,6 +2,7 @@
 
 #include "platform/db/query.h"
 #include "platform/errors/error_watch.h"
+#include "platform/text/accents.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -104,6 +105,17 @@ void fnFloor(sqlite3_context *c, int, sqlite3_value **a)
     case SQLITE_INTEGER: sqlite3_result_int64(c, sqlite3_value_int64(a[0])); break;
     default: sqlite3_result_double(c, std::floor(sqlite3_value_double(a[0]))); break;
     }
+}
+// A name as the searches compare it (foldForSearch); null stays null.
+void fnSearchFold(sqlite3_context *c, int, sqlite3_value **a)
+{
+    if (sqlite3_value_type(a[0]) == SQLITE_NULL) {
+        sqlite3_result_null(c);
+        return;
+    }
+    const auto *t = reinterpret_cast<const char *>(sqlite3_value_text(a[0]));
+    const QByteArray folded = foldForSearch(QString::fromUtf8(t, sqlite3_value_bytes(a[0]))).toUtf8();
+    sqlite3_result_text(c, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
 }
 void fnGetDate(sqlite3_context *c, int, sqlite3_value **)
 {
@@ -546,6 +558,7 @@ void Database::registerSqliteFunctions()
     sqlite3_create_function(h, "MONTH", 1, det, nullptr, fnMonth, nullptr, nullptr);
     sqlite3_create_function(h, "DAY", 1, det, nullptr, fnDay, nullptr, nullptr);
     sqlite3_create_function(h, "FLOOR", 1, det, nullptr, fnFloor, nullptr, nullptr);
+    sqlite3_create_function(h, "SEARCH_FOLD", 1, det, nullptr, fnSearchFold, nullptr, nullptr);
     sqlite3_create_function(h, "GETDATE", 0, SQLITE_UTF8, nullptr, fnGetDate, nullptr, nullptr);
 }
 

@@ -209,9 +209,11 @@ void DataSet::open()
         return;
     Query q(m_databaseName);
     q.sql(m_sql);
+    // Each parameter goes over whole, money with its mark, so the query binds it as it binds
+    // its own.
     for (auto it = m_params.cbegin(); it != m_params.cend(); ++it)
         if (it->isSet())
-            bindVariant(q.param(it.key()), it->value());
+            q.param(it.key()) = *it;
     q.open();
 
     if (m_fields.count() == 0 || m_dynamicFields) {
@@ -553,7 +555,7 @@ void DataSet::bindRow(Query &q, const QString &statement, const QVector<QVariant
         if (i < 0) {
             const auto p = m_params.constFind(name.toUpper());
             if (p != m_params.cend())
-                bindVariant(q.param(name), p->value());
+                q.param(name) = *p;
             continue;
         }
         bindVariant(q.param(name), old ? oldRow.value(i) : newRow.value(i));

@@ -64,4 +64,11 @@ QString intToText(Backend b, const QString &expression)
     return QStringLiteral("CAST(%1 AS TEXT)").arg(expression);
 }
 
+QString searchFolded(Backend b, const QString &expression)
+{
+    if (b == Backend::SqlServer)
+        return QStringLiteral("(%1) COLLATE Latin1_General_CI_AI").arg(expression);
+    return QStringLiteral("SEARCH_FOLD(%1)").arg(expression);
+}
+
 } // namespace dialect

@@ -29,4 +29,12 @@ QString diffMonths(Backend b, const QString &from, const QString &to);
 // Text of an integer expression.
 QString intToText(Backend b, const QString &expression);
 
+// A text expression as the name searches compare it: folded as foldForSearch (platform/text)
+// folds the typed text, so that `searchFolded(b, "LOC.LOC_NOM") + " LIKE :pNome"` with the
+// pattern folded in the program finds a name whatever the case and the accents on either
+// side. SQLite calls the function SEARCH_FOLD the connection registers, PostgreSQL the one
+// of the compatibility SQL (the same table), SQL Server compares under a case- and
+// accent-insensitive collation.
+QString searchFolded(Backend b, const QString &expression);
+
 } // namespace dialect

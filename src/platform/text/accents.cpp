@@ -35,3 +35,30 @@ QString foldAccents(const QString &text)
     }
     return out;
 }
+
+const QString &searchFoldFrom()
+{
+    static const QString from = QStringLiteral("abcdefghijklmnopqrstuvwxyz"
+                                               "ÀÁÂÃÄÅàáâãäåÇçÈÉÊËèéêëÌÍÎÏìíîïÑñÒÓÔÕÖòóôõöÙÚÛÜùúûüÝýÿ");
+    return from;
+}
+
+const QString &searchFoldTo()
+{
+    static const QString to = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                             "AAAAAAAAAAAACCEEEEEEEEIIIIIIIINNOOOOOOOOOOUUUUUUUUYYY");
+    return to;
+}
+
+QString foldForSearch(const QString &text)
+{
+    const QString &from = searchFoldFrom();
+    const QString &to = searchFoldTo();
+    QString out = text;
+    for (QChar &c : out) {
+        const qsizetype at = from.indexOf(c);
+        if (at >= 0)
+            c = to.at(at);
+    }
+    return out;
+}

@@ -12,6 +12,7 @@
 #include "core/services/system_log.h"
 #include "platform/db/db_error.h"
 #include "platform/db/transaction.h"
+#include "platform/text/accents.h"
 #include "platform/ui/mask_edit.h"
 #include "platform/ui/messages.h"
 #include "properties/groups/group_window.h"
@@ -393,8 +394,9 @@ void TfrmConsultaCondominio::BT_ATUClick()
             valores.append({QStringLiteral("pTipLog"), cbbTipoLogradouro->currentText()});
         }
         if (!nomeLog.isEmpty()) {
-            condicao(QStringLiteral(" And CND.CND_DES_LOG Like :pDesLog") + kEscapeLike + u' ');
-            valores.append({QStringLiteral("pDesLog"), QString(literalLike(nomeLog) + u'%')});
+            condicao(QStringLiteral(" And ") + fgCondicaoNome(QStringLiteral("CND.CND_DES_LOG"), QStringLiteral("pDesLog"))
+                     + u' ');
+            valores.append({QStringLiteral("pDesLog"), QString(fgPadraoNome(nomeLog) + u'%')});
         }
     }
     if (!cep.isEmpty()) {
@@ -406,8 +408,8 @@ void TfrmConsultaCondominio::BT_ATUClick()
         valores.append({QStringLiteral("pNumero"), numero.toInt()});
     }
     if (!descricao.isEmpty()) {
-        condicao(QStringLiteral(" AND CND_DES LIKE :pDescricao") + kEscapeLike + u' ');
-        valores.append({QStringLiteral("pDescricao"), QString(literalLike(descricao) + u'%')});
+        condicao(QStringLiteral(" AND ") + fgCondicaoNome(QStringLiteral("CND_DES"), QStringLiteral("pDescricao")) + u' ');
+        valores.append({QStringLiteral("pDescricao"), QString(fgPadraoNome(descricao) + u'%')});
     }
     if (tipoLancamento > 0) {
         fgInsereAntesWhere(sql, QStringLiteral(" LEFT JOIN TAB_TPL TPL ON (TPL.TPL_ISN = ISE.TPL_ISN)"));

@@ -983,9 +983,10 @@ void TFR_LOCIMO::escolheGrupo()
 
 void TFR_LOCIMO::limpaFiltro(QLineEdit *edit)
 {
-    const QString todos = edit == edCaptador ? QStringLiteral("<TODOS>") : kTodosFiltro;
-    if (edit->text() != todos) {
-        edit->setText(todos);
+    // Every clear button, the "Captador" one too, writes "< TODOS >" (the "Captador" edit shows
+    // "<TODOS>" only until its first use).
+    if (edit->text() != kTodosFiltro) {
+        edit->setText(kTodosFiltro);
         edit->setProperty("Tag", 0);
     }
 }

@@ -184,10 +184,10 @@ bool fgMontaConsultaImoveis(const FiltrosImoveis &f, ConsultaImoveis &c)
         m.condicao(L("AND BAI.BAI_ISN = :pBaiIsn"));
         m.valor(QStringLiteral("pBaiIsn"), f.bairroIsn);
     }
-    // The street begins with the typed text, taken literally.
+    // The street begins with the typed text, taken literally, whatever its case and accents.
     if (!f.logradouro.trimmed().isEmpty()) {
-        m.condicao(L("AND IMO.IMO_DES_LOG LIKE :pDesLog") + kEscapeLike);
-        m.valor(QStringLiteral("pDesLog"), QString(literalLike(f.logradouro.trimmed()) + u'%'));
+        m.condicao(L("AND ") + fgCondicaoNome(L("IMO.IMO_DES_LOG"), L("pDesLog")));
+        m.valor(QStringLiteral("pDesLog"), QString(fgPadraoNome(f.logradouro.trimmed()) + u'%'));
     }
     if (!f.tipoLogradouro.isEmpty()) {
         m.condicao(L("AND LOG.LOG_DES_TIP = :pTipoLog"));

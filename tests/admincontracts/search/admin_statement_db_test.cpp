@@ -19,7 +19,7 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        rows().person(1).name("OTAVIO DONO");
+        rows().person(1).name("Otávio Dono");
         rows().person(2).name("MARIA D'AVILA");
         rows().row("TAB_PAI").set("PAI_ISN", 7).set("PAI_NOM", "BRASIL");
         rows().row("TAB_PAI").set("PAI_ISN", 70).set("PAI_NOM", "URUGUAI");
@@ -122,7 +122,7 @@ TEST_F(AdminStatementDbTest, EachFilterGivesItsLinesValuesAndContracts)
         {"branch", [](FiltrosContratosAdm &f) { f.filialAdmIsn = 3; }, {}, {{QStringLiteral("pFilialAdm"), 3}}, {30}},
         {"street with a quote, as written", [](FiltrosContratosAdm &f) { f.logradouro = QStringLiteral("RUA D'A"); },
          {QStringLiteral(" LEFT JOIN TAB_IMN IMN ON IMN.CTA_ISN = CTA.CTA_ISN "),
-          QStringLiteral("AND IMO.IMO_DES_LOG LIKE :pLogradouro ESCAPE '!'")},
+          QString(QStringLiteral("AND ") + fgCondicaoNome(QStringLiteral("IMO.IMO_DES_LOG"), QStringLiteral("pLogradouro")))},
          {{QStringLiteral("pLogradouro"), QStringLiteral("RUA D'A%")}}, {30}},
         {"street kind", [](FiltrosContratosAdm &f) { f.tipoLogradouro = QStringLiteral("AVENIDA"); },
          {QStringLiteral("AND LOG.LOG_DES_TIP = :pTipoLog")}, {{QStringLiteral("pTipoLog"), QStringLiteral("AVENIDA")}}, {31}},
@@ -136,12 +136,21 @@ TEST_F(AdminStatementDbTest, EachFilterGivesItsLinesValuesAndContracts)
         {"other country", [](FiltrosContratosAdm &f) { f.paisIsn = 70; }, {}, {}, {}},
         {"district", [](FiltrosContratosAdm &f) { f.bairroIsn = 8; }, {}, {{QStringLiteral("pBairro"), 8}}, {30}},
         {"owner prefix", [](FiltrosContratosAdm &f) { f.proprietario = QStringLiteral("maria d'"); },
-         {QStringLiteral(", TAB_PES PES, TAB_PCT PCT "), QStringLiteral(" AND PES.PES_NOM LIKE :PES_NOM ESCAPE '!'")},
+         {QStringLiteral(", TAB_PES PES, TAB_PCT PCT "),
+          QString(QStringLiteral(" AND ") + fgCondicaoNome(QStringLiteral("PES.PES_NOM"), QStringLiteral("PES_NOM")))},
          {{QStringLiteral("PES_NOM"), QStringLiteral("MARIA D'%")}}, {31}},
         {"owner with a wild card", [](FiltrosContratosAdm &f) { f.proprietario = QStringLiteral("_ARIA"); },
          {}, {}, {}},
         {"street with a wild card", [](FiltrosContratosAdm &f) { f.logradouro = QStringLiteral("RUA %"); },
          {}, {}, {}},
+        {"owner typed with accents the name has not",
+         [](FiltrosContratosAdm &f) { f.proprietario = QStringLiteral("maría d'ávila"); },
+         {}, {{QStringLiteral("PES_NOM"), QStringLiteral("MARIA D'AVILA%")}}, {31}},
+        {"owner typed without the accents and the case it has",
+         [](FiltrosContratosAdm &f) { f.proprietario = QStringLiteral("otavio d"); },
+         {}, {{QStringLiteral("PES_NOM"), QStringLiteral("OTAVIO D%")}}, {30}},
+        {"street typed with accents it has not", [](FiltrosContratosAdm &f) { f.logradouro = QStringLiteral("RUA D'ÁJUDA"); },
+         {}, {{QStringLiteral("pLogradouro"), QStringLiteral("RUA D'AJUDA%")}}, {30}},
         {"street and owner together",
          [](FiltrosContratosAdm &f) {
              f.logradouro = QStringLiteral("AVENIDA");

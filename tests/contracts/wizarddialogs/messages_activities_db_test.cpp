@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QTest>
 #include <QTimer>
 #include <QLineEdit>
 #include <QMenu>
@@ -150,6 +151,29 @@ TEST_F(MessagesActivitiesDbTest, AMessageTheContractsPrintIsNotDeleted)
     recorder->answers = {ui::Answer::Yes};
     busca.BT_EXCClick();
     EXPECT_EQ(nomesListados(busca, QStringLiteral("MSG_DES")), QStringList({"PAGUE EM DIA"}));
+}
+
+// An activity typed (upper-cased as typed) is found whatever the accents typed or stored.
+TEST_F(MessagesActivitiesDbTest, AnActivityIsFoundWhateverTheCaseAndAccentsTyped)
+{
+    TFR_LOCATC busca;
+    busca.show();
+    const struct { const char *digitado; QStringList achadas; } casos[] = {
+        {"comércio", {QStringLiteral("COMÉRCIO")}},
+        {"COMERCIO", {QStringLiteral("COMÉRCIO")}},
+        {"servico", {QStringLiteral("SERVIÇOS")}},
+        {"construçao", {QStringLiteral("CONSTRUÇÃO")}},
+        {"co_", {}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.digitado);
+        busca.ED_NOM->clear();
+        busca.ED_NOM->setFocus();
+        for (QChar ch : QString::fromUtf8(c.digitado))
+            QTest::sendKeyEvent(QTest::Click, busca.ED_NOM, Qt::Key(ch.toUpper().unicode()), QString(ch), Qt::NoModifier);
+        busca.BT_ATU->click();
+        EXPECT_EQ(nomesListados(busca, QStringLiteral("ATC_NOM")), c.achadas);
+    }
 }
 
 TEST_F(MessagesActivitiesDbTest, TheActivitySearchListsMainActivitiesOnlyAndSendsOneTwice)

@@ -11,6 +11,13 @@
 
 namespace {
 
+// Types the text key by key, accented letters too (the keys of a Brazilian keyboard).
+void teclaTexto(QWidget *w, const QString &texto)
+{
+    for (QChar c : texto)
+        QTest::sendKeyEvent(QTest::Click, w, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
+}
+
 // Fortaleza has one CEP; São José has CEP ranges per street: Rua A 1-999 on both sides
 // and 1000-2000 on the even side, Rua AB 1-500 in another district.
 class AddressComponentDbTest : public DbTest
@@ -88,7 +95,7 @@ protected:
     {
         auto *e = parte<QLineEdit>(nome);
         e->setFocus();
-        QTest::keyClicks(e, texto);
+        teclaTexto(e, texto);
         QTest::keyClick(e, Qt::Key_Return);
     }
 
@@ -317,6 +324,94 @@ TEST_F(AddressComponentDbTest, WildcardsAndANulTypedInTheLocalityAreDataOnEveryE
         } else {
             EXPECT_TRUE(recorder->empty()) << recorder->last().text.toStdString();
             EXPECT_EQ(parte<QListWidget>("lbxLocalidades")->isVisible(), c.found == 2);
+        }
+        delete janela;
+        janela = nullptr;
+    }
+}
+
+// Names stored with accents and in mixed case, as an agency's tables hold them, beside the
+// fixture's upper-case ones without accents; typed key by key, the box upper-casing them.
+TEST_F(AddressComponentDbTest, ALocalityIsFoundWhateverTheCaseAndAccentsTypedOrStored)
+{
+    execAll({
+        "INSERT INTO TAB_LOC (LOC_ISN, LOC_NOM, EST_ISN, LOC_NUM_CEP, LOC_TIP_CEP) VALUES (30, 'São José dos Campos', 1, "
+        "12200000, 1)",
+        "INSERT INTO TAB_LOC (LOC_ISN, LOC_NOM, EST_ISN, LOC_NUM_CEP, LOC_TIP_CEP) VALUES (31, 'Conceição do Araguaia', "
+        "1, 68540000, 0)",
+        "INSERT INTO TAB_LOC (LOC_ISN, LOC_NOM, EST_ISN, LOC_NUM_CEP, LOC_TIP_CEP) VALUES (32, 'FLORIANÓPOLIS', 1, "
+        "88000000, 0)",
+    });
+    struct Caso
+    {
+        const char *digitado;   // typed key by key; the box upper-cases it
+        int localidade;         // the locality taken, 0: "Localidade Não Encontrada"
+    };
+    const Caso casos[] = {
+        {"São José dos", 30},         {"sao jose dos", 30},     {"SÃO JOSÉ DOS CAMPOS", 30},
+        {"são josé do rio", 21},      {"conceição", 31},        {"CONCEICAO DO", 31},
+        {"Conceiçao", 31},            {"florianopolis", 32},    {"Florianópolis", 32},
+        {"forta", 10},                {"conceição_", 0},        {"S%O JOSÉ DOS", 0},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.digitado);
+        abre(1);
+        recorder->messages.clear();
+        digita("edtLocalidade", QString::fromUtf8(c.digitado));
+        if (c.localidade == 0) {
+            ASSERT_FALSE(recorder->empty());
+            EXPECT_EQ(recorder->last().text, QStringLiteral("Localidade Não Encontrada. Tente Novamente."));
+            EXPECT_TRUE(ds->value(QStringLiteral("PES_COD_LOC")).isNull());
+        } else {
+            EXPECT_TRUE(recorder->empty()) << recorder->last().text.toStdString();
+            EXPECT_FALSE(parte<QListWidget>("lbxLocalidades")->isVisible());
+            EXPECT_EQ(ds->value(QStringLiteral("PES_COD_LOC")).toInt(), c.localidade);
+            EXPECT_EQ(focused(), parte<QLineEdit>("edtLogradouro"));
+        }
+        delete janela;
+        janela = nullptr;
+    }
+}
+
+TEST_F(AddressComponentDbTest, AStreetIsFoundWhateverTheCaseAndAccentsTypedOrStored)
+{
+    execAll({
+        "INSERT INTO TAB_LOC (LOC_ISN, LOC_NOM, EST_ISN, LOC_NUM_CEP, LOC_TIP_CEP) VALUES (30, 'São José dos Campos', 1, "
+        "12200000, 1)",
+        "INSERT INTO TAB_BAI (BAI_ISN, BAI_NOM_ABR, LOC_ISN) VALUES (30, 'Jardim Satélite', 30)",
+        "INSERT INTO TAB_LOG (LOG_ISN, LOG_DES, LOG_DES_TIP, LOC_ISN) VALUES (30, 'Açaí', 'R', 30)",
+        "INSERT INTO TAB_LOG (LOG_ISN, LOG_DES, LOG_DES_TIP, LOC_ISN) VALUES (31, 'São João', 'AV', 30)",
+        "INSERT INTO TAB_LOG (LOG_ISN, LOG_DES, LOG_DES_TIP, LOC_ISN) VALUES (32, 'CONCEICAO', 'R', 30)",
+        "INSERT INTO TAB_CEP (CEP_ISN, LOG_ISN, CEP_NUM, CEP_NUM_INI, CEP_NUM_FIM, CEP_DES_LAD, BAI_ISN_INI, "
+        "BAI_ISN_FIM) VALUES (30, 30, 12230000, 1, 999, 'A', 30, 30)",
+        "INSERT INTO TAB_CEP (CEP_ISN, LOG_ISN, CEP_NUM, CEP_NUM_INI, CEP_NUM_FIM, CEP_DES_LAD, BAI_ISN_INI, "
+        "BAI_ISN_FIM) VALUES (31, 31, 12230100, 1, 999, 'A', 30, 30)",
+        "INSERT INTO TAB_CEP (CEP_ISN, LOG_ISN, CEP_NUM, CEP_NUM_INI, CEP_NUM_FIM, CEP_DES_LAD, BAI_ISN_INI, "
+        "BAI_ISN_FIM) VALUES (32, 32, 12230200, 1, 999, 'A', 30, 30)",
+    });
+    struct Caso
+    {
+        const char *digitado;
+        int logradouro;   // the street taken, 0: "Logradouro Não Encontrado"
+    };
+    const Caso casos[] = {
+        {"açaí", 30},      {"ACAI", 30},     {"[Aça", 30},       {"sao joao", 31}, {"SÃO JOÃO]", 31},
+        {"são", 31},       {"conceição", 32}, {"Conceicao", 32}, {"joão_", 0},     {"aç%", 0},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.digitado);
+        abre(1);
+        digita("edtLocalidade", QStringLiteral("são josé dos"));
+        ASSERT_EQ(ds->value(QStringLiteral("PES_COD_LOC")).toInt(), 30);
+        recorder->messages.clear();
+        digita("edtLogradouro", QString::fromUtf8(c.digitado));
+        if (c.logradouro == 0) {
+            ASSERT_FALSE(recorder->empty());
+            EXPECT_EQ(recorder->last().text, QStringLiteral("Logradouro Não Encontrado. Tente Novamente."));
+        } else {
+            EXPECT_TRUE(recorder->empty()) << recorder->last().text.toStdString();
+            EXPECT_EQ(ds->value(QStringLiteral("PES_COD_LOG")).toInt(), c.logradouro);
+            EXPECT_EQ(ds->value(QStringLiteral("PES_DES_BAI")).toString(), QStringLiteral("Jardim Satélite"));
         }
         delete janela;
         janela = nullptr;

@@ -11,6 +11,7 @@
 #include "properties/properties_registration.h"
 
 #include <QComboBox>
+#include <QTest>
 #include <functional>
 #include <QWidget>
 #include <QLabel>
@@ -23,6 +24,13 @@
 #include <QTreeWidget>
 
 namespace {
+
+// Types the text key by key, accented letters too (the keys of a Brazilian keyboard).
+void teclaTexto(QWidget *w, const QString &texto)
+{
+    for (QChar c : texto)
+        QTest::sendKeyEvent(QTest::Click, w, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
+}
 
 class GroupSearchDbTest : public DbTest
 {
@@ -114,6 +122,33 @@ TEST_F(GroupSearchDbTest, FiltersFindEachGroupOnce)
         EXPECT_EQ(grupos(), c.esperados);
         EXPECT_EQ(janela->stxNumRegistros->text(), QStringLiteral("%1").arg(c.esperados.size(), 6, 10, QLatin1Char('0')));
         EXPECT_EQ(janela->pmniImprimir->isEnabled(), !c.esperados.isEmpty());
+        delete janela.data();
+    }
+}
+
+// The description and the street typed (upper-cased as typed) find the group whatever the
+// case and the accents typed or stored.
+TEST_F(GroupSearchDbTest, NamesAreFoundWhateverTheCaseAndAccentsTypedOrStored)
+{
+    execAll({"INSERT INTO TAB_CND (CND_ISN, CND_DES, CND_DES_LOG) VALUES (4, 'Edifício São Luís', 'Açaí'), "
+             "(5, 'CONDOMINIO CONCEICAO', 'SÃO JOÃO')"});
+    const struct { const char *descricao; const char *logradouro; QStringList esperados; } casos[] = {
+        {"edifício são", "", {"Edifício São Luís"}},
+        {"EDIFICIO SAO LUIS", "", {"Edifício São Luís"}},
+        {"condomínio conceição", "", {"CONDOMINIO CONCEICAO"}},
+        {"", "acai", {"Edifício São Luís"}},
+        {"", "AÇAÍ", {"Edifício São Luís"}},
+        {"", "sao joão", {"CONDOMINIO CONCEICAO"}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(std::string(c.descricao) + "|" + c.logradouro);
+        abre();
+        janela->edDescricao->setFocus();
+        teclaTexto(janela->edDescricao, QString::fromUtf8(c.descricao));
+        janela->edNomeLog->setFocus();
+        teclaTexto(janela->edNomeLog, QString::fromUtf8(c.logradouro));
+        janela->BT_ATU->click();
+        EXPECT_EQ(grupos(), c.esperados);
         delete janela.data();
     }
 }

@@ -28,13 +28,23 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 namespace {
+
+// Types the text key by key, accented letters too (the keys of a Brazilian keyboard).
+void teclaTexto(QWidget *w, const QString &texto)
+{
+    for (QChar c : texto)
+        QTest::sendKeyEvent(QTest::Click, w, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
+}
 
 QStringList itens(const QComboBox *c)
 {
@@ -303,6 +313,137 @@ TEST_F(PropertySearchWindowDbTest, TheSearchFillsTheTreeOrShowsNothing)
     EXPECT_EQ(window->stxNumRegistros->text(), QStringLiteral("000000"));
     EXPECT_FALSE(window->BT_OK->isEnabled());
     EXPECT_TRUE(window->BT_ATU->isEnabled());
+}
+
+// Amounts typed on the value, condominium and fee pages find the properties the database
+// holds in that range: the count of the tree is the count read straight from the tables.
+TEST_F(PropertySearchWindowDbTest, TypedAmountsFindThePropertiesInTheirRange)
+{
+    const struct { int isn; const char *aluguel; const char *area; const char *condominio; } imoveis[] = {
+        {30, "800", "40", "250"},          {31, "1000", "50", "300"},     {32, "1500.5", "65.5", "420"},
+        {33, "2000", "80.5", "500"},       {34, "2000.01", "120", "500.01"}, {35, "3500", "49.99", nullptr},
+        {36, nullptr, nullptr, nullptr},
+    };
+    const auto moeda = [](const char *t) { return t ? CellValue(*Currency::parse(QString::fromLatin1(t))) : CellValue(); };
+    for (const auto &i : imoveis)
+        rows().property(i.isn).status(5).set("IMO_VAL_ALU", moeda(i.aluguel)).set("IMO_VAL_ARE", moeda(i.area))
+            .set("IMO_VAL_CDM", moeda(i.condominio));
+    const struct { int cta; int imo; const char *taxa; } taxas[] = {{41, 31, "8"}, {42, 32, "10"}, {43, 33, "12"}};
+    for (const auto &t : taxas) {
+        rows().adminContract(t.cta).owner(2).property(t.imo, *Currency::parse(QString::fromLatin1(t.taxa)));
+        exec(QStringLiteral("UPDATE TAB_IMO SET CTA_ISN = %1 WHERE IMO_ISN = %2").arg(t.cta).arg(t.imo));
+    }
+
+    open();
+    QApplication::setActiveWindow(window);
+    struct Caso
+    {
+        const char *pagina;
+        std::vector<std::pair<MaskEdit *, const char *>> digitado;
+        const char *condicao;   // on TAB_IMO, for the count read straight from the database
+        int esperados;
+    };
+    const QString taxa = QStringLiteral(
+        "IMO_ISN IN (SELECT IMN.IMO_ISN FROM TAB_IMN IMN INNER JOIN TAB_CTA CTA ON CTA.CTA_ISN = IMN.CTA_ISN"
+        " WHERE CTA.CTA_ISN = TAB_IMO.CTA_ISN AND IMN.IMN_VAL_TAX_ADM BETWEEN 8 AND 10)");
+    const Caso casos[] = {
+        {"tsValores", {{window->medAluguelInicial, "1.000,00"}}, "IMO_VAL_ALU >= 1000", 5},
+        {"tsValores", {{window->medAluguelInicial, "1000"}, {window->medAluguelFinal, "2000"}},
+         "IMO_VAL_ALU BETWEEN 1000 AND 2000", 3},
+        {"tsValores", {{window->medAluguelFinal, "2000"}}, "IMO_VAL_ALU <= 2000", 4},
+        {"tsValores", {{window->medAluguelInicial, "1500,50"}, {window->medAluguelFinal, "1500,50"}},
+         "IMO_VAL_ALU = 1500.5", 1},
+        {"tsValores", {{window->medAreaInicial, "50"}}, "IMO_VAL_ARE >= 50", 4},
+        {"tsValores", {{window->medAreaInicial, "50"}, {window->medAreaFinal, "80,5"}},
+         "IMO_VAL_ARE BETWEEN 50 AND 80.5", 3},
+        {"tsCondominio", {{window->medValcond1, "300"}, {window->medValCond2, "500"}},
+         "IMO_VAL_CDM BETWEEN 300 AND 500", 3},
+        {"tsCondominio", {{window->medValcond1, "500,01"}}, "IMO_VAL_CDM >= 500.01", 1},
+        {"tsDiversos2", {{window->medTxAdm1, "8"}, {window->medTxAdm2, "10"}}, nullptr, 3},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.condicao ? c.condicao : "taxa de administração entre 8 e 10");
+        for (MaskEdit *e : {window->medAreaInicial, window->medAreaFinal, window->medAluguelInicial,
+                            window->medAluguelFinal, window->medValcond1, window->medValCond2, window->medTxAdm1,
+                            window->medTxAdm2})
+            e->clear();
+        QWidget *pagina = window->findChild<QWidget *>(QLatin1String(c.pagina));
+        ASSERT_NE(pagina, nullptr);
+        QTabBar *abas = window->PG_PAR->tabBar();
+        QTest::mouseClick(abas, Qt::LeftButton, {}, abas->tabRect(window->PG_PAR->indexOf(pagina)).center());
+        ASSERT_EQ(window->PG_PAR->currentWidget(), pagina);
+        for (const auto &[edit, texto] : c.digitado) {
+            edit->setFocus();
+            QTest::keyClicks(edit, QString::fromUtf8(texto));
+        }
+        window->BT_ATU->click();
+
+        const QString condicao = c.condicao ? QString::fromLatin1(c.condicao) : taxa;
+        const int noBanco =
+            scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_IMO WHERE IMO_TIP = 0 AND IMO_TIP_SUS = 0 AND ") + condicao)
+                .toInt();
+        EXPECT_EQ(noBanco, c.esperados);
+        EXPECT_TRUE(recorder->messages.empty());
+        EXPECT_EQ(window->trvImoveis->topLevelItemCount(), noBanco);
+        EXPECT_EQ(window->stxNumRegistros->text(), QStringLiteral("%1").arg(noBanco, 6, 10, QLatin1Char('0')));
+    }
+}
+
+// The street typed on "por Localização" finds the properties whose street begins with it,
+// whatever the case and the accents typed or stored; '%' and '_' are letters.
+TEST_F(PropertySearchWindowDbTest, TheStreetIsFoundWhateverTheCaseAndAccentsTypedOrStored)
+{
+    rows().property(12).status(5).street("Rua Conceição");
+    rows().property(13).status(5).street("AVENIDA SÃO JOÃO");
+    rows().property(14).status(5).street("Travessa Açaí");
+    open();
+    QApplication::setActiveWindow(window);
+    const struct { const char *digitado; QList<int> imoveis; } casos[] = {
+        {"rua conceição", {12}}, {"RUA CONCEICAO", {12}}, {"Rua Concei", {12}}, {"avenida sao joão", {13}},
+        {"AVENIDA SÃO", {13}},   {"travessa aca", {14}},  {"TRAVESSA AÇAÍ", {14}}, {"rua", {10, 11, 12}},
+        {"rua_", {}},            {"%", {}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.digitado);
+        window->edNomeLog->clear();
+        window->edNomeLog->setFocus();
+        teclaTexto(window->edNomeLog, QString::fromUtf8(c.digitado));
+        window->BT_ATU->click();
+        QList<int> achados;
+        for (int i = 0; i < window->trvImoveis->topLevelItemCount(); ++i)
+            achados << window->ObjetoNo(window->trvImoveis->topLevelItem(i))->Isn;
+        std::sort(achados.begin(), achados.end());
+        EXPECT_EQ(achados, c.imoveis);
+        EXPECT_TRUE(recorder->messages.empty());
+    }
+}
+
+// The "Captador" filter starts as the form shows it; its clear button writes the text every
+// other filter's clear button writes.
+TEST_F(PropertySearchWindowDbTest, TheCaptadorClearButtonWritesTheTextOfTheOtherFilters)
+{
+    exec(QStringLiteral("UPDATE TAB_USU SET USU_TIP_USU_FUN = 1 WHERE USU_ISN = 1"));
+    open();
+    EXPECT_EQ(window->edCaptador->text(), QStringLiteral("<TODOS>"));
+    quandoAberta(pessoas, [] {
+        ASSERT_NE(FR_LOCPES, nullptr);
+        EXPECT_TRUE(FR_LOCPES->Criterios->ckbFuncionario->isChecked());
+        FR_LOCPES->ED_NOM->setText(QStringLiteral("DIRETOR"));
+        FR_LOCPES->BT_ATU->click();
+        FR_LOCPES->trvPessoas->setCurrentItem(FR_LOCPES->trvPessoas->topLevelItem(0));
+        FR_LOCPES->BT_ENV->click();
+        FR_LOCPES->BT_OK->click();
+    });
+    window->findChild<QToolButton *>(QStringLiteral("btPesCaptador"))->click();
+    EXPECT_EQ(window->edCaptador->text(), QStringLiteral("DIRETOR"));
+    EXPECT_EQ(window->Filtros().captadorIsn, 1);
+
+    window->findChild<QToolButton *>(QStringLiteral("btLimpaCaptador"))->click();
+    EXPECT_EQ(window->edCaptador->text(), QStringLiteral("< TODOS >"));
+    EXPECT_EQ(window->edCaptador->property("Tag").toInt(), 0);
+    EXPECT_EQ(window->Filtros().captadorIsn, 0);
+    window->findChild<QToolButton *>(QStringLiteral("btLimpaProprietario"))->click();
+    EXPECT_EQ(window->edProprietario->text(), window->edCaptador->text());
 }
 
 TEST_F(PropertySearchWindowDbTest, AFailedSearchIsShownAndTheButtonComesBack)

@@ -4,6 +4,7 @@
 #include "support/db_fixture.h"
 #include "support/statement_keys.h"
 
+#include "core/services/sql_helpers.h"
 #include "properties/search/search_statement.h"
 #include "platform/db/dataset.h"
 #include "platform/db/query.h"
@@ -202,7 +203,7 @@ TEST_F(SearchStatementDbTest, FilterSettingsGiveTheirLinesValuesAndProperties)
          {}, {{"pCancelado", 5}, {"pEncerrado", 6}}, {6}},
         {"a typed percent sign is matched literally",
          [](FiltrosImoveis &f) { f.logradouro = QStringLiteral("RUA 100%"); },
-         {}, {QStringLiteral("AND IMO.IMO_DES_LOG LIKE :pDesLog ESCAPE '!'")}, {},
+         {}, {QStringLiteral("AND ") + fgCondicaoNome(QStringLiteral("IMO.IMO_DES_LOG"), QStringLiteral("pDesLog"))}, {},
          {{"pDesLog", QStringLiteral("RUA 100!%%")}}, {3}},
         {"a code interval binds its numbers",
          [](FiltrosImoveis &f) { f.codigos = QStringLiteral("1-5;8"); },
