@@ -101,8 +101,8 @@ bool fgMontaConsultaContratos(const FiltrosContratos &f, ConsultaContratos &c)
         m.junta(QStringLiteral("Left Join TAB_PES PESCLI on (PESCLI.PES_ISN = CLC.PES_ISN)"));
     }
     if (!cliente.isEmpty()) {
-        m.condicao(QStringLiteral("AND PESCLI.PES_NOM LIKE :Nome") + kEscapeLike);
-        m.valor(QStringLiteral("Nome"), QString(literalLike(cliente) + u'%'));
+        m.condicao(QStringLiteral("AND ") + fgCondicaoNome(QStringLiteral("PESCLI.PES_NOM"), QStringLiteral("Nome")));
+        m.valor(QStringLiteral("Nome"), QString(fgPadraoNome(cliente) + u'%'));
     }
     if (f.imovelIsn > 0) {
         m.condicao(QStringLiteral("AND CON.CON_ISN IN (Select CON_ISN from TAB_UNC Where IMO_ISN = :pImovel)"));
@@ -192,8 +192,8 @@ bool fgMontaConsultaContratos(const FiltrosContratos &f, ConsultaContratos &c)
         if (!f.fiador.trimmed().isEmpty()) {
             m.junta(QStringLiteral("Left Join TAB_FIA FIA on (FIA.CON_ISN = CON.CON_ISN)"));
             m.junta(QStringLiteral("Left Join TAB_PES PESFIA on (PESFIA.PES_ISN = FIA.PES_ISN)"));
-            m.condicao(QStringLiteral("AND PESFIA.PES_NOM Like :pFiador") + kEscapeLike);
-            m.valor(QStringLiteral("pFiador"), QString(literalLike(f.fiador.trimmed()) + u'%'));
+            m.condicao(QStringLiteral("AND ") + fgCondicaoNome(QStringLiteral("PESFIA.PES_NOM"), QStringLiteral("pFiador")));
+            m.valor(QStringLiteral("pFiador"), QString(fgPadraoNome(f.fiador.trimmed()) + u'%'));
         }
         break;
     case FiancaFiltro::SeguroFianca:

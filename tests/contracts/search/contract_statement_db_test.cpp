@@ -5,6 +5,7 @@
 #include "support/statement_keys.h"
 
 #include "contracts/search/contract_statement.h"
+#include "core/services/sql_helpers.h"
 #include "platform/db/query.h"
 
 #include <functional>
@@ -119,13 +120,17 @@ TEST_F(ContractStatementDbTest, EachFilterGivesItsLinesValuesAndContracts)
          },
          {}, {}, situacoes({}), {}, {}, {}},
         {"client prefix, any party", [](FiltrosContratos &f) { f.cliente = QStringLiteral("  CARLA "); },
-         {cliJoin1, cliJoin2}, {QStringLiteral("AND PESCLI.PES_NOM LIKE :Nome ESCAPE '!'")}, kSituacaoInicial, {},
+         {cliJoin1, cliJoin2}, {QString(QStringLiteral("AND ") + fgCondicaoNome(QStringLiteral("PESCLI.PES_NOM"), QStringLiteral("Nome")))}, kSituacaoInicial, {},
          {{QStringLiteral("Nome"), QStringLiteral("CARLA%")}}, {11}},
+        {"client typed in lower case with an accent the name has not",
+         [](FiltrosContratos &f) { f.cliente = QStringLiteral("cárla"); }, {cliJoin1, cliJoin2},
+         {QString(QStringLiteral("AND ") + fgCondicaoNome(QStringLiteral("PESCLI.PES_NOM"), QStringLiteral("Nome")))},
+         kSituacaoInicial, {}, {{QStringLiteral("Nome"), QStringLiteral("CARLA%")}}, {11}},
         {"client prefix is no substring", [](FiltrosContratos &f) { f.cliente = QStringLiteral("SILVA"); },
-         {cliJoin1, cliJoin2}, {QStringLiteral("AND PESCLI.PES_NOM LIKE :Nome ESCAPE '!'")}, kSituacaoInicial, {},
+         {cliJoin1, cliJoin2}, {QString(QStringLiteral("AND ") + fgCondicaoNome(QStringLiteral("PESCLI.PES_NOM"), QStringLiteral("Nome")))}, kSituacaoInicial, {},
          {{QStringLiteral("Nome"), QStringLiteral("SILVA%")}}, {}},
         {"client typed quote stays a value", [](FiltrosContratos &f) { f.cliente = QStringLiteral("ANA' OR '1'='1"); },
-         {cliJoin1, cliJoin2}, {QStringLiteral("AND PESCLI.PES_NOM LIKE :Nome ESCAPE '!'")}, kSituacaoInicial, {},
+         {cliJoin1, cliJoin2}, {QString(QStringLiteral("AND ") + fgCondicaoNome(QStringLiteral("PESCLI.PES_NOM"), QStringLiteral("Nome")))}, kSituacaoInicial, {},
          {{QStringLiteral("Nome"), QStringLiteral("ANA' OR '1'='1%")}}, {}},
         {"property", [](FiltrosContratos &f) { f.imovelIsn = 101; }, {},
          {QStringLiteral("AND CON.CON_ISN IN (Select CON_ISN from TAB_UNC Where IMO_ISN = :pImovel)")},
@@ -167,10 +172,10 @@ TEST_F(ContractStatementDbTest, EachFilterGivesItsLinesValuesAndContracts)
          {QStringLiteral("AND CON.CON_NOM LIKE :NomContrato ESCAPE '!'")}, kSituacaoInicial, {},
          {{QStringLiteral("NomContrato"), QStringLiteral("!%01%")}}, {}},
         {"client with a wild card", [](FiltrosContratos &f) { f.cliente = QStringLiteral("_NA"); },
-         {cliJoin1, cliJoin2}, {QStringLiteral("AND PESCLI.PES_NOM LIKE :Nome ESCAPE '!'")}, kSituacaoInicial, {},
+         {cliJoin1, cliJoin2}, {QString(QStringLiteral("AND ") + fgCondicaoNome(QStringLiteral("PESCLI.PES_NOM"), QStringLiteral("Nome")))}, kSituacaoInicial, {},
          {{QStringLiteral("Nome"), QStringLiteral("!_NA%")}}, {}},
         {"client with a NUL", [](FiltrosContratos &f) { f.cliente = QStringLiteral("CAR") + QChar(0) + QStringLiteral("LA"); },
-         {cliJoin1, cliJoin2}, {QStringLiteral("AND PESCLI.PES_NOM LIKE :Nome ESCAPE '!'")}, kSituacaoInicial, {},
+         {cliJoin1, cliJoin2}, {QString(QStringLiteral("AND ") + fgCondicaoNome(QStringLiteral("PESCLI.PES_NOM"), QStringLiteral("Nome")))}, kSituacaoInicial, {},
          {{QStringLiteral("Nome"), QStringLiteral("CARLA%")}}, {11}},
         {"approval and contract dates",
          [](FiltrosContratos &f) {
@@ -206,7 +211,7 @@ TEST_F(ContractStatementDbTest, EachFilterGivesItsLinesValuesAndContracts)
          {QStringLiteral("Left Join TAB_FIA FIA on (FIA.CON_ISN = CON.CON_ISN)"),
           QStringLiteral("Left Join TAB_PES PESFIA on (PESFIA.PES_ISN = FIA.PES_ISN)")},
          {}, kSituacaoInicial,
-         {QStringLiteral("AND CON.CON_TIP_FIA = :pFiancaNormal"), QStringLiteral("AND PESFIA.PES_NOM Like :pFiador ESCAPE '!'")},
+         {QStringLiteral("AND CON.CON_TIP_FIA = :pFiancaNormal"), QString(QStringLiteral("AND ") + fgCondicaoNome(QStringLiteral("PESFIA.PES_NOM"), QStringLiteral("pFiador")))},
          {{QStringLiteral("pFiancaNormal"), 1}, {QStringLiteral("pFiador"), QStringLiteral("ANAB%")}}, {12}},
         {"guarantor with a wild card",
          [](FiltrosContratos &f) {
@@ -216,7 +221,7 @@ TEST_F(ContractStatementDbTest, EachFilterGivesItsLinesValuesAndContracts)
          {QStringLiteral("Left Join TAB_FIA FIA on (FIA.CON_ISN = CON.CON_ISN)"),
           QStringLiteral("Left Join TAB_PES PESFIA on (PESFIA.PES_ISN = FIA.PES_ISN)")},
          {}, kSituacaoInicial,
-         {QStringLiteral("AND CON.CON_TIP_FIA = :pFiancaNormal"), QStringLiteral("AND PESFIA.PES_NOM Like :pFiador ESCAPE '!'")},
+         {QStringLiteral("AND CON.CON_TIP_FIA = :pFiancaNormal"), QString(QStringLiteral("AND ") + fgCondicaoNome(QStringLiteral("PESFIA.PES_NOM"), QStringLiteral("pFiador")))},
          {{QStringLiteral("pFiador"), QStringLiteral("!%FIADORA%")}}, {}},
         {"guarantee insurance with its dates",
          [](FiltrosContratos &f) {
