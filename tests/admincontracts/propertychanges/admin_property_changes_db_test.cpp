@@ -172,3 +172,29 @@ TEST_F(AdminPropertyChangesDbTest, ExclusionWithNothingTickedWritesNothing)
     dlg.lsvImoveis->topLevelItem(1)->setCheckState(0, Qt::Checked);
     EXPECT_EQ(dlg.ListaMarcados(), QStringLiteral("0,201"));
 }
+
+// The exclusion acts on the ticked property only: no key movement, key row or event for the
+// list's leading placeholder.
+TEST_F(AdminPropertyChangesDbTest, RemovingAPropertyActsOnTheTickedPropertyOnly)
+{
+    TfrmExclusaoImoveisCta dlg;
+    dlg.IsnContrato = 60;
+    dlg.show();
+    ASSERT_EQ(dlg.lsvImoveis->topLevelItemCount(), 2);
+    for (int i = 0; i < dlg.lsvImoveis->topLevelItemCount(); ++i)
+        if (dlg.lsvImoveis->topLevelItem(i)->text(0).contains(QStringLiteral("RUA 201")))
+            dlg.lsvImoveis->topLevelItem(i)->setCheckState(0, Qt::Checked);
+    EXPECT_EQ(dlg.ListaMarcados(), QStringLiteral("0,201"));
+    recorder->clear();
+    dlg.bbtConfirmar->click();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_TRUE(recorder->messages.empty());
+    EXPECT_EQ(rowsText(QStringLiteral("SELECT IMO_ISN, IMN_TIP_OCOR FROM TAB_IMN WHERE IMN_DAT_FIM IS NOT NULL")),
+              QStringLiteral("201,5"));
+    EXPECT_EQ(rowsText(QStringLiteral("SELECT DISTINCT IMO_ISN FROM TAB_HCH ORDER BY IMO_ISN")), QStringLiteral("201"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_CHV WHERE IMO_ISN = 0")), QStringLiteral("0"));
+    EXPECT_EQ(rowsText(QStringLiteral("SELECT EVE_DES_HIS FROM TAB_EVE WHERE TVE_ISN = 1008")),
+              QStringLiteral("Exclusão do imóvel 201 do contrato de administração ADM-60"));
+    EXPECT_EQ(rowsText(QStringLiteral("SELECT IMO_ISN, IMO_STA FROM TAB_IMO WHERE CTA_ISN IS NULL AND IMO_ISN IN (200, 201)")),
+              QStringLiteral("201,1"));
+}
