@@ -23,6 +23,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStringList>
 #include <QStyle>
 #include <QToolButton>
@@ -191,6 +192,11 @@ TfrmInclusaoImoveisCta::TfrmInclusaoImoveisCta(QWidget *parent) : QDialog(parent
     connect(lsvImoveis, &QTreeWidget::currentItemChanged, this, &TfrmInclusaoImoveisCta::selecaoMudou);
     connect(lsvImoveis->header(), &QHeaderView::sectionClicked, this, &TfrmInclusaoImoveisCta::ColunaClicada);
     connect(bbtConfirmar, &QPushButton::clicked, this, &TfrmInclusaoImoveisCta::bbtConfirmarClick);
+    // Ctrl+P does what the list's hint says, as on the wizard's properties page: the keys of
+    // the selected property, as the "Qtd Chaves" column does.
+    auto *atalhoChaves = new QShortcut(QKeySequence(QStringLiteral("Ctrl+P")), lsvImoveis, nullptr, nullptr,
+                                       Qt::WidgetShortcut);
+    connect(atalhoChaves, &QShortcut::activated, this, [this] { ColunaClicada(2); });
 }
 
 TfrmInclusaoImoveisCta::~TfrmInclusaoImoveisCta() = default;

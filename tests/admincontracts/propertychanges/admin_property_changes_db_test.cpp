@@ -1,11 +1,12 @@
 // Properties added to and removed from a written administration contract: the lines of the
 // inclusion dialog, the date asked once, the lines written by the engine (and a failure on
 // the second of three shown with the first kept), the property search opened as the
-// contract's picker and answered as a clerk does, and the exclusion's key list acting on the
-// ticked properties only.
+// contract's picker and answered as a clerk does, Ctrl+P on the list, and the exclusion's
+// key list acting on the ticked properties only.
 
 #include "contracts/approvals/approvals_fixture.h"
 
+#include "admincontracts/editors/admin_editors.h"
 #include "admincontracts/propertychanges/admin_property_changes.h"
 #include "core/dialogs/date_prompt.h"
 #include "core/nodes/node_classes.h"
@@ -14,7 +15,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -288,6 +291,35 @@ TEST_F(AdminPropertyChangesDbTest, ThePickerOffersPropertiesWithoutAnOpenLinkAnd
     EXPECT_EQ(rowsText(QStringLiteral("SELECT IMO_ISN, CTA_ISN FROM TAB_IMN WHERE IMN_DAT_FIM IS NULL AND IMO_ISN >= 202 "
                                       "ORDER BY IMO_ISN")),
               QStringLiteral("202,60;204,61;205,61;206,61"));
+}
+
+// Ctrl+P on the list does what its hint says: the keys editor of the selected line.
+TEST_F(AdminPropertyChangesDbTest, CtrlPEditsTheKeysOfTheSelectedLine)
+{
+    execAll({"INSERT INTO TAB_STC (STC_ISN, STC_DES) VALUES (1, 'Na Administradora')",
+             "INSERT INTO TAB_STC (STC_ISN, STC_DES) VALUES (3, 'C/Funcionário')"});
+    abre({202}, QDate(2026, 5, 4));
+    inc->BT_PSQIMO->click();
+    ASSERT_EQ(inc->lsvImoveis->topLevelItemCount(), 3);
+    inc->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(inc.get()));
+    inc->lsvImoveis->setCurrentItem(inc->lsvImoveis->topLevelItem(2));
+    inc->lsvImoveis->setFocus();
+    bool abriu = false;
+    quandoModal([]() -> QWidget * { return qobject_cast<TfrmInfoChave *>(QApplication::activeModalWidget()); }, [&abriu] {
+        auto *chaves = qobject_cast<TfrmInfoChave *>(QApplication::activeModalWidget());
+        abriu = true;
+        chaves->medQtdChaves->setText(QStringLiteral("03"));
+        const int funcionario = chaves->cmbStatus->findText(QStringLiteral("C/Funcionário"));
+        ASSERT_GT(funcionario, 0);
+        chaves->cmbStatus->setCurrentIndex(funcionario);
+        chaves->bbtOk->click();
+    });
+    QTest::keyClick(inc->lsvImoveis, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_TRUE(abriu);
+    EXPECT_EQ(coluna(2).last(), QStringLiteral("03"));
+    EXPECT_EQ(coluna(3).last(), QStringLiteral("C/Funcionário"));
+    EXPECT_EQ(inc->Registro(2).QtdChaves, 3);
 }
 
 // The exclusion acts on the ticked property only: no key movement, key row or event for the
