@@ -1,6 +1,8 @@
 #include "admincontracts/propertychanges/admin_property_changes.h"
 
 #include "admincontracts/editors/admin_editors.h"
+#include "admincontracts/editors/admin_property_picker.h"
+#include "core/contracts/lookups_contracts.h"
 #include "core/dialogs/date_prompt.h"
 #include "core/forms/combo_helpers.h"
 #include "core/forms/rights.h"
@@ -12,18 +14,23 @@
 #include "core/services/server_date.h"
 #include "core/services/system_log.h"
 #include "core/text/text_helpers.h"
-#include "people/reservations/reservation_pickers.h"
 #include "platform/format/number_format.h"
 #include "platform/ui/messages.h"
+#include "properties/search/property_search_window.h"
+#include "properties/tree/sent_property.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
+#include <QStringList>
 #include <QStyle>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace {
 
@@ -109,6 +116,19 @@ void carregaImoveisAtuaisCta(QTreeWidget *lista, int isnContrato,
     }
 }
 
+// The administration contract of the property's open link (TAB_IMN without end); none when
+// the property has no open link.
+std::optional<int> contratoAdmAbertoDoImovel(int imoIsn)
+{
+    PoolQuery q;
+    q->sql(QStringLiteral("SELECT CTA_ISN FROM TAB_IMN WHERE IMO_ISN = :pImoIsn AND IMN_DAT_FIM IS NULL ORDER BY IMN_ISN"));
+    q->param(QStringLiteral("pImoIsn")) = imoIsn;
+    q->open();
+    if (q->eof())
+        return std::nullopt;
+    return q->field(QStringLiteral("CTA_ISN")).asInteger();
+}
+
 } // namespace
 
 // ---- inclusion -------------------------------------------------------------------------
@@ -151,12 +171,18 @@ TfrmInclusaoImoveisCta::TfrmInclusaoImoveisCta(QWidget *parent) : QDialog(parent
     botoesConfirmaCta(this, l, bbtConfirmar, bbtCancelar);
     resize(820, 380);
 
+    // The picker of the contract wizard's properties page: only properties without an open
+    // administration link, "Não contratado" alone ticked and the status group locked.
     EscolheImoveis = [this] {
-        PedidoEscolhaImoveis pedido;
-        pedido.dono = this;
-        pedido.somenteDisponiveis = true;
-        pedido.titulo = QStringLiteral(" - Restrito a imóveis disponíveis para o tipo de contrato em questão ");
-        return fgEscolheImoveis(pedido);
+        std::vector<std::shared_ptr<clImovel>> enviados;
+        TFR_LOCIMO picker(this);
+        fgPreparaPesquisaImoveisAdm(picker);
+        if (picker.ShowModal() != mrOk)
+            return enviados;
+        for (const TRegImo *registro : picker.ListaEnviados())
+            if (registro)
+                enviados.push_back(fgImovelDoRegistro(*registro));
+        return enviados;
     };
     RequisitaData = [](QDate &d) { return fgRequisitaData(d); };
 
@@ -166,6 +192,11 @@ TfrmInclusaoImoveisCta::TfrmInclusaoImoveisCta(QWidget *parent) : QDialog(parent
     connect(lsvImoveis, &QTreeWidget::currentItemChanged, this, &TfrmInclusaoImoveisCta::selecaoMudou);
     connect(lsvImoveis->header(), &QHeaderView::sectionClicked, this, &TfrmInclusaoImoveisCta::ColunaClicada);
     connect(bbtConfirmar, &QPushButton::clicked, this, &TfrmInclusaoImoveisCta::bbtConfirmarClick);
+    // Ctrl+P does what the list's hint says, as on the wizard's properties page: the keys of
+    // the selected property, as the "Qtd Chaves" column does.
+    auto *atalhoChaves = new QShortcut(QKeySequence(QStringLiteral("Ctrl+P")), lsvImoveis, nullptr, nullptr,
+                                       Qt::WidgetShortcut);
+    connect(atalhoChaves, &QShortcut::activated, this, [this] { ColunaClicada(2); });
 }
 
 TfrmInclusaoImoveisCta::~TfrmInclusaoImoveisCta() = default;
@@ -226,17 +257,19 @@ void TfrmInclusaoImoveisCta::BT_PSQIMOClick()
     if (!RequisitaData || !RequisitaData(inicio) || !inicio.isValid())
         inicio = fgPegaDataServidor();
     const Currency taxa = fgPegaComissaoAluguelConta(IsnContrato);
+    QStringList recusados;
     for (const auto &imovel : enviados) {
         if (!imovel || ImovelNaLista(imovel->Isn))
             continue;
-        // A property that gained an open administration link elsewhere meanwhile is not
-        // offered: the link would be doubled.
-        PoolQuery q;
-        q->sql(QStringLiteral("SELECT COUNT(*) FROM TAB_IMN WHERE IMO_ISN = :pImoIsn AND IMN_DAT_FIM IS NULL"));
-        q->param(QStringLiteral("pImoIsn")) = imovel->Isn;
-        q->open();
-        if (q->field(0).asInteger() > 0)
+        // A property that gained an open administration link meanwhile (another clerk
+        // included it elsewhere) is not added: the link would be doubled. The user is told
+        // which contract holds it.
+        if (const std::optional<int> aberto = contratoAdmAbertoDoImovel(imovel->Isn)) {
+            const QString codigo = fgPegaCodigoContratoAdm(*aberto).trimmed();
+            recusados << fgPegaEnderecoImovel(imovel->Isn, true)
+                             + (codigo.isEmpty() ? QString() : QStringLiteral(" (contrato ") + codigo + u')');
             continue;
+        }
         auto *linha = new LinhaImovelCta(lsvImoveis);
         TRegImo_Int &r = linha->Registro;
         r.IsnVinculo = 0;
@@ -255,6 +288,10 @@ void TfrmInclusaoImoveisCta::BT_PSQIMOClick()
         lsvImoveis->setFocus();
         lsvImoveis->setCurrentItem(lsvImoveis->topLevelItem(0));
     }
+    if (!recusados.isEmpty())
+        fgMostraMensagem(QStringLiteral("Imóvel(is) não incluído(s), pois já está(ão) em contrato de administração:\n")
+                             + recusados.join(u'\n'),
+                         QStringLiteral("Atenção !!"), 3);
 }
 
 void TfrmInclusaoImoveisCta::BT_EXCIMOClick()

@@ -2,6 +2,7 @@
 
 #include "admincontracts/data/admin_data_module.h"
 #include "admincontracts/editors/admin_editors.h"
+#include "admincontracts/editors/admin_property_picker.h"
 #include "admincontracts/owners/owner_parameters.h"
 #include "admincontracts/wizard/admin_wizard.h"
 #include "contracts/crm/crm_processes.h"
@@ -308,19 +309,7 @@ void TFR_AssConAd::PesquisaImoveis()
     if (!fgVerificaPermissao(QStringLiteral("TFR_LOCIMO"), true))
         return;
     TFR_LOCIMO picker(this);
-    picker.ModoSelecao = true;
-    picker.TituloRestricao = QStringLiteral(" - Restrito a imóveis disponíveis para o tipo de contrato em questão ");
-    picker.DefineTitulo(picker.TituloRestricao);
-    picker.RestricaoConsulta = QStringLiteral(" IMO.IMO_ISN not in (Select IMO_ISN From TAB_IMN WHERE IMN_DAT_FIM IS NULL)");
-    picker.MostraPainelSelecao(true);
-    for (QCheckBox *c : {picker.ckbAlugado, picker.ckbVistoriaInicial, picker.ckbDevolvido, picker.ckbDisponivelAluguel,
-                         picker.ckbParticipacao, picker.ckbSuspenso})
-        if (c)
-            c->setChecked(false);
-    if (picker.ckbAvulso)
-        picker.ckbAvulso->setChecked(true);
-    if (picker.grbSituacao)
-        picker.grbSituacao->setEnabled(false);
+    fgPreparaPesquisaImoveisAdm(picker);
     if (picker.ShowModal() != mrOk)
         return;
     AdicionaImoveisEnviados(picker.ListaEnviados());

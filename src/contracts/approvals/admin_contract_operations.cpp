@@ -912,8 +912,15 @@ bool fgCobraAnunciosCon(int conIsn)
 // ---------------------------------------------------------------------------------------
 // Property changes
 
-bool fgExcluiImoveisContratoAdm(const QVector<int> &imoveis, int ctaIsn)
+bool fgExcluiImoveisContratoAdm(const QVector<int> &listados, int ctaIsn)
 {
+    // The dialog's list starts with the placeholder 0: only real property keys are acted on.
+    QVector<int> imoveis;
+    for (int imo : listados)
+        if (imo > 0 && !imoveis.contains(imo))
+            imoveis << imo;
+    if (imoveis.isEmpty())
+        return true;
     const QString prefixo = QStringLiteral(" Erro excluindo imóvel ") + lista_chaves::texto(imoveis)
                             + QStringLiteral(" do contrato de administração com ISN ") + numero(ctaIsn)
                             + QStringLiteral(".. ");

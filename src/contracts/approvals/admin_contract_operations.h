@@ -124,9 +124,11 @@ bool fgCobraAnunciosCon(int conIsn);
 
 // Takes the properties of `imoveis` out of the running contract at the server date. The
 // refusals (a rent or sale contract, entries on sent or paid statements) are shown and
-// change nothing.
+// change nothing. Keys below 1 (the list's leading placeholder 0) and repeated keys are
+// left out; with no property left nothing is done and the answer is true.
 bool fgExcluiImoveisContratoAdm(const QVector<int> &imoveis, int ctaIsn);
-// The same for the comma-separated list of property keys the exclusion dialog builds.
+// The same for the comma-separated list of property keys the exclusion dialog builds
+// ("0" and each ticked property).
 bool fgExcluiImoveisContratoAdm(const QString &imoveis, int ctaIsn);
 
 // Adds a property to the running contract (event 1007).

@@ -443,7 +443,8 @@ bool fgAprovaRenegociacaoLV(int conIsn, ListaParcelas &parcelas, const ListaImov
 
 bool fgRenovaContratoLV(int conIsn, int parcelas)
 {
-    const QString textoLog = QStringLiteral(" Erro tela renegociacoes linha 7135 .. ");
+    // The log line names the renewal and, once read, the contract.
+    QString textoLog = QStringLiteral(" Erro Renovando Contrato .. ");
     QString textoEvento;
     LogOnceGuard eventos;
     const auto textoErro = [conIsn]() -> QString { return QStringLiteral(" Erro Renovando Contrato ") + fgPegaNomeContrato(conIsn); };
@@ -453,7 +454,9 @@ bool fgRenovaContratoLV(int conIsn, int parcelas)
     Currency desconto;
     try {
         // 1.
-        textoEvento = QStringLiteral("Renovação do Contrato de Locação/Venda ") + fgPegaNomeContrato(conIsn);
+        const QString nome = fgPegaNomeContrato(conIsn);
+        textoEvento = QStringLiteral("Renovação do Contrato de Locação/Venda ") + nome;
+        textoLog = QStringLiteral(" Erro Renovando Contrato ") + nome + QStringLiteral(" .. ");
         const QDate hoje = fgPegaDataServidor();
 
         // 2. Limits.

@@ -18,7 +18,10 @@
 #include <QScreen>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QStringList>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -188,6 +191,11 @@ TfrmRenovacaoContrato::TfrmRenovacaoContrato(QWidget *parent) : QDialog(parent)
 
 QTreeWidgetItem *TfrmRenovacaoContrato::AcrescentaContrato(clContrato *contrato, const QString &inquilino)
 {
+    // A contract without a renewal count (CON_QTD_PAR_REN empty: approved before the count
+    // was kept, or brought from elsewhere) is renewed for the instalments of its plan, the
+    // count its approval stores.
+    if (contrato->QuantidadeParcelasRenovacao <= 0)
+        contrato->QuantidadeParcelasRenovacao = std::max(0, contrato->QuantidadeParcelas);
     auto *item = new QTreeWidgetItem(lsvContratosRenovacao);
     item->setText(0, contrato->Descricao);
     item->setText(1, inquilino);
@@ -282,9 +290,38 @@ void TfrmRenovacaoContrato::bbtInterrompeClick()
     bbtFechar->setEnabled(true);
 }
 
+bool TfrmRenovacaoContrato::QuantidadesInformadas()
+{
+    QStringList semQuantidade;
+    QList<QTreeWidgetItem *> linhas;
+    for (int i = 0; i < lsvContratosRenovacao->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = lsvContratosRenovacao->topLevelItem(i);
+        const clContrato *no = ContratoDaLinha(item);
+        if (no && no->Status != 9 && no->QuantidadeParcelasRenovacao <= 0) {
+            semQuantidade << no->Descricao;
+            linhas << item;
+        }
+    }
+    if (semQuantidade.isEmpty())
+        return true;
+    // The rows are selected, so the quantity button acts on the first of them at once.
+    lsvContratosRenovacao->clearSelection();
+    lsvContratosRenovacao->setCurrentItem(linhas.first());
+    for (QTreeWidgetItem *item : std::as_const(linhas))
+        item->setSelected(true);
+    ui::showMessage(QStringLiteral("Contrato(s) sem quantidade de parcelas para a renovação: ") + semQuantidade.join(QStringLiteral(", "))
+                        + QStringLiteral(".\nInforme a quantidade em \"Alterar a quantidade de parcelas de aluguel para o "
+                                         "contrato\" ou exclua o(s) contrato(s) da lista. Nenhum contrato foi renovado."),
+                    QStringLiteral("Atenção !!"), ui::Icon::Error);
+    return false;
+}
+
 void TfrmRenovacaoContrato::bbtConfirmaRenovacaoClick()
 {
     if (m_executando)
+        return;
+    // A renewal of no instalments cannot be made: refused for the whole list before the run.
+    if (!QuantidadesInformadas())
         return;
     m_executando = true;
     gInterrompeRenovacao = false;

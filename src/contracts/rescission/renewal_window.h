@@ -53,7 +53,8 @@ class TfrmRenovacaoContrato : public QDialog
 public:
     explicit TfrmRenovacaoContrato(QWidget *parent = nullptr);
 
-    // A row for the node: its description, the titular's name and its renewal instalments.
+    // A row for the node: its description, the titular's name and its renewal instalments
+    // (a node without them takes its plan's instalment count).
     QTreeWidgetItem *AcrescentaContrato(clContrato *contrato, const QString &inquilino);
     // The node of a row.
     static clContrato *ContratoDaLinha(const QTreeWidgetItem *item);
@@ -83,5 +84,8 @@ protected:
 
 private:
     void AlteraQuantidade(QTreeWidgetItem *item);
+    // True when every row still to renew has instalments; otherwise those rows are selected,
+    // the user is told which they are and what to do, and false.
+    bool QuantidadesInformadas();
     bool m_executando = false;
 };

@@ -23,7 +23,7 @@ struct ResultadoMulta
     bool incide = false;
     QDate ultimaParcela;
     qint64 diasRestantes = 0;
-    int diasMes = 0;
+    int diasMes = 0;   // the days the monthly fine is spread over
 };
 
 // The abort of a chain without a proposal date, after its message was shown.
@@ -41,7 +41,7 @@ void atribuiLista(Query &q, const QVector<int> &chaves) { lista_chaves::atribui(
 ResultadoMulta calculaMulta(int conIsn, int imoIsn, int multiplicador, const QDate &dataRescisao)
 {
     ResultadoMulta r;
-    r.diasMes = fgCalculaDiasMes(dataRescisao.month(), dataRescisao.year());
+    r.diasMes = kDivisorDiasMulta;
     PoolQuery q;
 
     // 1. Rent sum of the property (every unit of the contract with a key of 0).
@@ -156,7 +156,7 @@ ResultadoMulta calculaProtegido(int conIsn, int imoIsn, int multiplicador, const
     } catch (const std::exception &e) {
         fgGravaLog(fgCarimbo() + u' ' + QString::fromUtf8(e.what()));
         ResultadoMulta r;
-        r.diasMes = fgCalculaDiasMes(dataRescisao.month(), dataRescisao.year());
+        r.diasMes = kDivisorDiasMulta;
         return r;
     }
 }

@@ -34,8 +34,9 @@ bool fgCodigoContratoRenovado(const QString &codigo);
 Currency fgCalculaMultaRescisoriaImovel(int conIsn, int imoIsn, int multiplicador, const QDate &dataRescisao);
 
 // The fine as the simulation shows it (multiplier 3), with what it was made of: the rent
-// sum, whether the fine applies, the last rent due date, the days left and the days of the
-// month of the rescission. `incide` is false whenever the answer comes from a path that
-// owes no fine or from a failure.
+// sum, whether the fine applies, the last rent due date, the days left and the days the
+// monthly fine was spread over (kDivisorDiasMulta, whatever the month of the rescission), so
+// the figures shown give the fine shown. `incide` is false whenever the answer comes from a
+// path that owes no fine or from a failure.
 Currency fgCalculaMultaRescisoria(int conIsn, int imoIsn, Currency &somaAluguel, const QDate &dataRescisao,
                                   bool &incide, QDate &ultimaParcela, double &diasRestantes, int &diasMes);

@@ -5,8 +5,10 @@
 #include "support/lookup_db_test.h"
 
 #include "contracts/changes/termination_simulation.h"
+#include "core/accounts/account_values.h"
 #include "core/dialogs/wait_window.h"
 #include "core/services/server_date.h"
+#include "platform/format/number_format.h"
 #include "platform/ui/mask_edit.h"
 
 #include <QLabel>
@@ -74,6 +76,35 @@ TEST_F(TerminationSimulationDbTest, TheFineIsShownAndALaterDateKeepsThePreviousR
     EXPECT_EQ(s->stxQtdDias->text(), QStringLiteral("310"));
     EXPECT_EQ(s->stxValor->text(), QStringLiteral("1.240,00"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_CCO")), QStringLiteral("1"));   // nothing written
+}
+
+// A clerk checking the fine from the screen (three rents over the 30-month term, spread over
+// "Qtd dias Mês Rescisão", times "Prazo Fim Contrato") gets the fine shown, whatever the
+// length of the month of the rescission.
+TEST_F(TerminationSimulationDbTest, TheDaysShownAreTheDaysTheFineWasComputedWith)
+{
+    contrato(1, QStringLiteral("L000500/2025"), 10);
+    auto s = abre(1, QStringLiteral("L000500/2025"));
+    // rescission date | days left | fine
+    const struct { const char *data; const char *dias; const char *multa; } casos[] = {
+        {"10/06/2025", "310", "1.240,00"},   // June, 30 days
+        {"10/07/2025", "280", "1.120,00"},   // July, 31 days
+        {"10/02/2025", "430", "1.720,00"},   // February, 28 days
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.data);
+        s->medDatarescisao->setText(QString::fromLatin1(c.data));
+        s->bbtCalcular->click();
+        ASSERT_EQ(s->stxIncideMulta->text(), QStringLiteral("SIM"));
+        EXPECT_EQ(s->stxQtdDias->text(), QString::fromLatin1(c.dias));
+        EXPECT_EQ(s->stxUltimodiaMes->text(), QStringLiteral("30"));
+        EXPECT_EQ(s->stxValor->text(), QString::fromLatin1(c.multa));
+        // The arithmetic from the figures on screen.
+        const Currency diaria = conta_dinheiro::proporcao(conta_dinheiro::proporcao(reais("1200"), 3, 30), 1,
+                                                          s->stxUltimodiaMes->text().toInt());
+        const Currency conferida = (diaria * static_cast<std::int64_t>(s->stxQtdDias->text().toInt())).roundedHalfEven();
+        EXPECT_EQ(formatCurr(QStringLiteral("#,##0.00"), conferida), s->stxValor->text());
+    }
 }
 
 TEST_F(TerminationSimulationDbTest, NoSelectionGivesTheBoxWithoutTheWaitWindow)

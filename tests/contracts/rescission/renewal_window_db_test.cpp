@@ -247,6 +247,103 @@ TEST_F(RenewalWindowDbTest, TheQuantityPromptTakesOnlyAValidNumber)
     EXPECT_EQ(prompt.NovaQuantidade(), 12);
 }
 
+// A contract whose renewal count is empty (CON_QTD_PAR_REN null, read as 0 by the contract
+// search) is listed and renewed with its plan's instalments.
+TEST_F(RenewalWindowDbTest, AContractWithoutARenewalCountIsRenewedForItsPlansInstalments)
+{
+    clContrato &no = contrato(10, 1);
+    exec(QStringLiteral("UPDATE TAB_CON SET CON_QTD_PAR_REN = NULL"));
+    no.QuantidadeParcelasRenovacao = 0;
+    janela();
+    EXPECT_EQ(f->lsvContratosRenovacao->topLevelItem(0)->text(2), QStringLiteral("12"));
+    f->bbtConfirmaRenovacao->click();
+    EXPECT_EQ(contadores(), QStringLiteral("000001 000001 000000"));
+    EXPECT_EQ(textos(), QStringList{QStringLiteral("Atenção: Contrato(s) renovado(s) com sucesso !!")});
+    EXPECT_TRUE(notificacoes.isEmpty());
+    const int novo = textoConsulta(QStringLiteral("SELECT MAX(CON_ISN) FROM TAB_CON")).toInt();
+    ASSERT_NE(novo, 10);
+    EXPECT_EQ(textoConsulta(QStringLiteral("SELECT CON_QTD_PAR_REN FROM TAB_CON WHERE CON_ISN = %1").arg(novo)),
+              QStringLiteral("12"));
+    EXPECT_EQ(textoConsulta(QStringLiteral("SELECT COUNT(*) FROM TAB_CCO WHERE TPL_ISN = 2 AND CON_ISN = %1").arg(novo)),
+              QStringLiteral("12"));
+}
+
+// A row with no instalments (no renewal count and no plan count) stops the run before any
+// contract is touched; the message names it, its row is selected, and once the clerk gives
+// it a count through the quantity prompt the run renews every row.
+TEST_F(RenewalWindowDbTest, AZeroCountIsRefusedBeforeTheRunAndCanThenBeGiven)
+{
+    contrato(10, 1);
+    clContrato &semPlano = contrato(11, 2);
+    exec(QStringLiteral("UPDATE TAB_CON SET CON_QTD_PAR_REN = NULL WHERE CON_ISN = 11"));
+    exec(QStringLiteral("UPDATE TAB_PLC SET PLC_QTD = NULL WHERE CON_ISN = 11"));
+    semPlano.QuantidadeParcelas = 0;
+    semPlano.QuantidadeParcelasRenovacao = 0;
+    janela();
+    QTreeWidgetItem *linha = f->lsvContratosRenovacao->topLevelItem(1);
+    EXPECT_EQ(linha->text(2), QStringLiteral("00"));
+
+    const QString antes = textoConsulta(QStringLiteral("SELECT COUNT(*) FROM TAB_CON")) + u'|'
+                          + textoConsulta(QStringLiteral("SELECT COUNT(*) FROM TAB_CCO"));
+    f->bbtConfirmaRenovacao->click();
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_EQ(recorder->messages[0].caption, QStringLiteral("Atenção !!"));
+    EXPECT_EQ(recorder->messages[0].text,
+              QStringLiteral("Contrato(s) sem quantidade de parcelas para a renovação: L000011/2020.\nInforme a quantidade em "
+                             "\"Alterar a quantidade de parcelas de aluguel para o contrato\" ou exclua o(s) contrato(s) da "
+                             "lista. Nenhum contrato foi renovado."));
+    EXPECT_TRUE(notificacoes.isEmpty());
+    EXPECT_EQ(contadores(), QStringLiteral("000000 000000 000000"));
+    EXPECT_EQ(renovadosNoBanco(), 0);
+    EXPECT_EQ(textoConsulta(QStringLiteral("SELECT COUNT(*) FROM TAB_CON")) + u'|'
+                  + textoConsulta(QStringLiteral("SELECT COUNT(*) FROM TAB_CCO")),
+              antes);
+    EXPECT_EQ(textoConsulta(QStringLiteral("SELECT COUNT(*) FROM TAB_EVE")), QStringLiteral("0"));
+    EXPECT_TRUE(f->bbtFechar->isEnabled());
+    EXPECT_TRUE(f->bbtConfirmaRenovacao->isEnabled());
+    EXPECT_EQ(f->lsvContratosRenovacao->selectedItems(), QList<QTreeWidgetItem *>{linha});
+
+    // The quantity button acts on the row selected by the refusal; the prompt is answered
+    // as the clerk does.
+    bool respondido = false;
+    QTimer::singleShot(0, [&respondido] {
+        auto *prompt = qobject_cast<TfrmAlteracaoQtd *>(QApplication::activeModalWidget());
+        ASSERT_NE(prompt, nullptr);
+        QTest::keyClicks(prompt->medNovaQtd, QStringLiteral("12"));
+        prompt->bbtOk->click();
+        respondido = true;
+    });
+    f->spbQtdParcelas->click();
+    EXPECT_TRUE(respondido);
+    EXPECT_EQ(linha->text(2), QStringLiteral("12"));
+    recorder->messages.clear();
+    f->bbtConfirmaRenovacao->click();
+    EXPECT_EQ(contadores(), QStringLiteral("000002 000002 000000"));
+    EXPECT_EQ(textos(), QStringList{QStringLiteral("Atenção: Contrato(s) renovado(s) com sucesso !!")});
+    EXPECT_EQ(renovadosNoBanco(), 2);
+}
+
+// A renewal that fails inside the engine leaves a log line that names the renewal and the
+// contract, with the reason.
+TEST_F(RenewalWindowDbTest, AFailedRenewalIsLoggedAsARenewal)
+{
+    contrato(10, 1);
+    if (backend() == Backend::Postgres) {
+        exec(QStringLiteral("CREATE FUNCTION recusa_plc() RETURNS trigger AS $$ BEGIN "
+                            "RAISE EXCEPTION 'plano recusado'; END $$ LANGUAGE plpgsql"));
+        exec(QStringLiteral("CREATE TRIGGER recusa_plc BEFORE UPDATE ON TAB_PLC FOR EACH ROW EXECUTE FUNCTION recusa_plc()"));
+    } else {
+        exec(QStringLiteral("CREATE TRIGGER recusa_plc BEFORE UPDATE ON TAB_PLC BEGIN SELECT RAISE(ABORT, 'plano recusado'); END"));
+    }
+    janela();
+    f->bbtConfirmaRenovacao->click();
+    EXPECT_EQ(contadores(), QStringLiteral("000001 000000 000001"));
+    EXPECT_EQ(notificacoes, QStringList{QStringLiteral("Erro na renovação do Contrato !!")});
+    EXPECT_TRUE(loggedWithStamp(QStringLiteral(" Erro Renovando Contrato L000010/2020 .. "))) << logText().toStdString();
+    EXPECT_TRUE(logText().contains(QStringLiteral("plano recusado")));
+    EXPECT_FALSE(logText().contains(QStringLiteral("renegociacoes")));
+}
+
 TEST_F(RenewalWindowDbTest, RowsAreRemovedAfterTheQuestion)
 {
     contrato(10, 1);

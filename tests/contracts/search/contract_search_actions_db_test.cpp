@@ -416,6 +416,32 @@ TEST_F(ContractSearchActionsDbTest, RenewalListsEveryContractOfTheTree)
     EXPECT_TRUE(linhas[1].startsWith(QStringLiteral("L-031")) && linhas[1].endsWith(QStringLiteral("BIA"))) << linhas[1].toStdString();
 }
 
+// The renewal list shows each contract's renewal count, and the plan's instalments for a
+// contract whose renewal count is empty.
+TEST_F(ContractSearchActionsDbTest, RenewalListsThePlansCountWhenTheRenewalCountIsEmpty)
+{
+    rows().person(20).name(QStringLiteral("ANA"));
+    rows().person(21).name(QStringLiteral("BIA"));
+    rows().contract(30).status(2).name(QStringLiteral("L-030")).tenant(20);
+    rows().contract(31).status(2).name(QStringLiteral("L-031")).tenant(21).set(QStringLiteral("CON_QTD_PAR_REN"), 24);
+    for (int con : {30, 31})
+        rows().row(QStringLiteral("TAB_PLC")).set(QStringLiteral("PLC_ISN"), con).set(QStringLiteral("CON_ISN"), con)
+            .set(QStringLiteral("PLC_QTD"), 12).insert();
+    exec(QStringLiteral("UPDATE TAB_CON SET CON_QTD_PAR_REN = NULL WHERE CON_ISN = 30"));
+    seleciona(31);
+    QStringList linhas;
+    QTimer::singleShot(0, [&] {
+        if (auto *janela = qobject_cast<TfrmRenovacaoContrato *>(QApplication::activeModalWidget())) {
+            for (int i = 0; i < janela->lsvContratosRenovacao->topLevelItemCount(); ++i)
+                linhas << janela->lsvContratosRenovacao->topLevelItem(i)->text(0) + u'|'
+                              + janela->lsvContratosRenovacao->topLevelItem(i)->text(2);
+            janela->reject();
+        }
+    });
+    window->spbRenovarContratoClick();
+    EXPECT_EQ(linhas, (QStringList{QStringLiteral("L-030|12"), QStringLiteral("L-031|24")}));
+}
+
 // ---- approval reversal ------------------------------------------------------------------
 
 namespace {

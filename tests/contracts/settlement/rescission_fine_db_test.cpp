@@ -76,7 +76,7 @@ TEST_F(RescissionFineDbTest, TheWorkedExampleGivesTheSameFineInBothRoutinesWhate
         EXPECT_EQ(s.soma, reais("1200"));
         EXPECT_EQ(s.ultima, c.data.addDays(310));
         EXPECT_EQ(s.dias, 310.0);
-        EXPECT_EQ(s.diasMes, c.diasMes);
+        EXPECT_EQ(s.diasMes, kDivisorDiasMulta) << c.diasMes;   // the divisor used, whatever the month
         ++con;
     }
     // Another multiplier changes only the posting.
