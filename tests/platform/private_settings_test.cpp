@@ -50,7 +50,7 @@ QStringList values(const PrivateSettings &s)
 
 } // namespace
 
-class PrivateSettingsTest : public ZorvanTest
+class PrivateSettingsTemplateTest : public ZorvanTest
 {
 protected:
     void SetUp() override
@@ -76,7 +76,7 @@ protected:
     QHash<QString, QByteArray> saved;
 };
 
-TEST_F(PrivateSettingsTest, TheFileMadeOnFirstStartListsEverySettingReadCommentedWithItsDefault)
+TEST_F(PrivateSettingsTemplateTest, TheFileMadeOnFirstStartListsEverySettingReadCommentedWithItsDefault)
 {
     const QList<QPair<QString, QString>> keys = keysRead();
     ASSERT_GT(keys.size(), 40);
@@ -119,7 +119,7 @@ TEST_F(PrivateSettingsTest, TheFileMadeOnFirstStartListsEverySettingReadCommente
     EXPECT_EQ(values(loadPrivateSettings()), values(defaults));
 }
 
-TEST_F(PrivateSettingsTest, TheReadmeTableGivesEveryKeyAndItsVariable)
+TEST_F(PrivateSettingsTemplateTest, TheReadmeTableGivesEveryKeyAndItsVariable)
 {
     const QString readme = readText(QStringLiteral(ZORVAN_SOURCE_DIR "/README.md"));
     ASSERT_FALSE(readme.isEmpty());
