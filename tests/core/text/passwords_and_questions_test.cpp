@@ -23,7 +23,7 @@ TEST_F(PasswordKeyTest, TheKeyIsASettingOfTheInstallationWithNoBuiltInValue)
     QFile arquivo(privateSettingsPath());
     ASSERT_TRUE(arquivo.open(QIODevice::ReadOnly));
     const QByteArray modelo = arquivo.readAll();
-    EXPECT_TRUE(modelo.contains("\nuser_password_key=\n")) << modelo.toStdString();
+    EXPECT_TRUE(modelo.contains("\n;user_password_key=\n")) << modelo.toStdString();
     EXPECT_FALSE(modelo.contains("47213"));
     {
         ScopedEnv chave("ZORVAN_USER_PASSWORD_KEY", "1234");
