@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,6 +22,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -534,6 +536,53 @@ TEST_F(PreprintedWindowDbTest, InvoicesAreCheckedNumberedAndDated)
     ASSERT_EQ(recorder->messages.size(), 2u);
     EXPECT_EQ(recorder->messages[1].text, QStringLiteral("Impressão não pode ser executada devido haver registros zerados \r"
                                                          "ou já vinculados a Notas Fiscais impressas !!"));
+}
+
+// The invoice date asked through the window's own prompt: the clerk types the date and
+// confirms, and the invoice is printed and stored with it; cancelled, nothing is printed.
+TEST_F(PreprintedWindowDbTest, TheInvoiceDateIsTypedInTheWindowsOwnPrompt)
+{
+    exec(QStringLiteral("INSERT INTO TAB_INF (INF_ISN, REP_ISN) VALUES (31, 1)"));
+    TRegNotaFiscal nota;
+    nota.Isn = 31;
+    nota.Total = Currency::fromUnits(100);
+    abre(TfrmImpressaoPreImpressos::ModoNotas);
+    window->Notas = {{&nota, true}};
+    escolhe(3);
+    gPr2TipDigDatNf = true;
+    const auto responde = [](bool confirma) {
+        auto *timer = new QTimer;
+        timer->setInterval(5);
+        QObject::connect(timer, &QTimer::timeout, [timer, confirma] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal || modal->objectName() != QStringLiteral("dlgDataNotaFiscal"))
+                return;
+            timer->stop();
+            timer->deleteLater();
+            auto *data = modal->findChild<QDateEdit *>(QStringLiteral("edtDataNota"));
+            ASSERT_NE(data, nullptr);
+            if (confirma) {
+                data->setFocus();
+                data->setSelectedSection(QDateTimeEdit::DaySection);
+                QTest::keyClicks(data, QStringLiteral("30112026"));
+                QTest::keyClick(modal, Qt::Key_Return);
+            } else {
+                QTest::keyClick(modal, Qt::Key_Escape);
+            }
+        });
+        timer->start();
+    };
+    responde(false);
+    window->bbtImprimir->click();
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_EQ(recorder->messages[0].text, QStringLiteral("Data não informada !!"));
+    EXPECT_EQ(saida(), QByteArray());
+    responde(true);
+    window->bbtImprimir->click();
+    EXPECT_EQ(recorder->messages.size(), 1u);
+    EXPECT_EQ(nota.DataEmissao, QDate(2026, 11, 30));
+    const QString data = scalar(QStringLiteral("SELECT INF_DAT_EMI_NF FROM TAB_INF WHERE INF_ISN = 31"));
+    EXPECT_TRUE(data.contains(QStringLiteral("2026-11-30")) || data.contains(QStringLiteral("30/11/2026"))) << data.toStdString();
 }
 
 TEST_F(PreprintedWindowDbTest, PropertySearchOpensTheWindow)
