@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -62,6 +63,32 @@ protected:
         return *dlg;
     }
 
+    // Selects the third property, presses Ctrl+P on the list as its hint says, and hands the
+    // keys editor to `responde` once it is up. False when no editor opened.
+    bool editaChavesDaTerceiraLinha(TfrmAlteracaoDadosGeraisCta &d, const std::function<void(TfrmInfoChave &)> &responde)
+    {
+        d.activateWindow();
+        if (!QTest::qWaitForWindowActive(&d))
+            return false;
+        d.lsvImoveis->setCurrentItem(d.lsvImoveis->topLevelItem(2));
+        d.lsvImoveis->setFocus();
+        bool abriu = false;
+        QTimer espera;   // until the editor is up
+        espera.setInterval(10);
+        QObject::connect(&espera, &QTimer::timeout, [&abriu, &espera, &responde] {
+            auto *chaves = qobject_cast<TfrmInfoChave *>(QApplication::activeModalWidget());
+            if (!chaves)
+                return;
+            espera.stop();
+            abriu = true;
+            responde(*chaves);
+        });
+        espera.start();
+        QTest::keyClick(d.lsvImoveis, Qt::Key_P, Qt::ControlModifier);
+        espera.stop();
+        return abriu;
+    }
+
     QString tabelas()
     {
         return rowsText(QStringLiteral("SELECT CTA_TIP_COM_ENC, CTA_TIP_COM_VIS, CTA_OBS FROM TAB_CTA")) + QStringLiteral("|")
@@ -101,28 +128,13 @@ TEST_F(AdminGeneralDataDbTest, EveryLinkIsListedAndOkStoresFeesKeysAndSwitches)
 TEST_F(AdminGeneralDataDbTest, CtrlPEditsTheKeysOfTheSelectedProperty)
 {
     TfrmAlteracaoDadosGeraisCta &d = abre();
-    d.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
-    d.lsvImoveis->setCurrentItem(d.lsvImoveis->topLevelItem(2));
-    d.lsvImoveis->setFocus();
-    bool abriu = false;
-    QTimer espera;   // until the editor is up
-    espera.setInterval(10);
-    QObject::connect(&espera, &QTimer::timeout, [&abriu, &espera] {
-        auto *chaves = qobject_cast<TfrmInfoChave *>(QApplication::activeModalWidget());
-        if (!chaves)
-            return;
-        espera.stop();
-        abriu = true;
-        EXPECT_EQ(chaves->medQtdChaves->text(), QStringLiteral("1"));
-        EXPECT_EQ(chaves->cmbStatus->currentText(), QStringLiteral("No Local"));
-        chaves->medQtdChaves->setText(QStringLiteral("3"));
-        chaves->cmbStatus->setCurrentIndex(chaves->cmbStatus->findText(QStringLiteral("C/Funcionário")));
-        chaves->bbtOk->click();
+    const bool abriu = editaChavesDaTerceiraLinha(d, [](TfrmInfoChave &chaves) {
+        EXPECT_EQ(chaves.medQtdChaves->text(), QStringLiteral("1"));
+        EXPECT_EQ(chaves.cmbStatus->currentText(), QStringLiteral("No Local"));
+        chaves.medQtdChaves->setText(QStringLiteral("3"));
+        chaves.cmbStatus->setCurrentIndex(chaves.cmbStatus->findText(QStringLiteral("C/Funcionário")));
+        chaves.bbtOk->click();
     });
-    espera.start();
-    QTest::keyClick(d.lsvImoveis, Qt::Key_P, Qt::ControlModifier);
-    espera.stop();
     EXPECT_TRUE(abriu);
     EXPECT_EQ(d.lsvImoveis->topLevelItem(2)->text(2), QStringLiteral("C/Funcionário"));
     EXPECT_EQ(d.lsvImoveis->topLevelItem(2)->text(3), QStringLiteral("03"));
@@ -133,29 +145,14 @@ TEST_F(AdminGeneralDataDbTest, CtrlPEditsTheKeysOfTheSelectedProperty)
 TEST_F(AdminGeneralDataDbTest, AKeyCountConfirmedWithEnterKeepsItsTwoDigits)
 {
     TfrmAlteracaoDadosGeraisCta &d = abre();
-    d.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
-    d.lsvImoveis->setCurrentItem(d.lsvImoveis->topLevelItem(2));
-    d.lsvImoveis->setFocus();
-    bool abriu = false;
-    QTimer espera;   // until the editor is up
-    espera.setInterval(10);
-    QObject::connect(&espera, &QTimer::timeout, [&abriu, &espera] {
-        auto *chaves = qobject_cast<TfrmInfoChave *>(QApplication::activeModalWidget());
-        if (!chaves)
-            return;
-        espera.stop();
-        abriu = true;
-        const int local = chaves->cmbStatus->findText(QStringLiteral("C/Funcionário"));
-        chaves->cmbStatus->setCurrentIndex(local);
-        Q_EMIT chaves->cmbStatus->activated(local);
-        chaves->medQtdChaves->selectAll();
-        QTest::keyClicks(chaves->medQtdChaves, QStringLiteral("3"));
-        QTest::keyClick(chaves->medQtdChaves, Qt::Key_Return);
+    const bool abriu = editaChavesDaTerceiraLinha(d, [](TfrmInfoChave &chaves) {
+        const int local = chaves.cmbStatus->findText(QStringLiteral("C/Funcionário"));
+        chaves.cmbStatus->setCurrentIndex(local);
+        Q_EMIT chaves.cmbStatus->activated(local);
+        chaves.medQtdChaves->selectAll();
+        QTest::keyClicks(chaves.medQtdChaves, QStringLiteral("3"));
+        QTest::keyClick(chaves.medQtdChaves, Qt::Key_Return);
     });
-    espera.start();
-    QTest::keyClick(d.lsvImoveis, Qt::Key_P, Qt::ControlModifier);
-    espera.stop();
     ASSERT_TRUE(abriu);
     EXPECT_EQ(d.lsvImoveis->topLevelItem(2)->text(2), QStringLiteral("C/Funcionário"));
     EXPECT_EQ(d.lsvImoveis->topLevelItem(2)->text(3), QStringLiteral("03"));

@@ -35,6 +35,24 @@ protected:
             .set(QStringLiteral("IDS_QTD_PTO"), 3);
     }
 
+    // A second contract, 61 with property 202, beside contract 60; the search opened over both.
+    std::unique_ptr<TFR_CONCONAD> pesquisaComSegundoContrato()
+    {
+        rows().adminContract(61).owner(50).property(202).set(QStringLiteral("CTA_DES"), QStringLiteral("CTA-61"));
+        rows().property(202).status(4).adminContract(61);
+        auto janela = std::make_unique<TFR_CONCONAD>();
+        janela->show();
+        janela->BT_ATU->click();
+        return janela;
+    }
+
+    static void selecionaContrato(TFR_CONCONAD &janela, int cta)
+    {
+        for (int i = 0; i < janela.TV_CON->topLevelItemCount(); ++i)
+            if (janela.ContratoNo(janela.TV_CON->topLevelItem(i))->Isn == cta)
+                janela.TV_CON->setCurrentItem(janela.TV_CON->topLevelItem(i));
+    }
+
     QString estado()
     {
         return rowsText(QStringLiteral("SELECT CTA_ISN, CTA_STA FROM TAB_CTA ORDER BY CTA_ISN"))
@@ -108,16 +126,8 @@ TEST_F(AdminReversalDbTest, ReversalOfTwoPropertiesReadBack)
 
 TEST_F(AdminReversalDbTest, RescissionAndTerminationFromTheSearchGoThroughTheirEngines)
 {
-    rows().adminContract(61).owner(50).property(202).set(QStringLiteral("CTA_DES"), QStringLiteral("CTA-61"));
-    rows().property(202).status(4).adminContract(61);
-    auto janela = std::make_unique<TFR_CONCONAD>();
-    janela->show();
-    janela->BT_ATU->click();
-    const auto seleciona = [&](int cta) {
-        for (int i = 0; i < janela->TV_CON->topLevelItemCount(); ++i)
-            if (janela->ContratoNo(janela->TV_CON->topLevelItem(i))->Isn == cta)
-                janela->TV_CON->setCurrentItem(janela->TV_CON->topLevelItem(i));
-    };
+    auto janela = pesquisaComSegundoContrato();
+    const auto seleciona = [&janela](int cta) { selecionaContrato(*janela, cta); };
     seleciona(60);
     ASSERT_TRUE(janela->spbRescindeContrato->isEnabled());
     recorder->answers = {ui::Answer::Yes, ui::Answer::No};
@@ -140,16 +150,8 @@ TEST_F(AdminReversalDbTest, RescissionAndTerminationFromTheSearchGoThroughTheirE
 // they were.
 TEST_F(AdminReversalDbTest, AnEventThatCannotBeWrittenLeavesTheContractAsItWas)
 {
-    rows().adminContract(61).owner(50).property(202).set(QStringLiteral("CTA_DES"), QStringLiteral("CTA-61"));
-    rows().property(202).status(4).adminContract(61);
-    auto janela = std::make_unique<TFR_CONCONAD>();
-    janela->show();
-    janela->BT_ATU->click();
-    const auto seleciona = [&](int cta) {
-        for (int i = 0; i < janela->TV_CON->topLevelItemCount(); ++i)
-            if (janela->ContratoNo(janela->TV_CON->topLevelItem(i))->Isn == cta)
-                janela->TV_CON->setCurrentItem(janela->TV_CON->topLevelItem(i));
-    };
+    auto janela = pesquisaComSegundoContrato();
+    const auto seleciona = [&janela](int cta) { selecionaContrato(*janela, cta); };
     // The rows of estado() but the events, whose table is away for the test.
     const auto retrato = [this]() -> QString {
         return rowsText(QStringLiteral("SELECT CTA_ISN, CTA_STA FROM TAB_CTA ORDER BY CTA_ISN"))

@@ -78,6 +78,15 @@ protected:
         LookupDbTest::TearDown();
     }
 
+    // Removes what contrato() wrote and the procedure left, for the next case of a table.
+    void esvaziaContrato()
+    {
+        for (const char *t : {"TAB_EVE", "TAB_CCO", "TAB_UNC", "TAB_CLC", "TAB_PLC", "TAB_CON", "TAB_IMO", "TAB_HCH", "TAB_CHV",
+                              "TAB_LIM", "TAB_PTC"})
+            exec(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(t)));
+        fgLimpaUltimoEvento();
+    }
+
     // Rent contract 10 of properties 1 and 2 at 1.000,00 each: open rents due on the first
     // of the month before the procedure date's, of its month and of the next; a paid rent of
     // property 1 on the first of the month after that. Property 1 has a registered entry
@@ -378,10 +387,7 @@ TEST_F(RescissionDialogDbTest, RescissionAndClosingGoThroughTheSettlement)
         EXPECT_EQ(textoConsulta(QStringLiteral("SELECT EVE_DES_HIS, CON_ISN, PES_ISN_OPE FROM TAB_EVE WHERE TVE_ISN = 4025")),
                   QString::fromUtf8(c.evento) + QStringLiteral(" 10 1"));
         f.reset();
-        for (const char *t : {"TAB_EVE", "TAB_CCO", "TAB_UNC", "TAB_CLC", "TAB_PLC", "TAB_CON", "TAB_IMO", "TAB_HCH", "TAB_CHV",
-                              "TAB_LIM", "TAB_PTC"})
-            exec(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(t)));
-        fgLimpaUltimoEvento();
+        esvaziaContrato();
     }
 }
 
@@ -432,10 +438,7 @@ TEST_F(RescissionDialogDbTest, AnEventThatCannotBeWrittenLeavesTheContractAsItWa
         EXPECT_EQ(textoConsulta(QStringLiteral("SELECT COUNT(*) FROM TAB_HCH")), QStringLiteral("0"));
         EXPECT_FALSE(DM_GER->DB.inTransaction());
         f.reset();
-        for (const char *t : {"TAB_EVE", "TAB_CCO", "TAB_UNC", "TAB_CLC", "TAB_PLC", "TAB_CON", "TAB_IMO", "TAB_HCH", "TAB_CHV",
-                              "TAB_LIM", "TAB_PTC"})
-            exec(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(t)));
-        fgLimpaUltimoEvento();
+        esvaziaContrato();
     }
 }
 

@@ -72,6 +72,22 @@ protected:
         window->trvContratos->setCurrentItem(n);
         return window->ContratoNo(n);
     }
+    // Opens the renewal from the toolbar and reads its list, code and column `coluna` of each
+    // line, before closing it unused.
+    QStringList listaDaRenovacao(int coluna)
+    {
+        QStringList linhas;
+        QTimer::singleShot(0, [&linhas, coluna] {
+            if (auto *janela = qobject_cast<TfrmRenovacaoContrato *>(QApplication::activeModalWidget())) {
+                for (int i = 0; i < janela->lsvContratosRenovacao->topLevelItemCount(); ++i)
+                    linhas << janela->lsvContratosRenovacao->topLevelItem(i)->text(0) + u'|'
+                                  + janela->lsvContratosRenovacao->topLevelItem(i)->text(coluna);
+                janela->reject();
+            }
+        });
+        window->spbRenovarContratoClick();
+        return linhas;
+    }
     // Whether the operation's button and item (where it has them) are enabled; fails when
     // they disagree.
     bool habilitada(A acao)
@@ -401,16 +417,7 @@ TEST_F(ContractSearchActionsDbTest, RenewalListsEveryContractOfTheTree)
     rows().contract(30).status(2).name(QStringLiteral("L-030")).tenant(20);
     rows().contract(31).status(2).name(QStringLiteral("L-031")).tenant(21);
     seleciona(31);
-    QStringList linhas;
-    QTimer::singleShot(0, [&] {
-        if (auto *janela = qobject_cast<TfrmRenovacaoContrato *>(QApplication::activeModalWidget())) {
-            for (int i = 0; i < janela->lsvContratosRenovacao->topLevelItemCount(); ++i)
-                linhas << janela->lsvContratosRenovacao->topLevelItem(i)->text(0) + u'|'
-                              + janela->lsvContratosRenovacao->topLevelItem(i)->text(1);
-            janela->reject();
-        }
-    });
-    window->spbRenovarContratoClick();
+    const QStringList linhas = listaDaRenovacao(1);
     ASSERT_EQ(linhas.size(), 2);
     EXPECT_TRUE(linhas[0].startsWith(QStringLiteral("L-030")) && linhas[0].endsWith(QStringLiteral("ANA"))) << linhas[0].toStdString();
     EXPECT_TRUE(linhas[1].startsWith(QStringLiteral("L-031")) && linhas[1].endsWith(QStringLiteral("BIA"))) << linhas[1].toStdString();
@@ -429,16 +436,7 @@ TEST_F(ContractSearchActionsDbTest, RenewalListsThePlansCountWhenTheRenewalCount
             .set(QStringLiteral("PLC_QTD"), 12).insert();
     exec(QStringLiteral("UPDATE TAB_CON SET CON_QTD_PAR_REN = NULL WHERE CON_ISN = 30"));
     seleciona(31);
-    QStringList linhas;
-    QTimer::singleShot(0, [&] {
-        if (auto *janela = qobject_cast<TfrmRenovacaoContrato *>(QApplication::activeModalWidget())) {
-            for (int i = 0; i < janela->lsvContratosRenovacao->topLevelItemCount(); ++i)
-                linhas << janela->lsvContratosRenovacao->topLevelItem(i)->text(0) + u'|'
-                              + janela->lsvContratosRenovacao->topLevelItem(i)->text(2);
-            janela->reject();
-        }
-    });
-    window->spbRenovarContratoClick();
+    const QStringList linhas = listaDaRenovacao(2);
     EXPECT_EQ(linhas, (QStringList{QStringLiteral("L-030|12"), QStringLiteral("L-031|24")}));
 }
 

@@ -73,6 +73,31 @@ protected:
         return *wizard;
     }
 
+    // The wizard on a new contract, at its first page, as the main window opens it.
+    TFRASSCONLV &abreNovo()
+    {
+        wizard = std::make_unique<TFRASSCONLV>();
+        wizard->IniciaAssistente(0);
+        wizard->AtivaPagina(0);
+        wizard->IsnContrato = 0;
+        wizard->FormActivate();
+        return *wizard;
+    }
+
+    // The agency numbers rent contracts itself with `mascara`, its counter at `atual`.
+    void numeracaoAutomatica(int atual, const QString &mascara)
+    {
+        Query prm;
+        prm.sql(QStringLiteral("INSERT INTO TAB_PRM (PRM_ISN, PRM_TIP_GER_NUM_AUT, PRM_NUM_ATU_CON, PRM_DES_MAS_ALU) "
+                               "VALUES (1, 1, :atual, :mascara)"));
+        prm.param(QStringLiteral("atual")) = atual;
+        prm.param(QStringLiteral("mascara")) = mascara;
+        prm.execSql();
+        fgCarregaNumeracaoContratos();
+        gMascaraCodigoCon = mascara;
+        gGeraNumeroAutomatico = true;
+    }
+
     // A rent contract in preparation with a unit worth 2.500,00, referred by person 7.
     void contratoEmElaboracao(int conIsn, int tipo = 3)
     {
@@ -349,17 +374,8 @@ TEST_F(WizardEngineDbTest, AFailedProposalLeavesStatusEventAndPointsAsTheyWere)
 
 TEST_F(WizardEngineDbTest, ANewContractIsStoredWithTheNumberItClaims)
 {
-    exec(QStringLiteral("INSERT INTO TAB_PRM (PRM_ISN, PRM_TIP_GER_NUM_AUT, PRM_NUM_ATU_CON, PRM_DES_MAS_ALU) "
-                        "VALUES (1, 1, 12, '\\L$$$$$$/@@@@;1;_')"));
-    fgCarregaNumeracaoContratos();
-    gMascaraCodigoCon = QStringLiteral(R"(\L$$$$$$/@@@@;1;_)");
-    gGeraNumeroAutomatico = true;
-    wizard = std::make_unique<TFRASSCONLV>();
-    TFRASSCONLV &w = *wizard;
-    w.IniciaAssistente(0);
-    w.AtivaPagina(0);
-    w.IsnContrato = 0;
-    w.FormActivate();
+    numeracaoAutomatica(12, QStringLiteral(R"(\L$$$$$$/@@@@;1;_)"));
+    TFRASSCONLV &w = abreNovo();
     const QString codigo = fgMontaCodigoContrato(kContratoLocacao, gMascaraCodigoCon, 12).codigo;
     EXPECT_EQ(w.medCodigo->text(), codigo);
     EXPECT_TRUE(w.medCodigo->isReadOnly());
@@ -785,17 +801,8 @@ TEST_F(WizardEngineDbTest, ANewCodeThatDoesNotFitTheNumberingMaskIsOfferedAndSto
 {
     // An agency whose own mask builds five digits: the code is kept whole, not cut into the
     // six positions of the numbering's mask.
-    exec(QStringLiteral("INSERT INTO TAB_PRM (PRM_ISN, PRM_TIP_GER_NUM_AUT, PRM_NUM_ATU_CON, PRM_DES_MAS_ALU) "
-                        "VALUES (1, 1, 16, '$$$$$/@@@@;1;_')"));
-    fgCarregaNumeracaoContratos();
-    gMascaraCodigoCon = QStringLiteral("$$$$$/@@@@;1;_");
-    gGeraNumeroAutomatico = true;
-    wizard = std::make_unique<TFRASSCONLV>();
-    TFRASSCONLV &w = *wizard;
-    w.IniciaAssistente(0);
-    w.AtivaPagina(0);
-    w.IsnContrato = 0;
-    w.FormActivate();
+    numeracaoAutomatica(16, QStringLiteral("$$$$$/@@@@;1;_"));
+    TFRASSCONLV &w = abreNovo();
     const QString codigo = fgMontaCodigoContrato(kContratoLocacao, gMascaraCodigoCon, 16).codigo;
     EXPECT_EQ(w.medCodigo->text(), codigo);
     w.BT_PROClick();
@@ -841,12 +848,7 @@ TEST_F(WizardEngineDbTest, ANewContractOnAGeneratedAgencyIsOfferedItsCodeABankAn
     fgCarregaNumeracaoContratos();
     ASSERT_TRUE(gGeraNumeroAutomatico);
 
-    wizard = std::make_unique<TFRASSCONLV>();
-    TFRASSCONLV &w = *wizard;
-    w.IniciaAssistente(0);
-    w.AtivaPagina(0);
-    w.IsnContrato = 0;
-    w.FormActivate();
+    TFRASSCONLV &w = abreNovo();
     const QString codigo = w.medCodigo->text();
     EXPECT_TRUE(QRegularExpression(QStringLiteral(R"(^L\d{6}/\d{4}$)")).match(codigo).hasMatch()) << codigo.toStdString();
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_CON WHERE CON_NOM = '%1'").arg(codigo)), QStringLiteral("0"));
