@@ -204,6 +204,18 @@ TEST_F(PathMapTest, TheSettingOrItsVariableGivesTheMapOfTheProgram)
 TEST_F(PathMapTest, ANameFromElsewhereStaysInsideItsFolder)
 {
     const QString pasta = root + QStringLiteral("/velmaro");
+    const QString fora = tempPath(QStringLiteral("fora"));
+    QDir().mkpath(fora);
+    QFile segredo(fora + QStringLiteral("/segredo.jpg"));
+    ASSERT_TRUE(segredo.open(QIODevice::WriteOnly));
+    segredo.close();
+    const auto liga = [](const QString &alvo, const QString &link) {
+        ASSERT_TRUE(QFile::link(alvo, link)) << link.toStdString();
+    };
+    liga(fora, pasta + QStringLiteral("/Saida"));
+    liga(fora + QStringLiteral("/segredo.jpg"), pasta + QStringLiteral("/Fotos/vi9.jpg"));
+    liga(fora + QStringLiteral("/novo.jpg"), pasta + QStringLiteral("/Fotos/vi10.jpg"));
+    liga(QStringLiteral("../MODELOS"), pasta + QStringLiteral("/Fotos/Atalho"));
     struct Case
     {
         const char *what;
@@ -221,6 +233,10 @@ TEST_F(PathMapTest, ANameFromElsewhereStaysInsideItsFolder)
         {"a drive letter", pasta, "C:\\segredo.html", ""},
         {"empty name", pasta, "  ", ""},
         {"empty folder", "", "carta.txt", ""},
+        {"a folder that is a link out", pasta, "Saida\\segredo.jpg", ""},
+        {"a file that is a link out", pasta, "Fotos\\vi9.jpg", ""},
+        {"a link out that leads nowhere yet", pasta, "fotos\\VI10.jpg", ""},
+        {"a link that stays inside", pasta, "Fotos\\Atalho\\Contrato.docx", "Fotos/Atalho/Contrato.docx"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

@@ -136,6 +136,19 @@ inline int contaLinhas(const QString &sql)
     return q.field(0).asInteger();
 }
 
+// The account parameters of the tests' agency (also set by a second workstation the tests
+// start, which has no fixture of its own).
+inline void parametrosContaDeTeste()
+{
+    gTaxaJuros = reais("1");
+    gTaxaMulta = reais("2");
+    gJurosContrato = gMultaContrato = gPrmTipDedCar = gPrmTipEnfLan = false;
+    gPr2TipRepDesPagCar = gPr2TipRefAnt = gPr4TipCarDesPon = gPr2TipDatCotInd = false;
+    gPr2CodCond = 30;
+    gPrmTipDescCtr = 0;
+    gPr2DiaMaxRefAnt = 0;
+}
+
 class AccountEngineDbTest : public DbTest
 {
 protected:
@@ -148,13 +161,7 @@ protected:
         setSqliteServerClock([agora] { return agora; });
         fgLimpaUltimoEvento();
 
-        gTaxaJuros = reais("1");
-        gTaxaMulta = reais("2");
-        gJurosContrato = gMultaContrato = gPrmTipDedCar = gPrmTipEnfLan = false;
-        gPr2TipRepDesPagCar = gPr2TipRefAnt = gPr4TipCarDesPon = gPr2TipDatCotInd = false;
-        gPr2CodCond = 30;
-        gPrmTipDescCtr = 0;
-        gPr2DiaMaxRefAnt = 0;
+        parametrosContaDeTeste();
 
         rows().entryType(1).name(QStringLiteral("PARCELA DE VENDA")).category(2);
         rows().entryType(2).name(QStringLiteral("ALUGUEL")).category(2);

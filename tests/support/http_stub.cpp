@@ -25,13 +25,35 @@ bool HttpStub::start()
                              {QStringLiteral("content_type"), m_contentType},
                              {QStringLiteral("body"), m_body},
                              {QStringLiteral("encoding"), m_encoding},
-                             {QStringLiteral("endless"), m_endless}};
+                             {QStringLiteral("endless"), m_endless},
+                             {QStringLiteral("tls"), m_tls},
+                             {QStringLiteral("cert_dir"), m_dir.path()},
+                             {QStringLiteral("raw"), m_dir.filePath(QStringLiteral("raw.log"))}};
     return m_peer.start(kScript, QJsonDocument(config).toJson(QJsonDocument::Compact), QStringLiteral("HTTP stub"));
 }
 
 QString HttpStub::url(const QString &path) const
 {
-    return QStringLiteral("http://127.0.0.1:%1%2").arg(m_peer.port()).arg(path);
+    return QStringLiteral("%1://127.0.0.1:%2%3")
+        .arg(m_tls ? QStringLiteral("https") : QStringLiteral("http"))
+        .arg(m_peer.port())
+        .arg(path);
+}
+
+QString HttpStub::caFile() const
+{
+    return m_dir.filePath(QStringLiteral("cert.pem"));
+}
+
+QByteArray HttpStub::rawReceived() const
+{
+    QFile f(m_dir.filePath(QStringLiteral("raw.log")));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray out;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        out += QByteArray::fromBase64(line);
+    return out;
 }
 
 QList<HttpStub::Request> HttpStub::requests() const

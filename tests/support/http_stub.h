@@ -33,6 +33,10 @@ public:
 
     // The body is sent again and again, without a length, until the client stops reading.
     void endless() { m_endless = true; }
+    // HTTPS with a certificate for 127.0.0.1 made for the test (caFile(), the file a client
+    // trusts); set before start().
+    void useTls() { m_tls = true; }
+    QString caFile() const;
 
     bool start();
     QString error() const { return m_peer.error(); }
@@ -40,6 +44,9 @@ public:
 
     // The requests received so far, in order.
     QList<Request> requests() const;
+    // Without TLS: every byte the server received at the opening of each connection, as
+    // it came (also what was no HTTP request at all).
+    QByteArray rawReceived() const;
 
 private:
     QTemporaryDir m_dir;
@@ -49,4 +56,5 @@ private:
     QString m_body;
     QString m_encoding = QStringLiteral("utf-8");
     bool m_endless = false;
+    bool m_tls = false;
 };

@@ -1,5 +1,7 @@
 #include "contracts/amendments/amendment_support.h"
 
+#include "core/services/event_log.h"
+#include "core/services/session.h"
 #include "core/text/text_helpers.h"
 #include "platform/ui/mask_edit.h"
 #include "platform/ui/radio_group.h"
@@ -17,6 +19,12 @@ void DialogoAlteracaoContrato::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (!m_carregado)
         Carrega();
+}
+
+void DialogoAlteracaoContrato::GravaEventoChamador(int conIsn) const
+{
+    if (EventoChamador.tipo != 0)
+        fgGravaEvento(EventoChamador.tipo, EventoChamador.historico, gPesIsnUsuario, 0, 3, conIsn);
 }
 
 namespace alteracao {

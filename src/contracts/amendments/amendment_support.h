@@ -20,6 +20,14 @@ class QShowEvent;
 class QWidget;
 class RadioGroup;
 
+// The event a caller records for an amendment (the contract search's own event), written by
+// the dialog in the transaction of the change it records. No type: none.
+struct EventoAlteracao
+{
+    int tipo = 0;
+    QString historico;
+};
+
 // An amendment dialog that reads its contract when it is first shown; Carrega marks it
 // read, so a caller that loads it first is not read over.
 class DialogoAlteracaoContrato : public QDialog
@@ -31,8 +39,14 @@ public:
 
     virtual void Carrega() = 0;
 
+    // The caller's event, written with the change.
+    EventoAlteracao EventoChamador;
+
 protected:
     void showEvent(QShowEvent *event) override;
+    // Writes the caller's event of the contract, when there is one; inside the change's
+    // transaction, so that neither is stored without the other.
+    void GravaEventoChamador(int conIsn) const;
     bool m_carregado = false;
 };
 
@@ -59,13 +73,15 @@ int chaveEscolhida(const QComboBox *combo);
 // Selects the item of that key, or none.
 void selecionaChave(QComboBox *combo, int chave);
 
-// Opens the amendment dialog of the contract, its description given; true when confirmed.
+// Opens the amendment dialog of the contract, its description given, the caller's event
+// written with the change; true when confirmed.
 template <typename Dialogo>
-bool abreDialogoAlteracao(QWidget *dono, int conIsn, const QString &descricao)
+bool abreDialogoAlteracao(QWidget *dono, int conIsn, const QString &descricao, const EventoAlteracao &evento = {})
 {
     Dialogo dialogo(dono);
     dialogo.IsnContrato = conIsn;
     dialogo.DescricaoContrato = descricao;
+    dialogo.EventoChamador = evento;
     return dialogo.exec() == QDialog::Accepted;
 }
 

@@ -275,6 +275,7 @@ bool TfrmAlteracaoDadosReajuste::bbtOKClick()
             q->param(QStringLiteral("pCcoIsn")) = cco;
             q->execSql();
         }
+        GravaEventoChamador(IsnContrato);
         tx.commit();
     } catch (const std::exception &e) {
         // The transaction has gone back when it was ours; the dialog keeps the input.
@@ -418,6 +419,7 @@ bool TfrmAlteracaoEncargos::bbtOKClick()
                       QStringLiteral("Alteração de Multa, Juros ou Prazo de Multa Rescisória para o contrato ")
                           + stxContrato->text(),
                       gPesIsnUsuario, 0, 3, IsnContrato);
+        GravaEventoChamador(IsnContrato);
         tx.commit();
     } catch (const std::exception &e) {
         fgGravaLog(fgCarimbo() + QStringLiteral(" ") + QString::fromUtf8(e.what()));
@@ -473,6 +475,7 @@ bool TfrmAlteracaoFinalContrato::bbtOKClick()
         return false;
     }
     try {
+        OwnedTransaction tx(DM_GER->DB);
         PoolQuery q;
         q->sql(QStringLiteral("UPDATE TAB_CON SET CON_DAT_FIM_CTR = :pData WHERE CON_ISN = :pConIsn"));
         if (data)
@@ -481,6 +484,8 @@ bool TfrmAlteracaoFinalContrato::bbtOKClick()
             q->param(QStringLiteral("pData")) = nullptr;
         q->param(QStringLiteral("pConIsn")) = IsnContrato;
         q->execSql();
+        GravaEventoChamador(IsnContrato);
+        tx.commit();
     } catch (const std::exception &e) {
         fgGravaLog(fgCarimbo() + QStringLiteral(" ") + QString::fromUtf8(e.what()));
         return false;
@@ -491,17 +496,17 @@ bool TfrmAlteracaoFinalContrato::bbtOKClick()
 
 // --- the search's ways in ------------------------------------------------------------------
 
-bool fgAbreAlteracaoDadosReajuste(QWidget *dono, int conIsn, const QString &descricao)
+bool fgAbreAlteracaoDadosReajuste(QWidget *dono, int conIsn, const QString &descricao, const EventoAlteracao &evento)
 {
-    return abreDialogoAlteracao<TfrmAlteracaoDadosReajuste>(dono, conIsn, descricao);
+    return abreDialogoAlteracao<TfrmAlteracaoDadosReajuste>(dono, conIsn, descricao, evento);
 }
 
-bool fgAbreAlteracaoEncargos(QWidget *dono, int conIsn, const QString &descricao)
+bool fgAbreAlteracaoEncargos(QWidget *dono, int conIsn, const QString &descricao, const EventoAlteracao &evento)
 {
-    return abreDialogoAlteracao<TfrmAlteracaoEncargos>(dono, conIsn, descricao);
+    return abreDialogoAlteracao<TfrmAlteracaoEncargos>(dono, conIsn, descricao, evento);
 }
 
-bool fgAbreAlteracaoFinalContrato(QWidget *dono, int conIsn, const QString &descricao)
+bool fgAbreAlteracaoFinalContrato(QWidget *dono, int conIsn, const QString &descricao, const EventoAlteracao &evento)
 {
-    return abreDialogoAlteracao<TfrmAlteracaoFinalContrato>(dono, conIsn, descricao);
+    return abreDialogoAlteracao<TfrmAlteracaoFinalContrato>(dono, conIsn, descricao, evento);
 }

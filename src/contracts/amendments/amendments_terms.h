@@ -7,7 +7,8 @@
 //   TfrmAlteracaoEncargos encargos(this);
 //   encargos.IsnContrato = conIsn;
 //   encargos.DescricaoContrato = descricao;
-//   if (encargos.exec() == QDialog::Accepted) ...   // the search writes its own event
+//   encargos.EventoChamador = {4019, texto};          // the search's event, stored with the change
+//   if (encargos.exec() == QDialog::Accepted) ...
 
 #include "contracts/amendments/amendment_support.h"
 
@@ -116,7 +117,8 @@ public:
     bool bbtOKClick();
 };
 
-// The search's ways in: each shows its dialog for the contract and answers true on OK.
-bool fgAbreAlteracaoDadosReajuste(QWidget *dono, int conIsn, const QString &descricao);
-bool fgAbreAlteracaoEncargos(QWidget *dono, int conIsn, const QString &descricao);
-bool fgAbreAlteracaoFinalContrato(QWidget *dono, int conIsn, const QString &descricao);
+// The search's ways in: each shows its dialog for the contract and answers true on OK, the
+// search's event written with the change.
+bool fgAbreAlteracaoDadosReajuste(QWidget *dono, int conIsn, const QString &descricao, const EventoAlteracao &evento = {});
+bool fgAbreAlteracaoEncargos(QWidget *dono, int conIsn, const QString &descricao, const EventoAlteracao &evento = {});
+bool fgAbreAlteracaoFinalContrato(QWidget *dono, int conIsn, const QString &descricao, const EventoAlteracao &evento = {});

@@ -7,6 +7,8 @@
 #include "core/services/server_date.h"
 #include "core/services/session.h"
 #include "core/services/system_log.h"
+#include "core/services/data_module.h"
+#include "platform/db/transaction.h"
 #include "people/handover/people_tools.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/radio_group.h"
@@ -102,24 +104,17 @@ bool TfrmAlteracaoInstituicaoCobranca::Confirma()
     if (!ArvoreContratos)
         return true;
     try {
-        for (int i = 0; i < ArvoreContratos->topLevelItemCount(); ++i) {
-            QTreeWidgetItem *no = ArvoreContratos->topLevelItem(i);
-            auto *contrato = dynamic_cast<clContrato *>(fgObjetoNo(no));
-            if (!contrato || !no->isSelected() || contrato->Status != 2)
-                continue;
-            const int banco = local == 0 ? fgPegaChaveCombo(cbbBancos) : 0;
-            if (!contrato->DefineInstituicaoCobranca(banco)) {
-                fgMostraMensagem(QStringLiteral("Erro mudando instituição de cobrança !!"), QStringLiteral("Erro !!"), 3);
-                return false;
-            }
-            QString descricao;
-            contrato->PegaDescricao(descricao);
-            QString historico = QStringLiteral("Alteracao de Instituicao de Cobranca do Contrato ") + descricao;
-            if (banco <= 0)
-                historico += QStringLiteral(" para \"NA ADMINISTRADORA\" ");
-            else
-                historico += QStringLiteral(" para ") + cbbBancos->currentText();
-            fgGravaEvento(kEventoInstituicaoCobranca, historico, gPesIsnUsuario, 0, kEntidadeContratoLote, contrato->Isn);
+        bool recusado = false;
+        {
+            // Every contract and its event together: a failure leaves every contract as it was.
+            OwnedTransaction tx(DM_GER->DB);
+            recusado = !mudaInstituicaoSelecionados(local);
+            if (!recusado)
+                tx.commit();
+        }
+        if (recusado) {
+            fgMostraMensagem(QStringLiteral("Erro mudando instituição de cobrança !!"), QStringLiteral("Erro !!"), 3);
+            return false;
         }
         return true;
     } catch (const std::exception &e) {
@@ -127,6 +122,28 @@ bool TfrmAlteracaoInstituicaoCobranca::Confirma()
         fgMostraMensagem(QString::fromUtf8(e.what()), QStringLiteral("Erro !!"), 3);
         return false;
     }
+}
+
+bool TfrmAlteracaoInstituicaoCobranca::mudaInstituicaoSelecionados(int local)
+{
+    for (int i = 0; i < ArvoreContratos->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *no = ArvoreContratos->topLevelItem(i);
+        auto *contrato = dynamic_cast<clContrato *>(fgObjetoNo(no));
+        if (!contrato || !no->isSelected() || contrato->Status != 2)
+            continue;
+        const int banco = local == 0 ? fgPegaChaveCombo(cbbBancos) : 0;
+        if (!contrato->DefineInstituicaoCobranca(banco))
+            return false;
+        QString descricao;
+        contrato->PegaDescricao(descricao);
+        QString historico = QStringLiteral("Alteracao de Instituicao de Cobranca do Contrato ") + descricao;
+        if (banco <= 0)
+            historico += QStringLiteral(" para \"NA ADMINISTRADORA\" ");
+        else
+            historico += QStringLiteral(" para ") + cbbBancos->currentText();
+        fgGravaEvento(kEventoInstituicaoCobranca, historico, gPesIsnUsuario, 0, kEntidadeContratoLote, contrato->Isn);
+    }
+    return true;
 }
 
 // ---- contract observation ----------------------------------------------------------------
@@ -206,17 +223,20 @@ void TfrmAlteracaoObsCtr::CarregaObservacao()
 bool TfrmAlteracaoObsCtr::GravaObservacao()
 {
     try {
+        // The observation and its event together.
+        OwnedTransaction tx(DM_GER->DB);
         PoolQuery q;
         q->sql(QStringLiteral("UPDATE TAB_CON SET CON_OBS = :pObs WHERE CON_ISN = :pConIsn"));
         q->param(QStringLiteral("pObs")) = edobs->text();
         q->param(QStringLiteral("pConIsn")) = IsnContrato;
         q->execSql();
+        fgGravaEvento(kEventoObservacaoContrato, QStringLiteral("Alteração de obs do contrato ") + stxContrato->text(),
+                      gPesIsnUsuario, 0, kEntidadeContratoLote, IsnContrato);
+        tx.commit();
     } catch (const std::exception &e) {
         fgGravaLog(fgCarimbo() + QStringLiteral(" Erro alterando obs do contrato por fora.. ") + QString::fromUtf8(e.what()));
         return false;
     }
-    fgGravaEvento(kEventoObservacaoContrato, QStringLiteral("Alteração de obs do contrato ") + stxContrato->text(),
-                  gPesIsnUsuario, 0, kEntidadeContratoLote, IsnContrato);
     return true;
 }
 

@@ -35,7 +35,8 @@ public:
 
     // The banks with a collection agreement, a blank item first.
     void CarregaBancos();
-    // "&OK": changes every selected active contract; true when the walk ended.
+    // "&OK": changes every selected active contract, each with its event, in one
+    // transaction; true when the walk ended. A failure leaves every contract as it was.
     bool Confirma();
 
     RadioGroup *rdgLocalPagamento = nullptr;
@@ -47,6 +48,9 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The contracts and their events; false when a contract refused the change.
+    bool mudaInstituicaoSelecionados(int local);
+
     Query qryBancos;
 };
 

@@ -52,7 +52,11 @@ void ExecutaModeloWord(const QStringList &parametros, const QString &pasta, cons
             throw word::WordError(QStringLiteral("Não foi possível criar o documento de trabalho em ") + workFolder());
         apaga.resultado = reserva.fileName();
     }
-    const QString arquivoModelo = fgModeloDocxSaida(pasta, modelo);
+    // A symbolic link under the model's name that leads out of the folder is no model of it.
+    const QString arquivoModelo = files::fileInFolder(pasta, fgNomeResultadoDocx(modelo));
+    if (arquivoModelo.isEmpty())
+        throw word::WordError(QStringLiteral("O modelo ") + fgModeloDocxSaida(pasta, modelo)
+                              + QStringLiteral(" não está na pasta de saída: é um atalho para fora dela"));
 
     std::unique_ptr<word::Application> app = word::createApplication();
     try {

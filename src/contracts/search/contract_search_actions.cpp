@@ -850,9 +850,9 @@ void TFR_CONCONLV::spbAlteraEncargosClick()
     if (!fgVerificaPermissao(QStringLiteral("TfrmAlteracaoEncargos"), true))
         return;
     clContrato *contrato = contratoSelecionado();
-    if (contrato && Dialogos.encargos(this, contrato->Isn, descricaoContratoBusca(*contrato)))
-        fgGravaEvento(4019, QStringLiteral("Alteração de encargos do Contrato Nº ") + contrato->Descricao, gPesIsnUsuario, 0, 3,
-                      contrato->Isn);
+    if (contrato)
+        Dialogos.encargos(this, contrato->Isn, descricaoContratoBusca(*contrato),
+                          {4019, QStringLiteral("Alteração de encargos do Contrato Nº ") + contrato->Descricao});
 }
 
 void TFR_CONCONLV::spbAlteraReajusteClick()
@@ -860,9 +860,9 @@ void TFR_CONCONLV::spbAlteraReajusteClick()
     if (!fgVerificaPermissao(QStringLiteral("TfrmAlteracaoDadosReajuste"), true))
         return;
     clContrato *contrato = contratoSelecionado();
-    if (contrato && Dialogos.reajuste(this, contrato->Isn, descricaoContratoBusca(*contrato)))
-        fgGravaEvento(4020, QStringLiteral("Alteração de dados de reajuste do Contrato Nº ") + contrato->Descricao,
-                      gPesIsnUsuario, 0, 3, contrato->Isn);
+    if (contrato)
+        Dialogos.reajuste(this, contrato->Isn, descricaoContratoBusca(*contrato),
+                          {4020, QStringLiteral("Alteração de dados de reajuste do Contrato Nº ") + contrato->Descricao});
 }
 
 void TFR_CONCONLV::spbAlterarMensagensClick()
@@ -886,9 +886,9 @@ void TFR_CONCONLV::spbDataFimCtrClick()
     if (!fgVerificaPermissao(QStringLiteral("TfrmAlteracaoFinalContrato"), true))
         return;
     clContrato *contrato = contratoSelecionado();
-    if (contrato && Dialogos.dataFinal(this, contrato->Isn, descricaoContratoBusca(*contrato)))
-        fgGravaEvento(4027, QStringLiteral("Alteração da data de final do Contrato Nº ") + contrato->Descricao, gPesIsnUsuario, 0,
-                      3, contrato->Isn);
+    if (contrato)
+        Dialogos.dataFinal(this, contrato->Isn, descricaoContratoBusca(*contrato),
+                           {4027, QStringLiteral("Alteração da data de final do Contrato Nº ") + contrato->Descricao});
 }
 
 void TFR_CONCONLV::spbAlterarObsCtrClick()

@@ -6,7 +6,12 @@
 // The hand-overs are plain functions the window calls; each starts as the real dialog and a
 // test may put a stand-in in its place:
 //
-//   busca.Dialogos.encargos = [](QWidget *, int, const QString &) { return true; };   // "OK"
+//   busca.Dialogos.encargos = [](QWidget *, int, const QString &, const EventoAlteracao &) { return true; };   // "OK"
+//
+// The charges, readjustment and end-date dialogs get the search's own event, which they
+// store in the transaction of their change.
+
+#include "contracts/amendments/amendment_support.h"
 
 #include <QDate>
 #include <QString>
@@ -61,11 +66,11 @@ struct DialogosBuscaContratos
     std::function<void(QWidget *, int conIsn, int tipoTitular, const QString &descricao, const QString &titular)>
         instituicaoCobranca;
     std::function<bool(QWidget *, QTreeWidget *arvore)> instituicaoCobrancaLote;
-    std::function<bool(QWidget *, int conIsn, const QString &descricao)> encargos;
-    std::function<bool(QWidget *, int conIsn, const QString &descricao)> reajuste;
+    std::function<bool(QWidget *, int conIsn, const QString &descricao, const EventoAlteracao &evento)> encargos;
+    std::function<bool(QWidget *, int conIsn, const QString &descricao, const EventoAlteracao &evento)> reajuste;
     std::function<bool(QWidget *, int conIsn, const QString &descricao)> mensagens;
     std::function<bool(QWidget *, int conIsn, const QString &descricao)> seguroIncendio;
-    std::function<bool(QWidget *, int conIsn, const QString &descricao)> dataFinal;
+    std::function<bool(QWidget *, int conIsn, const QString &descricao, const EventoAlteracao &evento)> dataFinal;
     std::function<bool(QWidget *, int conIsn, const QString &descricao)> observacao;
     std::function<bool(QWidget *, int conIsn, const QString &descricao)> inquilino;
     std::function<bool(QWidget *, int conIsn, const QString &descricao)> fianca;

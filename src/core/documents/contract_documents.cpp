@@ -130,7 +130,8 @@ void geraDocumento(Contrato contrato, Query &parametrosModelo, const QString &mo
     QStringList lista;
     const QString nomeResultado = fgNomeResultadoDocx(construtor(janela, lista));
     corrigeDocSaida(lista, nomeResultado);
-    if (!modeloNaPasta(modelo))
+    // A symbolic link under the model's name that leads out of the folder is no model of it.
+    if (!modeloNaPasta(modelo) || files::fileInFolder(dirModelos, modelo).isEmpty())
         throw word::WordError(QStringLiteral("O modelo \"") + modelo + QStringLiteral("\" não está na pasta dos modelos: ")
                               + dirModelos);
 

@@ -237,7 +237,11 @@ QString fileInFolder(const QString &folder, const QString &name)
     const std::optional<QStringList> rest = parts(written);
     if (!rest || rest->isEmpty())
         return {};
-    return resolve(folder.trimmed(), *rest);
+    const QString path = resolve(folder.trimmed(), *rest);
+    // A symbolic link inside the folder may lead out of it as a ".." would.
+    if (!staysInside(path, folder.trimmed()))
+        return {};
+    return path;
 }
 
 } // namespace files

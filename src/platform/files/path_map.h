@@ -61,8 +61,8 @@ LocalPath localFile(const QString &parameter, const QString &value);
 
 // A file name that came from elsewhere (a model's name in a table, a photo's name in a row)
 // inside a local folder: '\' taken as '/', leading separators dropped (the system stores
-// names such as "\vi123.jpg"), each part found in any case as above. Empty when the folder
-// or the name is empty or the name would leave the folder (a drive letter, a ".." too many).
+// names such as "\vi123.jpg"), each part found in any case as above. Empty when the folder or name is
+// empty or the name would leave the folder (a drive letter, a ".." too many, a link that leads out).
 QString fileInFolder(const QString &folder, const QString &name);
 
 } // namespace files

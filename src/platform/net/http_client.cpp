@@ -59,6 +59,10 @@ HttpResponse httpExecuta(const HttpRequest &request, bool post)
     CURL *c = curl.get();
     curl_easy_setopt(c, CURLOPT_URL, url.constData());
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    // curl's own bundle would hide the certificates the system names for OpenSSL.
+    const QByteArray ca = qgetenv("SSL_CERT_FILE");
+    if (!ca.isEmpty())
+        curl_easy_setopt(c, CURLOPT_CAINFO, ca.constData());
     if (post) {
         curl_easy_setopt(c, CURLOPT_POST, 1L);
         curl_easy_setopt(c, CURLOPT_POSTFIELDS, request.body.constData());

@@ -2,7 +2,7 @@
 // One HTTP POST on libcurl, for the web services the system talks to. Each call opens its
 // own connection and closes it; the connection and the whole call have time-outs, so a
 // service that does not answer never holds the program for ever. HTTPS peers are checked
-// against the system's certificates. An answer is read up to a limit, so a service that
+// against the system's certificates (SSL_CERT_FILE's file when set, as OpenSSL takes it). An answer is read up to a limit, so a service that
 // never stops sending cannot fill the memory either.
 
 #include <QByteArray>

@@ -462,9 +462,13 @@ void TfrmDadosGeracaoArqXMLDN::EnviaArquivoFtp()
         for (const FotoLugarCerto &par : pares) {
             const QString local = pasta.ok() && nomes.contains(par.imiIsn) ? files::fileInFolder(pasta.path, nomes.value(par.imiIsn))
                                                                            : QString();
-            // A missing file is skipped: no other photo takes its number.
-            if (local.isEmpty() || !QFileInfo(local).isFile())
+            // A missing file (or a link that leads out of the folder) is skipped, said in the
+            // memo: no other photo takes its number.
+            if (local.isEmpty() || !QFileInfo(local).isFile()) {
+                memo(QStringLiteral("Arquivo ") + nomes.value(par.imiIsn)
+                     + QStringLiteral(" não enviado: não está na pasta de imagens"));
                 continue;
+            }
             fotos.append({local, fgNomeFotoLugarCerto(cnpj, par.imoIsn, par.numero)});
         }
         EventosEnvioFotos ev;
@@ -473,9 +477,10 @@ void TfrmDadosGeracaoArqXMLDN::EnviaArquivoFtp()
             Painel(0, QStringLiteral("Enviadas ") + QString::number(enviadas) + QStringLiteral(" de ")
                           + QString::number(total) + QStringLiteral(" imagens .."));
         };
-        ev.Falha = [](const FotoRemota &foto, const QString &erro) {
+        ev.Falha = [memo](const FotoRemota &foto, const QString &erro) {
             fgGravaLog(fgCarimbo() + QStringLiteral("Erro enviando arquivo de foto ..  ") + foto.localPath
                        + QStringLiteral("...") + erro);
+            memo(QStringLiteral("Arquivo ") + QFileInfo(foto.localPath).fileName() + QStringLiteral(" não enviado: ") + erro);
         };
         fgEnviaFotosFtp(conf, pastaRemota, fotos, ev);
     }

@@ -300,8 +300,11 @@ void TfrmAtualizacao1line::EnviaFotos()
     QList<FotoRemota> fotos;
     for (const QString &nome : nomes) {
         const QString local = pasta.ok() ? files::fileInFolder(pasta.path, nome) : QString();
-        if (local.isEmpty() || !QFileInfo(local).isFile())
+        // Missing, or a link that leads out of the folder: said, and nothing of it is sent.
+        if (local.isEmpty() || !QFileInfo(local).isFile()) {
+            AdicionaMensagem(QStringLiteral("Arquivo ") + nome + QStringLiteral(" não enviado: não está na pasta de imagens"));
             continue;
+        }
         if (fgVerificaTamanhoImagem(local)) {
             AdicionaMensagem(QStringLiteral("Arquivo ") + nome + QStringLiteral(" Não enviado por excesso de tamanho"));
             continue;
@@ -321,9 +324,10 @@ void TfrmAtualizacao1line::EnviaFotos()
         AdicionaMensagem(QStringLiteral("Enviadas ") + QString::number(enviadas) + QStringLiteral(" de ")
                          + QString::number(total) + QStringLiteral(" imagens .."));
     };
-    ev.Falha = [](const FotoRemota &foto, const QString &erro) {
+    ev.Falha = [this](const FotoRemota &foto, const QString &erro) {
         fgGravaLog(fgCarimbo() + QStringLiteral("Erro enviando arquivo de imagem ") + foto.localPath + QStringLiteral("...")
                    + erro);
+        AdicionaMensagem(QStringLiteral("Arquivo ") + foto.remoteName + QStringLiteral(" não enviado: ") + erro);
     };
     fgEnviaFotosFtp(fgConfiguracaoFtpFeed(gPr5DesHost1line, gPr5DesUsu1line, gPr5DesSen1line, true), pastaRemota, fotos, ev);
 }

@@ -25,6 +25,11 @@ QString fgEnderecoConfirmacaoZap(const QString &pagina, const QString &codigo, c
     QString base = pagina.trimmed();
     while (base.endsWith(QLatin1Char('/')))
         base.chop(1);
+    // The address carries the password: it goes over TLS only, also when the setting names
+    // plain http (a relay that speaks plain http only gets no password).
+    const QLatin1String plano("http://");
+    if (base.startsWith(plano, Qt::CaseInsensitive))
+        base.remove(0, plano.size());
     if (!base.contains(QLatin1String("://")))
         base.prepend(QStringLiteral("https://"));
     const auto codifica = [](const QString &v) { return QString::fromLatin1(QUrl::toPercentEncoding(v)); };

@@ -11,8 +11,8 @@
 class QPushButton;
 class QTextBrowser;
 
-// The confirmation page's address: the page's scheme and host (https when none is given),
-// "/zap/envio.php" and the client code, the CNPJ digits and the password, each value
+// The confirmation page's address: the page's host over https (also when the setting says
+// http://, as the address carries the password), "/zap/envio.php" and the client code, the CNPJ digits and the password, each value
 // URL-encoded. Holds a password: never logged or shown.
 QString fgEnderecoConfirmacaoZap(const QString &pagina, const QString &codigo, const QString &cnpj,
                                  const QString &senha);

@@ -194,6 +194,44 @@ TEST_F(AmendmentsPartiesDbTest, TheCurrentHolderOrNoPersonIsRefused)
     EXPECT_EQ(rowsText(QStringLiteral("SELECT PES_ISN, CLC_TIP_TIT FROM TAB_CLC WHERE CON_ISN = 3")), QStringLiteral("7,1"));
 }
 
+// The guarantee and the change of holder are stored with their events: an event the database
+// refuses leaves the contract, its guarantors, its holders and its accounts as they were,
+// and no event.
+TEST_F(AmendmentsPartiesDbTest, AnEventThatCannotBeWrittenLeavesTheGuaranteeAndTheHolders)
+{
+    const QDate hoje = fgPegaDataServidor();
+    rows().account(1).contract(3).person(7).entryType(2).due(hoje.addDays(10));
+    recusa(QStringLiteral("INSERT"), QStringLiteral("TAB_EVE"), QStringLiteral("NEW.TVE_ISN IN (4028, 4029)"));
+    const auto retrato = [this]() -> QString {
+        return fianca() + u'|' + fiadores() + u'|'
+               + rowsText(QStringLiteral("SELECT CLC_ISN, PES_ISN, CLC_TIP_TIT FROM TAB_CLC ORDER BY CLC_ISN")) + u'|'
+               + rowsText(QStringLiteral("SELECT CCO_ISN, PES_ISN FROM TAB_CCO ORDER BY CCO_ISN"));
+    };
+    const QString antes = retrato();
+    {
+        TfrmAlteracaoDadosFianca dialogo;
+        abre(dialogo);
+        dialogo.dbrgrTipoFianca->setItemIndex(4);
+        dialogo.rdgTipoCaucao->setItemIndex(0);
+        dialogo.memDescricaoCaucao->setPlainText(QStringLiteral("DINHEIRO"));
+        dialogo.medValorCaucao->setText(QStringLiteral("1500,5"));
+        dialogo.medValorCaucaoExit();
+        EXPECT_FALSE(dialogo.bbtConfirmarClick());
+    }
+    {
+        TfrmMudancaInquilino dialogo;
+        dialogo.IsnContrato = 3;
+        dialogo.lbContrato->setText(QStringLiteral("CTR-3"));
+        dialogo.EscolhePessoas = envia({{8, "BRUNO"}});
+        dialogo.show();
+        dialogo.spbPesquisarInquilinoClick();
+        EXPECT_FALSE(dialogo.bbtConfirmarClick());
+    }
+    EXPECT_FALSE(DM_GER->DB.inTransaction());
+    EXPECT_EQ(retrato(), antes);
+    EXPECT_EQ(eventos(), QString());
+}
+
 TEST_F(AmendmentsPartiesDbTest, AContractWithoutHolderGetsOnlyTheNewOne)
 {
     TfrmMudancaInquilino dialogo;

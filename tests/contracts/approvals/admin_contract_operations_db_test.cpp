@@ -143,6 +143,18 @@ TEST_F(AdminContractDbTest, AFailureInTheLastStepOfTheApprovalLeavesEveryRow)
     EXPECT_TRUE(log().contains(QStringLiteral(" .. falha simulada")));
 }
 
+// Stopped right before the commit and killed there, or cut off by the server: every row as
+// before.
+TEST_F(AdminContractDbTest, AWorkstationKilledOrCutOffBeforeTheApprovalsCommitLeavesEveryRow)
+{
+    fgRegistraProcessosCrm();
+    contrato(60, 1, {200, 201});
+    estacaoParadaNadaMuda(QStringLiteral("aprovacao_adm"),
+                          {kImoveis, kVinculos, kChaves, QStringLiteral("SELECT * FROM TAB_CTA ORDER BY CTA_ISN"),
+                           QStringLiteral("SELECT COUNT(*) FROM TAB_PRO"), QStringLiteral("SELECT COUNT(*) FROM TAB_ORM"),
+                           QStringLiteral("SELECT * FROM TAB_CHV")});
+}
+
 // ---------------------------------------------------------------------------------------
 // Renegotiation
 
@@ -241,6 +253,13 @@ TEST_F(RenegotiationDbTest, AFailureInTheLastStepLeavesEveryRow)
     EXPECT_FALSE(fgAprovaRenegociacaoCta(61, true, QString(), QString()));
     EXPECT_EQ(tabelas(consultas), antes);
     EXPECT_EQ(eventos().last().first, 50003);
+}
+
+TEST_F(RenegotiationDbTest, AWorkstationKilledOrCutOffBeforeTheCommitLeavesEveryRow)
+{
+    estacaoParadaNadaMuda(QStringLiteral("renegociacao_adm"),
+                          {kImoveis, kVinculos, kChaves, QStringLiteral("SELECT * FROM TAB_CTA ORDER BY CTA_ISN"),
+                           QStringLiteral("SELECT COUNT(*) FROM TAB_PRO"), QStringLiteral("SELECT COUNT(*) FROM TAB_CCO")});
 }
 
 // ---------------------------------------------------------------------------------------

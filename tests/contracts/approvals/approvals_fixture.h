@@ -4,6 +4,7 @@
 // whether a transaction was open at every box and question.
 
 #include "support/account_fixture.h"
+#include "support/second_workstation.h"
 
 #include "contracts/approvals/approval_support.h"
 #include "core/services/data_module.h"
@@ -91,6 +92,31 @@ protected:
     {
         db().close();
         db().open();
+    }
+
+    // A second workstation does `operacao` (see StoppedWorkstationDbTest) and stops right
+    // before its commit; it is killed there (SIGKILL) and, on PostgreSQL, another one has its
+    // session ended by the server there and goes on. Each time the rows `consultas` read are
+    // as before.
+    void estacaoParadaNadaMuda(const QString &operacao, const QStringList &consultas)
+    {
+        const QString antes = tabelas(consultas);
+        QStringList modos{QStringLiteral("SIGKILL")};
+        if (backend() == Backend::Postgres)
+            modos << QStringLiteral("sessão encerrada");
+        for (const QString &modo : modos) {
+            SCOPED_TRACE(modo.toStdString());
+            SegundaEstacao outra;
+            ASSERT_TRUE(outra.inicia(db().params(), QStringLiteral("StoppedWorkstationDbTest.*"), operacao)) << outra.saida();
+            if (modo == QLatin1String("SIGKILL")) {
+                ASSERT_TRUE(outra.mata()) << outra.saida();
+            } else {
+                encerraSessao(db().params(), outra.pidServidor());
+                EXPECT_TRUE(outra.segue()) << outra.saida();
+                EXPECT_TRUE(outra.disse("RESULTADO FALHOU")) << outra.saida();
+            }
+            EXPECT_EQ(tabelas(consultas), antes);
+        }
     }
 
     QStringList perguntas() const

@@ -2,7 +2,9 @@
 // launches and the CRM rental process.
 
 #include "approvals_fixture.h"
+#include "support/second_workstation.h"
 
+#include "contracts/approvals/admin_contract_operations.h"
 #include "contracts/approvals/rent_sale_approval.h"
 #include "contracts/crm/crm_processes.h"
 
@@ -204,4 +206,77 @@ TEST_F(RentSaleApprovalDbTest, AFailureInTheLastStepLeavesEveryRow)
     EXPECT_EQ(eventos().last(), qMakePair(4005, QStringLiteral("Erro na Aprovacao do Contrato de Locacao / Venda (ISN 80)")));
 }
 
+// A workstation stopped right before the approval's commit, then killed there (SIGKILL, as
+// a power cut would) or cut off by the server ending its session (PostgreSQL), leaves every
+// row as it was: the approval is stored whole or not at all.
+TEST_F(RentSaleApprovalDbTest, AWorkstationKilledOrCutOffBeforeTheCommitLeavesEveryRow)
+{
+    contrato();
+    const QStringList consultas = {QStringLiteral("SELECT COUNT(*) FROM TAB_CCO"), QStringLiteral("SELECT COUNT(*) FROM TAB_PTC"),
+                                   QStringLiteral("SELECT * FROM TAB_IMO ORDER BY IMO_ISN"),
+                                   QStringLiteral("SELECT * FROM TAB_CON ORDER BY CON_ISN"), QStringLiteral("SELECT * FROM TAB_CHV"),
+                                   QStringLiteral("SELECT COUNT(*) FROM TAB_HCH")};
+    estacaoParadaNadaMuda(QStringLiteral("aprovacao"), consultas);
+}
+
 } // namespace
+
+// The second workstation of the tests above: the operation it is given, on the database it
+// is given, stopped right before the commit until its parent kills it or lets it go on. In
+// an ordinary run it has nothing to do.
+class StoppedWorkstationDbTest : public ZorvanTest
+{
+protected:
+    void SetUp() override
+    {
+        ZorvanTest::SetUp();
+        if (!conectaEstacao(m_dm))
+            GTEST_SKIP() << "started by the tests of a killed workstation";
+        m_parametros = std::make_unique<ParametrosConta>();
+        parametrosContaDeTeste();
+        gPesIsnUsuario = 9;
+        gCrsIsnLoc = 3;
+        gCrsIsnVen = 3;
+        gPrmTipLancProp = false;
+        gFimContratoPelasParcelas = false;
+    }
+    void TearDown() override
+    {
+        gAntesConfirmacaoOperacao = nullptr;
+        if (m_dm) {
+            m_dm.reset();
+            DM_GER = nullptr;
+        }
+        ZorvanTest::TearDown();
+    }
+
+    std::unique_ptr<TDM_GER> m_dm;
+    std::unique_ptr<ParametrosConta> m_parametros;
+};
+
+TEST_F(StoppedWorkstationDbTest, RunsTheOperationItIsGiven)
+{
+    gAntesConfirmacaoOperacao = [] { paraAqui(sessaoEstacao()); };
+    const QString operacao = operacaoEstacao();
+    bool ok = false;
+    if (operacao == QLatin1String("aprovacao")) {
+        ListaParcelas lista;
+        for (int i = 0; i < 3; ++i) {
+            ItemParcela item;
+            item.Parcela.Data = QDate(2025, 7, 10).addMonths(i);
+            item.Texto = item.Parcela.Data.toString(QStringLiteral("yyyy/MM/dd"));
+            item.Parcela.Valor = reais("1000");
+            item.Parcela.Sigla = QStringLiteral("ALU");
+            lista.push_back(item);
+        }
+        ok = fgAprovaContratoLV(80, 7, lista, QDate(2025, 7, 1), QString());
+    } else if (operacao == QLatin1String("aprovacao_adm")) {
+        ok = fgAprovaContratoAdm(60, true, QString());
+    } else if (operacao == QLatin1String("renegociacao_adm")) {
+        ok = fgAprovaRenegociacaoCta(61, true, QString(), QString());
+    } else {
+        FAIL() << "unknown operation " << operacao.toStdString();
+    }
+    std::printf("RESULTADO %s\n", ok ? "OK" : "FALHOU");
+    std::fflush(stdout);
+}

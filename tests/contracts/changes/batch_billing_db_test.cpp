@@ -5,6 +5,7 @@
 
 #include "contracts/changes/batch_billing.h"
 #include "core/nodes/node_classes.h"
+#include "core/services/data_module.h"
 #include "core/forms/object_lists.h"
 #include "properties/tree/result_tree.h"
 #include "platform/ui/radio_group.h"
@@ -73,6 +74,49 @@ TEST_F(BatchBillingDbTest, TheActiveSelectedContractsChangeAndEachGetsItsEvent)
               QStringLiteral("1,7,0;2,null,1;3,7,0"));
     EXPECT_EQ(eventos(), QStringLiteral("4035,Alteracao de Instituicao de Cobranca do Contrato L1/2025 - Situação: Ativo para BANCO SOL;"
                                         "4035,Alteracao de Instituicao de Cobranca do Contrato L3/2025 - Situação: Ativo para BANCO SOL"));
+}
+
+// Each contract is stored with its event, all in one transaction: when an event cannot be
+// written, no contract is changed and no event is left; the box says so.
+TEST_F(BatchBillingDbTest, AnEventThatCannotBeWrittenLeavesEveryContract)
+{
+    TfrmAlteracaoInstituicaoCobranca lote;
+    lote.ArvoreContratos = &arvore;
+    lote.CarregaBancos();
+    lote.rdgLocalPagamento->setItemIndex(0);
+    lote.cbbBancos->setCurrentIndex(1);
+    const QString antes = rowsText(QStringLiteral("SELECT CON_ISN, BCO_ISN, CON_TIP_PGT FROM TAB_CON ORDER BY CON_ISN"));
+    exec(QStringLiteral("ALTER TABLE TAB_EVE RENAME TO TAB_EVE_FORA"));
+    lote.bbtAvancar->click();
+    exec(QStringLiteral("ALTER TABLE TAB_EVE_FORA RENAME TO TAB_EVE"));
+    EXPECT_FALSE(DM_GER->DB.inTransaction());
+    EXPECT_NE(lote.result(), QDialog::Accepted);
+    EXPECT_EQ(rowsText(QStringLiteral("SELECT CON_ISN, BCO_ISN, CON_TIP_PGT FROM TAB_CON ORDER BY CON_ISN")), antes);
+    EXPECT_EQ(eventos(), QString());
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_EQ(recorder->messages[0].caption, QStringLiteral("Erro !!"));
+}
+
+// The observation and its event together: without the event the observation stays.
+TEST_F(BatchBillingDbTest, AnObservationWhoseEventCannotBeWrittenStaysAsItWas)
+{
+    exec(QStringLiteral("UPDATE TAB_CON SET CON_OBS = 'ANTIGA' WHERE CON_ISN = 1"));
+    TfrmAlteracaoObsCtr obs;
+    obs.IsnContrato = 1;
+    obs.DescricaoContrato = QStringLiteral("L1/2025 - Situação: Ativo");
+    obs.CarregaObservacao();
+    obs.edobs->setText(QStringLiteral("NOVA"));
+    exec(QStringLiteral("ALTER TABLE TAB_EVE RENAME TO TAB_EVE_FORA"));
+    obs.bbtOk->click();
+    exec(QStringLiteral("ALTER TABLE TAB_EVE_FORA RENAME TO TAB_EVE"));
+    EXPECT_FALSE(DM_GER->DB.inTransaction());
+    EXPECT_NE(obs.result(), QDialog::Accepted);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CON_OBS FROM TAB_CON WHERE CON_ISN = 1")), QStringLiteral("ANTIGA"));
+    EXPECT_EQ(eventos(), QString());
+    obs.bbtOk->click();
+    EXPECT_EQ(obs.result(), QDialog::Accepted);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CON_OBS FROM TAB_CON WHERE CON_ISN = 1")), QStringLiteral("NOVA"));
+    EXPECT_EQ(eventos(), QStringLiteral("4037,Alteração de obs do contrato L1/2025 - Situação: Ativo"));
 }
 
 TEST_F(BatchBillingDbTest, TheBlankBankMeansPaidAtTheAgency)

@@ -3,6 +3,9 @@
 // of the model's own parameters, the document driver and the wizard's button.
 
 #include "support/docx_fixture.h"
+#include "support/full_disk.h"
+#include "support/recorder.h"
+#include "support/unreadable.h"
 #include "support/lookup_db_test.h"
 
 #include "contracts/document/document_parameters.h"
@@ -22,6 +25,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -269,4 +273,89 @@ TEST_F(ContractDocumentDbTest, TheWizardButtonPassesTheKindOfTheContractAndShows
     EXPECT_EQ(recorder->last().icon, ui::Icon::Error);
     EXPECT_FALSE(QFileInfo::exists(tempPath("venda") + QStringLiteral("/VEN00012025.docx")));
     EXPECT_FALSE(QFileInfo::exists(word::parameterFilePath()));
+}
+
+// Models nobody planned for, and a result folder that cannot take the document: each run
+// fails with its reason, an older result stays whole, nothing half-written is left beside
+// it, and the file a model's link points to is never read into a document.
+TEST_F(ContractDocumentDbTest, HostileModelsAndResultFoldersFailAndKeepTheOlderResult)
+{
+    const QString modelo = tempPath("modelos/Hostil.docx");
+    const QString pasta = tempPath("aluguel");
+    const QString resultado = pasta + QStringLiteral("/L0000012025.docx");
+    QDir().mkpath(pasta);
+    const QString fora = tempPath("fora");
+    QDir().mkpath(fora);
+    escreveModeloLocacao(fora + QStringLiteral("/Alheio.docx"));
+    struct Caso
+    {
+        const char *nome;
+        std::function<void()> prepara;
+        QString motivo;
+        int pasta = 0;   // 1 read-only, 2 full
+    };
+    const Caso casos[] = {
+        {"not a zip",
+         [&] {
+             QFile f(modelo);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             f.write("isto não é um documento do Word");
+         },
+         QStringLiteral("O arquivo não é um documento .docx: ") + modelo},
+        {"a link out of the folder",
+         [&] {
+             QFile::remove(modelo);
+             ASSERT_TRUE(QFile::link(fora + QStringLiteral("/Alheio.docx"), modelo));
+         },
+         QStringLiteral("O modelo \"Hostil.docx\" não está na pasta dos modelos: ")},
+        {"a read-only result folder",
+         [&] {
+             QFile::remove(modelo);
+             escreveModeloLocacao(modelo);
+         },
+         QStringLiteral("Não foi possível gravar o documento "), 1},
+        {"a full result folder",
+         [&] {
+             QFile::remove(modelo);
+             escreveModeloLocacao(modelo);
+         },
+         QStringLiteral("Não foi possível gravar o documento "), 2},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        c.prepara();
+        std::unique_ptr<FullDisk> disco;
+        if (c.pasta == 2)
+            disco = std::make_unique<FullDisk>(pasta);
+        const QString destino = resultado;
+        {
+            QFile antigo(destino);
+            ASSERT_TRUE(antigo.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            antigo.write("documento anterior");
+        }
+        if (disco)
+            disco->fill();
+        const QString folder = QFileInfo(destino).path();
+        const QStringList antes = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+        recorder->clear();
+        QString erro;
+        try {
+            std::unique_ptr<ReadOnlyFolder> soLeitura;
+            if (c.pasta == 1)
+                soLeitura = std::make_unique<ReadOnlyFolder>(folder);
+            gera(1, 3, QStringLiteral("Hostil.docx"));
+        } catch (const std::exception &e) {
+            erro = QString::fromUtf8(e.what());
+        }
+        EXPECT_TRUE(erro.startsWith(c.motivo)) << erro.toStdString();
+        for (const RecordedMessage &m : recorder->messages)
+            EXPECT_FALSE(m.text.startsWith(QStringLiteral("O documento foi salvo em: "))) << m.text.toStdString();
+        QFile antigo(destino);
+        ASSERT_TRUE(antigo.open(QIODevice::ReadOnly));
+        EXPECT_EQ(antigo.readAll(), QByteArray("documento anterior"));
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), antes);
+        EXPECT_FALSE(QFileInfo::exists(word::parameterFilePath()));
+        if (disco)
+            disco->release();
+    }
 }

@@ -2,14 +2,22 @@
 // around a model that is never written, the work files removed, and printing that fails.
 
 #include "notice_fixture.h"
+#include "support/full_disk.h"
 #include "support/scoped_env.h"
 
 #include "contracts/notices/vacancy_notice.h"
 #include "core/lookups/lookups_addresses.h"
 #include "core/nodes/node_classes.h"
 #include "core/text/document_formats.h"
+#include "platform/word/docx_package.h"
 
+#include <QElapsedTimer>
 #include <QFileDevice>
+
+#include <zip.h>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -218,3 +226,99 @@ TEST_F(VacancyNoticeDbTest, PrintsThroughLibreOfficeAndFailsWithoutIt)
 }
 
 } // namespace
+
+// Models nobody planned for, and a work folder where the filled notice cannot be written:
+// each run fails with the box saying why, within a bounded time and memory, and leaves no
+// work file behind, the model untouched.
+TEST_F(VacancyNoticeDbTest, HostileModelsAndAFullWorkFolderFailWithTheirReason)
+{
+    tresDonos();
+    const QString modelo = tempPath(QStringLiteral("saida/ComunicadoDesocupacao.docx"));
+    const QString bom = tempPath(QStringLiteral("bom.docx"));
+    ASSERT_TRUE(QFile::copy(modelo, bom));
+    const QString fora = tempPath(QStringLiteral("fora"));
+    QDir().mkpath(fora);
+    docx_fixture::write(fora + QStringLiteral("/alheio.docx"), {docx_fixture::paragraph({QStringLiteral("alheio")})});
+    const QString cheia = tempPath(QStringLiteral("cheia"));
+    struct Caso
+    {
+        const char *nome;
+        std::function<void()> prepara;
+        QString motivo;
+    };
+    const Caso casos[] = {
+        {"not a zip",
+         [&] {
+             QFile f(modelo);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             f.write("isto não é um documento do Word");
+         },
+         QStringLiteral("O arquivo não é um documento .docx: ") + modelo},
+        {"huge and not a zip",
+         [&] {
+             QFile f(modelo);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             ASSERT_TRUE(f.resize(Q_INT64_C(3) * 1024 * 1024 * 1024));   // sparse: no room taken
+         },
+         QStringLiteral("O arquivo não é um documento .docx: ") + modelo},
+        {"a zip bomb",
+         [&] {
+             // The body part inflates far past the limit of a part (made small here).
+             word::gLimiteParteDocx = 1024 * 1024;
+             QFile::remove(modelo);
+             int code = 0;
+             zip_t *zip = zip_open(QFile::encodeName(modelo).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+             ASSERT_NE(zip, nullptr);
+             static const QByteArray zeros(8 * 1024 * 1024, '0');
+             zip_source_t *src = zip_source_buffer(zip, zeros.constData(), zip_uint64_t(zeros.size()), 0);
+             ASSERT_NE(src, nullptr);
+             ASSERT_GE(zip_file_add(zip, "word/document.xml", src, 0), 0);
+             ASSERT_EQ(zip_close(zip), 0);
+         },
+         QStringLiteral("O documento ") + modelo + QStringLiteral(" é grande demais: ")},
+        {"a link out of the folder",
+         [&] {
+             QFile::remove(modelo);
+             ASSERT_TRUE(QFile::link(fora + QStringLiteral("/alheio.docx"), modelo));
+         },
+         QStringLiteral("O modelo ") + modelo + QStringLiteral(" não está na pasta de saída: é um atalho para fora dela")},
+        {"a full work folder",
+         [&] {
+             QFile::remove(modelo);
+             ASSERT_TRUE(QFile::copy(bom, modelo));
+         },
+         QStringLiteral("Não foi possível gravar ")},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        c.prepara();
+        const bool cheio = QByteArray(c.nome) == "a full work folder";
+        std::unique_ptr<FullDisk> disco;
+        std::unique_ptr<ScopedEnv> trabalho;
+        if (cheio) {
+            disco = std::make_unique<FullDisk>(cheia);
+            trabalho = std::make_unique<ScopedEnv>("ZORVAN_WORK_DIR", QFile::encodeName(cheia).constData());
+            reloadPrivateSettings();
+            QDir().mkpath(workFolder());
+            disco->fill();
+        }
+        recorder->messages.clear();
+        QElapsedTimer relogio;
+        relogio.start();
+        EXPECT_FALSE(fgEmiteComunicadosDesocupacao(contrato(1)));
+        EXPECT_LT(relogio.elapsed(), 30000);
+        word::gLimiteParteDocx = 200LL * 1024 * 1024;
+        ASSERT_FALSE(recorder->messages.empty());
+        const QString texto = recorder->messages.back().text;
+        EXPECT_TRUE(texto.startsWith(QStringLiteral("Comunicados não foram gerados!\n"))) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(c.motivo)) << texto.toStdString();
+        EXPECT_TRUE(visto.impressos.isEmpty());
+        EXPECT_EQ(sobrasTrabalho(), QStringList());
+        if (cheio) {
+            disco->release();
+            trabalho.reset();
+            reloadPrivateSettings();
+        }
+    }
+    EXPECT_EQ(docx_fixture::paragraphs(fora + QStringLiteral("/alheio.docx")), QStringList{QStringLiteral("alheio")});
+}

@@ -3,6 +3,7 @@
 
 #include "support/account_fixture.h"
 #include "support/lookup_db_test.h"
+#include "support/second_workstation.h"
 
 #include "contracts/renegotiation/negotiation_differences.h"
 #include "contracts/renegotiation/renegotiation_accounts.h"
@@ -456,6 +457,24 @@ TEST_F(RenewalDbTest, TheRenewalChargesANewTermOnTheCopy)
               QStringLiteral("4016 Renovação do Contrato de Locação/Venda L000123/2020 10"));
 }
 
+// A workstation held in the middle of the renewal's transaction, then killed there (SIGKILL)
+// or cut off by the server (PostgreSQL), leaves the contract, its copy, units, property and
+// accounts as they were.
+TEST_F(RenewalDbTest, AWorkstationKilledOrCutOffInTheMiddleOfTheRenewalLeavesEveryRow)
+{
+    contrato();
+    participacao(1, 1, 7, 2);
+    estacaoTravadaNadaMuda(db().params(), QStringLiteral("TAB_EVE"), QStringLiteral("RenewalStoppedWorkstationDbTest.*"),
+                           QStringLiteral("10"), [this] {
+                               QStringList t;
+                               for (const char *sql : {"SELECT * FROM TAB_CON ORDER BY CON_ISN", "SELECT * FROM TAB_UNC ORDER BY UNC_ISN",
+                                                       "SELECT * FROM TAB_IMO ORDER BY IMO_ISN", "SELECT * FROM TAB_CCO ORDER BY CCO_ISN",
+                                                       "SELECT * FROM TAB_PLC ORDER BY PLC_ISN", "SELECT COUNT(*) FROM TAB_PTC"})
+                                   t << textoConsulta(QString::fromLatin1(sql));
+                               return t.join(QStringLiteral(" || "));
+                           });
+}
+
 TEST_F(RenewalDbTest, AnOpenOddDaysLastInstalmentIsReplacedByTheNewPlan)
 {
     contrato();
@@ -563,6 +582,44 @@ TEST_F(RenewalDbTest, RefusedRenewalsLeaveOnlyTheirEvent)
             exec(QStringLiteral("DELETE FROM %1").arg(QString::fromLatin1(t)));
         fgLimpaUltimoEvento();
     }
+}
+
+// The second workstation of AWorkstationKilledOrCutOffInTheMiddleOfTheRenewalLeavesEveryRow:
+// the renewal of the contract it is given, until its parent's lock holds it. In an ordinary
+// run it has nothing to do.
+class RenewalStoppedWorkstationDbTest : public ZorvanTest
+{
+protected:
+    void SetUp() override
+    {
+        ZorvanTest::SetUp();
+        if (!conectaEstacao(m_dm))
+            GTEST_SKIP() << "started by AWorkstationKilledOrCutOffInTheMiddleOfTheRenewalLeavesEveryRow";
+        esperaTravaComAviso();
+        gCrsIsnLoc = 3;
+    }
+    void TearDown() override
+    {
+        if (m_dm) {
+            m_dm.reset();
+            DM_GER = nullptr;
+        }
+        ZorvanTest::TearDown();
+    }
+
+    std::unique_ptr<TDM_GER> m_dm;
+};
+
+TEST_F(RenewalStoppedWorkstationDbTest, RenewsTheContractItIsGiven)
+{
+    bool ok = false;
+    try {
+        ok = fgRenovaContratoLV(operacaoEstacao().toInt(), 12);
+    } catch (const std::exception &e) {
+        std::printf("ERRO %s\n", e.what());
+    }
+    std::printf("RESULTADO %s\n", ok ? "OK" : "FALHOU");
+    std::fflush(stdout);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "support/recorder.h"
 #include "support/window_fixture.h"
 
+#include "contracts/amendments/amendments_terms.h"
 #include "contracts/rescission/renewal_window.h"
 #include "contracts/search/contract_search.h"
 #include "contracts/search/contract_search_actions.h"
@@ -14,20 +15,24 @@
 #include "core/contracts/lookups_contracts.h"
 #include "core/dialogs/progress_dialog.h"
 #include "core/nodes/node_classes.h"
+#include "core/services/event_log.h"
 #include "core/services/parameters.h"
 #include "core/services/server_date.h"
 #include "core/services/session.h"
+#include "platform/ui/mask_edit.h"
 #include "platform/ui/radio_group.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -376,9 +381,17 @@ TEST_F(ContractSearchActionsDbTest, AmendmentsWriteTheirEventOnlyOnOk)
         EXPECT_TRUE(descricao.startsWith(QStringLiteral("L-030")));
         return resposta;
     };
-    window->Dialogos.encargos = standIn;
-    window->Dialogos.reajuste = standIn;
-    window->Dialogos.dataFinal = standIn;
+    // The dialog stores the search's event with its change, on OK only.
+    const auto comEvento = [&](QWidget *, int conIsn, const QString &descricao, const EventoAlteracao &evento) {
+        EXPECT_EQ(conIsn, 30);
+        EXPECT_TRUE(descricao.startsWith(QStringLiteral("L-030")));
+        if (resposta)
+            fgGravaEvento(evento.tipo, evento.historico, gPesIsnUsuario, 0, 3, conIsn);
+        return resposta;
+    };
+    window->Dialogos.encargos = comEvento;
+    window->Dialogos.reajuste = comEvento;
+    window->Dialogos.dataFinal = comEvento;
     window->Dialogos.observacao = standIn;
     const struct {
         void (TFR_CONCONLV::*acao)();
@@ -408,6 +421,90 @@ TEST_F(ContractSearchActionsDbTest, AmendmentsWriteTheirEventOnlyOnOk)
     window->spbAlterarObsCtrClick();
     ASSERT_FALSE(sink.empty());
     EXPECT_EQ(sink.last().text, QStringLiteral("Alteração efetuada com sucesso !"));
+}
+
+// The charges, readjustment and end-date dialogs the search opens store the search's event
+// in the transaction of their change: when the event cannot be written, the contract stays
+// as it was and no event is left; once it can, the change and its one event are stored.
+TEST_F(ContractSearchActionsDbTest, AnAmendmentWhoseEventCannotBeWrittenStoresNothing)
+{
+    rows().contract(30).status(2).name(QStringLiteral("L-030"));
+    exec(QStringLiteral("UPDATE TAB_CON SET CON_VAL_MUL = 2, CON_VAL_JUR = 1, CON_TIP_REJ = 1, CON_NUM_DIA_CAR = 0, "
+                        "CON_QTD_DIA_CAR = 0, CON_DAT_FIM_CTR = '2027-12-31' WHERE CON_ISN = 30"));
+    seleciona(30);
+    const QString contrato = QStringLiteral("SELECT CON_QTD_MES_MUL_RES, CON_TIP_REJ, CON_DAT_FIM_CTR FROM TAB_CON "
+                                            "WHERE CON_ISN = 30");
+    const struct {
+        void (TFR_CONCONLV::*acao)();
+        int evento;
+        std::function<void(QWidget *)> preenche;   // fills the dialog and presses OK
+    } casos[] = {
+        {&TFR_CONCONLV::spbAlteraEncargosClick, 4019,
+         [](QWidget *w) {
+             auto *d = qobject_cast<TfrmAlteracaoEncargos *>(w);
+             ASSERT_NE(d, nullptr);
+             d->medPrazoMulta->setText(QStringLiteral("12"));
+             d->bbtOK->click();
+         }},
+        {&TFR_CONCONLV::spbAlteraReajusteClick, 4020,
+         [](QWidget *w) {
+             auto *d = qobject_cast<TfrmAlteracaoDadosReajuste *>(w);
+             ASSERT_NE(d, nullptr);
+             d->rdgTemReajuste->setItemIndex(1);
+             d->rdgCarencia->setItemIndex(0);
+             d->bbtOK->click();
+         }},
+        {&TFR_CONCONLV::spbDataFimCtrClick, 4027,
+         [](QWidget *w) {
+             auto *d = qobject_cast<TfrmAlteracaoFinalContrato *>(w);
+             ASSERT_NE(d, nullptr);
+             d->medDataFinal->setText(QStringLiteral("31/12/2030"));
+             d->bbtOK->click();
+         }},
+    };
+    // Fills the dialog the click opens once; a dialog still open afterwards (its change
+    // refused) is cancelled as the user would.
+    const auto responde = [](const std::function<void(QWidget *)> &preenche) {
+        auto *timer = new QTimer;
+        auto preenchido = std::make_shared<bool>(false);
+        auto voltas = std::make_shared<int>(0);
+        QObject::connect(timer, &QTimer::timeout, timer, [timer, preenchido, voltas, preenche] {
+            QWidget *w = QApplication::activeModalWidget();
+            if (!w && ++*voltas < 1000)
+                return;
+            if (!w) {
+                ADD_FAILURE() << "the dialog did not open";
+                timer->stop();
+                timer->deleteLater();
+                return;
+            }
+            if (!*preenchido) {
+                *preenchido = true;
+                preenche(w);
+            }
+            if (QApplication::activeModalWidget() == w)
+                if (auto *d = qobject_cast<QDialog *>(w))
+                    d->reject();
+            timer->stop();
+            timer->deleteLater();
+        });
+        timer->start(20);
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.evento);
+        const QString antes = rowsText(contrato);
+        exec(QStringLiteral("ALTER TABLE TAB_EVE RENAME TO TAB_EVE_FORA"));
+        responde(c.preenche);
+        (window.data()->*c.acao)();
+        exec(QStringLiteral("ALTER TABLE TAB_EVE_FORA RENAME TO TAB_EVE"));
+        EXPECT_FALSE(db().inTransaction());
+        EXPECT_EQ(rowsText(contrato), antes);
+        EXPECT_EQ(eventos(c.evento), 0);
+        responde(c.preenche);
+        (window.data()->*c.acao)();
+        EXPECT_NE(rowsText(contrato), antes);
+        EXPECT_EQ(eventos(c.evento), c.evento == 4019 ? 2 : 1);
+    }
 }
 
 TEST_F(ContractSearchActionsDbTest, RenewalListsEveryContractOfTheTree)

@@ -2,6 +2,7 @@
 // "< Todos >", every question asked before anything is written, all or nothing, the events.
 
 #include "support/account_fixture.h"
+#include "support/second_workstation.h"
 #include "support/recorder.h"
 
 #include "core/lookups/lookups_addresses.h"
@@ -278,6 +279,18 @@ TEST_F(ProcessEntriesDbTest, AFailureOnTheSecondTargetLeavesNothingOfTheFirst)
     EXPECT_FALSE(db().inTransaction());
 }
 
+// A workstation held in the middle of the entries' transaction (PostgreSQL: at the first
+// property's event, its accounts written; SQLite: at the commit), then killed there (SIGKILL)
+// or cut off by the server (PostgreSQL), leaves no entry of any property.
+TEST_F(ProcessEntriesDbTest, AWorkstationKilledOrCutOffInTheMiddleOfTheEntriesLeavesNoEntry)
+{
+    estacaoTravadaNadaMuda(db().params(), QStringLiteral("TAB_EVE"), QStringLiteral("ProcessEntriesStoppedWorkstationDbTest.*"),
+                           QStringLiteral("5"), [this]() -> QString {
+                               return textoConsulta(QStringLiteral("SELECT * FROM TAB_CCO ORDER BY CCO_ISN")) + QStringLiteral(" || ")
+                                      + textoConsulta(QStringLiteral("SELECT * FROM TAB_PTC ORDER BY PTC_ISN"));
+                           });
+}
+
 TEST_F(ProcessEntriesDbTest, TenantsGetTheirEventAndThePreviewWritesNothing)
 {
     RecorderSink recorder;
@@ -461,4 +474,62 @@ TEST_F(ProcessEntriesWindowDbTest, WithoutPreviewNoWritesOnlyTheChosenProperty)
     EXPECT_EQ(recorder.messages.back().text, QStringLiteral("Lançamentos efetuados com sucesso !!"));
     EXPECT_EQ(eventos().size(), 1);
     EXPECT_EQ(contaLinhas(QStringLiteral("SELECT COUNT(*) FROM TAB_PTC WHERE TPL_ISN = 22")), 2);
+}
+
+// The second workstation of AWorkstationKilledOrCutOffInTheMiddleOfTheEntriesLeavesNoEntry:
+// the owners' entries of the process it is given, until its parent's lock holds it. In an
+// ordinary run it has nothing to do.
+class ProcessEntriesStoppedWorkstationDbTest : public ZorvanTest
+{
+protected:
+    void SetUp() override
+    {
+        ZorvanTest::SetUp();
+        if (!conectaEstacao(m_dm))
+            GTEST_SKIP() << "started by AWorkstationKilledOrCutOffInTheMiddleOfTheEntriesLeavesNoEntry";
+        esperaTravaComAviso();
+        m_parametros = std::make_unique<ParametrosConta>();
+        parametrosContaDeTeste();
+        gPesIsnUsuario = 7;
+    }
+    void TearDown() override
+    {
+        if (m_dm) {
+            gPesIsnUsuario = 0;
+            m_parametros.reset();
+            m_dm.reset();
+            DM_GER = nullptr;
+        }
+        ZorvanTest::TearDown();
+    }
+
+    std::unique_ptr<TDM_GER> m_dm;
+    std::unique_ptr<ParametrosConta> m_parametros;
+};
+
+TEST_F(ProcessEntriesStoppedWorkstationDbTest, LaunchesTheEntriesOfTheProcessItIsGiven)
+{
+    ParametrosLancamentosProcesso p;
+    p.natureza = 1;
+    p.tplIsn = 32;
+    p.descricaoTipo = QStringLiteral("MANUTENÇÃO");
+    p.parcelas = 1;
+    p.primeiroVencimento = dia(1, 5, 2025);
+    p.valorTexto = QStringLiteral("100,00");
+    p.periodo = 1;
+    p.numeroInicial = 1;
+    p.sigla = QStringLiteral("CUS");
+    p.historico = QStringLiteral("CUSTAS");
+    p.destino = kDestinoProprietario;
+    bool ok = false;
+    try {
+        const QList<AlvoLancamento> alvos = fgImoveisProcessoLancamento(operacaoEstacao().toInt());
+        const QList<int> indices = fgIndicesLancamento(alvos, 0);
+        ok = fgConfirmaAlvosLancamento(p, alvos, indices)
+             && fgGravaLancamentosProcesso(p, alvos, indices, nullptr, QStringLiteral(" erro tela lancamento linha 974 .. "));
+    } catch (const std::exception &e) {
+        std::printf("ERRO %s\n", e.what());
+    }
+    std::printf("RESULTADO %s\n", ok ? "OK" : "FALHOU");
+    std::fflush(stdout);
 }

@@ -2,6 +2,7 @@
 // tenants, a contract paid through a bank and one paid elsewhere, and the banks whose
 // document numbers the system issues.
 #include "support/account_fixture.h"
+#include "support/second_workstation.h"
 
 #include "finance/receipts/receipt_engine.h"
 
@@ -473,6 +474,46 @@ TEST_F(ReceiptEngineDbTest, TwoWorkstationsNeverIssueTheSameReceiptNumber)
               QStringLiteral("1 41 | 2 42"));
 }
 
+// A workstation stopped in the middle of a receipt (its number claimed, the receipt not yet
+// stored) and killed there, or cut off by the server (PostgreSQL), leaves no receipt, no
+// account on one and no claimed number: the next run numbers from where the database was.
+TEST_F(ReceiptEngineDbTest, AWorkstationKilledOrCutOffInTheMiddleOfAReceiptLeavesNothingOfIt)
+{
+    exec(QStringLiteral("INSERT INTO TAB_PRM (PRM_ISN) VALUES (1)"));
+    exec(QStringLiteral("INSERT INTO TAB_REP (REP_ISN, REP_NUM, REP_TIP, REP_STA) VALUES (500, 40, 3, 5)"));
+    conta(1, kVenc1);
+    conta(2, kVenc3, 101, 8, 21);
+    const auto retrato = [this]() -> QString {
+        return textoConsulta(QStringLiteral("SELECT REP_ISN, REP_NUM, REP_TIP, REP_STA FROM TAB_REP ORDER BY REP_ISN")) + " || "
+               + textoConsulta(QStringLiteral("SELECT * FROM TAB_CCO ORDER BY CCO_ISN")) + " || "
+               + textoConsulta(QStringLiteral("SELECT * FROM TAB_PRM")) + " || "
+               + scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_PTC"));
+    };
+    const QString antes = retrato();
+    QStringList modos{QStringLiteral("SIGKILL")};
+    if (backend() == Backend::Postgres)
+        modos << QStringLiteral("sessão encerrada");
+    for (const QString &modo : modos) {
+        SCOPED_TRACE(modo.toStdString());
+        SegundaEstacao outra;
+        ASSERT_TRUE(outra.inicia(db().params(), QStringLiteral("ReceiptStoppedWorkstationDbTest.*"), QStringLiteral("1,2")))
+            << outra.saida();
+        if (modo == QLatin1String("SIGKILL")) {
+            ASSERT_TRUE(outra.mata()) << outra.saida();
+        } else {
+            encerraSessao(db().params(), outra.pidServidor());
+            EXPECT_TRUE(outra.segue()) << outra.saida();
+            EXPECT_TRUE(outra.disse("RESULTADO FALHOU")) << outra.saida();
+        }
+        EXPECT_EQ(retrato(), antes);
+    }
+    // The next run numbers as if the stopped ones had never been.
+    ASSERT_TRUE(gera(QStringLiteral("1")));
+    EXPECT_EQ(textoConsulta(QStringLiteral("SELECT REP.REP_NUM FROM TAB_CCO CCO, TAB_REP REP WHERE REP.REP_ISN = CCO.REP_ISN "
+                                           "AND CCO.CCO_ISN = 1")),
+              QStringLiteral("41"));
+}
+
 TEST(ReceiptCharges, HalfEvenToFourDecimalsThenCutToCents)
 {
     struct { const char *base, *juros, *multa, *jurosDia, *valMulta; } casos[] = {
@@ -572,6 +613,49 @@ TEST_F(ReceiptWorkstationDbTest, GeneratesTheReceiptsOfTheAccountsItIsGiven)
     EXPECT_TRUE(fgGeraRecibosContas(0, QDate(1998, 1, 1), QDate(1998, 1, 1), true, false, 99, 0,
                                     qEnvironmentVariable("ZORVAN_TEST_WORKSTATION_ACCOUNTS"), Currency(), Currency(),
                                     QDate()));
+}
+
+// The second workstation of AWorkstationKilledOrCutOffInTheMiddleOfAReceiptLeavesNothingOfIt:
+// the receipts of the accounts it is given, stopped before the first receipt is stored
+// until its parent kills it or lets it go on. In an ordinary run it has nothing to do.
+class ReceiptStoppedWorkstationDbTest : public ZorvanTest
+{
+protected:
+    void SetUp() override
+    {
+        ZorvanTest::SetUp();
+        if (!conectaEstacao(m_dm))
+            GTEST_SKIP() << "started by AWorkstationKilledOrCutOffInTheMiddleOfAReceiptLeavesNothingOfIt";
+        m_parametros = std::make_unique<ParametrosConta>();
+        parametrosContaDeTeste();
+    }
+    void TearDown() override
+    {
+        gAntesDeInserirRecibo = nullptr;
+        fgFechaBarraProgresso();
+        if (m_dm) {
+            m_dm.reset();
+            DM_GER = nullptr;
+        }
+        ZorvanTest::TearDown();
+    }
+
+    std::unique_ptr<TDM_GER> m_dm;
+    std::unique_ptr<ParametrosConta> m_parametros;
+};
+
+TEST_F(ReceiptStoppedWorkstationDbTest, GeneratesTheReceiptsOfTheAccountsItIsGiven)
+{
+    gAntesDeInserirRecibo = [](int) { paraAqui(sessaoEstacao()); };
+    bool ok = false;
+    try {
+        ok = fgGeraRecibosContas(0, QDate(1998, 1, 1), QDate(1998, 1, 1), true, false, 99, 0, operacaoEstacao(), Currency(),
+                                 Currency(), QDate());
+    } catch (const std::exception &e) {
+        std::printf("ERRO %s\n", e.what());
+    }
+    std::printf("RESULTADO %s\n", ok ? "OK" : "FALHOU");
+    std::fflush(stdout);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // features text and at most ten photo pairs; the window's publication fields; the upload of
 // the photos the feed names and of the feed against a real FTP server.
 
+#include "support/unreadable.h"
 #include "support/builders.h"
 #include "support/db_fixture.h"
 #include "support/feed_files.h"
@@ -207,4 +208,63 @@ TEST_F(LugarCertoWindowDbTest, SendsThePhotosTheFeedNamesThenTheFeed)
     EXPECT_EQ(recorder->messages[0].text, QStringLiteral("FTP executado com sucesso !!"));
     EXPECT_EQ(recorder->messages[0].caption, QStringLiteral("Processamento finalizado !!"));
     EXPECT_TRUE(janela.memMsg->toPlainText().startsWith(QStringLiteral("Mudança de pasta OK .. ")));
+}
+
+// Photos that cannot go: a missing file, a symbolic link that leads out of the photo folder
+// and a file that cannot be read each give their memo line, and nothing of them reaches the
+// server; a link that stays inside the folder is sent as the photo it names.
+TEST_F(LugarCertoWindowDbTest, PhotosThatCannotGoAreSaidAndNothingOfThemIsSent)
+{
+    GeradorFeed gerador;
+    ASSERT_TRUE(fgGeraFeedLugarCerto(gerador, &arvore, p, pub, true));
+    QTemporaryDir fotos;
+    QTemporaryDir outra;
+    rows().row(QStringLiteral("TAB_PRM")).set(QStringLiteral("PRM_ISN"), 1).set(QStringLiteral("PRM_DES_DIR_IMG"), fotos.path()).insert();
+    // The pairs carry f2.jpg .. f11.jpg: f2 missing, f3 a link out, f4 unreadable, f5 a link
+    // inside to f6; the others plain files.
+    feedEscreve(outra.filePath(QStringLiteral("segredo.jpg")), "segredo de fora");
+    for (int i = 6; i <= 12; ++i)
+        feedEscreve(fotos.filePath(QStringLiteral("f%1.jpg").arg(i)), QByteArray(100 + i, 'x'));
+    ASSERT_TRUE(QFile::link(outra.filePath(QStringLiteral("segredo.jpg")), fotos.filePath(QStringLiteral("f3.jpg"))));
+    feedEscreve(fotos.filePath(QStringLiteral("f4.jpg")), "fechada");
+    ASSERT_TRUE(QFile::link(QStringLiteral("f6.jpg"), fotos.filePath(QStringLiteral("f5.jpg"))));
+    FtpServer ftp;
+    ftp.addAccount({QStringLiteral("lg"), QStringLiteral("segredo-lg")});
+    ASSERT_TRUE(ftp.start()) << ftp.error().toStdString();
+    ftp.makeDir(QStringLiteral("dados"));
+    gPr3DesHostFtpLg = QStringLiteral("127.0.0.1:%1").arg(ftp.port());
+    gPr3DesLoginFtpLg = QStringLiteral("lg");
+    gPr3DesSenhaFtpLg = QStringLiteral("segredo-lg");
+    gPr3DesDirWebDadosLg = QStringLiteral("dados");
+    gPr3DesNumCtrDn = QStringLiteral("CT9");
+    gPr3DesDirModXmlLg = pasta.filePath(QStringLiteral("xmlPadraoLG.xml"));
+
+    TfrmDadosGeracaoArqXMLDN janela;
+    janela.bbtEnviar->setEnabled(true);
+    {
+        Unreadable fechada(fotos.filePath(QStringLiteral("f4.jpg")));
+        janela.bbtEnviar->click();
+    }
+
+    gPr3DesHostFtpLg.clear();
+    gPr3DesLoginFtpLg.clear();
+    gPr3DesSenhaFtpLg.clear();
+    gPr3DesDirWebDadosLg.clear();
+    gPr3DesNumCtrDn.clear();
+    gPr3DesDirModXmlLg.clear();
+
+    EXPECT_EQ(ftp.fileContents(QStringLiteral("dados/CT9.xml")), feedConteudo(p.saida));
+    // Pairs 4 (f5, with f6's bytes) to 10 (f11) go under their own numbers; nothing else is
+    // in the folder: no photo of outside, no piece of the unreadable one.
+    QStringList esperadas{QStringLiteral("CT9.xml")};
+    for (int n = 4; n <= 10; ++n)
+        esperadas << QStringLiteral("12345678000190_000001_%1.jpg").arg(n);
+    esperadas.sort();
+    EXPECT_EQ(ftp.list(QStringLiteral("dados")), esperadas);
+    EXPECT_EQ(ftp.fileContents(QStringLiteral("dados/12345678000190_000001_4.jpg")), QByteArray(106, 'x'));
+    EXPECT_EQ(ftp.fileContents(QStringLiteral("dados/12345678000190_000001_10.jpg")), QByteArray(111, 'x'));
+    const QString texto = janela.memMsg->toPlainText();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Arquivo f2.jpg não enviado: não está na pasta de imagens"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Arquivo f3.jpg não enviado: não está na pasta de imagens")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Arquivo f4.jpg não enviado: ")));
 }

@@ -2,6 +2,7 @@
 // model): the details with their reused items and kinds of value, the condominium fee and
 // the photos; the window's upload of "dump.xml" and of the photos against a real FTP server.
 
+#include "support/unreadable.h"
 #include "support/builders.h"
 #include "support/db_fixture.h"
 #include "support/feed_files.h"
@@ -215,6 +216,69 @@ TEST_F(OnelineWindowDbTest, SendsTheFeedAndOnlyThePhotosThatFit)
     EXPECT_TRUE(linhas.contains(QStringLiteral("Enviadas 2 de 3 imagens ..")));
     EXPECT_EQ(linhas.last(), QStringLiteral("Processamento finalizado.."));
     EXPECT_TRUE(recorder->messages.empty());
+}
+
+// Photos that cannot go: a missing file, a symbolic link that leads out of the photo folder,
+// a file that cannot be read and one too large each give their memo line, and nothing of
+// them reaches the server; a link that stays inside the folder is sent as the photo it
+// names.
+TEST_F(OnelineWindowDbTest, PhotosThatCannotGoAreSaidAndNothingOfThemIsSent)
+{
+    execAll({
+        "INSERT INTO TAB_TIM (TIM_ISN, TIM_DES) VALUES (1, 'Casa')",
+        "INSERT INTO TAB_IMI (IMI_ISN, IMO_ISN, IMI_NOM, IMI_NUM, IMI_TIP_DEST, IMI_TIP_EXIB) "
+        "VALUES (1, 1, 'boa.jpg', 1, 0, 1), (2, 1, 'falta.jpg', 2, 0, 1), (3, 1, 'fora.jpg', 3, 0, 1), "
+        "(4, 1, 'fechada.jpg', 4, 0, 1), (5, 1, 'enorme.jpg', 5, 0, 1), (6, 1, 'atalho.jpg', 6, 0, 1)",
+    });
+    rows().property(1).type(1).purpose(1).status(2).rent(feedDinheiro("900"));
+    QTemporaryDir outra;
+    feedEscreve(outra.filePath(QStringLiteral("segredo.jpg")), "segredo de fora");
+    feedEscreve(pasta.filePath(QStringLiteral("boa.jpg")), "boa");
+    ASSERT_TRUE(QFile::link(outra.filePath(QStringLiteral("segredo.jpg")), pasta.filePath(QStringLiteral("fora.jpg"))));
+    feedEscreve(pasta.filePath(QStringLiteral("fechada.jpg")), "fechada");
+    {
+        QFile enorme(pasta.filePath(QStringLiteral("enorme.jpg")));
+        ASSERT_TRUE(enorme.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(enorme.resize(Q_INT64_C(4) * 1024 * 1024 * 1024));   // sparse: no room taken
+    }
+    ASSERT_TRUE(QFile::link(QStringLiteral("boa.jpg"), pasta.filePath(QStringLiteral("atalho.jpg"))));
+    feedEscreve(pasta.filePath(QStringLiteral("xmlmodelo1line.xml")), "<carga><imoveis/></carga>\n");
+    QTreeWidget arvore;
+    auto imovel = std::make_unique<clImovel>();
+    imovel->Isn = 1;
+    imovel->Tipo = 1;
+    imovel->Status = 2;
+    imovel->ValorAluguel = feedDinheiro("900");
+    fgPenduraObjetoNo(new QTreeWidgetItem(&arvore), std::move(imovel));
+    ParametrosOneline p;
+    p.modelo = pasta.filePath(QStringLiteral("xmlmodelo1line.xml"));
+    p.saida = workDir() + QStringLiteral("dump.xml");
+    GeradorFeed gerador;
+    ASSERT_TRUE(fgGeraFeedOneline(gerador, &arvore, p, true));
+
+    TfrmAtualizacao1line janela;
+    janela.ckbEnviarFotos->setChecked(true);
+    {
+        Unreadable fechada(pasta.filePath(QStringLiteral("fechada.jpg")));
+        janela.bbtEnviar->click();
+    }
+    EXPECT_EQ(ftp.fileContents(QStringLiteral("xml/dump.xml")), feedConteudo(p.saida));
+    QStringList remotas = ftp.list(QStringLiteral("xml/img"));
+    remotas.sort();
+    EXPECT_EQ(remotas, (QStringList{QStringLiteral("atalho.jpg"), QStringLiteral("boa.jpg")}));
+    EXPECT_EQ(ftp.fileContents(QStringLiteral("xml/img/boa.jpg")), QByteArray("boa"));
+    EXPECT_EQ(ftp.fileContents(QStringLiteral("xml/img/atalho.jpg")), QByteArray("boa"));
+    const QStringList linhas = memo(janela);
+    EXPECT_TRUE(linhas.contains(QStringLiteral("Arquivo falta.jpg não enviado: não está na pasta de imagens")))
+        << linhas.join(u'\n').toStdString();
+    EXPECT_TRUE(linhas.contains(QStringLiteral("Arquivo fora.jpg não enviado: não está na pasta de imagens")));
+    EXPECT_TRUE(linhas.contains(QStringLiteral("Arquivo enorme.jpg Não enviado por excesso de tamanho")));
+    bool fechadaDita = false;
+    for (const QString &l : linhas)
+        fechadaDita = fechadaDita || l.startsWith(QStringLiteral("Arquivo fechada.jpg não enviado: "));
+    EXPECT_TRUE(fechadaDita) << linhas.join(u'\n').toStdString();
+    EXPECT_TRUE(linhas.contains(QStringLiteral("Enviadas 2 de 6 imagens ..")));
+    EXPECT_EQ(linhas.last(), QStringLiteral("Processamento finalizado.."));
 }
 
 TEST_F(OnelineWindowDbTest, PhotosBeforeAnyGenerationSendNone)

@@ -36,9 +36,13 @@ TEST(ZapConfirmationTest, AddressEncodesEveryValue)
               QStringLiteral("https://relay.exemplo/zap/envio.php?codigo=47%2011&cnpj=12345678000190&senha=s%26n%3Dh%20a%23%3F"));
     EXPECT_EQ(fgEnderecoConfirmacaoZap(QStringLiteral("relay.exemplo"), QStringLiteral("1"), QString(), QString()),
               QStringLiteral("https://relay.exemplo/zap/envio.php?codigo=1&cnpj=&senha="));
-    EXPECT_EQ(fgEnderecoConfirmacaoZap(QStringLiteral("http://127.0.0.1:8080"), QStringLiteral("1"), QStringLiteral("2"),
-                                       QStringLiteral("3")),
-              QStringLiteral("http://127.0.0.1:8080/zap/envio.php?codigo=1&cnpj=2&senha=3"));
+    // The address carries the password: a page given as plain http is reached over https.
+    for (const char *pagina : {"http://127.0.0.1:8080", " HTTP://127.0.0.1:8080/", "https://127.0.0.1:8080"}) {
+        SCOPED_TRACE(pagina);
+        EXPECT_EQ(fgEnderecoConfirmacaoZap(QString::fromLatin1(pagina), QStringLiteral("1"), QStringLiteral("2"),
+                                           QStringLiteral("3")),
+                  QStringLiteral("https://127.0.0.1:8080/zap/envio.php?codigo=1&cnpj=2&senha=3"));
+    }
 }
 
 class ZapWindowDbTest : public DbTest
@@ -157,8 +161,10 @@ TEST_F(ZapWindowDbTest, AMissingModelIsNamedAndLeavesTheWindowReady)
 TEST_F(ZapWindowDbTest, StoresTheFeedAndOpensTheConfirmationPage)
 {
     stub.answer(200, QStringLiteral("text/html; charset=utf-8"), QStringLiteral("<p>Arquivo recebido</p>"));
+    stub.useTls();
     feedLocal();
     configura();
+    ScopedEnv certificados("SSL_CERT_FILE", QFile::encodeName(stub.caFile()).constData());
     TfrmAtualizacaoZap janela;
     QString mostrado;
     EXPECT_TRUE(envia(janela, &mostrado));
@@ -170,6 +176,35 @@ TEST_F(ZapWindowDbTest, StoresTheFeedAndOpensTheConfirmationPage)
               QStringLiteral("/zap/envio.php?codigo=4711&cnpj=12345678000190&senha=p%26ss%20word"));
     EXPECT_EQ(mostrado, QStringLiteral("Arquivo recebido"));
     EXPECT_TRUE(janela.bbtAtualizar->isEnabled());
+    semSenhasNoLog();
+}
+
+// A confirmation page configured as plain http:// is asked for over https: a relay that
+// speaks plain http gets a TLS handshake, never the address with the password, and the
+// page says it could not be opened, without the password.
+TEST_F(ZapWindowDbTest, APlainHttpPageNeverGetsThePassword)
+{
+    stub.answer(200, QStringLiteral("text/html; charset=utf-8"), QStringLiteral("<p>Arquivo recebido</p>"));
+    feedLocal();
+    configura();
+    ASSERT_TRUE(qgetenv("ZORVAN_ZAP_RELAY_PAGE").startsWith("http://"));
+    ScopedEnv resposta("ZORVAN_FTP_REPLY_TIMEOUT", "10");
+    TfrmAtualizacaoZap janela;
+    QString mostrado;
+    QElapsedTimer relogio;
+    relogio.start();
+    EXPECT_TRUE(envia(janela, &mostrado));
+    EXPECT_LT(relogio.elapsed(), 30000);
+    EXPECT_EQ(ftp.fileContents(QStringLiteral("12345678000190/imoveiszap.xml")), QByteArray("<Carga><Imoveis/></Carga>\n"));
+    EXPECT_TRUE(stub.requests().isEmpty());
+    const QByteArray recebido = stub.rawReceived();
+    EXPECT_FALSE(recebido.isEmpty());
+    for (const char *segredo : {"senha", "p%26ss", "p&ss", "envio.php", "4711"})
+        EXPECT_FALSE(recebido.contains(segredo)) << segredo;
+    EXPECT_TRUE(mostrado.startsWith(QStringLiteral("Não foi possível abrir a página de confirmação do ZAP: ")))
+        << mostrado.toStdString();
+    EXPECT_FALSE(mostrado.contains(QStringLiteral("p&ss"))) << mostrado.toStdString();
+    EXPECT_FALSE(mostrado.contains(QStringLiteral("p%26ss"))) << mostrado.toStdString();
     semSenhasNoLog();
 }
 
