@@ -176,6 +176,9 @@ QWidget *TFR_AssConAd::montaImoveis()
     connect(bbtStatusChaves, &QPushButton::clicked, this, &TFR_AssConAd::AlteraChavesImovel);
     connect(bbtReplicaInfoChaves, &QPushButton::clicked, this, &TFR_AssConAd::ReplicaChaves);
     connect(lsvImoveis->header(), &QHeaderView::sectionClicked, this, &TFR_AssConAd::colunaImoveisClicada);
+    // A double click on a line's cell does what a click on that column's title does.
+    connect(lsvImoveis, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem *, int coluna) { colunaImoveisClicada(coluna); });
     auto *atalho = new QShortcut(QKeySequence(QStringLiteral("Ctrl+P")), lsvImoveis, nullptr, nullptr, Qt::WidgetShortcut);
     connect(atalho, &QShortcut::activated, this, [this] { colunaImoveisClicada(2); });
     return pagina;
@@ -240,6 +243,8 @@ QWidget *TFR_AssConAd::montaProprietarios()
     connect(SB_EXCPES, &QPushButton::clicked, this, &TFR_AssConAd::ExcluiProprietario);
     connect(bbtDadosProp, &QPushButton::clicked, this, &TFR_AssConAd::DadosProprietario);
     connect(lsvProprietarios->header(), &QHeaderView::sectionClicked, this, &TFR_AssConAd::colunaProprietariosClicada);
+    connect(lsvProprietarios, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem *, int coluna) { colunaProprietariosClicada(coluna); });
     connect(lsvProprietarios, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem *atual) { bbtDadosProp->setEnabled(atual != nullptr); });
     auto *atalho = new QShortcut(QKeySequence(QStringLiteral("Ctrl+P")), lsvProprietarios, nullptr, nullptr, Qt::WidgetShortcut);
