@@ -384,7 +384,7 @@ void TFR_AssConAd::ExcluiImovel()
         } catch (const std::exception &e) {
             const QString erro = QString::fromUtf8(e.what());
             fgGravaLog(fgCarimbo() + QStringLiteral(" Erro excluindo o imóvel das negociações .. ") + erro);
-            ui::showMessage(QStringLiteral("Erro") + erro, kErroPaginas, ui::Icon::Error);
+            ui::showMessage(fgTextoErroGravacaoAdm(erro), kErroPaginas, ui::Icon::Error);
             return;
         }
     }
@@ -606,7 +606,7 @@ void TFR_AssConAd::VoltaImovel()
     } catch (const std::exception &e) {
         const QString erro = QString::fromUtf8(e.what());
         fgGravaLog(fgCarimbo() + QStringLiteral(" Erro retornando o imóvel para a lista de imóveis .. ") + erro);
-        ui::showMessage(QStringLiteral("Erro") + erro, kErroPaginas, ui::Icon::Error);
+        ui::showMessage(fgTextoErroGravacaoAdm(erro), kErroPaginas, ui::Icon::Error);
         return;
     }
     delete item;
