@@ -157,6 +157,9 @@ TfrmAlteracaoDadosGeraisCta::TfrmAlteracaoDadosGeraisCta(QWidget *parent) : QDia
     lsvImoveis->setToolTip(
         QStringLiteral("Clique na coluna \"Status chaves\" ou tecle Ctrl+\"P\" para alterar informações de chaves"));
     connect(lsvImoveis->header(), &QHeaderView::sectionClicked, this, &TfrmAlteracaoDadosGeraisCta::ColunaClicada);
+    // A double click on a line's cell does what a click on that column's title does.
+    connect(lsvImoveis, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem *, int coluna) { ColunaClicada(coluna); });
     // Ctrl+P does what the hint says: the keys of the selected property, as the
     // "Local chv" column does.
     auto *atalhoChaves = new QShortcut(QKeySequence(QStringLiteral("Ctrl+P")), lsvImoveis, nullptr, nullptr,

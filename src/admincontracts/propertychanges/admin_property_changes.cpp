@@ -191,6 +191,9 @@ TfrmInclusaoImoveisCta::TfrmInclusaoImoveisCta(QWidget *parent) : QDialog(parent
     connect(bbtStatusChaves, &QToolButton::clicked, this, &TfrmInclusaoImoveisCta::bbtStatusChavesClick);
     connect(lsvImoveis, &QTreeWidget::currentItemChanged, this, &TfrmInclusaoImoveisCta::selecaoMudou);
     connect(lsvImoveis->header(), &QHeaderView::sectionClicked, this, &TfrmInclusaoImoveisCta::ColunaClicada);
+    // A double click on a line's cell does what a click on that column's title does.
+    connect(lsvImoveis, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem *, int coluna) { ColunaClicada(coluna); });
     connect(bbtConfirmar, &QPushButton::clicked, this, &TfrmInclusaoImoveisCta::bbtConfirmarClick);
     // Ctrl+P does what the list's hint says, as on the wizard's properties page: the keys of
     // the selected property, as the "Qtd Chaves" column does.

@@ -48,11 +48,14 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScreen>
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -263,7 +266,31 @@ void TFR_CONCONAD::criaJanela()
     connect(BT_ENV, &QPushButton::clicked, this, &TFR_CONCONAD::BT_ENVClick);
     connect(BT_OK, &QPushButton::clicked, this, &TFR_CONCONAD::BT_OKClick);
     connect(BT_CAN, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
-    resize(900, 780);
+    resize(900, 600);
+}
+
+void TFR_CONCONAD::FormShow()
+{
+    TFR_MDIFIL::FormShow();
+    if (!isWindow() || m_ajustada)
+        return;   // an MDI frame is placed by its area
+    m_ajustada = true;
+    QRect area;
+    if (const QScreen *tela = screen())
+        area = tela->availableGeometry();
+    if (const QWidget *dono = Dono(); dono && dono->window() != this && dono->window()->isVisible()) {
+        const QWidget *principal = dono->window();
+        const QRect r = principal->frameGeometry();
+        area = area.isValid() ? area.intersected(r) : r;
+    }
+    if (!area.isValid() || area.isEmpty())
+        return;
+    // The window manager's frame is not known before the window is mapped, and the window is
+    // placed by its inside: leave room for a title bar above it and the frame's borders.
+    constexpr int kMolduraAltura = 40, kTituloAltura = 28, kMolduraLargura = 12;
+    const int largura = std::min(900, area.width() - kMolduraLargura);
+    resize(largura, std::max(minimumSizeHint().height(), area.height() - kMolduraAltura));
+    move(area.left() + (area.width() - largura) / 2, area.top() + kTituloAltura);
 }
 
 QWidget *TFR_CONCONAD::criaFiltrosGerais()
@@ -354,8 +381,10 @@ QWidget *TFR_CONCONAD::criaGarantias()
         rdgChave[i]->setColumns(2);
         rdgChave[i]->setItemIndex(-1);
         rdgChave[i]->setEnabled(false);
-        g->addWidget(ckbChave[i], i, 1);
-        g->addWidget(rdgChave[i], i, 2);
+        // Two columns of three switches beside the guarantee, so the page stays as low as
+        // the other filter pages and the result tree keeps the window's height.
+        g->addWidget(ckbChave[i], i % 3, 1 + 2 * (i / 3));
+        g->addWidget(rdgChave[i], i % 3, 2 + 2 * (i / 3));
         connect(ckbChave[i], &QCheckBox::toggled, this, [this, i](bool marcado) {
             rdgChave[i]->setItemIndex(marcado ? 0 : -1);
             rdgChave[i]->setEnabled(marcado);
@@ -367,12 +396,18 @@ QWidget *TFR_CONCONAD::criaGarantias()
                                   "ckbComissaoExtra");
     medDiaPC = nomeadoBusca(new MaskEdit(QStringLiteral("99"), p), "medDiaPC");
     medDiaPC->setFixedWidth(40);
-    g->addWidget(new QLabel(QStringLiteral("Comissão:"), p), 6, 1, Qt::AlignRight);
-    g->addWidget(medValComis, 6, 2);
-    g->addWidget(ckbComissaoExtra, 7, 1, 1, 2);
-    g->addWidget(new QLabel(QStringLiteral("Dia para Prestação de Contas"), p), 8, 1, Qt::AlignRight);
-    g->addWidget(medDiaPC, 8, 2, Qt::AlignLeft);
-    g->setColumnStretch(2, 1);
+    medValComis->setFixedWidth(90);
+    auto *linha = new QHBoxLayout;
+    linha->addWidget(new QLabel(QStringLiteral("Comissão:"), p));
+    linha->addWidget(medValComis);
+    linha->addSpacing(12);
+    linha->addWidget(ckbComissaoExtra);
+    linha->addSpacing(12);
+    linha->addWidget(new QLabel(QStringLiteral("Dia para Prestação de Contas"), p));
+    linha->addWidget(medDiaPC);
+    linha->addStretch();
+    g->addLayout(linha, 3, 1, 1, 4);
+    g->setColumnStretch(4, 1);
     return p;
 }
 
@@ -576,6 +611,23 @@ void TFR_CONCONAD::BT_ATUClick()
     if (linhas > 0)
         fgIniciaBarraProgresso(linhas, 0, 0, QStringLiteral("Executando consulta. Aguarde ..."));
     MontaArvore();
+}
+
+void TFR_CONCONAD::refazBusca(int ctaIsn)
+{
+    BT_ATUClick();
+    for (int i = 0; i < TV_CON->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *no = TV_CON->topLevelItem(i);
+        const clContratoAd *contrato = ContratoNo(no);
+        if (!contrato || contrato->Isn != ctaIsn)
+            continue;
+        // The rebuilt tree may already hold the node as current, unselected and unseen by the
+        // selection handler: clear it first, so the selection runs through the handler.
+        TV_CON->setCurrentItem(nullptr);
+        TV_CON->setCurrentItem(no);
+        TV_CON->scrollToItem(no);
+        return;
+    }
 }
 
 void TFR_CONCONAD::LiberaArvore()
@@ -798,7 +850,7 @@ void TFR_CONCONAD::spbAprovaContratoClick()
     TfrmResumoContratoAdm dlg(this);
     dlg.IsnContrato = ContratoNo(no)->Isn;
     if (dlg.exec() == QDialog::Accepted)
-        BT_ATUClick();
+        refazBusca(dlg.IsnContrato);
 }
 
 void TFR_CONCONAD::BT_RENClick()
@@ -814,7 +866,7 @@ void TFR_CONCONAD::BT_RENClick()
     }
     TDmRenegCTA dm;
     if (dm.CriaRenegociacao(contrato->Isn, contrato->ContratoRenegociado))
-        BT_ATUClick();
+        refazBusca(contrato->Isn);
 }
 
 void TFR_CONCONAD::encerraOuRescinde(bool encerra)
@@ -827,7 +879,7 @@ void TFR_CONCONAD::encerraOuRescinde(bool encerra)
     const QDate hoje = fgPegaDataServidor();
     const bool ok = encerra ? fgEncerraContratoAdm(ctaIsn, hoje) : fgCancelaContratoAdm(ctaIsn, hoje);
     if (ok)
-        BT_ATUClick();
+        refazBusca(ctaIsn);
     else
         fgNotificaEvento(encerra ? QStringLiteral("Erro no Encerramento do Contrato de Administração")
                                  : QStringLiteral("Erro no Cancelamento do Contrato de Administração"));
@@ -862,7 +914,7 @@ void TFR_CONCONAD::spbReverterAprovacaoClick()
     if (confirmacao->exec() != QDialog::Accepted)
         return;
     if (fgConcluiReversaoAprovacaoCta(ctaIsn, texto))
-        BT_ATUClick();
+        refazBusca(ctaIsn);
 }
 
 void TFR_CONCONAD::spbAlteraDadosGeraisClick()
@@ -874,7 +926,7 @@ void TFR_CONCONAD::spbAlteraDadosGeraisClick()
     dlg.IsnContrato = ContratoNo(no)->Isn;
     dlg.DefineContrato(no->text(0));
     if (dlg.exec() == QDialog::Accepted)
-        BT_ATUClick();
+        refazBusca(dlg.IsnContrato);
 }
 
 void TFR_CONCONAD::spbIncluirImovelClick()
@@ -893,7 +945,7 @@ void TFR_CONCONAD::spbIncluirImovelClick()
         ok = dlg.exec() == QDialog::Accepted;
     }
     if (ok)
-        BT_ATUClick();
+        refazBusca(ctaIsn);
 }
 
 void TFR_CONCONAD::spbExcluirImovelClick()
@@ -918,7 +970,7 @@ void TFR_CONCONAD::spbExcluirImovelClick()
         ok = dlg.exec() == QDialog::Accepted;
     }
     if (ok)
-        BT_ATUClick();
+        refazBusca(ctaIsn);
 }
 
 void TFR_CONCONAD::spbIsencaoTxAdmClick()
@@ -930,7 +982,7 @@ void TFR_CONCONAD::spbIsencaoTxAdmClick()
     dlg.IsnContrato = ContratoNo(no)->Isn;
     dlg.lbContratoAdm->setText(no->text(0));
     if (dlg.exec() == QDialog::Accepted)
-        BT_ATUClick();
+        refazBusca(dlg.IsnContrato);
 }
 
 void TFR_CONCONAD::spbControleDocsClick()

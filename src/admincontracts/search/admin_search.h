@@ -189,6 +189,10 @@ public Q_SLOTS:
 protected:
     void CarregaCombos() override;
     bool FormKeyDown(QKeyEvent *e) override;
+    // A window of its own (the picker) takes the width it needs, at most the area's, and the
+    // height of the main window's area (the screen's when there is none), status line and
+    // buttons included.
+    void FormShow() override;
 
 private:
     void criaJanela();
@@ -204,9 +208,13 @@ private:
     // The selected contract node (level 0) and its object; nullptr when the selection is none.
     QTreeWidgetItem *noContratoSelecionado() const;
     void encerraOuRescinde(bool encerra);
+    // Runs the search again after an action and selects the contract acted on again, when
+    // the result still has it, so its actions and pop-up menu stay at hand.
+    void refazBusca(int ctaIsn);
 
     Query QR_CONAD;
     bool m_limpando = false;
+    bool m_ajustada = false;
 };
 
 // The window created last, while it lives (the contract report chooser reads it).

@@ -737,7 +737,7 @@ bool TFR_AssConAd::GravaDadosGerais()
                     ui::showMessage(QStringLiteral("já existe Contrato de Administração com o código informado !!"), kErroAdm,
                                     ui::Icon::Error);
                 }
-                throw std::runtime_error("código do contrato já existe");
+                throw std::runtime_error("Os dados gerais não foram gravados: o código do contrato já existe.");
             }
         }
         if (m_dm->Vivo()) {
@@ -752,7 +752,7 @@ bool TFR_AssConAd::GravaDadosGerais()
                 c.setValue(QStringLiteral("CTA_TIP_COM_VEN"), QVariant());
                 m_dm->Exige(QStringLiteral("CTA_TIP_COM_VEN"), false);
                 if (!fgVerificaCamposObrigatorios(c.fields()))
-                    throw std::runtime_error("campo obrigatório não preenchido");
+                    throw std::runtime_error("Os dados gerais não foram gravados: há campo obrigatório não preenchido.");
                 c.post();
                 IsnContrato = c.value(QStringLiteral("CTA_ISN")).toInt();
                 if (gGeraNumeroAutomatico && m_estadoCodigo == 2 && !m_copiaReneg) {
@@ -812,10 +812,15 @@ bool TFR_AssConAd::GravaDadosGerais()
     }
 }
 
+QString fgTextoErroGravacaoAdm(const QString &erro)
+{
+    return QStringLiteral("Erro") + QLatin1Char('\n') + erro;
+}
+
 void TFR_AssConAd::mostraErroGravacao(const std::exception &e, const QString &registro)
 {
     const QString erro = QString::fromUtf8(e.what());
-    ui::showMessage(QStringLiteral("Erro") + erro, kErroAdm, ui::Icon::Error);
+    ui::showMessage(fgTextoErroGravacaoAdm(erro), kErroAdm, ui::Icon::Error);
     fgGravaLog(fgCarimbo() + registro + erro);
 }
 
@@ -881,7 +886,7 @@ bool TFR_AssConAd::GravaIndicador()
         // Shown as page 0 shows its failures, so the user does not move on believing it stored.
         const QString erro = QString::fromUtf8(e.what());
         fgGravaLog(fgCarimbo() + QStringLiteral(" Erro tela fassconad linha 4099 .. ") + erro);
-        ui::showMessage(QStringLiteral("Erro") + erro, kErroAdm, ui::Icon::Error);
+        ui::showMessage(fgTextoErroGravacaoAdm(erro), kErroAdm, ui::Icon::Error);
         return false;
     }
 }

@@ -19,6 +19,12 @@
 #include <optional>
 #include <vector>
 
+class QString;
+
+// The box of a failed page save: "Erro" and, on its own line, what failed, so the reason is
+// not glued to the word.
+QString fgTextoErroGravacaoAdm(const QString &erro);
+
 class DataSet;
 class DataSetBinder;
 class MaskEdit;

@@ -176,6 +176,9 @@ QWidget *TFR_AssConAd::montaImoveis()
     connect(bbtStatusChaves, &QPushButton::clicked, this, &TFR_AssConAd::AlteraChavesImovel);
     connect(bbtReplicaInfoChaves, &QPushButton::clicked, this, &TFR_AssConAd::ReplicaChaves);
     connect(lsvImoveis->header(), &QHeaderView::sectionClicked, this, &TFR_AssConAd::colunaImoveisClicada);
+    // A double click on a line's cell does what a click on that column's title does.
+    connect(lsvImoveis, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem *, int coluna) { colunaImoveisClicada(coluna); });
     auto *atalho = new QShortcut(QKeySequence(QStringLiteral("Ctrl+P")), lsvImoveis, nullptr, nullptr, Qt::WidgetShortcut);
     connect(atalho, &QShortcut::activated, this, [this] { colunaImoveisClicada(2); });
     return pagina;
@@ -240,6 +243,8 @@ QWidget *TFR_AssConAd::montaProprietarios()
     connect(SB_EXCPES, &QPushButton::clicked, this, &TFR_AssConAd::ExcluiProprietario);
     connect(bbtDadosProp, &QPushButton::clicked, this, &TFR_AssConAd::DadosProprietario);
     connect(lsvProprietarios->header(), &QHeaderView::sectionClicked, this, &TFR_AssConAd::colunaProprietariosClicada);
+    connect(lsvProprietarios, &QTreeWidget::itemDoubleClicked, this,
+            [this](QTreeWidgetItem *, int coluna) { colunaProprietariosClicada(coluna); });
     connect(lsvProprietarios, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem *atual) { bbtDadosProp->setEnabled(atual != nullptr); });
     auto *atalho = new QShortcut(QKeySequence(QStringLiteral("Ctrl+P")), lsvProprietarios, nullptr, nullptr, Qt::WidgetShortcut);
@@ -379,7 +384,7 @@ void TFR_AssConAd::ExcluiImovel()
         } catch (const std::exception &e) {
             const QString erro = QString::fromUtf8(e.what());
             fgGravaLog(fgCarimbo() + QStringLiteral(" Erro excluindo o imóvel das negociações .. ") + erro);
-            ui::showMessage(QStringLiteral("Erro") + erro, kErroPaginas, ui::Icon::Error);
+            ui::showMessage(fgTextoErroGravacaoAdm(erro), kErroPaginas, ui::Icon::Error);
             return;
         }
     }
@@ -601,7 +606,7 @@ void TFR_AssConAd::VoltaImovel()
     } catch (const std::exception &e) {
         const QString erro = QString::fromUtf8(e.what());
         fgGravaLog(fgCarimbo() + QStringLiteral(" Erro retornando o imóvel para a lista de imóveis .. ") + erro);
-        ui::showMessage(QStringLiteral("Erro") + erro, kErroPaginas, ui::Icon::Error);
+        ui::showMessage(fgTextoErroGravacaoAdm(erro), kErroPaginas, ui::Icon::Error);
         return;
     }
     delete item;

@@ -181,9 +181,13 @@ bool fgReparcelaDividas(int conIsn, int pajIsn, const ListaContas &antigas, cons
     LogOnceGuard eventos;
     std::optional<OwnedTransaction> tx;
     try {
+        // A payable to someone else listed in the process (the lawyer's fee, a court cost) is
+        // no debt of the tenant: no new instalment stands for it, so it is not cancelled. The
+        // IRRF of a cancelled rent goes with it, as the new rents carry their own.
         QVector<int> chaves;
         for (const clRegConta *c : antigas)
-            if (c->Quitacao != codes::quitacao::Quitada)
+            if (c->Quitacao != codes::quitacao::Quitada
+                && (c->TipoLancamento != codes::tipo_lancamento::Pagar || c->IsnTipoLancamento == tpl::Irrf))
                 chaves << c->Isn;
 
         tx.emplace(DM_GER->DB);

@@ -63,7 +63,8 @@ bool fgCalculaParcelamentoDividas(const ListaContas &contas, int qtdParcelas, Li
 void fgMostraPropostas(QTreeWidget *lista, const ListaPropostas &propostas);
 
 // Cancels the old accounts that are not paid (their owner entries go with them unless the
-// account is guaranteed; CCO_DAT_REN := the server date) and writes the confirmed proposals:
+// account is guaranteed; CCO_DAT_REN := the server date), payables other than IRRF excepted
+// (a third party's account is no debt of the tenant), and writes the confirmed proposals:
 // rent and sale ones (entry types 1 and 2) as instalments of the contract `conIsn`, unit by
 // unit, linked to the collection process `pajIsn`; any other as a charge of its entry type on
 // its property in the process (the entry recorder, one instalment, on the legal result centre

@@ -37,6 +37,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -387,7 +388,14 @@ TfrmCadastroProcessos::TfrmCadastroProcessos(QWidget *parent) : QDialog(parent)
         nav->addWidget(b);
     }
     raiz->addLayout(nav);
-    resize(1040, 600);
+    // At most the screen's width and height, its frame included, so the navigation buttons
+    // stay in sight on a 1024x768 screen.
+    QSize tamanho(1040, 600);
+    if (const QScreen *tela = screen()) {
+        const QRect area = tela->availableGeometry();
+        tamanho = tamanho.boundedTo(QSize(area.width() - 12, area.height() - 40));
+    }
+    resize(tamanho.expandedTo(minimumSizeHint()));
 
     // --- wiring ---
     connect(BT_ANT, &QPushButton::clicked, this, [this] { BT_ANTClick(); });

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -191,6 +192,11 @@ TEST_F(AdminGeneralDataDbTest, CancelEscAndAFailureLeaveEverythingAsItWas)
             for (const RecordedMessage &m : recorder->messages)
                 caixa = caixa || m.text == QStringLiteral("Erro alterando dados gerais do contrato");
             EXPECT_TRUE(caixa);
+            // The refusal goes with this test: a PostgreSQL database outlives it.
+            if (backend() == Backend::Postgres)
+                execAll({"DROP TRIGGER TG_HAT_RECUSA ON TAB_HAT", "DROP FUNCTION FN_HAT_RECUSA()"});
+            else
+                exec(QStringLiteral("DROP TRIGGER TG_HAT_RECUSA"));
         }
         EXPECT_EQ(tabelas(), antes) << como;
     }
@@ -240,3 +246,41 @@ TEST_F(AdminGeneralDataDbTest, TheEditorsRefuseWhatTheyCannotUse)
 }
 
 } // namespace
+
+// A double click on a line's "Taxa Adm" cell opens the fee prompt of that line, as a click on
+// the column's title does; the fee typed there is stored by "OK".
+TEST_F(AdminGeneralDataDbTest, ADoubleClickOnTheFeeCellChangesThatLinesFee)
+{
+    TfrmAlteracaoDadosGeraisCta &d = abre();
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    QTreeWidgetItem *linha = d.lsvImoveis->topLevelItem(2);
+    bool abriu = false;
+    QTimer espera;   // until the fee prompt is up
+    espera.setInterval(10);
+    QObject::connect(&espera, &QTimer::timeout, [&abriu, &espera] {
+        auto *taxas = qobject_cast<TfrmAlteraTaxasAdm *>(QApplication::activeModalWidget());
+        if (!taxas)
+            return;
+        espera.stop();
+        abriu = true;
+        EXPECT_EQ(taxas->medTaxaAtual->text(), QStringLiteral("6,00"));
+        QTest::keyClicks(taxas->mednovaTaxa, QStringLiteral("7,25"));
+        taxas->bbtOk->click();
+    });
+    espera.start();
+    const QRect celula = d.lsvImoveis->visualItemRect(linha);
+    const int x = d.lsvImoveis->header()->sectionViewportPosition(1) + 5;
+    const QPoint ponto(x, celula.center().y());
+    // A double click as the window system gives it: a click, then the second press.
+    QTest::mouseClick(d.lsvImoveis->viewport(), Qt::LeftButton, Qt::NoModifier, ponto);
+    QTest::mouseDClick(d.lsvImoveis->viewport(), Qt::LeftButton, Qt::NoModifier, ponto);
+    QTest::mouseRelease(d.lsvImoveis->viewport(), Qt::LeftButton, Qt::NoModifier, ponto);
+    espera.stop();
+    ASSERT_TRUE(abriu);
+    EXPECT_EQ(linha->text(1), QStringLiteral("7,25"));
+    d.bbtOk->click();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT IMN_VAL_TAX_ADM FROM TAB_IMN WHERE IMN_ISN = 3")).left(4), QStringLiteral("7,25"))
+        << (recorder->empty() ? "" : recorder->last().text.toStdString());
+}

@@ -7,6 +7,8 @@
 #include "support/window_fixture.h"
 
 #include "admincontracts/admincontracts_registration.h"
+#include "admincontracts/exemptions/fee_exemptions.h"
+#include "admincontracts/general/admin_general_data.h"
 #include "admincontracts/search/admin_search.h"
 #include "core/dialogs/progress_dialog.h"
 #include "core/nodes/node_classes.h"
@@ -15,10 +17,15 @@
 #include "properties/handover/contract_pickers.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -240,4 +247,148 @@ TEST_F(AdminSearchWindowDbTest, SendingTwiceGivesTwoRecordsAndThePropertySearchR
     EXPECT_EQ(escolhido->chave, 13);
     EXPECT_EQ(escolhido->texto, QStringLiteral("ADM-13 - Situação: Ativo"));
     EXPECT_EQ(FR_CONCONAD, nullptr);
+}
+
+// The clerk changes a contract's general data from the toolbar: after "OK" the search runs
+// again and the same contract stays selected, its actions and pop-up items on.
+TEST_F(AdminSearchWindowDbTest, AfterChangingTheGeneralDataTheContractStaysSelectedWithItsActions)
+{
+    rows().property(101);
+    rows().property(102);
+    rows().adminContract(11).status(2).owner(50).property(101);
+    rows().adminContract(12).status(2).owner(50).property(102);
+    busca();
+    window->TV_CON->setCurrentItem(no(12));
+    bool abriu = false;
+    QTimer espera;   // until the dialog is up
+    espera.setInterval(10);
+    QObject::connect(&espera, &QTimer::timeout, [&abriu, &espera] {
+        auto *d = qobject_cast<TfrmAlteracaoDadosGeraisCta *>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        espera.stop();
+        abriu = true;
+        d->mmObservacao->setPlainText(QStringLiteral("CHAVES NA PORTARIA"));
+        d->bbtOk->click();
+    });
+    espera.start();
+    window->spbAlteraDadosGerais->click();
+    espera.stop();
+    ASSERT_TRUE(abriu);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CTA_OBS FROM TAB_CTA WHERE CTA_ISN = 12")), QStringLiteral("CHAVES NA PORTARIA"));
+    QTreeWidgetItem *n12 = no(12);
+    ASSERT_NE(n12, nullptr);
+    EXPECT_EQ(window->TV_CON->currentItem(), n12);
+    EXPECT_TRUE(n12->isSelected());
+    EXPECT_EQ(ligadas(), QStringLiteral("0011111111"));
+    EXPECT_TRUE(window->BT_EDT->isEnabled());
+    emit window->pmnContrato->aboutToShow();
+    EXPECT_TRUE(window->pmniAlterarDadosGerais->isEnabled());
+    EXPECT_TRUE(window->pmniIncluirImovel->isEnabled());
+}
+
+// As the property search's picker the window fits the height of the screen's area, its count
+// line and buttons inside it, and the result tree has more of the height than the filter pages.
+TEST_F(AdminSearchWindowDbTest, ThePickerFitsTheScreenWithTheTreeTakingTheHeight)
+{
+    fgRegistraModuloContratosAdm();
+    rows().adminContract(12).set("CTA_DES", "ADM-12");
+    QWidget dono;
+    QRect janela, area;
+    int rodape = 0, botoes = 0, filtros = 0, arvore = 0;
+    QTimer::singleShot(0, [&] {
+        TFR_CONCONAD *w = FR_CONCONAD;
+        ASSERT_NE(w, nullptr);
+        w->BT_ATU->click();
+        janela = w->geometry();
+        area = w->screen()->availableGeometry();
+        rodape = w->stxNumRegistros->mapTo(w, QPoint(0, w->stxNumRegistros->height())).y();
+        botoes = w->BT_OK->mapTo(w, QPoint(0, w->BT_OK->height())).y();
+        filtros = w->pgcFiltros->height();
+        arvore = w->TV_CON->height();
+        w->BT_CAN->click();
+    });
+    PedidoEscolhaContrato pedido;
+    pedido.dono = &dono;
+    fgEscolheContrato(PickerContrato::Administracao, pedido);
+    fgRegistraEscolhaContrato(PickerContrato::Administracao, {});
+    ASSERT_TRUE(area.isValid());
+    // The height is the one that matters (the offscreen screen is narrower than any desktop).
+    EXPECT_GE(janela.top(), area.top());
+    EXPECT_LE(janela.bottom(), area.bottom()) << janela.height() << " in " << area.height();
+    EXPECT_LE(janela.width(), 900);
+    EXPECT_LE(rodape, janela.height());
+    EXPECT_LE(botoes, janela.height());
+    // The filter pages are as low as their tallest page needs, the tree well above them.
+    EXPECT_GT(arvore * 2, filtros * 3) << "filters " << filtros << ", tree " << arvore;
+}
+
+// The clerk exempts an entry type from the fee from the toolbar: the type chosen in the
+// dialog's combo is written for the contract, and the contract stays selected.
+TEST_F(AdminSearchWindowDbTest, AFeeExemptionChosenInTheDialogIsStoredForTheSelectedContract)
+{
+    execAll({"INSERT INTO TAB_TPL (TPL_ISN, TPL_DES) VALUES (30, 'CONDOMÍNIO')",
+             "INSERT INTO TAB_TPL (TPL_ISN, TPL_DES) VALUES (32, 'MANUTENÇÃO')"});
+    rows().property(102);
+    rows().adminContract(12).status(2).owner(50).property(102);
+    busca();
+    window->TV_CON->setCurrentItem(no(12));
+    bool abriu = false;
+    QTimer espera;   // until the dialog is up
+    espera.setInterval(10);
+    QObject::connect(&espera, &QTimer::timeout, [&abriu, &espera] {
+        auto *d = qobject_cast<TfrmIsencaoDeTxAdm *>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        espera.stop();
+        abriu = true;
+        EXPECT_TRUE(d->lbContratoAdm->text().endsWith(QStringLiteral(" - Situação: Ativo"))) << d->lbContratoAdm->text().toStdString();
+        EXPECT_TRUE(d->cbbTipoLanc->isEnabled());
+        d->cbbTipoLanc->setCurrentIndex(d->cbbTipoLanc->findText(QStringLiteral("MANUTENÇÃO")));
+        d->spbIncluirAutorizado->click();
+        EXPECT_EQ(d->lsvTiposLanc->topLevelItemCount(), 1);
+        d->bbtOk->click();
+    });
+    espera.start();
+    window->spbIsencaoTxAdm->click();
+    espera.stop();
+    ASSERT_TRUE(abriu);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT TPL_ISN FROM TAB_LIT WHERE CTA_ISN = 12")), QStringLiteral("32"));
+    EXPECT_EQ(window->TV_CON->currentItem(), no(12));
+    EXPECT_TRUE(window->spbIsencaoTxAdm->isEnabled());
+}
+
+// The clerk renegotiates an active contract from the toolbar: a copy in elaboration appears
+// in the refreshed tree with the contract's property and owner, the contract stays selected,
+// and a second renegotiation while the copy is open is refused.
+TEST_F(AdminSearchWindowDbTest, RenegotiatingAnActiveContractAddsItsCopyAndRefusesASecond)
+{
+    rows().property(102);
+    rows().adminContract(12).status(2).owner(50).property(102).set("CTA_DES", "ADM-12");
+    busca();
+    window->TV_CON->setCurrentItem(no(12));
+    recorder->clear();
+    window->BT_REN->click();
+    EXPECT_TRUE(recorder->empty()) << recorder->last().text.toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_CTA WHERE CTA_ISN_NEG = 12 AND CTA_STA = 0")),
+              QStringLiteral("1"));
+    EXPECT_EQ(window->TV_CON->topLevelItemCount(), 2);
+    EXPECT_EQ(window->TV_CON->currentItem(), no(12));
+    EXPECT_TRUE(window->BT_REN->isEnabled());
+    const int copia = scalar(QStringLiteral("SELECT CTA_ISN FROM TAB_CTA WHERE CTA_ISN_NEG = 12")).toInt();
+    QTreeWidgetItem *nCopia = no(copia);
+    ASSERT_NE(nCopia, nullptr);
+    EXPECT_TRUE(nCopia->text(0).endsWith(QStringLiteral(" - Situação: Em elaboração")));
+    window->TV_CON->setCurrentItem(nCopia);
+    ASSERT_EQ(nCopia->child(1)->childCount(), 1);
+    EXPECT_EQ(fgObjetoNo(nCopia->child(1)->child(0))->Isn, 102);
+    ASSERT_EQ(nCopia->child(0)->childCount(), 1);
+    EXPECT_EQ(fgObjetoNo(nCopia->child(0)->child(0))->Isn, 50);
+
+    window->TV_CON->setCurrentItem(no(12));
+    recorder->clear();
+    window->BT_REN->click();
+    ASSERT_FALSE(recorder->empty());
+    EXPECT_TRUE(recorder->last().text.startsWith(QStringLiteral("A renegociação não pode ser realizada")));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_CTA")), QStringLiteral("2"));
 }

@@ -155,6 +155,25 @@ TEST_F(AdminWizardDbTest, ANewContractWithoutCodeOrDateStoresNothing)
     }
 }
 
+// After the required-field message the save's own box says, on a line of its own, that the
+// general data were not stored (the word "Erro" no longer glued to the reason).
+TEST_F(AdminWizardDbTest, TheBoxAfterTheRequiredFieldMessageSaysNothingWasStored)
+{
+    recorder->messages.clear();
+    TFR_AssConAd &w = abre(-1, 0);
+    preencheGerais(w);
+    w.medCodigo->setText(QString());
+    w.dm()->QR_CONAD.setText(QStringLiteral("CTA_DAT"), QStringLiteral("10/01/2026"));
+    w.BT_PRO->click();
+    ASSERT_GE(recorder->messages.size(), 2u);
+    const RecordedMessage &campo = recorder->messages[recorder->messages.size() - 2];
+    EXPECT_EQ(campo.text, QStringLiteral("Campo 'Código do contrato' é obrigatório!"));
+    EXPECT_EQ(recorder->last().text,
+              QStringLiteral("Erro\nOs dados gerais não foram gravados: há campo obrigatório não preenchido."));
+    EXPECT_EQ(recorder->last().caption, QStringLiteral("Erro !!"));
+    EXPECT_EQ(w.NB_ASS->currentIndex(), 0);
+}
+
 TEST_F(AdminWizardDbTest, TheCounterMovesOnlyForAKeptGeneratedCode)
 {
     struct Caso { const char *oQue; bool automatica; bool digita; const char *codigoFinal; const char *contador; };

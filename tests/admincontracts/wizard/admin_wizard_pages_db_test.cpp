@@ -5,6 +5,7 @@
 
 #include "support/lookup_db_test.h"
 
+#include "admincontracts/owners/owner_parameters.h"
 #include "admincontracts/wizard/admin_wizard.h"
 #include "admincontracts/wizard/admin_wizard_properties.h"
 #include "contracts/crm/crm_processes.h"
@@ -14,9 +15,12 @@
 #include "platform/db/dataset.h"
 #include "properties/tree/sent_property.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <memory>
@@ -417,3 +421,41 @@ TEST_F(AdminWizardPagesDbTest, ARenegotiationCopyWithExclusionsPassesThroughThei
 }
 
 } // namespace
+
+// The clerk configures an owner's transfer data from the owners page: the owner without
+// complementary data opens the data window, a transfer type chosen and "OK" store them, and
+// the owner's line says "Sim".
+TEST_F(AdminWizardPagesDbTest, TheOwnersTransferDataAreConfiguredFromTheOwnersPage)
+{
+    contrato(5, 0);
+    execAll({"INSERT INTO TAB_PCT (PCT_ISN, CTA_ISN, PES_ISN, PCT_PCT) VALUES (70, 5, 21, 100)",
+             "INSERT INTO TAB_TRE (TRE_ISN, TRE_DES, TRE_TIP_CON) VALUES (1, 'DINHEIRO', 0)",
+             "UPDATE TAB_PES SET PES_NUM_CPF_CGC = '12345678909' WHERE PES_ISN = 21"});
+    TFR_AssConAd &w = abre(5, 5);
+    ASSERT_EQ(w.lsvProprietarios->topLevelItemCount(), 1);
+    EXPECT_EQ(w.lsvProprietarios->topLevelItem(0)->text(1), QStringLiteral("Não"));
+    w.lsvProprietarios->setCurrentItem(w.lsvProprietarios->topLevelItem(0));
+    ASSERT_TRUE(w.bbtDadosProp->isEnabled());
+    bool abriu = false;
+    QTimer espera;   // until the data window is up
+    espera.setInterval(10);
+    QObject::connect(&espera, &QTimer::timeout, [&abriu, &espera] {
+        auto *dados = qobject_cast<TfrmCadParProprietario *>(QApplication::activeModalWidget());
+        if (!dados)
+            return;
+        espera.stop();
+        abriu = true;
+        EXPECT_TRUE(dados->cbxTipoRepasse->isEnabled());
+        const int tipo = dados->cbxTipoRepasse->findText(QStringLiteral("DINHEIRO"));
+        dados->cbxTipoRepasse->setCurrentIndex(tipo);
+        emit dados->cbxTipoRepasse->activated(tipo);   // chosen as the user chooses
+        dados->btnOK->click();
+    });
+    espera.start();
+    w.bbtDadosProp->click();
+    espera.stop();
+    ASSERT_TRUE(abriu);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT TRE_ISN FROM TAB_PRO WHERE PES_ISN = 21")), QStringLiteral("1"))
+        << (recorder->empty() ? "" : recorder->last().text.toStdString());
+    EXPECT_EQ(w.lsvProprietarios->topLevelItem(0)->text(1), QStringLiteral("Sim"));
+}

@@ -12,6 +12,7 @@
 #include "finance/processes/legal_process_editor.h"
 #include "finance/receipts/legal_receipts.h"
 #include "finance/reports/legal_occurrences_report.h"
+#include "finance/rescheduling/debt_rescheduling.h"
 #include "platform/format/date_format.h"
 #include "platform/ui/mask_edit.h"
 
@@ -374,6 +375,56 @@ TEST_F(LegalProcessEditorDbTest, ReEstimatingRefusesTodayAndALaterDateRaisesTheV
     e->lsvContas->clearSelection();
     e->btGerarRecibo->click();
     EXPECT_EQ(recorder.last().text, QStringLiteral("É necessário selecionar pelo menos uma conta da listagem !!"));
+}
+
+TEST_F(LegalProcessEditorDbTest, ReschedulingTheRentsLeavesTheLawyersPayableOpen)
+{
+    // Two open rents of the tenant and the lawyer's fee the agency owes, all in the process.
+    const QDate hoje = usaDataDoServidor();
+    rows().entryType(22).name(QStringLiteral("HONORÁRIOS ADVOCATÍCIOS")).category(0);
+    for (int i : {1, 2})
+        rows().account(i).contract(20).property(100).person(7).due(hoje.addMonths(i - 3)).adminContract(9)
+            .value(Currency::fromUnits(500)).set(QStringLiteral("CCO_TIP_PRE_CON"), 1).set(QStringLiteral("PAJ_ISN"), 5);
+    rows().account(3).payable().entryType(22).property(100).person(61).due(hoje.addDays(10))
+        .value(Currency::fromUnits(1500)).set(QStringLiteral("PAJ_ISN"), 5);
+    RecorderSink recorder;
+    auto processo = processoEditor(5);
+    auto e = editor(*processo, 4);
+    ASSERT_EQ(e->lsvContas->topLevelItemCount(), 3);
+    // The clerk selects the two rents, reschedules them in two instalments and processes.
+    e->lsvContas->topLevelItem(0)->setSelected(true);
+    e->lsvContas->topLevelItem(1)->setSelected(true);
+    bool aberto = false;
+    e->ExecutaDialogo = [&](QDialog &d) {
+        auto *dialogo = qobject_cast<TfrmParcelamentoDividas *>(&d);
+        EXPECT_NE(dialogo, nullptr);
+        if (!dialogo)
+            return int(QDialog::Rejected);
+        aberto = true;
+        dialogo->medValorTotal->setText(QStringLiteral("1000,00"));
+        dialogo->medQtdParcelas->setText(QStringLiteral("2"));
+        dialogo->medVencimentoInicial->setText(formatDateTime(QStringLiteral("dd/mm/yyyy"), hoje.addDays(5)));
+        dialogo->btCalcular->click();
+        EXPECT_EQ(dialogo->stxTotal->text(), QStringLiteral("1.000,00"));
+        dialogo->bbtConfirma->click();
+        return dialogo->result();
+    };
+    e->btReparcelar->click();
+    ASSERT_TRUE(aberto);
+    EXPECT_EQ(recorder.last().text, QStringLiteral("Parcelamento Efetuado Com Sucesso"));
+    // The rents are renegotiated; the payable to the lawyer stays as it was.
+    EXPECT_EQ(textoConsulta(QStringLiteral("SELECT COUNT(*) FROM TAB_CCO WHERE CCO_ISN IN (1, 2) AND CCO_DAT_REN IS NOT NULL")),
+              QStringLiteral("2"));
+    EXPECT_EQ(textoConsulta(QStringLiteral("SELECT COUNT(*) FROM TAB_CCO WHERE CCO_ISN = 3 AND CCO_DAT_REN IS NULL")),
+              QStringLiteral("1"));
+    // The list shows the payable and the two new instalments, marked as a rescheduling.
+    QStringList tipos = textosLista(e->lsvContas, 1);
+    tipos.sort();
+    EXPECT_EQ(tipos, (QStringList{"A Pagar", "A Receber", "A Receber"}));
+    int parcelamentos = 0;
+    for (const QString &t : textosLista(e->lsvContas, 2))
+        parcelamentos += t.endsWith(QStringLiteral("- PARCELAMENTO")) ? 1 : 0;
+    EXPECT_EQ(parcelamentos, 2);
 }
 
 TEST_F(LegalProcessEditorDbTest, AnAccountThatCannotBeLoadedStopsTheList)
