@@ -6,6 +6,7 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/title_panel.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -32,11 +33,114 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
 // Cleared by every new window; set by the first MDI activation that follows.
 bool g_posicionado = false;
+
+// The windows shown modally, the innermost last, with the records each has announced in the
+// items-sent window meanwhile: a record sent counts for the innermost one.
+struct JanelaModal
+{
+    TFR_MDIFIL *janela = nullptr;
+    int envios = 0;
+};
+std::vector<JanelaModal> g_janelasModais;
+
+JanelaModal *janelaModal(const TFR_MDIFIL *janela)
+{
+    for (JanelaModal &m : g_janelasModais)
+        if (m.janela == janela)
+            return &m;
+    return nullptr;
+}
+
+void retiraJanelaModal(const TFR_MDIFIL *janela)
+{
+    std::erase_if(g_janelasModais, [janela](const JanelaModal &m) { return m.janela == janela; });
+}
+
+// Passes every box and question on to the sink in use, counting them.
+class SinkContador : public ui::Sink
+{
+public:
+    explicit SinkContador(ui::Sink &destino) : m_destino(destino) {}
+    void message(const QString &text, const QString &caption, ui::Icon icon) override
+    {
+        ++mostradas;
+        m_destino.message(text, caption, icon);
+    }
+    ui::Answer ask(const QString &text, const QString &caption, ui::Icon icon, ui::Buttons buttons,
+                   ui::Answer defaultAnswer) override
+    {
+        ++mostradas;
+        return m_destino.ask(text, caption, icon, buttons, defaultAnswer);
+    }
+    QString saveFileName(const QString &caption, const QString &fileName, const QString &filter) override
+    {
+        return m_destino.saveFileName(caption, fileName, filter);
+    }
+    QString openFileName(const QString &caption, const QString &filter) override
+    {
+        return m_destino.openFileName(caption, filter);
+    }
+    int mostradas = 0;
+
+private:
+    ui::Sink &m_destino;
+};
+
+// A picker after a search. It is a window of its own over the screen, whatever the size of
+// the main window: it takes the height the screen has below its top, never less than the
+// height it opened with (room for ten rows of the result); it never shrinks.
+void cresceSeletor(QWidget *seletor, int alturaInicial)
+{
+    const QScreen *tela = seletor->screen() ? seletor->screen() : QGuiApplication::primaryScreen();
+    if (!tela || seletor->isMaximized())
+        return;
+    const QRect area = tela->availableGeometry();
+    const QRect r = seletor->frameGeometry();
+    const int decoracao = std::max(r.height() - seletor->height(), 0);
+    const int abaixo = area.bottom() + 1 - std::max(r.top(), area.top()) - decoracao - 5;
+    const int altura = std::min(std::max(abaixo, alturaInicial), area.height() - decoracao);
+    if (altura > seletor->height())
+        seletor->resize(seletor->width(), altura);
+}
+
+// "OK" in a picker that has sent nothing yet: the user means the record he has selected,
+// sent through the picker's own send button ("BT_ENV", or "bbtEnviar" in the contract
+// searches) as "Enviar" would. False when that send refused the record with a message: the
+// picker then stays open. Nothing to send (no button, nothing selected) confirms as before:
+// the caller finds nothing.
+bool enviaSelecionadoAoConfirmar(TFR_MDIFIL *janela)
+{
+    QAbstractButton *enviar = nullptr;
+    for (QAbstractButton *b : janela->findChildren<QAbstractButton *>()) {
+        if ((b->objectName() == QLatin1String("BT_ENV") || b->objectName() == QLatin1String("bbtEnviar"))
+            && b->window() == janela && b->isVisibleTo(janela) && b->isEnabled()) {
+            enviar = b;
+            break;
+        }
+    }
+    if (!enviar)
+        return true;
+    ui::Sink &anterior = ui::sink();
+    SinkContador contador(anterior);
+    {
+        ui::setSink(&contador);
+        const std::unique_ptr<ui::Sink, void (*)(ui::Sink *)> volta(&anterior, [](ui::Sink *s) { ui::setSink(s); });
+        enviar->click();
+    }
+    const JanelaModal *m = janelaModal(janela);
+    if (m && m->envios > 0) {
+        // The window closes at once: its items-sent line would outlive it.
+        fgFechaItensEnviados();
+        return true;
+    }
+    return contador.mostradas == 0;
+}
 
 QMainWindow *janelaPrincipal()
 {
@@ -94,6 +198,7 @@ TFR_MDIFIL::TFR_MDIFIL(QWidget *owner) : MdiChildWindow(nullptr), m_owner(owner)
 
 TFR_MDIFIL::~TFR_MDIFIL()
 {
+    retiraJanelaModal(this);
     qApp->removeEventFilter(this);
     unsetCursor();
     if (m_loop)
@@ -142,6 +247,8 @@ int TFR_MDIFIL::ShowModal()
 {
     m_modalResult = mrNone;
     m_emModal = true;
+    retiraJanelaModal(this);
+    g_janelasModais.push_back({this, 0});
     setWindowModality(Qt::ApplicationModal);
     show();
     activateWindow();
@@ -152,6 +259,7 @@ int TFR_MDIFIL::ShowModal()
         loop.exec();
     m_loop = nullptr;
     m_emModal = false;
+    retiraJanelaModal(this);
     hide();
     if (m_modalResult == mrNone)
         m_modalResult = mrCancel;
@@ -160,6 +268,11 @@ int TFR_MDIFIL::ShowModal()
 
 void TFR_MDIFIL::SetModalResult(int resultado)
 {
+    if (resultado == mrOk && m_emModal) {
+        const JanelaModal *m = janelaModal(this);
+        if (m && m->envios == 0 && !enviaSelecionadoAoConfirmar(this))
+            return;
+    }
     m_modalResult = resultado;
     if (resultado != mrNone) {
         hide();
@@ -391,10 +504,11 @@ void TFR_LOC::QR_LOCAfterOpen()
             barras += principal->statusBar()->height();
         m_alturaMaxima = principal->height() - barras - 5;
         QWidget *janela = moldura(this) ? static_cast<QWidget *>(moldura(this)) : this;
-        const int topo = PertenceAplicacao() ? janela->y() : principal->y();
-        if (!janela->isMaximized() && m_alturaMaxima - topo > 0)
-            janela->resize(janela->width(), m_alturaMaxima - topo);
+        if (PertenceAplicacao() && !janela->isMaximized() && m_alturaMaxima - janela->y() > 0)
+            janela->resize(janela->width(), m_alturaMaxima - janela->y());
     }
+    if (!PertenceAplicacao())
+        cresceSeletor(this, m_alturaInicial);
     if (!PertenceAplicacao())
         MantemNaTela();
     PN_RES->show();
@@ -505,9 +619,9 @@ void TFR_LOC::AjustaSeletor()
                 resultado += l->spacing() > 0 ? l->spacing() : 0;
             }
         }
-        int altura = PN_TOP->sizeHint().height() + PN_PAR->sizeHint().height() + resultado;
-        if (!PN_BOT->isHidden())
-            altura += PN_BOT->sizeHint().height();
+        // The selection panel counts even while hidden: a picker shows it with its first result.
+        int altura = PN_TOP->sizeHint().height() + PN_PAR->sizeHint().height() + resultado
+                     + PN_BOT->sizeHint().height();
         altura = std::max(altura, height());
         resize(std::min(largura, area.width() - borda.width()), std::min(altura, area.height() - borda.height()));
         // Closing the results comes back to this height.
@@ -643,6 +757,8 @@ void fgAdicionaItemEnviado(const TRegistroEnviado &registro)
         // Freed with the application.
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { delete frmItemsEnviados; });
     }
+    if (!g_janelasModais.empty())
+        ++g_janelasModais.back().envios;
     frmItemsEnviados->show();
     auto *item = new QTreeWidgetItem(frmItemsEnviados->lsvItemsEnviados);
     item->setText(0, registro.TextoItemEnviado());

@@ -270,11 +270,15 @@ QWidget *TfrmAssCadImo::criaPaginaGeral()
     auto *v = new QVBoxLayout(pagina);
     v->addWidget(fgTituloPagina(QStringLiteral("Dados gerais"), pagina));
     v->addLayout(grade);
-    v->addWidget(clEndImovel, 1);
+    // The address parts stand at fixed places in the group: it keeps its own height, and the
+    // page's spare height goes below the observations.
+    clEndImovel->setMaximumHeight(clEndImovel->minimumHeight());
+    v->addWidget(clEndImovel);
     v->addLayout(botoesEndereco);
     v->addWidget(lbObs);
     v->addWidget(memoObservacoes);
     memoObservacoes->setMaximumHeight(70);
+    v->addStretch(1);
 
     connect(bbtNovaLoc, &QPushButton::clicked, this, [] { fgCadastraLocalidades(true, QString()); });
     connect(bbtNovoLog, &QPushButton::clicked, this, [this] {

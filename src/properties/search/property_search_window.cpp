@@ -188,6 +188,12 @@ TFR_LOCIMO::TFR_LOCIMO(QWidget *owner) : TFR_LOC(owner)
 
     MostraPainelSelecao(false);
     criaLancadores();
+    // Twenty-seven buttons on the tool strip: at the base's size they alone would make the
+    // window wider than a 1024-pixel screen; a little smaller and closer, they fit in it.
+    for (QToolButton *b : PN_TOP->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly))
+        b->setIconSize(QSize(20, 20));
+    if (PN_TOP->layout())
+        PN_TOP->layout()->setSpacing(1);
     estadosSuspensao(false, false);
     estadosSelecao(false);
 

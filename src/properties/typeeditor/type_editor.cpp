@@ -314,6 +314,7 @@ TfrmTipoCaracImoveis::TfrmTipoCaracImoveis(QWidget *owner) : TFR_MDIFIL(owner)
     montaMenu();
 
     connect(trvTipoImoCarac, &QTreeWidget::currentItemChanged, this, [this] { fgMostraPropriedadesCarac(); });
+    connect(trvTipoImoCarac, &QTreeWidget::itemSelectionChanged, this, [this] { habilitaImprimirFicha(); });
     connect(trvTipoImoCarac, &QTreeWidget::itemClicked, this, [this] { fgMostraPropriedadesCarac(); });
     connect(trvTipoImoCarac, &QTreeWidget::customContextMenuRequested, this, [this](const QPoint &p) {
         if (QTreeWidgetItem *no = trvTipoImoCarac->itemAt(p))
@@ -606,7 +607,15 @@ void TfrmTipoCaracImoveis::fgMostraPropriedadesCarac()
         lbDescTipoCarac->setText(nomeTipoCarac(carac->CAR_TIP));
     }
     fgHabilitaMenuArvoreTipos();
-    mniImprimirFicha->setEnabled(fgNivelNo(no) == 0);
+    habilitaImprimirFicha();
+}
+
+void TfrmTipoCaracImoveis::habilitaImprimirFicha()
+{
+    // A type node the user selected: the node the tree makes current when it first takes the
+    // focus is not selected, and the window opens with the item disabled.
+    QTreeWidgetItem *no = trvTipoImoCarac->currentItem();
+    mniImprimirFicha->setEnabled(no && no->isSelected() && fgNivelNo(no) == 0);
 }
 
 bool TfrmTipoCaracImoveis::fgAplicaPropriedadesCarac()

@@ -126,4 +126,6 @@ private:
     void montaMenu();
     void reconstroiArvore();
     clTipoImoCarac *caracSelecionada() const;
+    // "&Imprimir ficha de imóvel": enabled exactly while a type node is selected.
+    void habilitaImprimirFicha();
 };

@@ -4,6 +4,9 @@
 
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QStatusBar>
+#include <QToolBar>
 #include <QScreen>
 #include <QTabBar>
 #include <QMdiArea>
@@ -75,6 +78,37 @@ public:
     QLineEdit *edtNome = nullptr;
     int combos = 0;
     QStringList chamadas;
+};
+
+// The same search as a picker with its own send button, named as the heir names it; the
+// send refuses BOLIVIA with a message.
+class TFR_LOCPAIENV : public TFR_LOCPAI
+{
+    Q_OBJECT
+public:
+    TFR_LOCPAIENV(QWidget *owner, const char *nomeEnvio) : TFR_LOCPAI(owner)
+    {
+        enviar = new QPushButton(QStringLiteral("&Enviar"), PN_BOT);
+        enviar->setObjectName(QLatin1String(nomeEnvio));
+        PN_BOT->layout()->addWidget(enviar);
+        PN_BOT->show();
+        connect(enviar, &QPushButton::clicked, this, [this] {
+            if (!QR_LOC.active() || QR_LOC.isEmpty())
+                return;
+            if (QR_LOC.text(QStringLiteral("PAI_NOM")) == QStringLiteral("BOLIVIA")) {
+                ui::showMessage(QStringLiteral("País bloqueado !!"), QStringLiteral("Envio cancelado !!"), ui::Icon::Error);
+                return;
+            }
+            Envia();
+        });
+    }
+    void HabilitaBotoes() override
+    {
+        TFR_LOCPAI::HabilitaBotoes();
+        if (enviar)
+            enviar->setEnabled(BT_OK->isEnabled());
+    }
+    QPushButton *enviar = nullptr;
 };
 
 QStringList linhasEnviadas()
@@ -215,6 +249,94 @@ TEST_F(BaseFormsDbTest, AModalPickReturnsItsRecordsInSendingOrderAndEscNone)
     });
     EXPECT_TRUE(picker.Escolhe().empty());
     EXPECT_EQ(picker.ModalResult(), mrCancel);
+}
+
+TEST_F(BaseFormsDbTest, OkWithNothingSentSendsTheSelectedRowAsEnviarWould)
+{
+    struct Caso
+    {
+        const char *caso;
+        const char *nomeEnvio;
+        std::vector<int> enviadasAntes;    // rows sent with the button before OK
+        int selecionada;                   // the row selected when OK is pressed
+        std::vector<int> chaves;           // what the caller gets
+    };
+    const Caso casos[] = {
+        {"the row selected, OK alone", "BT_ENV", {}, 2, {3}},
+        {"a contract search's send button", "bbtEnviar", {}, 0, {1}},
+        {"something sent: OK sends nothing more", "BT_ENV", {0}, 2, {1}},
+    };
+    QWidget dono;
+    for (const Caso &c : casos) {
+        auto picker_ = std::make_unique<TFR_LOCPAIENV>(&dono, c.nomeEnvio);
+        TFR_LOCPAIENV &picker = *picker_;
+        QTimer::singleShot(0, &picker, [&] {
+            picker.BT_ATU->click();
+            for (int linha : c.enviadasAntes) {
+                picker.GD_LOC->selectRow(linha);
+                picker.enviar->click();
+            }
+            picker.GD_LOC->selectRow(c.selecionada);
+            picker.BT_OK->click();
+        });
+        const auto registros = picker.Escolhe();
+        EXPECT_EQ(picker.ModalResult(), mrOk) << c.caso;
+        std::vector<int> chaves;
+        for (const auto &r : registros)
+            chaves.push_back(r->Chave());
+        EXPECT_EQ(chaves, c.chaves) << c.caso;
+        picker_.reset();
+        EXPECT_TRUE(linhasEnviadas().isEmpty()) << c.caso;      // the picker's end clears the window
+    }
+}
+
+TEST_F(BaseFormsDbTest, OkOnARowTheSendRefusesKeepsThePickerOpen)
+{
+    QWidget dono;
+    TFR_LOCPAIENV picker(&dono, "BT_ENV");
+    bool abertaAposRecusa = false;
+    QTimer::singleShot(0, &picker, [&] {
+        picker.BT_ATU->click();
+        picker.GD_LOC->selectRow(1);                             // BOLIVIA: refused
+        picker.BT_OK->click();
+        abertaAposRecusa = picker.isVisible();
+        picker.GD_LOC->selectRow(2);
+        picker.BT_OK->click();
+    });
+    const auto registros = picker.Escolhe();
+    EXPECT_TRUE(abertaAposRecusa);
+    ASSERT_FALSE(recorder->empty());
+    EXPECT_EQ(recorder->last().text, QStringLiteral("País bloqueado !!"));
+    ASSERT_EQ(registros.size(), 1u);
+    EXPECT_EQ(registros[0]->Chave(), 3);
+}
+
+TEST_F(BaseFormsDbTest, APickerOverASmallMainWindowKeepsTenRowsAfterTheSearch)
+{
+    // The main window as it opens, not maximised, well below the top of the screen; the
+    // picker comes from a window over it and its criteria are tall.
+    QMainWindow principal;
+    principal.addToolBar(QStringLiteral("Ferramentas"))->addAction(QStringLiteral("X"));
+    principal.statusBar()->showMessage(QStringLiteral("pronto"));
+    principal.setCentralWidget(new QWidget);
+    principal.setGeometry(20, 150, 760, 420);
+    principal.show();
+    QWidget dono(&principal, Qt::Window);
+    dono.setGeometry(60, 200, 600, 300);
+    dono.show();
+    TFR_LOCPAI picker(&dono);
+    picker.TS_NOM->setMinimumHeight(150);
+    QTimer::singleShot(0, &picker, [&] {
+        const int antes = picker.height();
+        picker.BT_ATU->click();
+        QApplication::processEvents();
+        EXPECT_GE(picker.height(), antes);
+        const int linha = picker.GD_LOC->verticalHeader()->defaultSectionSize();
+        EXPECT_GE(picker.GD_LOC->viewport()->height(), 10 * linha);
+        EXPECT_TRUE(picker.screen()->availableGeometry().contains(picker.geometry()));
+        picker.SetModalResult(mrCancel);
+    });
+    EXPECT_EQ(picker.ShowModal(), mrCancel);
 }
 
 TEST(PickerPlacement, CentredOverTheOwnerAndKeptInsideTheScreen)

@@ -4,6 +4,7 @@
 
 #include "assistant_fixture.h"
 
+#include "core/address/address_component.h"
 #include "core/forms/combo_helpers.h"
 #include "core/dialogs/rotated_label.h"
 #include "core/forms/base_forms.h"
@@ -263,4 +264,23 @@ TEST_F(AssistantDbTest, TheTypeButtonOpensTheTypeAndCharacteristicEditor)
     janela->sbtTipoImovel->click();
     fecha.stop();
     EXPECT_EQ(titulo, QStringLiteral("Configuração de Tipos de imóveis / Características"));
+}
+
+// The address group holds its parts at fixed places: on a tall window it keeps the height
+// they need, with no empty band below them, and the spare height goes below the page.
+TEST_F(AssistantDbTest, TheAddressGroupKeepsTheHeightOfItsPartsOnATallWindow)
+{
+    abre(1);
+    for (const QSize tamanho : {QSize(800, 600), QSize(1000, 760)}) {
+        janela->resize(tamanho);
+        QApplication::processEvents();
+        clEndereco *endereco = janela->clEndImovel;
+        int fundo = 0;
+        for (QWidget *w : endereco->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (w->isVisibleTo(endereco) && w->objectName() != QStringLiteral("lbxLocalidades")
+                && w->objectName() != QStringLiteral("lbxLogradouros"))
+                fundo = std::max(fundo, w->geometry().bottom());
+        EXPECT_LE(endereco->height(), fundo + 20) << tamanho.height();
+        EXPECT_GE(endereco->height(), fundo) << tamanho.height();
+    }
 }

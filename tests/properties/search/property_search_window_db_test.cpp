@@ -21,6 +21,8 @@
 #include "properties/search/property_search_window.h"
 
 #include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -577,3 +579,24 @@ TEST_F(PropertySearchWindowDbTest, TheReservationSearchsPropertyButtonOpensThisW
 }
 
 } // namespace
+
+// Maximised in the area of a 1024x768 screen's main window, every tool button, the last
+// criteria tab and the selection panel lie inside the area.
+TEST_F(PropertySearchWindowDbTest, MaximisedOnA1024ScreenNothingLiesOutsideTheArea)
+{
+    QMdiArea area;
+    area.resize(1024 - 160, 700);   // the main window's pictures take the left
+    auto *janela = new TFR_LOCIMO;
+    QMdiSubWindow *sub = area.addSubWindow(janela);
+    area.show();
+    sub->showMaximized();
+    QApplication::processEvents();
+    const int largura = area.viewport()->width();
+    EXPECT_LE(janela->minimumSizeHint().width(), largura);
+    for (QToolButton *b : janela->PN_TOP->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly))
+        if (b->isVisibleTo(janela)) {
+            EXPECT_LE(b->mapTo(area.viewport(), QPoint(b->width(), 0)).x(), largura) << b->objectName().toStdString();
+        }
+    EXPECT_LE(janela->BT_CAN->mapTo(area.viewport(), QPoint(janela->BT_CAN->width(), 0)).x(), largura);
+    EXPECT_LE(janela->PG_PAR->mapTo(area.viewport(), QPoint(janela->PG_PAR->width(), 0)).x(), largura);
+}

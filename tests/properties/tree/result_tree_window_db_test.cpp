@@ -27,6 +27,9 @@
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QMainWindow>
+#include <QStatusBar>
+#include <QToolBar>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -513,6 +516,60 @@ TEST_F(PickerDbTest, AfterCancelTheCallerReadsNothing)
         FR_LOCIMO->BT_CAN->click();
     });
     EXPECT_TRUE(fgEscolheImoveis({&dono, false}).empty());
+}
+
+TEST_F(PickerDbTest, OkWithoutEnviarGivesTheSelectedPropertyToTheCaller)
+{
+    fgRegistraFerramentasImoveis();
+    QWidget dono;
+    bool painelVisivel = false;
+    quandoAberta(imoveis, [&] {
+        FR_LOCIMO->BT_ATU->click();
+        painelVisivel = FR_LOCIMO->BT_OK->isVisible() && FR_LOCIMO->BT_OK->isEnabled();
+        for (int i = 0; i < FR_LOCIMO->trvImoveis->topLevelItemCount(); ++i)
+            if (fgImovelNo(FR_LOCIMO->trvImoveis->topLevelItem(i))->Isn == 11)
+                FR_LOCIMO->trvImoveis->setCurrentItem(FR_LOCIMO->trvImoveis->topLevelItem(i));
+        FR_LOCIMO->BT_OK->click();
+    });
+    const auto enviados = fgEscolheImoveis({&dono, false});
+    EXPECT_TRUE(painelVisivel);
+    ASSERT_EQ(enviados.size(), 1u);
+    EXPECT_EQ(enviados.front()->Isn, 11);
+    EXPECT_FALSE(frmItemsEnviados && frmItemsEnviados->isVisible());
+}
+
+// The contract wizard's picker over the main window as it opens (not maximised, below the
+// top of the screen): after the search the tree still shows ten rows.
+TEST_F(PickerDbTest, APickerOverASmallMainWindowShowsTenRowsAfterItsSearch)
+{
+    fgRegistraFerramentasImoveis();
+    QMainWindow principal;
+    principal.addToolBar(QStringLiteral("Ferramentas"))->addAction(QStringLiteral("X"));
+    principal.statusBar()->showMessage(QStringLiteral("pronto"));
+    principal.setCentralWidget(new QWidget);
+    principal.setGeometry(20, 150, 760, 420);
+    principal.show();
+    QWidget dono(&principal, Qt::Window);
+    dono.setGeometry(60, 200, 600, 300);
+    dono.show();
+    int antes = 0, depois = 0, linhas = 0, linha = 0;
+    quandoAberta(imoveis, [&] {
+        antes = FR_LOCIMO->height();
+        FR_LOCIMO->BT_ATU->click();
+        QApplication::processEvents();
+        depois = FR_LOCIMO->height();
+        if (QTreeWidgetItem *primeiro = FR_LOCIMO->trvImoveis->topLevelItem(0))
+            linha = FR_LOCIMO->trvImoveis->visualItemRect(primeiro).height();
+        linhas = linha > 0 ? FR_LOCIMO->trvImoveis->viewport()->height() / linha : 0;
+        FR_LOCIMO->BT_CAN->click();
+    });
+    PedidoEscolhaImoveis pedido;
+    pedido.dono = &dono;
+    pedido.titulo = QStringLiteral(" - Restrito a imóveis disponíveis para o tipo de contrato em questão ");
+    EXPECT_TRUE(fgEscolheImoveis(pedido).empty());
+    EXPECT_GE(depois, antes);
+    EXPECT_GT(linha, 0);
+    EXPECT_GE(linhas, 10);
 }
 
 TEST_F(PickerDbTest, TheReservationRecordsPropertyButtonReceivesThePropertiesSent)

@@ -299,6 +299,37 @@ TEST_F(TypeEditorDbTest, TheMenuOffersNoHelpAndF1IsSilent)
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
+// The print item waits for the user to select a type: the tree's first node, current when
+// the tree first takes the focus, is not a selection.
+TEST_F(TypeEditorDbTest, ThePrintItemStartsDisabledAndFollowsTheTypeTheUserClicks)
+{
+    struct Passo
+    {
+        const char *passo;
+        QString tipo, carac;
+        bool habilitado;
+    };
+    std::vector<bool> vistos;
+    QTimer::singleShot(0, editor.get(), [&] {
+        QTreeWidget *arvore = editor->trvTipoImoCarac;
+        arvore->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        vistos.push_back(editor->mniImprimirFicha->isEnabled());
+        for (const Passo &p : {Passo{"a type clicked", QStringLiteral("LOJA"), {}, true},
+                               Passo{"a characteristic clicked", QStringLiteral("CASA"), QStringLiteral("QUARTOS"), false},
+                               Passo{"a type again", QStringLiteral("SALA"), {}, true}}) {
+            QTreeWidgetItem *n = no(p.tipo, p.carac);
+            if (!p.carac.isEmpty())
+                arvore->expandItem(n->parent());
+            QTest::mouseClick(arvore->viewport(), Qt::LeftButton, {}, arvore->visualItemRect(n).center());
+            vistos.push_back(editor->mniImprimirFicha->isEnabled());
+        }
+        editor->bbtSairSemGravar->click();
+    });
+    editor->ShowModal();
+    EXPECT_EQ(vistos, (std::vector<bool>{false, true, false, true}));
+}
+
 TEST_F(TypeEditorDbTest, EscapeLeavesWithoutSaving)
 {
     seleciona(no("LOJA"));
