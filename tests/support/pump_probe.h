@@ -131,20 +131,23 @@ inline PreenchimentoVigiado fgVigiaPreenchimento(QTreeWidget *arvore, const std:
     return r;
 }
 
-// What every case must show for a search of `linhas` rows: the tree not painted while it
-// was filled and painted after it; the counter painted at the turns of the pump, not at
-// every row; a cancel seen within a tenth of a second of the rows that followed it.
+// What every case must show for a search of `linhas` rows: the tree and the progress
+// dialog's counter painted at the turns of the pump (the tree in blocks), not at every
+// row, and the tree painted after the search; a cancel seen within a tenth of a second of
+// the rows that followed it.
 inline void fgConferePreenchimento(const CasoPreenchimento &caso, const PreenchimentoVigiado &r, int linhas)
 {
-    EXPECT_EQ(r.pinturasArvore, 0);
     EXPECT_TRUE(r.pintadaDepois);
     EXPECT_EQ(frmBarraDeProgresso.data(), nullptr);
     if (caso.cancelaNaLinha > 0) {
         EXPECT_GT(r.nos, caso.cancelaNaLinha);
         EXPECT_LE(r.nos, caso.cancelaNaLinha + 100 / caso.msPorLinha + 1);
         EXPECT_LT(r.pinturasContador, r.nos / 2);
+        EXPECT_GT(r.pinturasArvore, 0);   // shown in blocks while it was filled
+        EXPECT_LT(r.pinturasArvore, r.nos / 2);
     } else {
         EXPECT_EQ(r.nos, linhas);
         EXPECT_LE(r.pinturasContador, 2);   // the one turn of the pump, at the first row
+        EXPECT_LE(r.pinturasArvore, 2);
     }
 }

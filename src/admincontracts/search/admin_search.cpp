@@ -587,7 +587,7 @@ void TFR_CONCONAD::LiberaArvore()
 
 void TFR_CONCONAD::MontaArvore()
 {
-    // Emptied and filled without painting; the tree is shown at the end, cancelled or not.
+    // Emptied and filled without painting at every row: shown at the turns of the pump and at the end.
     const PreenchimentoArvore preenchimento(TV_CON);
     m_limpando = true;
     LiberaArvore();

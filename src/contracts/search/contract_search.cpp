@@ -798,7 +798,7 @@ void TFR_CONCONLV::LiberaArvore()
 
 void TFR_CONCONLV::MontaArvore()
 {
-    // Emptied and filled without painting; the tree is shown at the end, cancelled or not.
+    // Emptied and filled without painting at every row: shown at the turns of the pump and at the end.
     const PreenchimentoArvore preenchimento(trvContratos);
     m_limpando = true;
     LiberaArvore();

@@ -405,7 +405,7 @@ void TfrmConsultaReservas::BT_ATUClick()
         }
         fgIniciaBarraProgresso(total, 0, 0, 0, QStringLiteral("Executando consulta. Aguarde ..."));
         int n = 0;
-        // Filled without painting; the list is shown at the end, cancelled or not.
+        // Filled without painting at every row: shown at the turns of the pump and at the end.
         const PreenchimentoArvore preenchimento(lsvReservas);
         for (; !q->eof(); q->next()) {
             if (!fgAtualizaBarraProgresso(++n, QString()))

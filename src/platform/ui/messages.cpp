@@ -1,6 +1,7 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/console_lines.h"
 #include "platform/ui/pump.h"
+#include "platform/ui/tree_filling.h"
 
 #include "platform/text/control_chars.h"
 
@@ -216,8 +217,12 @@ void pump()
 {
     g_lastPump = pumpClock();
     g_pumpDue = false;
-    if (QCoreApplication::instance())
-        QCoreApplication::processEvents();
+    if (!QCoreApplication::instance())
+        return;
+    // A tree being filled shows the rows it has so far at each turn.
+    PreenchimentoArvore::NaVoltaDaBomba(true);
+    QCoreApplication::processEvents();
+    PreenchimentoArvore::NaVoltaDaBomba(false);
 }
 
 bool pumpDue()

@@ -465,7 +465,7 @@ void TfrmConsultaCondominio::LiberaNosGrupos()
 
 void TfrmConsultaCondominio::MontaArvore()
 {
-    // Emptied and filled without painting; the tree is shown at the end, cancelled or not.
+    // Emptied and filled without painting at every row: shown at the turns of the pump and at the end.
     const PreenchimentoArvore preenchimento(trvCondominios);
     LiberaNosGrupos();
     int adicionados = 0;

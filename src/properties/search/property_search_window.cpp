@@ -1162,8 +1162,8 @@ void TFR_LOCIMO::LiberaNosArvore()
 void TFR_LOCIMO::MontaArvoreImoveis()
 {
     const auto zeros = [](int n) { return QString::number(n).rightJustified(6, u'0'); };
-    // The tree is emptied and filled without painting; the progress dialog and the counter
-    // go on showing the rows read, and the tree is shown at the end, cancelled or not.
+    // The tree is emptied and filled without painting at every row: it is shown at the
+    // turns of the message pump and at the end, cancelled or not.
     const PreenchimentoArvore preenchimento(trvImoveis);
     LiberaNosArvore();
     int lidos = 0;
