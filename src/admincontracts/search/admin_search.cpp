@@ -31,6 +31,7 @@
 #include "platform/ui/mask_edit.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/radio_group.h"
+#include "platform/ui/tree_filling.h"
 #include "platform/ui/wait_cursor.h"
 #include "properties/documents/documents.h"
 #include "properties/images/shared_images.h"
@@ -638,6 +639,8 @@ void TFR_CONCONAD::LiberaArvore()
 
 void TFR_CONCONAD::MontaArvore()
 {
+    // Emptied and filled without painting at every row: shown at the turns of the pump and at the end.
+    const PreenchimentoArvore preenchimento(TV_CON);
     m_limpando = true;
     LiberaArvore();
     TV_CON->clear();

@@ -24,6 +24,7 @@
 #include "platform/ui/mask_edit.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/radio_group.h"
+#include "platform/ui/tree_filling.h"
 #include "platform/ui/wait_cursor.h"
 #include "properties/images/shared_images.h"
 #include "properties/search/property_search_window.h"
@@ -797,6 +798,8 @@ void TFR_CONCONLV::LiberaArvore()
 
 void TFR_CONCONLV::MontaArvore()
 {
+    // Emptied and filled without painting at every row: shown at the turns of the pump and at the end.
+    const PreenchimentoArvore preenchimento(trvContratos);
     m_limpando = true;
     LiberaArvore();
     m_numeroContratos = 0;

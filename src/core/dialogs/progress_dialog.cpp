@@ -1,6 +1,7 @@
 #include "core/dialogs/progress_dialog.h"
 
 #include "platform/ui/messages.h"
+#include "platform/ui/pump.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -25,6 +26,19 @@ constexpr int kLarguraConteudo = 336;
 void posiciona(QProgressBar *bar, int posicao)
 {
     bar->setValue(std::clamp(posicao, bar->minimum(), std::max(bar->minimum(), bar->maximum())));
+}
+
+// Between two turns of the pump the bar takes its positions without being painted (a bar
+// that moves by a pixel repaints itself at once otherwise); it is painted at the next turn
+// of the pump, whoever runs it.
+void pintaBarraNaBomba(QProgressBar *bar, bool bombaAgora)
+{
+    if (bombaAgora) {
+        bar->setUpdatesEnabled(true);
+    } else if (bar->updatesEnabled()) {
+        bar->setUpdatesEnabled(false);
+        QMetaObject::invokeMethod(bar, [bar] { bar->setUpdatesEnabled(true); }, Qt::QueuedConnection);
+    }
 }
 
 void centraNaTela(QWidget *w)
@@ -138,6 +152,7 @@ bool TfrmBarraDeProgresso::eventFilter(QObject *watched, QEvent *e)
 
 void TfrmBarraDeProgresso::concluir(const QString &mensagem)
 {
+    ggBarraDeProgresso->setUpdatesEnabled(true);
     ggBarraDeProgresso->setValue(ggBarraDeProgresso->maximum());
     lbQtdAtual->setText(QString::number(ggBarraDeProgresso->maximum()));
     lbMensagem->setText(mensagem.isEmpty() ? QStringLiteral("Processo Concluído Com Sucesso") : mensagem);
@@ -192,6 +207,7 @@ void fgIniciaBarraProgresso(int maximo, int minimo, int posicao, int, const QStr
     if (QApplication::activeModalWidget())
         dlg->setWindowModality(Qt::ApplicationModal);
     dlg->show();
+    ui::pumpDueNow();   // painted at the first update
 }
 
 void fgIniciaBarraProgresso(int maximo, int minimo, int posicao, const QString &mensagem)
@@ -204,12 +220,15 @@ bool fgAtualizaBarraProgresso(int posicao, const QString &mensagem)
     TfrmBarraDeProgresso *dlg = frmBarraDeProgresso;
     if (!dlg)
         return false;
+    const bool bomba = ui::pumpDue();
+    pintaBarraNaBomba(dlg->ggBarraDeProgresso, bomba);
     posiciona(dlg->ggBarraDeProgresso, posicao);
     dlg->lbQtdAtual->setText(QString::number(posicao));
     if (!mensagem.isEmpty())
         dlg->lbMensagem->setText(mensagem);
     const bool cancelado = gCancelouBarraProgresso;
-    ui::pump();
+    if (bomba)
+        ui::pump();
     return !cancelado;
 }
 

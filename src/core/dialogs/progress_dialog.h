@@ -63,6 +63,8 @@ void fgIniciaBarraProgresso(int maximo, int minimo, int posicao, const QString &
 // False when no dialog is open. Otherwise moves the bar and the current counter, sets the
 // message when one is given, lets pending window events run, and answers false when the
 // user had pressed "Cancelar" before this call (a press during it counts at the next).
+// Called at every record of a long run, it lets the events run at the first call and then
+// at most every few hundredths of a second (ui::pumpWhenDue), not at every record.
 bool fgAtualizaBarraProgresso(int posicao, const QString &mensagem);
 // Fills the bar and shows the message, or "Processo Concluído Com Sucesso"; the user
 // closes the dialog with its button.

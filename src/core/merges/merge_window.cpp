@@ -5,6 +5,7 @@
 #include "core/text/question_box.h"
 #include "core/text/text_helpers.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/pump.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -177,7 +178,7 @@ void JanelaMalaDireta::AvancaContagem(int feitos)
 {
     gagProg->setValue(qMin(feitos, gagProg->maximum()));
     lbTotCarga->setText(fgFormataZerosEsquerda(feitos, 6));
-    QApplication::processEvents();
+    ui::pumpWhenDue();   // painted and "Cancelar" seen a few times a second, not at every record
 }
 
 bool JanelaMalaDireta::PercorreNos(const QTreeWidget *arvore, const std::function<void(const QTreeWidgetItem *)> &le)

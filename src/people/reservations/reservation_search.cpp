@@ -16,6 +16,7 @@
 #include "platform/format/date_format.h"
 #include "platform/ui/mask_edit.h"
 #include "platform/ui/radio_group.h"
+#include "platform/ui/tree_filling.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -404,6 +405,8 @@ void TfrmConsultaReservas::BT_ATUClick()
         }
         fgIniciaBarraProgresso(total, 0, 0, 0, QStringLiteral("Executando consulta. Aguarde ..."));
         int n = 0;
+        // Filled without painting at every row: shown at the turns of the pump and at the end.
+        const PreenchimentoArvore preenchimento(lsvReservas);
         for (; !q->eof(); q->next()) {
             if (!fgAtualizaBarraProgresso(++n, QString()))
                 break;

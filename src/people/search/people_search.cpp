@@ -15,6 +15,7 @@
 #include "core/text/text_helpers.h"
 #include "people/handover/people_tools.h"
 #include "platform/format/edit_mask.h"
+#include "platform/ui/tree_filling.h"
 
 #include <QAction>
 #include <limits>
@@ -552,17 +553,14 @@ void TFR_LOCPES::PreencheArvore()
         return;
     const int total = QR_LOC.recordCount();
     fgIniciaBarraProgresso(total, 0, 0, QStringLiteral("Executando consulta. Aguarde ..."));
-    // The rows are read in place (the data set's cursor stays on the first), the nodes made
-    // apart and handed to the tree at once, and the progress shown a few times a second:
-    // moving the cursor, inserting node by node and painting the bar at every row cost
-    // seconds on an agency's whole people.
+    // The rows are read in place (the data set's cursor stays on the first) and the nodes
+    // made apart and handed to the tree at once: moving the cursor and inserting node by
+    // node cost seconds on an agency's whole people. The progress dialog paints itself a
+    // few times a second, not at every row.
     const LinhaPessoa colunas(QR_LOC);
     const QIcon iconePessoa = icone(this, Icone::Pessoa);
     QList<QTreeWidgetItem *> nos;
     nos.reserve(total);
-    QElapsedTimer relogio;
-    relogio.start();
-    qint64 ultimoAviso = std::numeric_limits<int>::min();
     int adicionados = 0;
     for (int linha = 0; linha < total; ++linha) {
         std::unique_ptr<clPessoa> pessoa = colunas.pessoa(linha);
@@ -576,17 +574,13 @@ void TFR_LOCPES::PreencheArvore()
         m_objetos.emplace(no, std::move(pessoa));
         nos << no;
         ++adicionados;
-        if (const qint64 agora = relogio.elapsed(); adicionados == total || agora - ultimoAviso >= 100) {
-            ultimoAviso = agora;
-            if (!fgAtualizaBarraProgresso(adicionados, QString()))
-                break;
-        } else if (gCancelouBarraProgresso) {
-            break;   // "Cancelar" pressed during the last update
-        }
+        if (!fgAtualizaBarraProgresso(adicionados, QString()))
+            break;
     }
-    trvPessoas->setUpdatesEnabled(false);
-    trvPessoas->addTopLevelItems(nos);
-    trvPessoas->setUpdatesEnabled(true);
+    {
+        const PreenchimentoArvore preenchimento(trvPessoas);
+        trvPessoas->addTopLevelItems(nos);
+    }
     fgFechaBarraProgresso();
     stxNumRegistros->setText(fgFormataZerosEsquerda(adicionados, 6));
     trvPessoas->setFocus();

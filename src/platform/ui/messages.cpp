@@ -1,11 +1,14 @@
 #include "platform/ui/messages.h"
 #include "platform/ui/console_lines.h"
+#include "platform/ui/pump.h"
+#include "platform/ui/tree_filling.h"
 
 #include "platform/text/control_chars.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -190,10 +193,60 @@ void showPlain(const QString &text)
     sink().message(text, QCoreApplication::applicationName(), Icon::None);
 }
 
+namespace {
+
+std::function<qint64()> g_pumpClock;
+bool g_pumpDue = true;
+qint64 g_lastPump = 0;
+
+qint64 pumpClock()
+{
+    if (g_pumpClock)
+        return g_pumpClock();
+    static const QElapsedTimer started = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return started.elapsed();
+}
+
+} // namespace
+
 void pump()
 {
-    if (QCoreApplication::instance())
-        QCoreApplication::processEvents();
+    g_lastPump = pumpClock();
+    g_pumpDue = false;
+    if (!QCoreApplication::instance())
+        return;
+    // A tree being filled shows the rows it has so far at each turn.
+    PreenchimentoArvore::NaVoltaDaBomba(true);
+    QCoreApplication::processEvents();
+    PreenchimentoArvore::NaVoltaDaBomba(false);
+}
+
+bool pumpDue()
+{
+    return g_pumpDue || pumpClock() - g_lastPump >= kPumpIntervalMs;
+}
+
+bool pumpWhenDue()
+{
+    if (!pumpDue())
+        return false;
+    pump();
+    return true;
+}
+
+void pumpDueNow()
+{
+    g_pumpDue = true;
+}
+
+void setPumpClock(std::function<qint64()> clock)
+{
+    g_pumpClock = std::move(clock);
+    g_pumpDue = true;
 }
 
 void setTerminateHook(std::function<void(int)> hook)

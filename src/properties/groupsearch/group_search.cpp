@@ -15,6 +15,7 @@
 #include "platform/text/accents.h"
 #include "platform/ui/mask_edit.h"
 #include "platform/ui/messages.h"
+#include "platform/ui/tree_filling.h"
 #include "properties/groups/group_window.h"
 #include "properties/groupsearch/group_mail_merge_file.h"
 #include "properties/groupsearch/group_report.h"
@@ -464,6 +465,8 @@ void TfrmConsultaCondominio::LiberaNosGrupos()
 
 void TfrmConsultaCondominio::MontaArvore()
 {
+    // Emptied and filled without painting at every row: shown at the turns of the pump and at the end.
+    const PreenchimentoArvore preenchimento(trvCondominios);
     LiberaNosGrupos();
     int adicionados = 0;
     for (QR_LOC.first(); !QR_LOC.eof(); QR_LOC.next()) {

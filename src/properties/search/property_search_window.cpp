@@ -26,7 +26,9 @@
 #include "people/search/people_search.h"
 #include "platform/settings/private_settings.h"
 #include "platform/ui/mask_edit.h"
+#include "platform/ui/pump.h"
 #include "platform/ui/radio_group.h"
+#include "platform/ui/tree_filling.h"
 #include "properties/handover/contract_pickers.h"
 #include "properties/exports/export_files.h"
 #include "properties/search/launchers.h"
@@ -1166,9 +1168,10 @@ void TFR_LOCIMO::LiberaNosArvore()
 void TFR_LOCIMO::MontaArvoreImoveis()
 {
     const auto zeros = [](int n) { return QString::number(n).rightJustified(6, u'0'); };
-    trvImoveis->setUpdatesEnabled(false);
+    // The tree is emptied and filled without painting at every row: it is shown at the
+    // turns of the message pump and at the end, cancelled or not.
+    const PreenchimentoArvore preenchimento(trvImoveis);
     LiberaNosArvore();
-    trvImoveis->setUpdatesEnabled(true);
     int lidos = 0;
     int adicionados = 0;
     try {
@@ -1189,7 +1192,7 @@ void TFR_LOCIMO::MontaArvoreImoveis()
                     break;
                 }
             } else {
-                ui::pump();
+                ui::pumpWhenDue();
             }
             stxNumRegistros->setText(zeros(lidos));
         }

@@ -4,6 +4,7 @@
 // property search borrows.
 
 #include "support/builders.h"
+#include "support/pump_probe.h"
 #include "support/window_fixture.h"
 
 #include "admincontracts/admincontracts_registration.h"
@@ -217,6 +218,23 @@ TEST_F(AdminSearchWindowDbTest, ACancelledBuildKeepsThePartialTree)
     EXPECT_EQ(window->TV_CON->topLevelItemCount(), 3);
     EXPECT_EQ(window->stxNumRegistros->text(), QStringLiteral("000006"));
     EXPECT_EQ(frmBarraDeProgresso.data(), nullptr);
+}
+
+// A long search neither paints the tree nor turns the message pump at every row, and
+// "Cancelar" pressed during it stops it within a tenth of a second (support/pump_probe.h).
+TEST_F(AdminSearchWindowDbTest, ALongSearchPaintsTheTreeOnceAndTheProgressOnlyWhenThePumpTurns)
+{
+    constexpr int kLinhas = 200;
+    for (int cta = 1; cta <= kLinhas; ++cta)
+        rows().adminContract(cta);
+    for (const CasoPreenchimento &c : kCasosPreenchimento) {
+        SCOPED_TRACE(c.what);
+        if (!window)
+            open();
+        const PreenchimentoVigiado r = fgVigiaPreenchimento(window->TV_CON, [this] { busca(); }, c);
+        fgConferePreenchimento(c, r, kLinhas);
+        EXPECT_EQ(window->stxNumRegistros->text(), QStringLiteral("000200"));   // the rows found
+    }
 }
 
 TEST_F(AdminSearchWindowDbTest, SendingTwiceGivesTwoRecordsAndThePropertySearchReadsTheLast)

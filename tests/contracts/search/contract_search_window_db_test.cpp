@@ -3,6 +3,7 @@
 // the date checks, "Enviar" and the picker the property search borrows.
 
 #include "support/builders.h"
+#include "support/pump_probe.h"
 #include "support/window_fixture.h"
 
 #include "contracts/contracts_registration.h"
@@ -378,6 +379,22 @@ TEST_F(ContractSearchWindowDbTest, ACancelledBuildKeepsThePartialTree)
     EXPECT_EQ(window->trvContratos->topLevelItemCount(), 3);
     EXPECT_EQ(window->stxNumRegistros->text(), QStringLiteral("000003"));
     EXPECT_EQ(frmBarraDeProgresso.data(), nullptr);
+}
+
+// A long search neither paints the tree nor turns the message pump at every row, and
+// "Cancelar" pressed during it stops it within a tenth of a second (support/pump_probe.h).
+TEST_F(ContractSearchWindowDbTest, ALongSearchPaintsTheTreeOnceAndTheProgressOnlyWhenThePumpTurns)
+{
+    constexpr int kLinhas = 200;
+    for (int con = 1; con <= kLinhas; ++con)
+        rows().contract(con);
+    open();
+    for (const CasoPreenchimento &c : kCasosPreenchimento) {
+        SCOPED_TRACE(c.what);
+        const PreenchimentoVigiado r = fgVigiaPreenchimento(window->trvContratos, [this] { window->BT_ATU->click(); }, c);
+        fgConferePreenchimento(c, r, kLinhas);
+        EXPECT_EQ(window->stxNumRegistros->text(), QString::number(r.nos).rightJustified(6, u'0'));
+    }
 }
 
 TEST_F(ContractSearchWindowDbTest, SendingTwiceGivesTwoRecordsOfTheContract)

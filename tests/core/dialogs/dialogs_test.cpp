@@ -1,4 +1,5 @@
 #include "support/db_fixture.h"
+#include "support/pump_probe.h"
 
 #include "core/dialogs/date_prompt.h"
 #include "core/dialogs/file_prompt.h"
@@ -145,6 +146,42 @@ TEST_F(SmallDialogsTest, AClickDuringAnUpdateIsReportedByTheNextOne)
     QTimer::singleShot(0, dlg->btComando, [dlg] { dlg->btComando->click(); });
     EXPECT_TRUE(fgAtualizaBarraProgresso(1, QString()));
     EXPECT_FALSE(fgAtualizaBarraProgresso(2, QString()));
+}
+
+// Called at every record of a long run, the update turns the message pump at the first
+// call and then only when the pump's clock has moved on by its interval: the counter and
+// the bar are painted at those turns, not at every record, and a press waiting in the
+// event queue is seen at the next turn.
+TEST_F(SmallDialogsTest, UpdatesAtEveryRecordTurnThePumpOnlyWhenItsClockHasMovedOn)
+{
+    RelogioDaBomba relogio;
+    fgIniciaBarraProgresso(1000, 0, 0, QString());
+    TfrmBarraDeProgresso *dlg = frmBarraDeProgresso;
+    ContaPinturas contador(fgContadorDoProgresso);
+    ContaPinturas barra([dlg](const QWidget *w) { return w == dlg->ggBarraDeProgresso; });
+    for (int i = 1; i <= 500; ++i)
+        ASSERT_TRUE(fgAtualizaBarraProgresso(i, QString()));
+    EXPECT_EQ(dlg->lbQtdAtual->text(), QStringLiteral("500"));
+    EXPECT_EQ(dlg->ggBarraDeProgresso->value(), 500);
+    EXPECT_LE(contador.pinturas, 2);   // the one turn, at the first record
+    EXPECT_LE(barra.pinturas, 2);
+
+    QPushButton *botao = dlg->btComando;
+    QMetaObject::invokeMethod(botao, [botao] { botao->click(); }, Qt::QueuedConnection);
+    relogio.agora += ui::kPumpIntervalMs - 1;
+    EXPECT_TRUE(fgAtualizaBarraProgresso(501, QString()));
+    EXPECT_FALSE(gCancelouBarraProgresso);   // still waiting in the queue
+    relogio.agora += 1;
+    const int pinturasAntes = contador.pinturas;
+    EXPECT_TRUE(fgAtualizaBarraProgresso(502, QString()));   // the turn: the press is seen
+    EXPECT_TRUE(gCancelouBarraProgresso);
+    EXPECT_GT(contador.pinturas, pinturasAntes);
+    EXPECT_FALSE(fgAtualizaBarraProgresso(503, QString()));
+
+    // A run that ends between two turns leaves its last position to be painted by the next.
+    const int barraAntes = barra.pinturas;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return barra.pinturas > barraAntes; }));
+    EXPECT_EQ(dlg->ggBarraDeProgresso->value(), 503);
 }
 
 TEST_F(SmallDialogsTest, ASecondStartReplacesTheDialogAndConcludingTurnsCancelIntoOk)

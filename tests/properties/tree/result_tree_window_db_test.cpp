@@ -3,6 +3,7 @@
 // "Enviar" and "OK", and the tools' walk over the properties.
 
 #include "support/builders.h"
+#include "support/pump_probe.h"
 #include "support/window_fixture.h"
 
 #include "core/dialogs/progress_dialog.h"
@@ -32,6 +33,7 @@
 #include <QToolBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -169,6 +171,22 @@ TEST_F(ResultTreeDbTest, ACancelAfterTheThirdRowKeepsThreeNodes)
     EXPECT_EQ(window->trvImoveis->topLevelItemCount(), 3);
     EXPECT_EQ(window->stxNumRegistros->text(), QStringLiteral("000003"));
     EXPECT_EQ(frmBarraDeProgresso.data(), nullptr);
+}
+
+// A long search neither paints the tree nor turns the message pump at every row, and
+// "Cancelar" pressed during it stops it within a tenth of a second (support/pump_probe.h).
+TEST_F(ResultTreeDbTest, ALongSearchPaintsTheTreeOnceAndTheProgressOnlyWhenThePumpTurns)
+{
+    constexpr int kLinhas = 200;
+    for (int imo = 1; imo <= kLinhas; ++imo)
+        rows().property(imo).status(5);
+    open();
+    for (const CasoPreenchimento &c : kCasosPreenchimento) {
+        SCOPED_TRACE(c.what);
+        const PreenchimentoVigiado r = fgVigiaPreenchimento(window->trvImoveis, [this] { window->BT_ATU->click(); }, c);
+        fgConferePreenchimento(c, r, kLinhas);
+        EXPECT_EQ(window->stxNumRegistros->text(), QString::number(r.nos).rightJustified(6, u'0'));
+    }
 }
 
 TEST_F(ResultTreeDbTest, ASearchOfManyPropertiesReadsEachLookupOnce)
