@@ -242,6 +242,8 @@ TEST_F(PortalRunsDbTest, EachFeedIsWrittenFromTheSearchAndDeliveredToItsServer)
         QString enviarTexto;
         naJanelaDoPortal(QString::fromLatin1(c.janela), [&](QDialog *janela) {
             abriu = true;
+            // As a clerk waits for the window to come up and take the keyboard.
+            ASSERT_TRUE(QTest::qWaitForWindowActive(janela));
             if (c.preenche)
                 c.preenche(janela);
             auto *limpar = janela->findChild<QCheckBox *>(QStringLiteral("ckbLimparArquivo"));
