@@ -38,6 +38,8 @@
 #include <QTreeWidget>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -116,7 +118,10 @@ protected:
         fgFinalizaImagensImoveis();
         gPesIsnUsuario = 0;
         gCnpjEmpresa.clear();
-        for (QString *g : {&gPr4DesHostVr, &gPr4DesLoginVr, &gPr4DesSenVr, &gPr4DesDirVr, &gPr4DesArqVr,
+        gCnpjEmpresaNumeros.clear();
+        ambiente.clear();
+        for (QString *g : {&gPr3DesArqXmlZap, &gPr3CodCliZap, &gPr4DesHostImovelweb, &gPr4DesLoginImovelweb,
+                           &gPr4DesSenImovelweb, &gPr4DesDirImovelweb, &gPr4DesArqImovelweb,&gPr4DesHostVr, &gPr4DesLoginVr, &gPr4DesSenVr, &gPr4DesDirVr, &gPr4DesArqVr,
                            &gPr5DesArqPovo, &gPr5DesHostPovo, &gPr5DesLoginPovo, &gPr5DesSenPovo, &gPr5DesPastaPovo,
                            &gPr5DesHost1line, &gPr5DesUsu1line, &gPr5DesSen1line, &gPr5DesDirXml1line,
                            &gPr5DesDirImg1line, &gPr3DesHostFtpLg, &gPr3DesLoginFtpLg, &gPr3DesSenhaFtpLg,
@@ -129,6 +134,9 @@ protected:
 
     QTemporaryDir pasta;
     FtpServer ftp;
+    HttpStub pagina;
+    std::vector<std::unique_ptr<ScopedEnv>> ambiente;
+    bool confirmacaoAberta = false;
 };
 
 // Each portal as a clerk runs it: open from the search, tick "Limpar ...", "&Atualizar",
@@ -151,7 +159,50 @@ TEST_F(PortalRunsDbTest, EachFeedIsWrittenFromTheSearchAndDeliveredToItsServer)
         QStringList fotos;                          // photos on the server after the run
     };
     const QString saida = pasta.filePath(QStringLiteral("saida"));
+    pagina.answer(200, QStringLiteral("text/html"), QStringLiteral("<p>Arquivo recebido</p>"));
+    ASSERT_TRUE(pagina.start()) << pagina.error().toStdString();
     const Caso casos[] = {
+        {"ZAP", "TfrmAtualizacaoZap",
+         [&] {
+             gPr3DesArqXmlZap = pasta.filePath(QStringLiteral("zap/modelo_zap.xml"));
+             QDir().mkpath(pasta.filePath(QStringLiteral("zap")));
+             feedEscreve(gPr3DesArqXmlZap, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<Carga>\n  <Imoveis>\n  </Imoveis>\n</Carga>\n");
+             gPr3CodCliZap = QStringLiteral("4711");
+             gCnpjEmpresaNumeros = QStringLiteral("12345678000190");
+             ftp.makeDir(QStringLiteral("12345678000190"));
+             QString endereco = pagina.url(QString());
+             while (endereco.endsWith(QLatin1Char('/')))
+                 endereco.chop(1);
+             ambiente.push_back(std::make_unique<ScopedEnv>("ZORVAN_ZAP_RELAY_HOST", hostFtp().toUtf8().constData()));
+             ambiente.push_back(std::make_unique<ScopedEnv>("ZORVAN_ZAP_RELAY_USER", "portal"));
+             ambiente.push_back(std::make_unique<ScopedEnv>("ZORVAN_ZAP_RELAY_PASSWORD", "segredo-portal"));
+             ambiente.push_back(std::make_unique<ScopedEnv>("ZORVAN_ZAP_RELAY_PAGE", endereco.toUtf8().constData()));
+         },
+         [&] { window->spbZap->click(); },
+         [&](QDialog *) {
+             // The relay's confirmation page follows a stored upload; the clerk reads it and
+             // closes it.
+             naJanelaDoPortal(QStringLiteral("TfrmEnviaXmlZap"), [&](QDialog *confirmacao) {
+                 confirmacaoAberta = true;
+                 botao(confirmacao, "bbtFechar")->click();
+             });
+         },
+         pasta.filePath(QStringLiteral("zap/ImoveisZAP.xml")), QStringLiteral("12345678000190/imoveiszap.xml"),
+         "<CodigoImovel>000000010</CodigoImovel>", "000000011", QString(), {}},
+        {"Imovelweb", "TfrmAtualizacaoImovelweb",
+         [&] {
+             feedEscreve(saida + QStringLiteral("/iw_ofertas.xml"),
+                         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<Carga>\n  <Imoveis>\n  </Imoveis>\n</Carga>\n");
+             gPr4DesHostImovelweb = hostFtp();
+             gPr4DesLoginImovelweb = QStringLiteral("portal");
+             gPr4DesSenImovelweb = QStringLiteral("segredo-portal");
+             gPr4DesDirImovelweb = QStringLiteral("iw");
+             gPr4DesArqImovelweb = pasta.filePath(QStringLiteral("envio/iw_ofertas.xml"));
+             ftp.makeDir(QStringLiteral("iw"));
+         },
+         [&] { window->spbImovelweb->click(); }, {}, pasta.filePath(QStringLiteral("envio/iw_ofertas.xml")),
+         QStringLiteral("iw/iw_ofertas.xml"), "<CodigoImovel>V10</CodigoImovel>", "V11<",
+         QStringLiteral("FTP executado com sucesso !!"), {}},
         {"VivaReal", "TfrmAtualizacaoVivareal",
          [&] {
              feedEscreve(saida + QStringLiteral("/vr_ofertas.xml"),
@@ -279,9 +330,12 @@ TEST_F(PortalRunsDbTest, EachFeedIsWrittenFromTheSearchAndDeliveredToItsServer)
             EXPECT_EQ(recorder->messages[1].text, c.sucesso);
         }
         // The send buttons carry the portal's own caption.
-        EXPECT_EQ(enviarTexto, QString::fromLatin1(c.portal) == QLatin1String("O POVO") ? QStringLiteral("Enviar Arq.")
-                                                                                        : QStringLiteral("Enviar dados"));
+        const QString portal = QString::fromLatin1(c.portal);
+        EXPECT_EQ(enviarTexto, portal == u"O POVO" ? QStringLiteral("Enviar Arq.")
+                               : portal == u"ZAP"  ? QStringLiteral("Enviar p/ZAP")
+                                                   : QStringLiteral("Enviar dados"));
     }
+    EXPECT_TRUE(confirmacaoAberta);
 }
 
 // CasaAki: "&Atualizar" sends the listed property in one batch to the portal's service and
