@@ -15,16 +15,19 @@
 #include "core/services/parameters.h"
 #include "core/services/session.h"
 #include "platform/settings/private_settings.h"
+#include "platform/ui/radio_group.h"
 #include "portals/lugarcerto/lugarcerto_feed.h"
 #include "portals/oneline/oneline_feed.h"
 #include "portals/portals_registration.h"
 #include "properties/images/shared_images.h"
+#include "properties/search/launchers.h"
 #include "properties/search/property_search_window.h"
 #include "properties/tools/property_tools.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -96,6 +99,10 @@ protected:
             .set("IMO_NUM_END", "7").set("LOC_ISN", 1);
         rows().property(12).type(1).purpose(1).status(4).street(QStringLiteral("RUA C")).set("IMO_NUM_END", "9")
             .set("LOC_ISN", 1);
+        // Available under an administration contract, as the search lists available properties.
+        rows().adminContract(20).set("CTA_TIP_CON", 0);
+        rows().property(13).type(1).purpose(1).status(4).rent(Currency::fromUnits(700)).street(QStringLiteral("RUA D"))
+            .set("IMO_NUM_END", "3").set("LOC_ISN", 1).adminContract(20).set("IMO_TIP_SUS", 0);
         gPesIsnUsuario = 1;
         gCnpjEmpresa = QStringLiteral("12.345.678/0001-90");
         ftp.addAccount({QStringLiteral("portal"), QStringLiteral("segredo-portal")});
@@ -338,9 +345,9 @@ TEST_F(PortalRunsDbTest, EachFeedIsWrittenFromTheSearchAndDeliveredToItsServer)
     EXPECT_TRUE(confirmacaoAberta);
 }
 
-// CasaAki: "&Atualizar" sends the listed property in one batch to the portal's service and
+// CasaAki: "&Atualizar" sends the listed properties offered for rent in one batch to the portal's service and
 // shows its answer.
-TEST_F(PortalRunsDbTest, CasaAkiSendsTheListedPropertyToTheService)
+TEST_F(PortalRunsDbTest, CasaAkiSendsTheListedPropertiesToTheService)
 {
     HttpStub stub;
     stub.answer(200, QStringLiteral("text/xml; charset=ISO-8859-1"),
@@ -366,12 +373,54 @@ TEST_F(PortalRunsDbTest, CasaAkiSendsTheListedPropertyToTheService)
     window->spbCasaAki->click();
     ASSERT_TRUE(abriu);
     EXPECT_EQ(resposta, QStringLiteral("Lote recebido"));
-    EXPECT_EQ(contagem, QStringLiteral("000000001"));
+    EXPECT_EQ(contagem, QStringLiteral("000000002"));
     const QList<HttpStub::Request> pedidos = stub.requests();
     ASSERT_EQ(pedidos.size(), 1);
     EXPECT_TRUE(pedidos[0].body.contains(QStringLiteral("<codigo_imovel xsi:type=\"xsd:string\">10</codigo_imovel>")))
         << pedidos[0].body.toStdString();
+    EXPECT_TRUE(pedidos[0].body.contains(QStringLiteral("<codigo_imovel xsi:type=\"xsd:string\">13</codigo_imovel>")));
     EXPECT_FALSE(pedidos[0].body.contains(QStringLiteral(">11</codigo_imovel>")));
     ASSERT_EQ(recorder->messages.size(), 1u);
     EXPECT_EQ(recorder->messages[0].text, QStringLiteral("Dados enviados com sucesso !!"));
+}
+
+// The maker's web product: the web-database button offers "Imóveis disponíveis", the export
+// window writes the available properties of the search into the fixed-width file.
+TEST_F(PortalRunsDbTest, TheExportFileIsWrittenFromTheSearch)
+{
+    gPr3TipIntVespran = true;
+    int disponiveis = 0;
+    for (int i = 0; i < window->trvImoveis->topLevelItemCount(); ++i)
+        if (const clImovel *imovel = fgImovelNo(window->trvImoveis->topLevelItem(i)); imovel && imovel->Status == 4)
+            ++disponiveis;
+    ASSERT_EQ(disponiveis, 1);   // property 13
+    bool abriu = false;
+    std::function<void()> responde = [&] {
+        QWidget *w = QApplication::activeModalWidget();
+        if (auto *opcoes = qobject_cast<TfrmOpcoesGeracaoImoveisWeb *>(w); opcoes && opcoes->isVisible()) {
+            EXPECT_EQ(opcoes->rdgOpcao->itemIndex(), 0);
+            opcoes->botoes->button(QDialogButtonBox::Ok)->click();
+        } else if (auto *j = qobject_cast<QDialog *>(w);
+                   j && j->isVisible() && j->objectName() == u"TfrmGeracaoDadosImoveisExportacao") {
+            abriu = true;
+            botao(j, "bbtAtualizar")->click();
+            botao(j, "bbtFechar")->click();
+            return;
+        }
+        QTimer::singleShot(10, responde);
+    };
+    QTimer::singleShot(10, responde);
+    window->spbBDImoveisWeb->click();
+    gPr3TipIntVespran = false;
+    ASSERT_TRUE(abriu);
+    const QList<QByteArray> linhas = feedConteudo(pasta.filePath(QStringLiteral("saida/imoveis_velmaro.txt"))).split('\n');
+    ASSERT_GE(linhas.size(), 3);
+    EXPECT_TRUE(linhas.first().startsWith("01"));
+    const QByteArray fecho = linhas.at(linhas.size() - 2).trimmed();
+    EXPECT_TRUE(fecho.startsWith("06")) << fecho.toStdString();
+    EXPECT_EQ(fecho.mid(2, 6).toInt(), disponiveis);
+    for (const QByteArray &linha : linhas)
+        EXPECT_FALSE(linha.startsWith("020000010")) << "the property offered but not available is left out";
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_EQ(recorder->messages[0].text, QStringLiteral("Processamento executado com sucesso !!"));
 }
