@@ -90,7 +90,7 @@ void TfrmFeedPortal::MostraStatus(const QString &texto)
 
 void TfrmFeedPortal::bbtAtualizarClick()
 {
-    if (m_ocupado)
+    if (m_ocupado || !PodeAtualizar())
         return;
     gagProgresso->setVisible(true);
     lbQtdInc->setVisible(true);

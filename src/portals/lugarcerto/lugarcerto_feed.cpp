@@ -388,6 +388,12 @@ bool TfrmDadosGeracaoArqXMLDN::ValidaDadosPublicacao()
     return false;
 }
 
+bool TfrmDadosGeracaoArqXMLDN::PodeAtualizar()
+{
+    nbAss->setCurrentIndex(0);
+    return ValidaDadosPublicacao();
+}
+
 bool TfrmDadosGeracaoArqXMLDN::GeraArquivoXml()
 {
     nbAss->setCurrentIndex(0);

@@ -424,3 +424,42 @@ TEST_F(PortalRunsDbTest, TheExportFileIsWrittenFromTheSearch)
     ASSERT_EQ(recorder->messages.size(), 1u);
     EXPECT_EQ(recorder->messages[0].text, QStringLiteral("Processamento executado com sucesso !!"));
 }
+
+// LugarCerto: a click of "&Atualizar" refused for a missing publication field stops there;
+// the feed just generated can still be sent.
+TEST_F(PortalRunsDbTest, ARefusedPublicationCheckLeavesTheLastFeedReadyToSend)
+{
+    gPr3DesDirModXmlLg = pasta.filePath(QStringLiteral("lg/xmlPadraoLG.xml"));
+    feedEscreve(gPr3DesDirModXmlLg, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<Anuncios>\n</Anuncios>\n");
+    gPr3DesNumCtrDn = QStringLiteral("CT9");
+    bool enviarDepois = false, abriu = false;
+    naJanelaDoPortal(QStringLiteral("TfrmDadosGeracaoArqXMLDN"), [&](QDialog *janela) {
+        abriu = true;
+        ASSERT_TRUE(QTest::qWaitForWindowActive(janela));
+        auto *dias = janela->findChild<QLineEdit *>(QStringLiteral("medQtdDias"));
+        auto *inicio = janela->findChild<QLineEdit *>(QStringLiteral("medDatIniPub"));
+        ASSERT_TRUE(dias && inicio);
+        dias->setFocus();
+        QTest::keyClicks(dias, QStringLiteral("10"));
+        inicio->setFocus();
+        dias->setFocus();
+        botao(janela, "bbtAtualizar")->click();
+        ASSERT_TRUE(botao(janela, "bbtFtp")->isEnabled());
+        // The days erased as a clerk does, then "&Atualizar" again.
+        QTest::keyClick(dias, Qt::Key_End);
+        QTest::keyClick(dias, Qt::Key_Backspace);
+        QTest::keyClick(dias, Qt::Key_Backspace);
+        EXPECT_TRUE(dias->text().isEmpty());
+        botao(janela, "bbtAtualizar")->click();
+        enviarDepois = botao(janela, "bbtFtp")->isEnabled();
+        botao(janela, "bbtSair")->click();
+    });
+    window->spbClassificados->click();
+    ASSERT_TRUE(abriu);
+    EXPECT_TRUE(enviarDepois);
+    ASSERT_EQ(recorder->messages.size(), 2u);
+    EXPECT_EQ(recorder->messages[0].text, QStringLiteral("Arquivo atualizado com sucesso !!"));
+    EXPECT_EQ(recorder->messages[1].text, QStringLiteral("Informe a quantidade de dias para publicação"));
+    EXPECT_EQ(recorder->messages[1].caption, QStringLiteral("Atenção !!"));
+    EXPECT_TRUE(feedConteudo(pasta.filePath(QStringLiteral("lg/CT9.xml"))).contains("Insertions=\"010\""));
+}
