@@ -243,6 +243,7 @@ TfrmDadosGeracaoArqXMLDN::TfrmDadosGeracaoArqXMLDN(QWidget *parent)
 {
     bbtEnviar->setObjectName(QStringLiteral("bbtFtp"));
     bbtEnviar->setEnabled(false);
+    bbtAtualizar->setText(QStringLiteral("Atualizar"));
 
     // The family's elements go to the first page, with the publication data.
     nbAss = new QTabWidget(this);

@@ -439,6 +439,7 @@ TEST_F(PortalRunsDbTest, ARefusedPublicationCheckLeavesTheLastFeedReadyToSend)
         auto *dias = janela->findChild<QLineEdit *>(QStringLiteral("medQtdDias"));
         auto *inicio = janela->findChild<QLineEdit *>(QStringLiteral("medDatIniPub"));
         ASSERT_TRUE(dias && inicio);
+        EXPECT_EQ(botao(janela, "bbtAtualizar")->text(), QStringLiteral("Atualizar"));
         dias->setFocus();
         QTest::keyClicks(dias, QStringLiteral("10"));
         inicio->setFocus();
