@@ -46,15 +46,16 @@
 
 namespace {
 
-// Runs `acao` on the portal window once it is the modal window on screen.
-void naJanelaDoPortal(const QString &nome, std::function<void(QDialog *)> acao)
+// Runs `acao` on the portal window once it is the modal window on screen; gives up after
+// about thirty seconds (the test then fails on what the window should have done).
+void naJanelaDoPortal(const QString &nome, std::function<void(QDialog *)> acao, int tentativas = 3000)
 {
-    QTimer::singleShot(10, [nome, acao] {
+    QTimer::singleShot(10, [nome, acao, tentativas] {
         auto *w = qobject_cast<QDialog *>(QApplication::activeModalWidget());
         if (w && w->isVisible() && w->objectName() == nome)
             acao(w);
-        else
-            naJanelaDoPortal(nome, acao);
+        else if (tentativas > 0)
+            naJanelaDoPortal(nome, acao, tentativas - 1);
     });
 }
 
