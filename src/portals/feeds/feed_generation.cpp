@@ -33,14 +33,13 @@ bool GeradorFeed::Gera(const QTreeWidget *arvore, const FeedDestino &d, bool lim
                                : d.modelo.isEmpty()
                                    ? QStringLiteral("O local do arquivo modelo não está informado nos parâmetros do sistema")
                                    : QStringLiteral("O arquivo modelo ") + d.modelo + QStringLiteral(" não existe");
-        fgMostraMensagem(QStringLiteral("Arquivo modelo XML não existe no local parametrizado pelo sistema !!") + u'\n'
-                             + motivo,
+        fgMostraMensagem(d.textoModeloAusente + u'\n' + motivo,
                          QStringLiteral("Atenção !!"), 4);
         fgLogFalhaFeed(d.portal, d.erroModelo.isEmpty() ? QStringLiteral("modelo não encontrado") : d.erroModelo);
         return false;
     }
     if (!d.erroSaida.isEmpty() || d.saida.isEmpty()) {
-        fgMostraMensagem(QStringLiteral("Não foi possível criar arquivo XML que será enviado com os dados "),
+        fgMostraMensagem(d.textoCriacao,
                          QStringLiteral("Atenção !!"), 4);
         fgLogFalhaFeed(d.portal, d.erroSaida.isEmpty() ? QStringLiteral("arquivo de saída não informado") : d.erroSaida);
         return false;
@@ -87,7 +86,7 @@ bool GeradorFeed::Gera(const QTreeWidget *arvore, const FeedDestino &d, bool lim
             Progresso(posicao, maximo);
     }
     if (!doc.Grava(d.saida, &erro)) {
-        fgMostraMensagem(QStringLiteral("Não foi possível criar arquivo XML que será enviado com os dados "),
+        fgMostraMensagem(d.textoCriacao,
                          QStringLiteral("Atenção !!"), 4);
         fgLogFalhaFeed(d.portal, erro);
         return false;

@@ -24,6 +24,10 @@ struct FeedDestino
     QString portal;       // the portal's name in the generation-failure log line
     QString erroSaida;    // why the output's parameter could not be mapped; empty when it could
     QString elemento = QStringLiteral("Imoveis");   // the element under the root that receives
+    // The portal's first line of the missing-model box and its text when the output cannot
+    // be made.
+    QString textoModeloAusente = QStringLiteral("Arquivo modelo XML não existe no local parametrizado pelo sistema !!");
+    QString textoCriacao = QStringLiteral("Não foi possível criar arquivo XML que será enviado com os dados ");
 };
 
 // The generation-failure log line: stamp + "Erro atualizando XML de Integração com o "

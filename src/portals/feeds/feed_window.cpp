@@ -40,6 +40,9 @@ TfrmFeedPortal::TfrmFeedPortal(const QString &nomeJanela, const QString &titulo,
     lbMsg->setObjectName(QStringLiteral("lbMsg"));
     lbMsg->setVisible(false);
     layout->addWidget(lbMsg);
+    // Height the window has beyond its contents (once the gauge and the status line are hidden
+    // again) goes above the buttons, not between the rows; a portal's expanding part takes it.
+    layout->addStretch(0);
     auto *botoes = new QHBoxLayout;
     bbtAtualizar = new QPushButton(QStringLiteral("&Atualizar"), this);
     bbtAtualizar->setObjectName(QStringLiteral("bbtAtualizar"));
@@ -87,7 +90,7 @@ void TfrmFeedPortal::MostraStatus(const QString &texto)
 
 void TfrmFeedPortal::bbtAtualizarClick()
 {
-    if (m_ocupado)
+    if (m_ocupado || !PodeAtualizar())
         return;
     gagProgresso->setVisible(true);
     lbQtdInc->setVisible(true);

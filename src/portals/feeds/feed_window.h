@@ -37,6 +37,9 @@ public:
     QLabel *stxQtdInc = nullptr;
 
 protected:
+    // Checks that stop a click of "&Atualizar" before anything runs, the send button left
+    // as it was; false when the portal refused (it has said why).
+    virtual bool PodeAtualizar() { return true; }
     // Joins the gauge and the count to a generator.
     void LigaProgresso(GeradorFeed &gerador);
     void MostraStatus(const QString &texto);

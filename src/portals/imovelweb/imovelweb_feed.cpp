@@ -89,13 +89,14 @@ bool fgGeraFeedImovelweb(GeradorFeed &gerador, const QTreeWidget *arvore, const 
     destino.saida = p.saida;
     destino.erroSaida = p.erroSaida;
     destino.portal = QStringLiteral("Imovelweb");
+    destino.textoModeloAusente = QStringLiteral("Arquivo modelo XML não existe na pasta de modelos de outros documentos !!");
     return gerador.Gera(arvore, destino, limpar,
                         [&p](FeedElement *imoveis, const clImovel &imovel) { iwPreencheImovel(imoveis, imovel, p); });
 }
 
 TfrmAtualizacaoImovelweb::TfrmAtualizacaoImovelweb(QWidget *parent)
     : TfrmFeedPortal(QStringLiteral("TfrmAtualizacaoImovelweb"), QStringLiteral("Atualização de dados para o Imovelweb"),
-                     QStringLiteral("Enviar p/Imovelweb"), parent)
+                     QStringLiteral("Enviar dados"), parent)
 {
 }
 

@@ -243,6 +243,7 @@ TfrmDadosGeracaoArqXMLDN::TfrmDadosGeracaoArqXMLDN(QWidget *parent)
 {
     bbtEnviar->setObjectName(QStringLiteral("bbtFtp"));
     bbtEnviar->setEnabled(false);
+    bbtAtualizar->setText(QStringLiteral("Atualizar"));
 
     // The family's elements go to the first page, with the publication data.
     nbAss = new QTabWidget(this);
@@ -386,6 +387,12 @@ bool TfrmDadosGeracaoArqXMLDN::ValidaDadosPublicacao()
         return true;
     fgMostraMensagem(falta, QStringLiteral("Atenção !!"), 3);
     return false;
+}
+
+bool TfrmDadosGeracaoArqXMLDN::PodeAtualizar()
+{
+    nbAss->setCurrentIndex(0);
+    return ValidaDadosPublicacao();
 }
 
 bool TfrmDadosGeracaoArqXMLDN::GeraArquivoXml()

@@ -64,6 +64,7 @@ public:
     explicit TfrmDadosGeracaoArqXMLDN(QWidget *parent = nullptr);
 
     bool GeraArquivoXml() override;
+    bool PodeAtualizar() override;
     void EnviaArquivoFtp() override;
     // False, with its box, when a publication field is missing.
     bool ValidaDadosPublicacao();

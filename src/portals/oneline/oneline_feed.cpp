@@ -201,6 +201,8 @@ bool fgGeraFeedOneline(GeradorFeed &gerador, const QTreeWidget *arvore, const Pa
     destino.erroModelo = p.erroModelo;
     destino.saida = p.saida;
     destino.portal = QStringLiteral("1LINE");
+    destino.textoModeloAusente = QStringLiteral("Arquivo modelo XML da 1Line não existe no local parametrizado pelo sistema !!");
+    destino.textoCriacao = QStringLiteral("Não foi possível criar arquivo XML da 1Line que será enviado com os dados ");
     destino.elemento = QStringLiteral("imoveis");
     return gerador.Gera(arvore, destino, limpar,
                         [&p](FeedElement *imoveis, const clImovel &imovel) { onelinePreencheImovel(imoveis, imovel, p); });
@@ -208,7 +210,7 @@ bool fgGeraFeedOneline(GeradorFeed &gerador, const QTreeWidget *arvore, const Pa
 
 TfrmAtualizacao1line::TfrmAtualizacao1line(QWidget *parent)
     : TfrmFeedPortal(QStringLiteral("TfrmAtualizacao1line"), QStringLiteral("Atualização de dados para o 1line"),
-                     QStringLiteral("Enviar p/1line"), parent)
+                     QStringLiteral("Enviar dados"), parent)
 {
     ckbLimparArquivo->setText(QStringLiteral("Limpar arquivo"));
     ckbEnviarFotos = new QCheckBox(QStringLiteral("Enviar fotos"), this);

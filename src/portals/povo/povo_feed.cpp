@@ -138,7 +138,7 @@ bool fgGeraFeedPovo(GeradorFeed &gerador, const QTreeWidget *arvore, const Param
 
 TfrmAtualizacaoPOVO::TfrmAtualizacaoPOVO(QWidget *parent)
     : TfrmFeedPortal(QStringLiteral("TfrmAtualizacaoPOVO"), QStringLiteral("Atualização O POVO"),
-                     QStringLiteral("Enviar p/O POVO"), parent)
+                     QStringLiteral("Enviar Arq."), parent)
 {
 }
 

@@ -203,6 +203,7 @@ bool fgGeraFeedVivaReal(GeradorFeed &gerador, const QTreeWidget *arvore, const P
     destino.saida = p.saida;
     destino.erroSaida = p.erroSaida;
     destino.portal = QStringLiteral("Viva Real");
+    destino.textoModeloAusente = QStringLiteral("Arquivo modelo XML não existe na pasta de modelos de outros documentos !!");
     destino.elemento = QStringLiteral("Listings");
     gerador.Prepara = vrPreparaCabecalho;
     return gerador.Gera(arvore, destino, limpar,
@@ -211,7 +212,7 @@ bool fgGeraFeedVivaReal(GeradorFeed &gerador, const QTreeWidget *arvore, const P
 
 TfrmAtualizacaoVivareal::TfrmAtualizacaoVivareal(QWidget *parent)
     : TfrmFeedPortal(QStringLiteral("TfrmAtualizacaoVivareal"), QStringLiteral("Atualização de dados para o Viva Real"),
-                     QStringLiteral("Enviar p/Viva Real"), parent)
+                     QStringLiteral("Enviar dados"), parent)
 {
 }
 

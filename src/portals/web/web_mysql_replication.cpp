@@ -297,7 +297,11 @@ void TfrmFTPProvedorMysql::fechaConexao()
 
 void TfrmFTPProvedorMysql::bbtFTPClick()
 {
+    if (m_rodando)
+        return;
+    m_rodando = true;
     if (rdgAtualizarDados->itemIndex() == 0 && !AtualizaBaseRemota()) {
+        m_rodando = false;
         fgMostraMensagem(QStringLiteral("Processamento não executado !!"), QStringLiteral("Atenção !!"), 4);
         return;
     }
@@ -306,6 +310,7 @@ void TfrmFTPProvedorMysql::bbtFTPClick()
             EnviaFotosFtp();
         bbtFTP->setEnabled(false);
     }
+    m_rodando = false;
     bbtCancelar->setEnabled(true);
 }
 
@@ -598,6 +603,8 @@ int TfrmFTPProvedorMysql::EnviaFotosFtp()
         }
     }
     stPainel0->setText(QStringLiteral("Conexão OK .."));
+    // Connected: the upload can be stopped from here on.
+    bbtCancelar->setEnabled(true);
     if (!abreConexao())
         return 0;
     fechaConexao();

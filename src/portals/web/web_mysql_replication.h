@@ -69,4 +69,5 @@ private:
 
     QString m_conexao;
     int m_inseridos = 0;
+    bool m_rodando = false;   // a click of "&Atualizar Site" while its run goes on is ignored
 };

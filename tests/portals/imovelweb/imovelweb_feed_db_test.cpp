@@ -121,7 +121,7 @@ TEST_F(ImovelwebFeedDbTest, AMissingModelFailsWithItsBoxAndWritesNothing)
     GeradorFeed gerador;
     EXPECT_FALSE(fgGeraFeedImovelweb(gerador, &arvore, p, true));
     ASSERT_EQ(recorder->messages.size(), 1u);
-    EXPECT_EQ(recorder->messages[0].text, QStringLiteral("Arquivo modelo XML não existe no local parametrizado pelo sistema !!\n"
+    EXPECT_EQ(recorder->messages[0].text, QStringLiteral("Arquivo modelo XML não existe na pasta de modelos de outros documentos !!\n"
                                                          "O arquivo modelo ") + p.modelo + QStringLiteral(" não existe"));
     EXPECT_FALSE(QFile::exists(p.saida));
 }
@@ -199,7 +199,7 @@ TEST_F(ImovelwebWindowDbTest, AMissingModelIsNamedAndLeavesTheWindowReady)
         janela.bbtAtualizar->click();
         ASSERT_EQ(recorder->messages.size(), 1u) << c.pastaInformada;
         EXPECT_EQ(recorder->messages[0].text,
-                  QStringLiteral("Arquivo modelo XML não existe no local parametrizado pelo sistema !!\n") + c.motivo);
+                  QStringLiteral("Arquivo modelo XML não existe na pasta de modelos de outros documentos !!\n") + c.motivo);
         EXPECT_TRUE(janela.bbtAtualizar->isEnabled());
         EXPECT_TRUE(janela.bbtSair->isEnabled());
         EXPECT_FALSE(janela.bbtEnviar->isEnabled());

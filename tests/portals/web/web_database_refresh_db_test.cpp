@@ -14,21 +14,30 @@
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/settings/private_settings.h"
+#include "platform/ui/radio_group.h"
 #include "portals/portals_registration.h"
 #include "portals/web/web_database_refresh.h"
+#include "core/services/session.h"
+#include "properties/images/shared_images.h"
+#include "properties/search/launchers.h"
+#include "properties/search/property_search_window.h"
 #include "properties/tools/property_tools.h"
 #include "properties/tree/result_tree.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -361,4 +370,50 @@ TEST_F(WebDatabaseRefreshDbTest, AZoneLoadsItsDistrictsInOrderAndHasNoListWithou
     TRegiao norte(2, QStringLiteral("ZONA NORTE"));
     norte.CarregaBairros();
     EXPECT_FALSE(norte.Bairros);
+}
+
+// The clerk's path: the property search lists the agency, its web-database button offers
+// "Imóveis disponíveis" and, with neither the maker's product nor MySQL, the site's file is
+// refreshed from the window the search opens.
+TEST_F(WebDatabaseRefreshDbTest, FromThePropertySearchTheSitesFileIsRefreshed)
+{
+    arquivoAnterior();
+    rows().person(1).name(QStringLiteral("DIRETOR"));
+    exec(QStringLiteral("INSERT INTO TAB_USU (USU_ISN, PES_ISN, USU_TIP_USU_DIR, USU_TIP_USU_SUP, USU_TIP_USU_GER) "
+                        "VALUES (1, 1, 1, 0, 1)"));
+    gPesIsnUsuario = 1;
+    fgIniciaImagensImoveis();
+    fgRegistraModuloPortais();
+    RecorderSink recorder;
+    auto busca = std::make_unique<TFR_LOCIMO>();
+    busca->show();
+    busca->FormActivate();
+    busca->BT_ATU->click();
+    bool abriu = false;
+    std::function<void()> responde = [&] {
+        QWidget *w = QApplication::activeModalWidget();
+        if (auto *opcoes = qobject_cast<TfrmOpcoesGeracaoImoveisWeb *>(w); opcoes && opcoes->isVisible()) {
+            opcoes->botoes->button(QDialogButtonBox::Ok)->click();
+        } else if (auto *site = qobject_cast<TfrmAtuBDWebImoveis *>(w); site && site->isVisible()) {
+            abriu = true;
+            site->findChild<QPushButton *>(QStringLiteral("bbtAtualizar"))->click();
+            site->findChild<QPushButton *>(QStringLiteral("bbtFechar"))->click();
+            return;
+        }
+        QTimer::singleShot(10, responde);
+    };
+    QTimer::singleShot(10, responde);
+    busca->spbBDImoveisWeb->click();
+    busca.reset();
+    fgRegistraFerramentaImoveis(QStringLiteral("TfrmAtuBDWebImoveis"), {});
+    fgFinalizaImagensImoveis();
+    gPesIsnUsuario = 0;
+    ASSERT_TRUE(abriu);
+    ASSERT_FALSE(recorder.messages.empty());
+    EXPECT_EQ(recorder.last().text, QStringLiteral("Processamento executado com sucesso !!"));
+    fgAbreBancoWeb();
+    // The available property under administration the search listed; the stale row went.
+    EXPECT_EQ(linhasWebRefresh(QStringLiteral("SELECT IMO_ISN FROM TAB_IMO ORDER BY 1")), QStringList{QStringLiteral("1")});
+    EXPECT_EQ(linhasWebRefresh(QStringLiteral("SELECT PES_ISN, IMO_ISN FROM TAB_PIM ORDER BY PES_ISN")),
+              (QStringList{QStringLiteral("7|1"), QStringLiteral("8|1")}));
 }

@@ -11,13 +11,19 @@
 
 #include "core/nodes/node_classes.h"
 #include "core/services/parameters.h"
+#include "core/services/session.h"
 #include "core/services/server_date.h"
 #include "platform/ui/radio_group.h"
 #include "portals/portals_registration.h"
 #include "portals/web/web_mysql_replication.h"
+#include "properties/images/shared_images.h"
+#include "properties/search/launchers.h"
+#include "properties/search/property_search_window.h"
 #include "properties/tools/property_tools.h"
 #include "properties/tree/result_tree.h"
 
+#include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -29,10 +35,13 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -357,4 +366,66 @@ TEST_F(WebMysqlReplicationDbTest, TheWindowByItsComponents)
     j->bbtFTP->click();
     EXPECT_TRUE(j->bbtFTP->isEnabled());
     EXPECT_TRUE(j->bbtCancelar->isEnabled());
+}
+
+// The clerk's path: the property search lists the agency, its web-database button offers
+// "Imóveis disponíveis", the site's MySQL window replicates and sends the photos, and its
+// "&Cancelar", enabled once the FTP server answered, stops the upload at the next photo.
+TEST_F(WebMysqlReplicationDbTest, FromThePropertySearchTheClerkReplicatesAndCancelsThePhotoUpload)
+{
+    ftpConfigurado();
+    escreveFotoSite(tempPath(QStringLiteral("imagens/Grande.jpg")), 100);
+    rows().person(1).name(QStringLiteral("DIRETOR"));
+    exec(QStringLiteral("INSERT INTO TAB_USU (USU_ISN, PES_ISN, USU_TIP_USU_DIR, USU_TIP_USU_SUP, USU_TIP_USU_GER) "
+                        "VALUES (1, 1, 1, 0, 1)"));
+    gPesIsnUsuario = 1;
+    gPr4TipBdMysql = true;
+    fgIniciaImagensImoveis();
+    fgRegistraModuloPortais();
+    auto busca = std::make_unique<TFR_LOCIMO>();
+    busca->show();
+    busca->FormActivate();
+    busca->BT_ATU->click();
+    ASSERT_EQ(busca->trvImoveis->topLevelItemCount(), 3);
+
+    bool cancelarAtivo = false, cancelarNoInicio = true;
+    QString mensagens;
+    std::function<void()> responde = [&] {
+        QWidget *w = QApplication::activeModalWidget();
+        if (auto *opcoes = qobject_cast<TfrmOpcoesGeracaoImoveisWeb *>(w); opcoes && opcoes->isVisible()) {
+            EXPECT_EQ(opcoes->rdgOpcao->itemIndex(), 0);
+            opcoes->botoes->button(QDialogButtonBox::Ok)->click();
+        } else if (auto *site = qobject_cast<TfrmFTPProvedorMysql *>(w); site && site->isVisible()) {
+            cancelarNoInicio = site->bbtCancelar->isEnabled();
+            QObject::connect(site->memMsg, &QPlainTextEdit::textChanged, site, [site, &cancelarAtivo] {
+                if (site->memMsg->toPlainText().contains(QStringLiteral("Enviando arquivo ")) && !cancelarAtivo
+                    && site->bbtCancelar->isEnabled()) {
+                    cancelarAtivo = true;
+                    site->bbtCancelar->click();
+                }
+            });
+            site->bbtFTP->click();
+            mensagens = site->memMsg->toPlainText();
+            site->bbtFechar->click();
+            return;
+        }
+        QTimer::singleShot(10, responde);
+    };
+    QTimer::singleShot(10, responde);
+    busca->spbBDImoveisWeb->click();
+    busca.reset();
+    fgRegistraFerramentaImoveis(QStringLiteral("TfrmFTPProvedorMysql"), {});
+    fgFinalizaImagensImoveis();
+    gPr4TipBdMysql = false;
+    gPesIsnUsuario = 0;
+
+    EXPECT_FALSE(cancelarNoInicio);
+    EXPECT_TRUE(cancelarAtivo);
+    EXPECT_EQ(gImoveisReplicadosWeb(), QStringLiteral("0,1,3"));
+    EXPECT_EQ(linhasSiteMysql(QStringLiteral("SELECT IMO_ISN FROM tab_imo ORDER BY IMO_ISN")),
+              (QStringList{QStringLiteral("1"), QStringLiteral("3")}));
+    EXPECT_TRUE(mensagens.contains(QStringLiteral("Atualizando a BD de imóveis !!"))) << mensagens.toStdString();
+    EXPECT_EQ(ftp.list(QStringLiteral("fotos")).size(), 1);
+    ASSERT_FALSE(recorder->empty());
+    EXPECT_EQ(recorder->last().text, QStringLiteral("FTP interrompido !!"));
 }
