@@ -6,6 +6,7 @@
 #include "support/recorder.h"
 #include "support/window_fixture.h"
 
+#include "contracts/amendments/amendments_billing.h"
 #include "contracts/rescission/renewal_window.h"
 #include "contracts/search/contract_search.h"
 #include "contracts/search/contract_search_actions.h"
@@ -23,6 +24,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QMenu>
 #include <QTimer>
 #include <QToolButton>
@@ -392,6 +396,44 @@ TEST_F(ContractSearchActionsDbTest, AmendmentsWriteTheirEventOnlyOnOk)
     window->spbAlterarObsCtrClick();
     ASSERT_FALSE(sink.empty());
     EXPECT_EQ(sink.last().text, QStringLiteral("Alteração efetuada com sucesso !"));
+}
+
+// The billing-institution dialog opened from the search names the titular and words its
+// third address by the titular's document, counted in digits whether it is stored bare or
+// with its punctuation.
+TEST_F(ContractSearchActionsDbTest, TheBillingDialogNamesTheTitularByItsDocumentsDigits)
+{
+    const struct {
+        const char *documento;
+        const char *terceiro;
+    } casos[] = {
+        {"12345678909", "Comercial"},
+        {"123.456.789-09", "Comercial"},
+        {"11222333000181", "Representante"},
+        {"11.222.333/0001-81", "Representante"},
+    };
+    int con = 30;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.documento);
+        rows().person(con).name(QStringLiteral("TITULAR %1").arg(con)).cpf(QString::fromLatin1(c.documento));
+        rows().contract(con).status(2).name(QStringLiteral("L-0%1").arg(con)).tenant(con);
+        seleciona(con);
+        QString terceiro, titular;
+        QTimer::singleShot(0, [&] {
+            auto *d = qobject_cast<TfrmAlteraInstituicaoCobranca *>(QApplication::activeModalWidget());
+            if (!d) {
+                ADD_FAILURE() << "the billing-institution dialog is not open";
+                return;
+            }
+            terceiro = d->rdgEndCob->button(2)->text();
+            titular = d->edNomeTitular->text();
+            d->bbtCancelar->click();
+        });
+        window->spbAlteraInstCobrancaClick();
+        EXPECT_EQ(terceiro, QString::fromLatin1(c.terceiro));
+        EXPECT_EQ(titular, QStringLiteral("TITULAR %1").arg(con));
+        ++con;
+    }
 }
 
 TEST_F(ContractSearchActionsDbTest, RenewalListsEveryContractOfTheTree)
