@@ -19,8 +19,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -57,6 +61,10 @@ TfrmsimulacaoRescisao::TfrmsimulacaoRescisao(QWidget *parent) : QDialog(parent)
     lsvImoveis->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     lsvImoveis->setColumnWidth(0, 400);
     lsvImoveis->setColumnWidth(1, 100);
+    // The address takes the room the rent leaves; the window widens to the longest address.
+    lsvImoveis->header()->setStretchLastSection(false);
+    lsvImoveis->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    lsvImoveis->header()->setSectionResizeMode(1, QHeaderView::Fixed);
     auto *gi = new QVBoxLayout(grbImoveis);
     gi->addWidget(lsvImoveis);
 
@@ -187,6 +195,7 @@ void TfrmsimulacaoRescisao::CarregaImoveis()
             imovel->PegaDescricao(descricao);
             auto *item = new QTreeWidgetItem(lsvImoveis);
             item->setText(0, descricao);
+            item->setToolTip(0, descricao);
             item->setText(1, formatCurr(QStringLiteral("#,##0.00"), fgCalculaAluguelAtual(imovel->Isn, true, hoje)));
             item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
             item->setData(0, Qt::UserRole, int(m_imoveis.size()));
@@ -197,6 +206,24 @@ void TfrmsimulacaoRescisao::CarregaImoveis()
     } catch (const std::exception &e) {
         fgGravaLog(fgCarimbo() + QStringLiteral("Problemas Na Sincronização de Datas !!! ") + QString::fromUtf8(e.what()));
     }
+    AjustaLarguraEnderecos();
+}
+
+void TfrmsimulacaoRescisao::AjustaLarguraEnderecos()
+{
+    // Widen the window until the longest address fits beside the rent, within the screen:
+    // the width the layout asks for when the list must hold both columns whole.
+    const int endereco = std::max(400, static_cast<QAbstractItemView *>(lsvImoveis)->sizeHintForColumn(0));
+    const int lista = endereco + lsvImoveis->columnWidth(1) + 2 * lsvImoveis->frameWidth()
+                      + lsvImoveis->verticalScrollBar()->sizeHint().width();
+    const int minimo = lsvImoveis->minimumWidth();
+    lsvImoveis->setMinimumWidth(lista);
+    int largura = sizeHint().width();
+    lsvImoveis->setMinimumWidth(minimo);
+    if (const QScreen *tela = screen())
+        largura = std::min(largura, tela->availableGeometry().width());
+    if (largura > width())
+        resize(largura, height());
 }
 
 const clImovel *TfrmsimulacaoRescisao::ImovelSelecionado() const

@@ -33,6 +33,8 @@ public:
 
     // The properties of the contract, each with its current rent; the last one focused.
     void CarregaImoveis();
+    // Widens the window so that the longest address is shown whole (within the screen).
+    void AjustaLarguraEnderecos();
     // "Calcular Rescisão".
     void Calcular();
 

@@ -449,7 +449,7 @@ bool fgRenovaContratoLV(int conIsn, int parcelas)
     LogOnceGuard eventos;
     const auto textoErro = [conIsn]() -> QString { return QStringLiteral(" Erro Renovando Contrato ") + fgPegaNomeContrato(conIsn); };
 
-    int tipo = 0, dia = 0, indice = 0;
+    int tipo = 0, dia = 0, indice = 0, mesesReajuste = 0;
     QDate inicioCorrecao;
     Currency desconto;
     try {
@@ -502,9 +502,10 @@ bool fgRenovaContratoLV(int conIsn, int parcelas)
         {
             PoolQuery q;
             q->sql(QStringLiteral("SELECT COALESCE(PLC.PLC_DIA, PLP.PLC_DIA) AS PLC_DIA, CON.CON_DAT_INI_COR, CON.IND_ISN, "
-                                  "CON.CON_VAL_DES FROM TAB_CON CON "
+                                  "CON.CON_VAL_DES, PER.PER_NUM FROM TAB_CON CON "
                                   "LEFT JOIN TAB_PLC PLC ON PLC.CON_ISN = CON.CON_ISN "
                                   "LEFT JOIN TAB_PLC PLP ON PLP.CON_ISN = CON.CON_ISN_PAI "
+                                  "LEFT JOIN TAB_PER PER ON PER.PER_ISN = CON.PER_ISN "
                                   "WHERE CON.CON_ISN = :pConIsn"));
             q->param(QStringLiteral("pConIsn")) = conIsn;
             q->open();
@@ -516,6 +517,7 @@ bool fgRenovaContratoLV(int conIsn, int parcelas)
                                  : q->field(QStringLiteral("CON_DAT_INI_COR")).asDate();
             indice = q->field(QStringLiteral("IND_ISN")).asInteger();
             desconto = q->field(QStringLiteral("CON_VAL_DES")).asCurrency();
+            mesesReajuste = q->field(QStringLiteral("PER_NUM")).asInteger();
         }
     } catch (const std::exception &e) {
         eventos.falha(textoLog, textoErro(), e, kEntidadeContrato, conIsn);
@@ -532,7 +534,10 @@ bool fgRenovaContratoLV(int conIsn, int parcelas)
             recusa(final, 4008, QString::asprintf("Não Conseguiu Determinar Última Parcela. (ISN Contrato=%d)", conIsn),
                    kEntidadeContrato, conIsn);
         const QDate ultima = q->field(0).asDate();
-        const int passo = q->field(1).asInteger();
+        // The step of correction is the last rent's periodicity; a rent written without one
+        // (an account typed or imported by hand) takes the contract's own adjustment period,
+        // else the rent would be renewed at its first value whatever the index did.
+        const int passo = q->field(1).asInteger() > 0 ? q->field(1).asInteger() : mesesReajuste;
         q->close();
         const QDate renovacao = ultima.addDays(1);
         const QDate noDia = fgMontaData(dia, ultima.month(), ultima.year());

@@ -11,6 +11,7 @@
 #include "core/services/query_pool.h"
 #include "core/services/server_date.h"
 #include "core/text/document_formats.h"
+#include "core/text/text_helpers.h"
 #include "people/handover/people_tools.h"
 #include "platform/format/number_format.h"
 #include "platform/ui/mask_edit.h"
@@ -93,8 +94,9 @@ QStringList pessoasRelatorioContratos(const QString &sql, int chave, bool fiador
 
 QString fgDocumentoRelatorioContratos(const QString &nome, const QString &documento)
 {
-    // A 14-character document is a CNPJ and prints in the CNPJ layout.
-    return nome + (documento.size() == 11 ? QStringLiteral(" CPF Nº ") : QStringLiteral(" CNPJ Nº "))
+    // Eleven digits are a CPF, whether stored bare or with its punctuation; anything else
+    // prints as a CNPJ, in the CNPJ layout.
+    return nome + (fgSomenteNumeros(documento).size() == 11 ? QStringLiteral(" CPF Nº ") : QStringLiteral(" CNPJ Nº "))
            + fgFormataCpfCnpj(documento);
 }
 

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcutEvent>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QStringList>
@@ -61,6 +62,9 @@ TfrmAlteracaoQtd::TfrmAlteracaoQtd(QWidget *parent) : DialogoRegistro(parent)
     bbtCancelar = fgBotaoRegistro("bbtCancelar", QStringLiteral("&Cancelar"), QStyle::SP_DialogCancelButton, this);
     connect(bbtOk, &QPushButton::clicked, this, &TfrmAlteracaoQtd::bbtOkClick);
     connect(bbtCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    // "&Confirmar" and "&Cancelar" underline the same letter: Alt+C confirms, Esc cancels.
+    bbtOk->installEventFilter(this);
+    bbtCancelar->installEventFilter(this);
 
     auto *grade = new QGridLayout;
     grade->addWidget(lbAtual, 0, 0);
@@ -82,6 +86,17 @@ TfrmAlteracaoQtd::TfrmAlteracaoQtd(QWidget *parent) : DialogoRegistro(parent)
     if (const QScreen *tela = QGuiApplication::primaryScreen())
         move(tela->availableGeometry().center() - rect().center());
     medNovaQtd->setFocus();
+}
+
+bool TfrmAlteracaoQtd::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Shortcut && (watched == bbtOk || watched == bbtCancelar)
+        && static_cast<QShortcutEvent *>(event)->key() == QKeySequence::mnemonic(bbtOk->text())) {
+        if (bbtOk->isEnabled())
+            bbtOk->animateClick();
+        return true;
+    }
+    return DialogoRegistro::eventFilter(watched, event);
 }
 
 int TfrmAlteracaoQtd::NovaQuantidade() const

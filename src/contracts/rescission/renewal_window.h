@@ -42,6 +42,9 @@ public:
     QPushButton *bbtOk = nullptr;        // "&Confirmar"
     QPushButton *bbtCancelar = nullptr;  // "&Cancelar"
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void bbtOkClick();
 };

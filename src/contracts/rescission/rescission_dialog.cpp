@@ -329,7 +329,7 @@ TfrmCancelamentoContratoLV::TfrmCancelamentoContratoLV(QWidget *parent) : QDialo
     setTabOrder(ckbPrestaContas, bbtConfirmaCancelamento);
     setTabOrder(bbtConfirmaCancelamento, bbtInterrompeCancelamento);
 
-    // The server's date; the fine is for the users who hold its right.
+    // The server's date; only the users who hold the fine's right may change it.
     dtDataCancel->setDate(fgPegaDataServidor());
     m_podeAlterarMulta = fgVerificaPermissao(QStringLiteral("XPERMISSAOMODIFICARMULTARESC"), false);
     if (!m_podeAlterarMulta) {
@@ -406,7 +406,9 @@ void TfrmCancelamentoContratoLV::PreencheListas()
         lsbImoveisNegociacao->addItem(item.Texto);
     MostraContas();
 
-    ckbCalcularMulta->setChecked(gPr2TipCobMulRes && m_podeAlterarMulta);
+    // The agency's default: a user without the fine's right cannot change it, but the fine
+    // the agency charges by default is still charged.
+    ckbCalcularMulta->setChecked(gPr2TipCobMulRes);
     ckbCalcularMultaClick();
 }
 

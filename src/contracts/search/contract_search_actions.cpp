@@ -21,6 +21,7 @@
 #include "core/services/bound_key_lists.h"
 #include "core/services/data_module.h"
 #include "core/services/query_pool.h"
+#include "core/text/text_helpers.h"
 #include "core/services/server_date.h"
 #include "core/services/event_log.h"
 #include "core/services/session.h"
@@ -822,7 +823,8 @@ void TFR_CONCONLV::spbAlteraInstCobrancaClick()
     q->param(QStringLiteral("pConIsn")) = contrato->Isn;
     q->open();
     for (; !q->eof(); q->next()) {
-        const int tamanho = int(q->field(QStringLiteral("PES_NUM_CPF_CGC")).asString().size());
+        // Counted in digits: a CPF stored with its punctuation is as long as a bare CNPJ.
+        const int tamanho = int(fgSomenteNumeros(q->field(QStringLiteral("PES_NUM_CPF_CGC")).asString()).size());
         if (tamanho == 11 || tamanho == 14) {
             tipo = tamanho == 11 ? 0 : 1;
             titular = q->field(QStringLiteral("PES_NOM")).asString();

@@ -27,6 +27,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcutEvent>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -433,7 +435,24 @@ void TfrmResumoCon::montaJanela()
     connect(bbtAprovar, &QPushButton::clicked, this, &TfrmResumoCon::bbtAprovarClick);
     connect(bbtCancelar, &QPushButton::clicked, this, &QDialog::reject);
     connect(bbtCadastroFiadores, &QPushButton::clicked, this, &TfrmResumoCon::bbtCadastroFiadoresClick);
+    // "&Fiadores" and "&Fechar sem aprovar" underline the same letter. Alt+F closes the
+    // dialog without approving, as the button says; the tab is reached by a click or Ctrl+Tab.
+    pgcInfo->tabBar()->installEventFilter(this);
+    bbtCancelar->installEventFilter(this);
     resize(900, 620);
+}
+
+bool TfrmResumoCon::eventFilter(QObject *watched, QEvent *e)
+{
+    if (e->type() == QEvent::Shortcut && (watched == pgcInfo->tabBar() || watched == bbtCancelar)) {
+        const auto *atalho = static_cast<QShortcutEvent *>(e);
+        if (atalho->key() == QKeySequence::mnemonic(bbtCancelar->text())) {
+            if (bbtCancelar->isEnabled() && bbtCancelar->isVisible())
+                bbtCancelar->animateClick();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, e);
 }
 
 bool TfrmResumoCon::event(QEvent *e)

@@ -289,6 +289,7 @@ public:
     void AtualizaBotoes();
     // The general page's loader.
     void CarregaDadosGerais();
+    void MostraTerceiroEnderecoCobranca();
     // Whether the contract has excluded properties (TAB_IMX rows).
     bool VerificaImoveisExcluidos();
 

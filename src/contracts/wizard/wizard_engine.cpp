@@ -259,6 +259,27 @@ void TFRASSCONLV::CarregaPagina()
     }
 }
 
+// The third billing-address choice names the titular's kind: "Comercial" for a CPF (11
+// digits), "Representante" for a CNPJ (14 digits), whether stored with punctuation or not.
+// Any other number, or no titular yet, leaves the caption as it is.
+void TFRASSCONLV::MostraTerceiroEnderecoCobranca()
+{
+    if (IsnContrato <= 0)
+        return;
+    PoolQuery q;
+    q->sql(QStringLiteral("SELECT PES.PES_NUM_CPF_CGC FROM TAB_CLC CLC INNER JOIN TAB_PES PES "
+                          "ON PES.PES_ISN = CLC.PES_ISN WHERE CLC.CON_ISN = :pConIsn AND CLC.CLC_TIP_TIT = 1"));
+    q->param(QStringLiteral("pConIsn")) = IsnContrato;
+    q->open();
+    if (!q->eof()) {
+        const int tamanho = fgSomenteNumeros(q->field(QStringLiteral("PES_NUM_CPF_CGC")).asString()).trimmed().size();
+        if (tamanho == 11)
+            rdgEndCob->button(2)->setText(QStringLiteral("Comercial"));
+        else if (tamanho == 14)
+            rdgEndCob->button(2)->setText(QStringLiteral("Representante"));
+    }
+}
+
 void TFRASSCONLV::CarregaDadosGerais()
 {
     const Sinalizador carregando(gCarregandoDadosGerais);
@@ -293,18 +314,7 @@ void TFRASSCONLV::CarregaDadosGerais()
             grbVencSeguro->setVisible(seguro);
             c.fieldByName(QStringLiteral("CON_DAT_VEN_SEG_INC")).visible = seguro;
             dbrgrIncendio->setItemIndex(c.value(QStringLiteral("CON_TIP_SEG_INC")).isNull() ? -1 : (seguro ? 1 : 0));
-            PoolQuery q;
-            q->sql(QStringLiteral("SELECT PES.PES_NUM_CPF_CGC FROM TAB_CLC CLC INNER JOIN TAB_PES PES "
-                                  "ON PES.PES_ISN = CLC.PES_ISN WHERE CLC.CON_ISN = :pConIsn AND CLC.CLC_TIP_TIT = 1"));
-            q->param(QStringLiteral("pConIsn")) = IsnContrato;
-            q->open();
-            if (!q->eof()) {
-                const int tamanho = q->field(QStringLiteral("PES_NUM_CPF_CGC")).asString().trimmed().size();
-                if (tamanho == 11)
-                    rdgEndCob->button(2)->setText(QStringLiteral("Comercial"));
-                else if (tamanho == 14)
-                    rdgEndCob->button(2)->setText(QStringLiteral("Representante"));
-            }
+            MostraTerceiroEnderecoCobranca();
         }
         lbFinalContrato->setEnabled(!gFimContratoPelasParcelas);
         dbedDataFimCtr->setEnabled(!gFimContratoPelasParcelas);

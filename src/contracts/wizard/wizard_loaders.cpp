@@ -501,6 +501,8 @@ void TFRASSCONLV::CarregaEncargos()
 void TFRASSCONLV::CarregaParametrosFinanceiros()
 {
     carregaParametrosFinanceiros();
+    // A new contract has its titular since page 1 was saved.
+    MostraTerceiroEnderecoCobranca();
     DataSet &c = DM->qryContratosLV;
     // Grace for fine and interest: up to a day of the month, a number of days, or none.
     const int ateDia = inteiro(c, "CON_NUM_DIA_CAR");

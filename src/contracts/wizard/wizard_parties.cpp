@@ -12,6 +12,7 @@
 #include "core/forms/rights.h"
 #include "core/lookups/lookups_people.h"
 #include "core/services/query_pool.h"
+#include "core/text/document_formats.h"
 #include "core/text/text_helpers.h"
 #include "people/search/people_search.h"
 #include "people/tenants/tenant_dossier.h"
@@ -261,7 +262,7 @@ void TFRASSCONLV::btPesqClienteClick()
     for (const std::unique_ptr<TRegPes> &pessoa : enviados) {
         if (!pessoa || partesPessoaListada(lsvClientes, pessoa->PesIsn))
             continue;
-        auto *cliente = new TRegPesEx(0, pessoa->PesIsn, pessoa->Nome, fgPegaCpfCnpjPessoa(pessoa->PesIsn), 0);
+        auto *cliente = new TRegPesEx(0, pessoa->PesIsn, pessoa->Nome, fgExibeDocumento(fgPegaCpfCnpjPessoa(pessoa->PesIsn)), 0);
         // The first tenant of an empty list is the contract's titular.
         if (lsvClientes->topLevelItemCount() == 0)
             cliente->Titular = 1;

@@ -929,6 +929,13 @@ void Generator::planContracts()
         switch (c.status) {
         case contrato_sta::Ativo:
         case contrato_sta::Renovado: {
+            if (c.status == contrato_sta::Ativo && !c.sale && k % 20 == 7) {
+                // One rent contract in twenty reaches its last rent in this month: it is
+                // the contract the agency renews now ("A Renovar" in the contract search).
+                const QDate from = std::max(earliest, kHoje.addMonths(-c.months));
+                c.entry = dateBetween(m_r, from, from.addMonths(1).addDays(-1));
+                break;
+            }
             const QDate from = std::max(earliest, kHoje.addMonths(-(c.months - 1)));
             c.entry = dateBetween(m_r, from, kHoje.addMonths(-1));
             break;

@@ -11,7 +11,11 @@
 #include "platform/format/number_format.h"
 #include "platform/ui/mask_edit.h"
 
+#include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
+#include <QScreen>
+#include <QTimer>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -147,6 +151,42 @@ TEST_F(TerminationSimulationDbTest, ABadDateIsReportedAndLeavesTheResults)
     EXPECT_TRUE(recorder->messages.back().text.contains(QStringLiteral("não é uma data válida")));
     EXPECT_EQ(s->stxIncideMulta->text(), QStringLiteral("________"));
     EXPECT_TRUE(frmProcessando.isNull() || !frmProcessando->isVisible());
+}
+
+// A long address, opened as the contract search opens the window: the address column holds
+// the whole address beside the rent, without cutting it and without a sideways scroll.
+TEST_F(TerminationSimulationDbTest, ALongAddressIsShownWholeBesideTheRent)
+{
+    contrato(1, QStringLiteral("L000500/2025"), 10);
+    exec(QStringLiteral("UPDATE TAB_IMO SET IMO_DES_LOG = 'PRESIDENTE JUSCELINO KUBITSCHEK', "
+                        "IMO_NUM_END = '1234', IMO_DES_COM = 'APTO 1203', "
+                        "IMO_DES_BAI = 'JARDIM AQUARIUS' WHERE IMO_ISN = 10"));
+    clContrato contrato;
+    contrato.Isn = 1;
+    contrato.Descricao = QStringLiteral("L000500/2025");
+    contrato.Status = 2;
+    bool visto = false;
+    QTimer::singleShot(0, [&] {
+        auto *janela = qobject_cast<TfrmsimulacaoRescisao *>(QApplication::activeModalWidget());
+        if (!janela)
+            return;
+        visto = true;
+        QTreeWidget *lista = janela->lsvImoveis;
+        EXPECT_EQ(lista->headerItem()->text(0), QStringLiteral("Endereço"));
+        ASSERT_EQ(lista->topLevelItemCount(), 1);
+        const QString endereco = lista->topLevelItem(0)->text(0);
+        EXPECT_TRUE(endereco.contains(QStringLiteral("KUBITSCHEK"))) << endereco.toStdString();
+        EXPECT_GE(lista->columnWidth(0), 400);
+        EXPECT_GE(lista->columnWidth(0), static_cast<QAbstractItemView *>(lista)->sizeHintForColumn(0));
+        EXPECT_EQ(lista->columnWidth(1), 100);
+        EXPECT_LE(lista->header()->length(), lista->viewport()->width());
+        if (const QScreen *tela = janela->screen()) {
+            EXPECT_LE(janela->width(), tela->availableGeometry().width());
+        }
+        janela->bbtFechar->click();
+    });
+    fgAbreSimulacaoRescisao(nullptr, contrato);
+    EXPECT_TRUE(visto);
 }
 
 } // namespace

@@ -521,6 +521,31 @@ TEST_F(RenewalDbTest, ARisingIndexRaisesTheRents)
               ultima.addMonths(-12).toString(QStringLiteral("dd/MM")));
 }
 
+// Rents written without their periodicity (typed or brought in by hand) are corrected by
+// the contract's own adjustment period: the renewal charges the readjusted rent, not the
+// first one.
+TEST_F(RenewalDbTest, RentsWithoutTheirPeriodicityAreCorrectedByTheContractsAdjustmentPeriod)
+{
+    contrato();
+    exec(QStringLiteral("UPDATE TAB_CCO SET CCO_NUM_PER = NULL"));
+    exec(QStringLiteral("INSERT INTO TAB_PER (PER_ISN, PER_NOM, PER_NUM) VALUES (4, 'ANUAL', 12)"));
+    exec(QStringLiteral("INSERT INTO TAB_IND (IND_ISN, IND_SIG, PER_ISN, TPI_ISN) VALUES (1, 'NUM', 4, 0)"));
+    const QDate inicio = ultima.addMonths(-24);
+    for (int i = 0; i <= 24; ++i)
+        rows().row(QStringLiteral("TAB_CIF")).set(QStringLiteral("CIF_ISN"), i + 1).set(QStringLiteral("IND_ISN"), 1)
+            .set(QStringLiteral("CIF_DAT"), QDate(inicio.year(), inicio.month(), 1).addMonths(i))
+            .set(QStringLiteral("CIF_VAL"), 100.0 + i).insert();
+    comData(QStringLiteral("UPDATE TAB_CON SET IND_ISN = 1, PER_ISN = 4, CON_DAT_INI_COR = :d WHERE CON_ISN = 10"), inicio);
+    ASSERT_TRUE(fgRenovaContratoLV(10, 12));
+    const int novo = textoConsulta(QStringLiteral("SELECT MAX(CON_ISN) FROM TAB_CON")).toInt();
+    EXPECT_EQ(textoConsulta(QStringLiteral("SELECT UNC_VAL FROM TAB_UNC WHERE CON_ISN = %1").arg(novo)), QStringLiteral("1120"));
+    EXPECT_EQ(textoConsulta(QStringLiteral("SELECT MIN(CCO_VAL_ORI), MAX(CCO_VAL_ORI) FROM TAB_CCO WHERE TPL_ISN = 2 "
+                                           "AND CON_ISN = %1").arg(novo)),
+              QStringLiteral("1120 1120"));
+    EXPECT_EQ(textoConsulta(QStringLiteral("SELECT CON_DAT_INI_COR FROM TAB_CON WHERE CON_ISN = %1").arg(novo)),
+              ultima.addMonths(-12).toString(QStringLiteral("dd/MM")));
+}
+
 TEST_F(RenewalDbTest, RefusedRenewalsLeaveOnlyTheirEvent)
 {
     struct Caso

@@ -63,6 +63,23 @@ protected:
     QTreeWidget arvore;
 };
 
+// The document line of the holders and owners: eleven digits are a CPF however stored.
+TEST(ContractReportsDocumentLine, ElevenDigitsAreACpfWhetherStoredBareOrPunctuated)
+{
+    const struct {
+        const char *documento;
+        const char *linha;
+    } casos[] = {
+        {"12345678909", "ANA CPF Nº 123.456.789-09"},
+        {"123.456.789-09", "ANA CPF Nº 123.456.789-09"},
+        {"11222333000181", "ANA CNPJ Nº 11.222.333/0001-81"},
+        {"11.222.333/0001-81", "ANA CNPJ Nº 11.222.333/0001-81"},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(fgDocumentoRelatorioContratos(QStringLiteral("ANA"), QString::fromLatin1(c.documento)), QString::fromUtf8(c.linha))
+            << c.documento;
+}
+
 TEST_F(ContractReportsDbTest, AnEmptyTreePrintsHeadersAndTheSearchCountOnly)
 {
     TfrmRelContratoSimplificado simples;

@@ -247,6 +247,36 @@ TEST_F(RenewalWindowDbTest, TheQuantityPromptTakesOnlyAValidNumber)
     EXPECT_EQ(prompt.NovaQuantidade(), 12);
 }
 
+// The prompt as a clerk answers it from the keyboard: the count typed, Alt+C confirms it
+// ("&Confirmar" and "&Cancelar" share the letter), Esc cancels.
+TEST_F(RenewalWindowDbTest, TheQuantityPromptIsConfirmedWithAltC)
+{
+    clContrato &no = contrato(10, 1);
+    janela();
+    QTreeWidgetItem *linha = f->lsvContratosRenovacao->topLevelItem(0);
+    f->lsvContratosRenovacao->setCurrentItem(linha);
+    const struct { Qt::Key tecla; Qt::KeyboardModifiers modificador; const char *mostrado; } casos[] = {
+        {Qt::Key_C, Qt::AltModifier, "09"},
+        {Qt::Key_Escape, Qt::NoModifier, "09"},
+    };
+    bool primeiro = true;
+    for (const auto &c : casos) {
+        f->MostraAlteracaoQtd = [&](TfrmAlteracaoQtd &p) -> int {
+            p.show();
+            p.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&p));
+            QTest::keyClicks(p.medNovaQtd, primeiro ? QStringLiteral("9") : QStringLiteral("5"));
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &p, c.tecla, c.modificador);
+            EXPECT_TRUE(QTest::qWaitFor([&p] { return !p.isVisible(); }));
+            return p.result();
+        };
+        f->spbQtdParcelasClick();
+        EXPECT_EQ(linha->text(2), QString::fromLatin1(c.mostrado));
+        EXPECT_EQ(no.QuantidadeParcelasRenovacao, 9);
+        primeiro = false;
+    }
+}
+
 // A contract whose renewal count is empty (CON_QTD_PAR_REN null, read as 0 by the contract
 // search) is listed and renewed with its plan's instalments.
 TEST_F(RenewalWindowDbTest, AContractWithoutARenewalCountIsRenewedForItsPlansInstalments)

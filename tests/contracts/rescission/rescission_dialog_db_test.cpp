@@ -204,17 +204,25 @@ TEST_F(RescissionDialogDbTest, CaptionLabelsAndListsFollowTheKindAndTheContract)
     EXPECT_EQ(f->rdgDestinoChaves->itemIndex(), 0);
 }
 
+// Without the fine's right the fine cannot be changed: it stays as the agency's parameter
+// sets it, ticked when the agency charges it by default.
 TEST_F(RescissionDialogDbTest, TheFineIsLockedWithoutItsRight)
 {
     contrato();
     exec(QStringLiteral("DELETE FROM TAB_USF"));
-    auto f = dialogo(data);
-    EXPECT_FALSE(f->ckbCalcularMulta->isChecked());
-    EXPECT_FALSE(f->ckbCalcularMulta->isEnabled());
-    EXPECT_FALSE(f->grbQtdVezes->isEnabled());
-    EXPECT_FALSE(f->medQtdVezesAlug->isEnabled());
-    EXPECT_FALSE(f->ckbPrestaContas->isEnabled());
-    EXPECT_TRUE(recorder->messages.empty());   // a silent check
+    for (const bool padrao : {true, false}) {
+        SCOPED_TRACE(padrao);
+        gPr2TipCobMulRes = padrao;
+        auto f = dialogo(data);
+        EXPECT_EQ(f->ckbCalcularMulta->isChecked(), padrao);
+        EXPECT_FALSE(f->ckbCalcularMulta->isEnabled());
+        EXPECT_FALSE(f->grbQtdVezes->isEnabled());
+        EXPECT_FALSE(f->medQtdVezesAlug->isEnabled());
+        EXPECT_FALSE(f->ckbPrestaContas->isEnabled());
+        EXPECT_EQ(f->medQtdVezesAlug->text(), QStringLiteral("3"));
+        EXPECT_TRUE(f->ckbPrestaContas->isChecked());
+        EXPECT_TRUE(recorder->messages.empty());   // a silent check
+    }
 }
 
 TEST_F(RescissionDialogDbTest, TheDayWithoutRescissionsIsRefused)

@@ -7,6 +7,7 @@
 #include "support/window_fixture.h"
 
 #include "contracts/amendments/amendments_terms.h"
+#include "contracts/amendments/amendments_billing.h"
 #include "contracts/rescission/renewal_window.h"
 #include "contracts/search/contract_search.h"
 #include "contracts/search/contract_search_actions.h"
@@ -27,6 +28,8 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QMenu>
 #include <QTimer>
 #include <QToolButton>
@@ -504,6 +507,44 @@ TEST_F(ContractSearchActionsDbTest, AnAmendmentWhoseEventCannotBeWrittenStoresNo
         (window.data()->*c.acao)();
         EXPECT_NE(rowsText(contrato), antes);
         EXPECT_EQ(eventos(c.evento), c.evento == 4019 ? 2 : 1);
+    }
+}
+
+// The billing-institution dialog opened from the search names the titular and words its
+// third address by the titular's document, counted in digits whether it is stored bare or
+// with its punctuation.
+TEST_F(ContractSearchActionsDbTest, TheBillingDialogNamesTheTitularByItsDocumentsDigits)
+{
+    const struct {
+        const char *documento;
+        const char *terceiro;
+    } casos[] = {
+        {"12345678909", "Comercial"},
+        {"123.456.789-09", "Comercial"},
+        {"11222333000181", "Representante"},
+        {"11.222.333/0001-81", "Representante"},
+    };
+    int con = 30;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.documento);
+        rows().person(con).name(QStringLiteral("TITULAR %1").arg(con)).cpf(QString::fromLatin1(c.documento));
+        rows().contract(con).status(2).name(QStringLiteral("L-0%1").arg(con)).tenant(con);
+        seleciona(con);
+        QString terceiro, titular;
+        QTimer::singleShot(0, [&] {
+            auto *d = qobject_cast<TfrmAlteraInstituicaoCobranca *>(QApplication::activeModalWidget());
+            if (!d) {
+                ADD_FAILURE() << "the billing-institution dialog is not open";
+                return;
+            }
+            terceiro = d->rdgEndCob->button(2)->text();
+            titular = d->edNomeTitular->text();
+            d->bbtCancelar->click();
+        });
+        window->spbAlteraInstCobrancaClick();
+        EXPECT_EQ(terceiro, QString::fromLatin1(c.terceiro));
+        EXPECT_EQ(titular, QStringLiteral("TITULAR %1").arg(con));
+        ++con;
     }
 }
 

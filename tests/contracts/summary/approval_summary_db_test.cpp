@@ -7,7 +7,10 @@
 #include "support/event_notice.h"
 #include "tools/zorvan_db/database_builder.h"
 
+#include <QApplication>
 #include <QDateEdit>
+#include <QTabWidget>
+#include <QTest>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <functional>
@@ -196,6 +199,36 @@ TEST_F(ApprovalSummaryDbTest, TheDownPaymentIsTheFirstRowAndTheStartDateIsTodayO
     w.resize(900, 600);
     w.pgcInfo->setCurrentWidget(w.lsbPrestacoes->parentWidget());
     EXPECT_FALSE(w.lsbPrestacoes->viewport()->grab().isNull());
+}
+
+// "&Fiadores" and "&Fechar sem aprovar" share the underlined letter: Alt+F, pressed as a
+// clerk does on the shown dialog, closes it without approving and leaves the tab alone.
+TEST_F(ApprovalSummaryDbTest, AltFClosesWithoutApprovingRatherThanOpeningTheGuarantorsTab)
+{
+    contrato(3, 2);
+    TfrmResumoCon w;
+    w.IsnContrato = 80;
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_EQ(w.pgcInfo->currentIndex(), 0);
+    // The keys go where a display sends them: to the focused field.
+    QWidget *foco = QApplication::focusWidget() ? QApplication::focusWidget() : &w;
+    QTest::keyClick(foco, Qt::Key_F, Qt::AltModifier);
+    EXPECT_EQ(w.pgcInfo->currentIndex(), 0);
+    QTRY_VERIFY(!w.isVisible());
+    EXPECT_EQ(w.result(), QDialog::Rejected);
+    EXPECT_EQ(w.pgcInfo->currentIndex(), 0);
+    EXPECT_EQ(um(QStringLiteral("SELECT CON_STA FROM TAB_CON WHERE CON_ISN = 80")), QStringLiteral("1"));
+    // Alt+A still approves from the keyboard.
+    TfrmResumoCon outra;
+    outra.IsnContrato = 80;
+    outra.show();
+    outra.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&outra));
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &outra, Qt::Key_A, Qt::AltModifier);
+    QTRY_COMPARE(outra.result(), int(QDialog::Accepted));
+    EXPECT_EQ(um(QStringLiteral("SELECT CON_STA FROM TAB_CON WHERE CON_ISN = 80")), QStringLiteral("2"));
 }
 
 TEST_F(ApprovalSummaryDbTest, ACompanyTenantListsItsRepresentatives)

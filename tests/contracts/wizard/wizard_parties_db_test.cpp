@@ -176,7 +176,8 @@ TEST_F(WizardPartiesDbTest, TheFirstTenantIsTitularAListedPersonIsSkippedAndTheT
         EXPECT_EQ(textos(w.lsvClientes, 1), caso.nomes);
         EXPECT_EQ(textos(w.lsvClientes, 0), caso.titular);
     }
-    EXPECT_EQ(textos(w.lsvClientes, 2), (QStringList{"12345678909", "98765432100", "11144477735"}));
+    // Shown punctuated, as the people search and the list read back show them.
+    EXPECT_EQ(textos(w.lsvClientes, 2), (QStringList{"123.456.789-09", "987.654.321-00", "111.444.777-35"}));
     auto *caio = dynamic_cast<TRegPesEx *>(fgObjetoItem(w.lsvClientes->topLevelItem(2)));
     ASSERT_NE(caio, nullptr);
     EXPECT_EQ(caio->IsnVinculo, 0);
@@ -679,6 +680,62 @@ TEST_F(WizardPartiesDbTest, ANewRentContractFilledOnItsPartyPagesIsStoredAndOpen
     EXPECT_EQ(visto.pagina, 5);
     EXPECT_EQ(visto.fiadores, QStringList{"FIADOR"});
     EXPECT_TRUE(visto.fechou);
+}
+
+// A company as the tenant of a new contract, chosen through the people search: the tenant
+// list shows its CNPJ as the search does, and the billing-address choice of the financial
+// page names its third item "Representante" as soon as the titular is saved.
+TEST_F(WizardPartiesDbTest, ACompanyTenantOfANewContractShowsItsCnpjAndTheRepresentativeAddress)
+{
+    rows().person(20).name(QStringLiteral("EMPRESA LOCATARIA LTDA")).cnpj(QStringLiteral("11222333000181"));
+    wizard = std::make_unique<TFRASSCONLV>();
+    TFRASSCONLV &w = *wizard;
+    w.IniciaAssistente(0);
+    w.AtivaPagina(0);
+    w.IsnContrato = 0;
+    w.FormActivate();
+    w.medCodigo->setText(QStringLiteral("000777"));
+    w.BT_PROClick();
+    ASSERT_TRUE(recorder->empty()) << recorder->last().text.toStdString();
+    ASSERT_EQ(w.NB_ASS->currentIndex(), 1);
+    w.CarregaPagina();
+
+    QString mostradoNaBusca;
+    QTimer::singleShot(0, [&mostradoNaBusca] {
+        auto *picker = qobject_cast<TFR_LOCPES *>(QApplication::activeModalWidget());
+        if (!picker) {
+            ADD_FAILURE() << "the people search is not open";
+            return;
+        }
+        picker->ED_NOM->setText(QStringLiteral("EMPRESA"));
+        picker->BT_ATU->click();
+        ASSERT_GE(picker->trvPessoas->topLevelItemCount(), 1);
+        QTreeWidgetItem *linha = picker->trvPessoas->topLevelItem(0);
+        for (int c = 0; c < picker->trvPessoas->columnCount(); ++c)
+            if (linha->text(c).contains(QStringLiteral("11.222.333")))
+                mostradoNaBusca = linha->text(c);
+        picker->trvPessoas->setCurrentItem(linha);
+        picker->BT_ENV->click();
+        picker->SetModalResult(mrOk);
+    });
+    w.btPesqCliente->click();
+    ASSERT_EQ(w.lsvClientes->topLevelItemCount(), 1);
+    EXPECT_TRUE(mostradoNaBusca.contains(QStringLiteral("11.222.333/0001-81"))) << mostradoNaBusca.toStdString();
+    EXPECT_EQ(w.lsvClientes->topLevelItem(0)->text(2), QStringLiteral("11.222.333/0001-81"));
+    recorder->answers = std::deque<ui::Answer>(8, ui::Answer::No);
+    ASSERT_TRUE(w.GravaPagina()) << (recorder->empty() ? std::string() : recorder->last().text.toStdString());
+    recorder->answers.clear();
+    EXPECT_EQ(rowsText(QStringLiteral("SELECT PES_ISN, CLC_TIP_TIT FROM TAB_CLC WHERE CON_ISN = 1")), QStringLiteral("20,1"));
+
+    // The financial page of the same new contract.
+    w.AtivaPagina(7);
+    w.CarregaPagina();
+    EXPECT_EQ(w.rdgEndCob->button(2)->text(), QStringLiteral("Representante"));
+    // Back on the tenants: the list read from the database shows the same text.
+    w.AtivaPagina(1);
+    w.CarregaPagina();
+    ASSERT_EQ(w.lsvClientes->topLevelItemCount(), 1);
+    EXPECT_EQ(w.lsvClientes->topLevelItem(0)->text(2), QStringLiteral("11.222.333/0001-81"));
 }
 
 } // namespace
