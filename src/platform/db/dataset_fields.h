@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QMetaType>
+#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <deque>
@@ -89,19 +90,37 @@ public:
     DataSetFields() = default;
     DataSetFields(std::initializer_list<DataSetField> fields) : m_fields(fields) {}
 
-    DataSetField &add(DataSetField field) { m_fields.push_back(std::move(field)); return m_fields.back(); }
-    void clear() { m_fields.clear(); }
+    DataSetField &add(DataSetField field)
+    {
+        m_positions.clear();
+        m_fields.push_back(std::move(field));
+        return m_fields.back();
+    }
+    void clear()
+    {
+        m_positions.clear();
+        m_fields.clear();
+    }
 
     int count() const { return int(m_fields.size()); }
     DataSetField &operator[](int i) { return m_fields[size_t(i)]; }
     const DataSetField &operator[](int i) const { return m_fields[size_t(i)]; }
 
-    // The position of the field of that name (case-insensitive), or -1.
+    // The position of the field of that name (case-insensitive), or -1. A window reads the
+    // same few dozen names at every row, so each name's position is remembered as it was
+    // asked; it is checked against the field before it is used.
     int indexOf(const QString &name) const
     {
-        for (size_t i = 0; i < m_fields.size(); ++i)
-            if (m_fields[i].name.compare(name, Qt::CaseInsensitive) == 0)
+        if (const auto known = m_positions.constFind(name); known != m_positions.cend()) {
+            const size_t i = size_t(*known);
+            if (i < m_fields.size() && m_fields[i].name.compare(name, Qt::CaseInsensitive) == 0)
                 return int(i);
+        }
+        for (size_t i = 0; i < m_fields.size(); ++i)
+            if (m_fields[i].name.compare(name, Qt::CaseInsensitive) == 0) {
+                m_positions.insert(name, int(i));
+                return int(i);
+            }
         return -1;
     }
     // The field of that name (case-insensitive), or nullptr.
@@ -123,4 +142,5 @@ public:
 
 private:
     std::deque<DataSetField> m_fields;
+    mutable QHash<QString, int> m_positions;   // name as asked -> position
 };
