@@ -331,15 +331,20 @@ void GeradorRecibos::reservaNumeracao()
 }
 
 // The next receipt number of the transaction: the greatest number of the receipts of types
-// 2, 3, 4 and 5 plus one, read at the first new receipt of the transaction (the index on
-// REP_NUM serves it), then one more for each following one.
+// 2, 3, 4 and 5 plus one, read at the first new receipt of the transaction, then one more
+// for each following one.
 int GeradorRecibos::proximoNumero()
 {
     reservaNumeracao();
     if (m_proximoNumero == 0) {
         PoolQuery q;
-        q->sql(QStringLiteral("Select Max(REP_NUM) From TAB_REP Where REP_TIP In "
-                              "(:Recibo, :pReciboContaAvulsa, :pReciboContaUnica, :pReciboJuridico)"));
+        // The greatest of each kind's greatest number: each one a single step of the index
+        // on (REP_TIP, REP_NUM), however many receipts of other kinds the table holds.
+        q->sql(QStringLiteral("Select Max(NUMERO) From ("
+                              "Select Max(REP_NUM) As NUMERO From TAB_REP Where REP_TIP = :Recibo "
+                              "Union All Select Max(REP_NUM) From TAB_REP Where REP_TIP = :pReciboContaAvulsa "
+                              "Union All Select Max(REP_NUM) From TAB_REP Where REP_TIP = :pReciboContaUnica "
+                              "Union All Select Max(REP_NUM) From TAB_REP Where REP_TIP = :pReciboJuridico) NUMEROS"));
         q->param(QStringLiteral("Recibo")) = tipo_recibo::Recibo;
         q->param(QStringLiteral("pReciboContaAvulsa")) = tipo_recibo::ContaAvulsa;
         q->param(QStringLiteral("pReciboContaUnica")) = tipo_recibo::ContaUnica;
