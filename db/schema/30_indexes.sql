@@ -1,7 +1,9 @@
 -- The secondary indexes of an agency's database: every column that holds the key of
 -- another table (the role-suffixed ones too), and the status, kind and date columns that
 -- the statements of the program filter large tables on, and the receipt number, looked up
--- and continued from its greatest value. The program itself never creates
+-- and continued from its greatest value. A property's characteristic values and key
+-- movements are read by the property with the characteristic or the key state: their
+-- indexes lead with the property and carry the other column. The program itself never creates
 -- or changes an index of a customer database; this file gives the demo, the tests and the
 -- generated agencies the indexes an agency's server has.
 --
@@ -128,7 +130,7 @@ CREATE INDEX IX_OIM_TOI_ISN ON TAB_OIM (TOI_ISN);
 CREATE INDEX IX_OIM_PES_ISN ON TAB_OIM (PES_ISN);
 CREATE INDEX IX_OIM_PES_ISN_RESP ON TAB_OIM (PES_ISN_RESP);
 
-CREATE INDEX IX_IMC_IMO_ISN ON TAB_IMC (IMO_ISN);
+CREATE INDEX IX_IMC_IMO_ISN_CAR_ISN ON TAB_IMC (IMO_ISN, CAR_ISN);
 CREATE INDEX IX_IMC_CAR_ISN ON TAB_IMC (CAR_ISN);
 CREATE INDEX IX_IMC_DCA_ISN ON TAB_IMC (DCA_ISN);
 CREATE INDEX IX_CAV_VIS_ISN ON TAB_CAV (VIS_ISN);
@@ -151,7 +153,7 @@ CREATE INDEX IX_CHV_PES_ISN ON TAB_CHV (PES_ISN);
 CREATE INDEX IX_CHV_CLP_ISN ON TAB_CHV (CLP_ISN);
 CREATE INDEX IX_CHV_PES_ISN_OPE ON TAB_CHV (PES_ISN_OPE);
 
-CREATE INDEX IX_HCH_IMO_ISN ON TAB_HCH (IMO_ISN);
+CREATE INDEX IX_HCH_IMO_ISN_STC_ISN ON TAB_HCH (IMO_ISN, STC_ISN);
 CREATE INDEX IX_HCH_FIL_ISN ON TAB_HCH (FIL_ISN);
 CREATE INDEX IX_HCH_STC_ISN ON TAB_HCH (STC_ISN);
 CREATE INDEX IX_HCH_USU_ISN ON TAB_HCH (USU_ISN);
@@ -334,6 +336,7 @@ CREATE INDEX IX_REP_IMO_ISN ON TAB_REP (IMO_ISN);
 CREATE INDEX IX_REP_PES_ISN ON TAB_REP (PES_ISN);
 CREATE INDEX IX_REP_CCO_ISN_COB ON TAB_REP (CCO_ISN_COB);
 CREATE INDEX IX_REP_REP_NUM ON TAB_REP (REP_NUM);
+CREATE INDEX IX_REP_REP_TIP_REP_NUM ON TAB_REP (REP_TIP, REP_NUM);
 
 CREATE INDEX IX_INF_REP_ISN ON TAB_INF (REP_ISN);
 

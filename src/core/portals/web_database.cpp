@@ -32,6 +32,18 @@ void criaTabelaInformacoes()
             criaTabelaWeb(t);
 }
 
+// The tables the refresh empties and writes again property by property, indexed by the
+// property: otherwise each property's delete reads the whole table.
+void criaIndicesImovelWeb()
+{
+    for (const char *tabela : {"TAB_IMC", "TAB_IMI", "TAB_HCH", "TAB_PIM"}) {
+        Query q(kConexaoBancoWeb);
+        q.sql(QStringLiteral("CREATE INDEX IX_%1_IMO_ISN ON %2 (IMO_ISN)")
+                  .arg(QLatin1String(tabela).mid(4), QLatin1String(tabela)));
+        q.execSql();
+    }
+}
+
 bool temTabelaInformacoes()
 {
     Query q(kConexaoBancoWeb);
@@ -239,6 +251,7 @@ void fgAbreBancoWeb()
             try {
                 for (const TabelaBancoWeb &t : fgLayoutBancoWeb())
                     criaTabelaWeb(t);
+                criaIndicesImovelWeb();
                 db->commit();
             } catch (...) {
                 try {

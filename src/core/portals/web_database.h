@@ -11,7 +11,7 @@
 //
 // A new file is created with the whole layout (fgLayoutBancoWeb): the people and rent
 // information the people and property searches write, and the catalogue and properties of
-// the available-properties refresh. Files of an older layout may lack columns (the e-mail
+// the available-properties refresh, the tables of a property's rows indexed by the property. Files of an older layout may lack columns (the e-mail
 // and phones of TAB_PES, the later columns of TAB_IMO); those are never altered. A file
 // without the rent information table (TAB_INF) gets it when opened; nothing else of an
 // existing file is altered.

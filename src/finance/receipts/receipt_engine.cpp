@@ -18,8 +18,11 @@
 #include "core/services/session.h"
 #include "core/services/sql_helpers.h"
 #include "core/services/system_log.h"
+#include "platform/db/dialect.h"
 #include "platform/db/query.h"
 #include "platform/db/transaction.h"
+
+#include <QElapsedTimer>
 
 #include <optional>
 #include <stdexcept>
@@ -34,6 +37,12 @@ const QDate kDataRecibosSemVencimento(2001, 1, 1);
 constexpr int kReciboCancelado = codes::recibo_sta::ContasDesvinculadas;
 constexpr int kBancoNumeroLongo = 409;
 constexpr int kBancoImpressaoPropria = 422;
+// The lock of the receipt numbering on a database without the parameter row.
+constexpr int kChaveNumeracaoRecibos = 7101;
+// Receipts the engine stores in one transaction of its own, and the time it keeps one open,
+// before committing them; each receipt stays all or nothing under a savepoint.
+constexpr int kRecibosPorBloco = 50;
+constexpr qint64 kMilissegundosPorBloco = 500;
 
 // A step that failed after recording its own event: the run stops without another.
 struct ReciboAbortado : std::runtime_error
@@ -69,6 +78,44 @@ bool bancoEmiteNumero(int bcoNum)
     }
 }
 
+// A savepoint around one receipt inside the engine's own transaction; nothing when the
+// transaction is the caller's.
+class PontoRecibo
+{
+public:
+    explicit PontoRecibo(bool ativo) : m_ativo(ativo)
+    {
+        if (m_ativo)
+            executa(sqlServer() ? QStringLiteral("SAVE TRANSACTION RECIBO") : QStringLiteral("SAVEPOINT RECIBO"));
+    }
+    PontoRecibo(const PontoRecibo &) = delete;
+    PontoRecibo &operator=(const PontoRecibo &) = delete;
+
+    void libera()
+    {
+        if (m_ativo && !sqlServer())
+            executa(QStringLiteral("RELEASE SAVEPOINT RECIBO"));
+        m_ativo = false;
+    }
+    void desfaz()
+    {
+        if (m_ativo)
+            executa(sqlServer() ? QStringLiteral("ROLLBACK TRANSACTION RECIBO")
+                                : QStringLiteral("ROLLBACK TO SAVEPOINT RECIBO"));
+        libera();
+    }
+
+private:
+    static bool sqlServer() { return DM_GER->DB.backend() == Backend::SqlServer; }
+    static void executa(const QString &sql)
+    {
+        Query q;
+        q.sql(sql);
+        q.execSql();
+    }
+    bool m_ativo = false;
+};
+
 // The working record of one run; the per-receipt items are set again for each group.
 class GeradorRecibos
 {
@@ -93,12 +140,14 @@ private:
     void aplicaParametros(const Query &q);
     void aplicaBanco(const Query &q);
     void reservaNumeracao();
+    int proximoNumero();
     bool numeraRecibo();
     bool atualizaTaxaCobranca(int chaveTaxa);
     bool sinalizaTaxaCobrancaProprietarios();
     bool excluiSinalizacaoTaxaCobranca();
     void removeTaxa();
     void processaGrupo(const std::vector<LinhaRecibo> &linhas, size_t &i, int &contadas, clRegConta &conta);
+    void geraRecibo(const std::vector<LinhaRecibo> &linhas, size_t &i, int &contadas, clRegConta &conta);
     void completaRecibo();
     void numeroDocumentoBanco();
 
@@ -124,6 +173,10 @@ private:
     int m_contaCob = 0;
     int m_chaveTaxa = 0;
     QString m_numeroDocumento;   // REP_NUM_DOC_BCO as the receipt had it
+
+    // Per transaction: the receipt numbers claimed, and the next one to issue (0 until read).
+    bool m_numeracaoReservada = false;
+    int m_proximoNumero = 0;
     int m_bancoAnterior = 0;     // BCO_NUM of the receipt's bank before this run wrote it
 };
 
@@ -253,15 +306,53 @@ bool GeradorRecibos::leParametros(const QString &sql, bool bancoDoContrato)
 }
 
 // The receipt numbers are claimed before the greatest one is read, as the bank's document
-// number is: the update holds the parameter row until this receipt's transaction ends, so a
-// second workstation numbering a receipt at the same moment waits and then reads the number
-// this one issued. It is the transaction's first statement: SQLite lets a session wait for
-// the write lock only while it has read nothing in its transaction.
+// number is: the update holds the parameter row until the transaction ends, so a second
+// workstation numbering a receipt at the same moment waits and then reads the numbers this
+// one issued. On a database without the parameter row the update holds nothing on a server,
+// so the engine's own lock of the transaction stands for it (SQLite holds the whole database
+// from the update on). The claim opens the engine's transaction: SQLite lets a session wait
+// for the write lock only while it has read nothing in its transaction. Once claimed, the
+// numbers of the transaction continue from the greatest one read once.
 void GeradorRecibos::reservaNumeracao()
 {
+    if (m_numeracaoReservada)
+        return;
     PoolQuery q;
     q->sql(QStringLiteral("Update TAB_PRM Set PES_ISN_ADM = PES_ISN_ADM"));
-    q->execSql();
+    if (q->execSql() == 0) {
+        const QString trava = dialect::transactionLockSql(DM_GER->DB.backend());
+        if (!trava.isEmpty()) {
+            q->sql(trava);
+            q->param(QStringLiteral("pChave")) = kChaveNumeracaoRecibos;
+            q->execSql();
+        }
+    }
+    m_numeracaoReservada = true;
+}
+
+// The next receipt number of the transaction: the greatest number of the receipts of types
+// 2, 3, 4 and 5 plus one, read at the first new receipt of the transaction, then one more
+// for each following one.
+int GeradorRecibos::proximoNumero()
+{
+    reservaNumeracao();
+    if (m_proximoNumero == 0) {
+        PoolQuery q;
+        // The greatest of each kind's greatest number: each one a single step of the index
+        // on (REP_TIP, REP_NUM), however many receipts of other kinds the table holds.
+        q->sql(QStringLiteral("Select Max(NUMERO) From ("
+                              "Select Max(REP_NUM) As NUMERO From TAB_REP Where REP_TIP = :Recibo "
+                              "Union All Select Max(REP_NUM) From TAB_REP Where REP_TIP = :pReciboContaAvulsa "
+                              "Union All Select Max(REP_NUM) From TAB_REP Where REP_TIP = :pReciboContaUnica "
+                              "Union All Select Max(REP_NUM) From TAB_REP Where REP_TIP = :pReciboJuridico) NUMEROS"));
+        q->param(QStringLiteral("Recibo")) = tipo_recibo::Recibo;
+        q->param(QStringLiteral("pReciboContaAvulsa")) = tipo_recibo::ContaAvulsa;
+        q->param(QStringLiteral("pReciboContaUnica")) = tipo_recibo::ContaUnica;
+        q->param(QStringLiteral("pReciboJuridico")) = tipo_recibo::Juridico;
+        q->open();
+        m_proximoNumero = q->isEmpty() || q->field(0).isNull() ? 1 : q->field(0).asInteger() + 1;
+    }
+    return m_proximoNumero++;
 }
 
 bool GeradorRecibos::numeraRecibo()
@@ -278,14 +369,7 @@ bool GeradorRecibos::numeraRecibo()
                 m_rep = q->field(0).asInteger();
         }
         if (m_rep == 0) {
-            q->sql(QStringLiteral("Select Max(REP_NUM) From TAB_REP Where REP_TIP In "
-                                  "(:Recibo, :pReciboContaAvulsa, :pReciboContaUnica, :pReciboJuridico)"));
-            q->param(QStringLiteral("Recibo")) = tipo_recibo::Recibo;
-            q->param(QStringLiteral("pReciboContaAvulsa")) = tipo_recibo::ContaAvulsa;
-            q->param(QStringLiteral("pReciboContaUnica")) = tipo_recibo::ContaUnica;
-            q->param(QStringLiteral("pReciboJuridico")) = tipo_recibo::Juridico;
-            q->open();
-            const int numero = q->isEmpty() || q->field(0).isNull() ? 1 : q->field(0).asInteger() + 1;
+            const int numero = proximoNumero();
             const QDate venc = vencimentoDado.isValid() ? vencimentoDado : kDataRecibosSemVencimento;
             m_rep = fgInsereComNovoIsn(QStringLiteral("REP"), [&](int isn) {
                 if (gAntesDeInserirRecibo)
@@ -632,44 +716,85 @@ bool GeradorRecibos::executa()
     clRegConta conta;
     int contadas = 0;
     size_t i = 0;
+    // The receipts are committed in blocks when the engine opened the transaction itself,
+    // each under a savepoint: a receipt that fails is undone alone and those before it are
+    // committed, as when each had its own transaction. Inside the caller's transaction the
+    // whole run is one block and the caller commits or rolls back.
+    std::optional<OwnedTransaction> bloco;
+    int recibosNoBloco = 0;
+    QElapsedTimer relogioBloco;
+    const auto fechaBloco = [&] {
+        if (bloco)
+            bloco->commit();
+        bloco.reset();
+    };
     while (i < linhas.size()) {
-        OwnedTransaction tx(DM_GER->DB);
-        const LinhaRecibo &primeira = linhas[i];
-        // A group on no receipt yet may need a new number.
-        if (primeira.repIsn == 0)
-            reservaNumeracao();
-        m_venc = vencimentoDado.isValid() ? vencimentoDado : primeira.vencimento;
-        m_pes = primeira.pesIsn;
-        m_imo = primeira.imoIsn;
-        m_rep = primeira.repIsn;
-        m_con = primeira.conIsn;
-        m_valor = m_desconto = m_base = Currency();
-        if (!(bcoIsnDado > 0 ? leParametrosContrato() : leParametrosContratoBanco()))
-            throw ReciboAbortado();
-        m_estado = m_rep > 0 ? 2 : 1;
-        m_parcela = 0;
-        if (!numeraRecibo())
-            throw ReciboAbortado();
-        processaGrupo(linhas, i, contadas, conta);
-        if (!atualizaTaxaCobranca(m_chaveTaxa))
-            throw ReciboAbortado();
-        m_cta = 0;
-        if (m_taxa > Currency() && !omiteTaxa) {
-            m_valor = m_valor + m_taxa;
-            if (gPrmTipEnfLan)
-                m_base = m_base + m_taxa;
+        if (!bloco) {
+            bloco.emplace(DM_GER->DB);
+            m_numeracaoReservada = false;
+            m_proximoNumero = 0;
+            recibosNoBloco = 0;
+            relogioBloco.start();
+            if (bloco->owns())
+                reservaNumeracao();
         }
-        m_bancoAnterior = fgPegaNumeroBancoRecibo(m_rep);
-        completaRecibo();
-        numeroDocumentoBanco();
-        tx.commit();
+        // A group on no receipt yet may need a new number.
+        if (linhas[i].repIsn == 0)
+            reservaNumeracao();
+        PontoRecibo ponto(bloco->owns());
+        try {
+            geraRecibo(linhas, i, contadas, conta);
+            ponto.libera();
+        } catch (...) {
+            try {
+                ponto.desfaz();
+                fechaBloco();
+            } catch (...) {
+                bloco.reset();   // rolls the block back: no receipt is left half written
+            }
+            throw;
+        }
+        if (++recibosNoBloco >= kRecibosPorBloco || relogioBloco.elapsed() >= kMilissegundosPorBloco)
+            fechaBloco();
         if (!fgAtualizaBarraProgresso(contadas, QString())) {
+            fechaBloco();
             fgFechaBarraProgresso();
             return true;
         }
     }
+    fechaBloco();
     fgConcluiBarraProgresso(QStringLiteral("Recibos Processados Com Sucesso"));
     return true;
+}
+
+// One receipt: the group of accounts that starts at row i, up to the bank document number.
+void GeradorRecibos::geraRecibo(const std::vector<LinhaRecibo> &linhas, size_t &i, int &contadas, clRegConta &conta)
+{
+    const LinhaRecibo &primeira = linhas[i];
+    m_venc = vencimentoDado.isValid() ? vencimentoDado : primeira.vencimento;
+    m_pes = primeira.pesIsn;
+    m_imo = primeira.imoIsn;
+    m_rep = primeira.repIsn;
+    m_con = primeira.conIsn;
+    m_valor = m_desconto = m_base = Currency();
+    if (!(bcoIsnDado > 0 ? leParametrosContrato() : leParametrosContratoBanco()))
+        throw ReciboAbortado();
+    m_estado = m_rep > 0 ? 2 : 1;
+    m_parcela = 0;
+    if (!numeraRecibo())
+        throw ReciboAbortado();
+    processaGrupo(linhas, i, contadas, conta);
+    if (!atualizaTaxaCobranca(m_chaveTaxa))
+        throw ReciboAbortado();
+    m_cta = 0;
+    if (m_taxa > Currency() && !omiteTaxa) {
+        m_valor = m_valor + m_taxa;
+        if (gPrmTipEnfLan)
+            m_base = m_base + m_taxa;
+    }
+    m_bancoAnterior = fgPegaNumeroBancoRecibo(m_rep);
+    completaRecibo();
+    numeroDocumentoBanco();
 }
 
 } // namespace

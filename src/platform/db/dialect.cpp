@@ -9,6 +9,19 @@ QString serverNowSql(Backend b)
     return QStringLiteral("SELECT GETDATE() AS DataAtu");
 }
 
+QString transactionLockSql(Backend b)
+{
+    switch (b) {
+    case Backend::Postgres: return QStringLiteral("SELECT pg_advisory_xact_lock(:pChave)");
+    case Backend::SqlServer:
+        return QStringLiteral("DECLARE @Recurso NVARCHAR(255) = CAST(:pChave AS NVARCHAR(255)); "
+                              "EXEC sp_getapplock @Resource = @Recurso, @LockMode = 'Exclusive', "
+                              "@LockOwner = 'Transaction'");
+    case Backend::Sqlite: return QString();
+    }
+    return {};
+}
+
 QString limitRows(Backend b, const QString &select, int n)
 {
     const QString body = select.trimmed();

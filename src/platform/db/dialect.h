@@ -37,4 +37,10 @@ QString intToText(Backend b, const QString &expression);
 // accent-insensitive collation.
 QString searchFolded(Backend b, const QString &expression);
 
+// A statement that holds, until the end of the open transaction, the lock named by the
+// integer parameter :pChave: a second session asking for the same key waits until the first
+// ends its transaction. Bind :pChave as an integer. Empty on SQLite, where the first write
+// of a transaction already holds the whole database until it ends.
+QString transactionLockSql(Backend b);
+
 } // namespace dialect

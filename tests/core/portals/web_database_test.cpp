@@ -144,6 +144,23 @@ TEST_F(WebDatabaseTest, ANewFileHasEveryTableOfTheLayoutWithItsColumns)
     EXPECT_THROW(q.execSql(), DbError);
 }
 
+// The tables the refresh empties and rewrites property by property are read by the property
+// through an index.
+TEST_F(WebDatabaseTest, ANewFileIndexesThePropertyRowsByTheProperty)
+{
+    fgAbreBancoWeb();
+    for (const char *tabela : {"TAB_IMC", "TAB_IMI", "TAB_HCH", "TAB_PIM"}) {
+        Query q(kConexaoBancoWeb);
+        q.sql(QStringLiteral("EXPLAIN QUERY PLAN DELETE FROM %1 WHERE IMO_ISN = 7").arg(QLatin1String(tabela)));
+        q.open();
+        QString plano;
+        for (; !q.eof(); q.next())
+            plano += q.field(QStringLiteral("detail")).asString() + u' ';
+        EXPECT_TRUE(plano.contains(QStringLiteral("INDEX")) && plano.contains(QStringLiteral("IMO_ISN=?")))
+            << tabela << ": " << plano.toStdString();
+    }
+}
+
 TEST_F(WebDatabaseTest, AnExistingFileKeepsItsTablesAsTheyAre)
 {
     {

@@ -7,7 +7,11 @@
 #include "finance/receipts/receipt_engine.h"
 
 #include "core/dialogs/progress_dialog.h"
+#include "core/services/parameters.h"
 #include "core/services/sql_helpers.h"
+#include "tools/zorvan_db/database_builder.h"
+
+#include <QCryptographicHash>
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -82,6 +86,7 @@ protected:
 
     QString recibo(int cco) { return scalar(QStringLiteral("SELECT REP_ISN FROM TAB_CCO WHERE CCO_ISN = %1").arg(cco)); }
     int recibos() { return scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_REP")).toInt(); }
+    void duasEstacoes(bool linhaParametros);
 
     bool m_sinBca = false;
 };
@@ -373,6 +378,25 @@ TEST_F(ReceiptEngineDbTest, FailuresLeaveNothingAfterTheCallersRollBack)
     }
 }
 
+// With no transaction of the caller the engine commits its receipts itself: a receipt that
+// fails leaves nothing of itself, the receipts before it stay stored, and no transaction is
+// left open.
+TEST_F(ReceiptEngineDbTest, AFailingReceiptLeavesTheEarlierOnesStoredAndNothingOfItself)
+{
+    conta(1, kVenc1);
+    conta(2, kVenc3, 101, 8, 21);
+    conta(3, kVenc2, 100, 7, 77);   // its contract is missing
+    const bool ok = gera(QStringLiteral("1,2,3"));
+    EXPECT_FALSE(ok);
+    EXPECT_FALSE(db().inTransaction());
+    EXPECT_EQ(fgPegaUltimoTipoEvento(), 50001);
+    EXPECT_EQ(recibos(), 2);
+    EXPECT_FALSE(recibo(1).isEmpty());
+    EXPECT_FALSE(recibo(2).isEmpty());
+    EXPECT_TRUE(recibo(3).isEmpty() || recibo(3) == QStringLiteral("null")) << recibo(3).toStdString();
+    EXPECT_EQ(textoConsulta(QStringLiteral("SELECT REP_NUM FROM TAB_REP ORDER BY REP_NUM")), QStringLiteral("1 | 2"));
+}
+
 TEST_F(ReceiptEngineDbTest, ReceiptKeyTakenByAnotherWriterIsRetried)
 {
     conta(1, kVenc1);
@@ -424,9 +448,13 @@ TEST_F(ReceiptEngineDbTest, CancelStopsAfterTheReceiptInHandIsStored)
 // run while this one holds a new receipt number it has not stored yet. The second waits
 // for the first receipt and continues from its number, so each number is issued once and
 // both runs succeed.
-TEST_F(ReceiptEngineDbTest, TwoWorkstationsNeverIssueTheSameReceiptNumber)
+// The two runs of TwoWorkstationsNeverIssueTheSameReceiptNumber: with the parameter row
+// the number is claimed on it; a database without one is held the same way.
+void ReceiptEngineDbTest::duasEstacoes(bool linhaParametros)
 {
-    exec(QStringLiteral("INSERT INTO TAB_PRM (PRM_ISN) VALUES (1)"));
+    if (linhaParametros)
+        exec(QStringLiteral("INSERT INTO TAB_PRM (PRM_ISN) VALUES (1)"));
+    ASSERT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_PRM")), linhaParametros ? QStringLiteral("1") : QStringLiteral("0"));
     exec(QStringLiteral("INSERT INTO TAB_REP (REP_ISN, REP_NUM, REP_TIP, REP_STA) VALUES (500, 40, 3, 5)"));
     conta(1, kVenc1);                   // this workstation's
     conta(2, kVenc3, 101, 8, 21);       // the other's
@@ -512,6 +540,57 @@ TEST_F(ReceiptEngineDbTest, AWorkstationKilledOrCutOffInTheMiddleOfAReceiptLeave
     EXPECT_EQ(textoConsulta(QStringLiteral("SELECT REP.REP_NUM FROM TAB_CCO CCO, TAB_REP REP WHERE REP.REP_ISN = CCO.REP_ISN "
                                            "AND CCO.CCO_ISN = 1")),
               QStringLiteral("41"));
+}
+
+TEST_F(ReceiptEngineDbTest, TwoWorkstationsNeverIssueTheSameReceiptNumber)
+{
+    duasEstacoes(true);
+}
+
+TEST_F(ReceiptEngineDbTest, TwoWorkstationsNeverIssueTheSameReceiptNumberWithoutAParameterRow)
+{
+    duasEstacoes(false);
+}
+
+// The receipts of a month of a generated agency, the engine opening its own transactions:
+// every receipt's number, value, fine, daily interest, discount, bank document number and
+// accounts, as the engine has always given them.
+class ReceiptGeneratedAgencyDbTest : public DbTest
+{
+};
+
+TEST_F(ReceiptGeneratedAgencyDbTest, MonthOfAGeneratedAgencyGivesTheSameReceipts)
+{
+    fixClocks(QDateTime(QDate(2026, 12, 1), QTime(10, 0)));
+    dbbuilder::generateAgency(db(), dbbuilder::AgencySize::forScale(1, 4));
+    fgCarregaParametros();
+    const int antes = scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_REP")).toInt();
+    ASSERT_TRUE(fgGeraRecibosContas(0, QDate(2026, 12, 1), QDate(2026, 12, 31), true, false, 0, 0, QString(), Currency(),
+                                    Currency(), QDate()));
+    EXPECT_FALSE(db().inTransaction());
+    Query q;
+    q.sql(QStringLiteral("SELECT REP.REP_ISN, REP.REP_NUM, REP.REP_VAL, REP.REP_VAL_MUL, REP.REP_VAL_MOR, REP.REP_VAL_DES, "
+                         "REP.REP_NUM_DOC_BCO, REP.REP_STA, REP.CCO_ISN_COB, CCO.CCO_ISN FROM TAB_REP REP "
+                         "LEFT JOIN TAB_CCO CCO ON CCO.REP_ISN = REP.REP_ISN WHERE REP.REP_TIP = 5 "
+                         "ORDER BY REP.REP_NUM, CCO.CCO_ISN"));
+    q.open();
+    QByteArray lista;
+    int linhas = 0;
+    for (; !q.eof(); q.next(), ++linhas) {
+        QStringList campos;
+        for (int i = 0; i < 2; ++i)
+            campos << QString::number(q.field(i).asInteger());
+        for (int i = 2; i < 6; ++i)
+            campos << q.field(i).asCurrency().toPlain(2);
+        campos << q.field(6).asString().trimmed() << QString::number(q.field(7).asInteger())
+               << QString::number(q.field(8).asInteger()) << QString::number(q.field(9).asInteger());
+        lista += campos.join(u' ').toUtf8() + '\n';
+    }
+    const int depois = scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_REP")).toInt();
+    EXPECT_EQ(QStringLiteral("%1 %2 %3").arg(antes).arg(depois).arg(linhas), QStringLiteral("2029 2126 123"));
+    EXPECT_EQ(QString::fromLatin1(QCryptographicHash::hash(lista, QCryptographicHash::Sha1).toHex()),
+              QStringLiteral("f7b0a7d549b4d113dd56f0eafaa1575981d5eed8"))
+        << lista.left(2000).toStdString();
 }
 
 TEST(ReceiptCharges, HalfEvenToFourDecimalsThenCutToCents)
