@@ -177,7 +177,8 @@ const QList<PrivateSetting> &privateSettingsCatalogue()
         {"zap/relay_user", "ZORVAN_ZAP_RELAY_USER", "", "ZAP relay FTP user."},
         {"zap/relay_password", "ZORVAN_ZAP_RELAY_PASSWORD", "", "ZAP relay FTP password."},
         {"zap/relay_page", "ZORVAN_ZAP_RELAY_PAGE", "",
-         "Scheme and host of the ZAP relay's confirmation page (https when no scheme is given)."},
+         "Host of the ZAP relay's confirmation page; always reached over https, also when given as http://, "
+         "as its address carries the password."},
         {"printer/matrix", "ZORVAN_MATRIX_PRINTER", "",
          "Where the matrix printer ports LPT1 to LPT9 and PRN go: a print queue's name, or an absolute path of a "
          "file or device; empty: the default print queue, raw."},

@@ -230,7 +230,9 @@ TEST_F(WizardPartiesDbTest, ABlockedDocumentIsRefusedAsTenantButNotAsReferrer)
     rows().row("TAB_CNP").set("CNP_ISN", 1).set("CNP_NUM_CPF_CNPJ", "28374651946");
     contrato(10);
     TFRASSCONLV &w = abre(10, 1);
-    enviaPessoas({"DUDA"});
+    // Told the document is blocked, the clerk leaves the search with Cancel: OK would send
+    // the selected person again and be refused again.
+    enviaPessoas({"DUDA"}, false);
     w.btPesqCliente->click();
     EXPECT_EQ(w.lsvClientes->topLevelItemCount(), 0);
     ASSERT_FALSE(recorder->empty());
