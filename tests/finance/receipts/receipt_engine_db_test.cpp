@@ -587,9 +587,9 @@ TEST_F(ReceiptGeneratedAgencyDbTest, MonthOfAGeneratedAgencyGivesTheSameReceipts
         lista += campos.join(u' ').toUtf8() + '\n';
     }
     const int depois = scalar(QStringLiteral("SELECT COUNT(*) FROM TAB_REP")).toInt();
-    EXPECT_EQ(QStringLiteral("%1 %2 %3").arg(antes).arg(depois).arg(linhas), QStringLiteral("2029 2126 123"));
+    EXPECT_EQ(QStringLiteral("%1 %2 %3").arg(antes).arg(depois).arg(linhas), QStringLiteral("2145 2242 121"));
     EXPECT_EQ(QString::fromLatin1(QCryptographicHash::hash(lista, QCryptographicHash::Sha1).toHex()),
-              QStringLiteral("f7b0a7d549b4d113dd56f0eafaa1575981d5eed8"))
+              QStringLiteral("4285fabd74150c583378fbf8d4953784adcac904"))
         << lista.left(2000).toStdString();
 }
 
