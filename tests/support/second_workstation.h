@@ -148,17 +148,15 @@ inline void paraAqui(int pidServidor)
     std::getline(std::cin, linha);
 }
 
-// The child's connection to the database its parent names; false when it was not started
-// as a second workstation (an ordinary run: nothing to do).
-inline bool conectaEstacao(std::unique_ptr<TDM_GER> &dm)
+// A child workstation's own data module, connected to the database whose name the parent
+// put in `variavel`, on the engine and server of the test run.
+inline void conectaAoBancoDoPai(std::unique_ptr<TDM_GER> &dm, const char *variavel)
 {
-    if (qEnvironmentVariableIsEmpty("ZORVAN_TEST_STATION_DB"))
-        return false;
     dm = std::make_unique<TDM_GER>();
     DM_GER = dm.get();
     ConnectionParams p;
     p.backend = testBackend();
-    p.database = qEnvironmentVariable("ZORVAN_TEST_STATION_DB");
+    p.database = qEnvironmentVariable(variavel);
     if (p.backend == Backend::Postgres) {
         p.server = qEnvironmentVariable("ZORVAN_TEST_PG_DSN", QStringLiteral("127.0.0.1:5432"));
         p.user = qEnvironmentVariable("ZORVAN_TEST_PG_USER", QStringLiteral("postgres"));
@@ -166,6 +164,15 @@ inline bool conectaEstacao(std::unique_ptr<TDM_GER> &dm)
     }
     DM_GER->DB.setParams(p);
     DM_GER->DB.open();
+}
+
+// The child's connection to the database its parent names; false when it was not started
+// as a second workstation (an ordinary run: nothing to do).
+inline bool conectaEstacao(std::unique_ptr<TDM_GER> &dm)
+{
+    if (qEnvironmentVariableIsEmpty("ZORVAN_TEST_STATION_DB"))
+        return false;
+    conectaAoBancoDoPai(dm, "ZORVAN_TEST_STATION_DB");
     // The server's date, read once as the program reads it at its start.
     fgPegaDataServidor();
     return true;

@@ -642,19 +642,8 @@ protected:
         ZorvanTest::SetUp();
         if (qEnvironmentVariableIsEmpty("ZORVAN_TEST_WORKSTATION_DB"))
             GTEST_SKIP() << "started by TwoWorkstationsNeverIssueTheSameReceiptNumber";
-        m_dm = std::make_unique<TDM_GER>();
-        DM_GER = m_dm.get();
-        ConnectionParams p;
-        p.backend = testBackend();
-        p.database = qEnvironmentVariable("ZORVAN_TEST_WORKSTATION_DB");
-        if (p.backend == Backend::Postgres) {
-            p.server = qEnvironmentVariable("ZORVAN_TEST_PG_DSN", QStringLiteral("127.0.0.1:5432"));
-            p.user = qEnvironmentVariable("ZORVAN_TEST_PG_USER", QStringLiteral("postgres"));
-            p.password = qEnvironmentVariable("ZORVAN_TEST_PG_PASSWORD");
-        }
-        DM_GER->DB.setParams(p);
-        DM_GER->DB.open();
-        if (p.backend == Backend::Sqlite) {
+        conectaAoBancoDoPai(m_dm, "ZORVAN_TEST_WORKSTATION_DB");
+        if (testBackend() == Backend::Sqlite) {
             const QVariant h = DM_GER->DB.handle().driver()->handle();
             ASSERT_STREQ(h.typeName(), "sqlite3*");
             sqlite3_busy_handler(*static_cast<sqlite3 *const *>(h.data()), &avisaEspera, nullptr);
