@@ -351,7 +351,7 @@ void TPaginaImagensImovel::IncluiVariasFotos()
     const QStringList arquivos = EscolheVariosArquivos();
     for (const QString &arquivo : arquivos) {
         if (fgPastaImagensImovel(DiretorioImagens).isEmpty()) {
-            fgMostraMensagem(fgMensagemPastaImagens(), QStringLiteral("Atenção !!"), 5);
+            fgMostraMensagem(fgMensagemPastaImagens(DiretorioImagens), QStringLiteral("Atenção !!"), 5);
             return;
         }
         DadosFotoImovel dados;

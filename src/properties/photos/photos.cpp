@@ -154,10 +154,17 @@ bool fgCopiaArquivoFoto(const QString &origem, const QString &destino, QString *
     return true;
 }
 
-QString fgMensagemPastaImagens()
+QString fgMensagemPastaImagens(const QString &diretorio)
 {
-    return QStringLiteral("Pasta para gravação das imagens não existe. Abra a tela de parâmetros do sistema e ")
+    QString texto = QStringLiteral("Pasta para gravação das imagens não existe. Abra a tela de parâmetros do sistema e ")
         + QLatin1Char('\n') + QStringLiteral("informe o local onde as imagens do sistema deverão ser salvas ");
+    // A folder the path map cannot place (unmapped, a link that leaves it, ...) says why.
+    if (!diretorio.trimmed().isEmpty()) {
+        const files::LocalPath local = files::localFolder(QStringLiteral("PRM_DES_DIR_IMG"), diretorio.trimmed());
+        if (!local.ok())
+            texto += QLatin1Char('\n') + local.error;
+    }
+    return texto;
 }
 
 std::unique_ptr<TImagemImovel> fgIncluiFotoImovel(int imoIsn, const QString &diretorio, const DadosFotoImovel &dados)
@@ -165,7 +172,7 @@ std::unique_ptr<TImagemImovel> fgIncluiFotoImovel(int imoIsn, const QString &dir
     try {
         const QString pasta = fgPastaImagensImovel(diretorio);
         if (pasta.isEmpty()) {
-            fgMostraMensagem(fgMensagemPastaImagens(), kAtencao, 5);
+            fgMostraMensagem(fgMensagemPastaImagens(diretorio), kAtencao, 5);
             return nullptr;
         }
         auto foto = std::make_unique<TImagemImovel>();
@@ -223,7 +230,7 @@ bool fgAlteraFotoImovel(TImagemImovel &foto, const QString &diretorio, bool arqu
     if (arquivoAlterado) {
         pasta = fgPastaImagensImovel(diretorio);
         if (pasta.isEmpty()) {
-            fgMostraMensagem(fgMensagemPastaImagens(), kAtencao, 5);
+            fgMostraMensagem(fgMensagemPastaImagens(diretorio), kAtencao, 5);
             return false;
         }
         novoNome = fgNomeFotoImovel(foto.IMO_ISN, foto.IMI_NUM, dados.origem);

@@ -75,8 +75,9 @@ struct DadosFotoImovel
     QString observacao;
 };
 
-// The message shown when the images folder is missing.
-QString fgMensagemPastaImagens();
+// The message shown when the images folder is missing; given the folder's parameter text,
+// the path map's reason when it cannot place it follows on a line of its own.
+QString fgMensagemPastaImagens(const QString &diretorio = {});
 
 // A new photo of the property: next number, copy into the folder, row appended (exhibit
 // on, no highlight). The folder is the parameter text. On a missing folder or a failed

@@ -3,6 +3,7 @@
 
 #include "photos_fixture.h"
 
+#include "platform/files/path_map.h"
 #include "properties/photos/photos.h"
 
 namespace {
@@ -75,6 +76,16 @@ TEST_F(PhotosDbTest, AMissingFolderOrAFailedCopyStoresNothingAndSaysSo)
     EXPECT_EQ(recorder->messages[0].text, fgMensagemPastaImagens());
     EXPECT_TRUE(recorder->messages[0].text.startsWith(
         QStringLiteral("Pasta para gravação das imagens não existe. Abra a tela de parâmetros do sistema e \n")));
+    // A Windows folder the path map does not place: its reason follows the message.
+    const QString semMapa = QStringLiteral("\\\\SERVIDOR_SEM_MAPA\\imagens");
+    const files::LocalPath local = files::localFolder(QStringLiteral("PRM_DES_DIR_IMG"), semMapa);
+    ASSERT_FALSE(local.ok());
+    recorder->messages.clear();
+    EXPECT_FALSE(fgIncluiFotoImovel(7, semMapa, dados(fonte(QStringLiteral("a.jpg")))));
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_EQ(recorder->messages[0].text, fgMensagemPastaImagens() + QLatin1Char('\n') + local.error);
+    recorder->messages.clear();
+    EXPECT_FALSE(fgIncluiFotoImovel(7, QDir(pasta).filePath(QStringLiteral("falta")), dados(fonte(QStringLiteral("a.jpg")))));
     // A source that is not there: the copy fails, no row.
     EXPECT_FALSE(fgIncluiFotoImovel(7, pasta, dados(QDir(origem).filePath(QStringLiteral("sumiu.jpg")))));
     ASSERT_EQ(recorder->messages.size(), 2u);
