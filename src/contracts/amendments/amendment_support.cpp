@@ -7,6 +7,8 @@
 #include "platform/ui/radio_group.h"
 
 #include <QComboBox>
+#include <QFont>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,6 +18,13 @@
 
 void DialogoAlteracaoContrato::showEvent(QShowEvent *event)
 {
+    // The window frame shows the title in bold beside its icon and buttons: a dialog
+    // narrower than that gets its title cut ("Alteração… Contrato").
+    QFont negrito = font();
+    negrito.setBold(true);
+    const int larguraTitulo = QFontMetrics(negrito).horizontalAdvance(windowTitle()) + 160;
+    if (width() < larguraTitulo)
+        resize(larguraTitulo, height());
     QDialog::showEvent(event);
     if (!m_carregado)
         Carrega();
