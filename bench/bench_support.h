@@ -107,4 +107,24 @@ inline void fechaBanco(std::unique_ptr<TDM_GER> &dm)
     fgDestroiPoolQueries();
 }
 
+// The peak resident memory of the process since the last reset, in kB.
+inline qint64 picoMemoriaKb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &linha : f.readAll().split('\n'))
+        if (linha.startsWith("VmHWM:"))
+            return linha.mid(6).trimmed().split(' ').first().toLongLong();
+    return 0;
+}
+
+// Starts the peak memory again from the memory in use now.
+inline void reiniciaPicoMemoria()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
 } // namespace bench

@@ -143,26 +143,6 @@ double repete(const QString &arquivo, const QList<QByteArray> &statements)
     return s;
 }
 
-// ---- memory -----------------------------------------------------------------------------
-
-qint64 picoMemoriaKb()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &linha : f.readAll().split('\n'))
-        if (linha.startsWith("VmHWM:"))
-            return linha.mid(6).trimmed().split(' ').first().toLongLong();
-    return 0;
-}
-
-void reiniciaPicoMemoria()
-{
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-}
-
 // ---- the paths --------------------------------------------------------------------------
 
 struct Medida
@@ -427,14 +407,14 @@ Medida mede(const Caminho &caminho, const Contexto &c, int runs)
         double s = 0;
         qint64 pico = 0;
         const auto inicio = [&] {
-            reiniciaPicoMemoria();
+            bench::reiniciaPicoMemoria();
             iniciaGravacao();
             t.start();
         };
         const auto fim = [&] {
             s = segundos(t);
             terminaGravacao();
-            pico = picoMemoriaKb();
+            pico = bench::picoMemoriaKb();
         };
         const int n = caminho.roda(c, inicio, fim);
         bench::fechaBanco(dm);

@@ -216,26 +216,6 @@ double segundosProcessador(int quem)
     return s(uso.ru_utime) + s(uso.ru_stime);
 }
 
-// The peak resident memory of the process since the last reset, in kB.
-qint64 picoMemoriaKb()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &linha : f.readAll().split('\n'))
-        if (linha.startsWith("VmHWM:"))
-            return linha.mid(6).trimmed().split(' ').first().toLongLong();
-    return 0;
-}
-
-// Starts the peak memory again from the memory in use now.
-void reiniciaPicoMemoria()
-{
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-}
-
 // The statements run on any connection so far.
 qint64 statements()
 {
@@ -284,7 +264,7 @@ QList<Medida> rodaJob(const QList<Modulo> &lista)
     for (const Modulo &m : lista) {
         Contador contador;
         UpdateRun run(contador);
-        reiniciaPicoMemoria();
+        bench::reiniciaPicoMemoria();
         Medida medida;
         const qint64 antes = statements();
         QElapsedTimer t;
@@ -294,7 +274,7 @@ QList<Medida> rodaJob(const QList<Modulo> &lista)
         medida.segundos = segundos(t);
         medida.cpu = segundosProcessador(RUSAGE_SELF) - cpuAntes;
         medida.statements = statements() - antes;
-        medida.picoKb = picoMemoriaKb();
+        medida.picoKb = bench::picoMemoriaKb();
         medida.linhas = contador.feitos;
         medidas << medida;
         if (g_contaTextos)
