@@ -12,6 +12,8 @@
 #include "properties/photos/photo_report.h"
 #include "properties/photos/photos.h"
 
+#include <QHeaderView>
+#include <QTest>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -206,13 +208,27 @@ TEST_F(PhotoPageDbTest, TheHeaderSwitchesActOnTheSelectedPhoto)
 {
     ASSERT_TRUE(fgIncluiFotoImovel(7, pasta, {fonte(QStringLiteral("a.jpg")), QStringLiteral("sala"), {}, {}}));
     pagina->CarregaImagens(7);
-    pagina->ColunaClicada(3);
+    pagina->resize(900, 500);
+    pagina->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(pagina.get()));
+    // A click on the column's title, as the clerk switches it.
+    QHeaderView *titulos = pagina->LsvListaImagens->header();
+    const auto clica = [titulos](int coluna) {
+        const QPoint meio(titulos->sectionViewportPosition(coluna) + titulos->sectionSize(coluna) / 2, titulos->height() / 2);
+        QTest::mouseClick(titulos->viewport(), Qt::LeftButton, Qt::NoModifier, meio);
+    };
+    clica(3);
     EXPECT_EQ(pagina->LsvListaImagens->topLevelItem(0)->text(3), QStringLiteral("Sim"));
-    pagina->ColunaClicada(3);
-    pagina->ColunaClicada(2);
+    EXPECT_EQ(rowsText(QStringLiteral("SELECT IMI_TIP_EXIB, IMI_TIP_DEST FROM TAB_IMI")), QStringLiteral("1,1"));
+    clica(3);
+    clica(2);
     EXPECT_EQ(pagina->LsvListaImagens->topLevelItem(0)->text(2), QStringLiteral("Não"));
-    pagina->ColunaClicada(3);
+    // A highlight needs the photo shown on the web: refused, and it stays "Não".
+    recorder->messages.clear();
+    clica(3);
     EXPECT_EQ(pagina->LsvListaImagens->topLevelItem(0)->text(3), QStringLiteral("Não"));
+    ASSERT_EQ(recorder->messages.size(), 1u);
+    EXPECT_EQ(recorder->messages[0].text, QStringLiteral("Coluna \"Exibir\" deve ter valor igual a \"Sim\""));
     EXPECT_EQ(rowsText(QStringLiteral("SELECT IMI_TIP_EXIB, IMI_TIP_DEST FROM TAB_IMI")), QStringLiteral("0,0"));
 }
 
