@@ -31,11 +31,35 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <functional>
+
 namespace {
 
 class AdminSearchWindowDbTest : public WindowDbTest<TFR_CONCONAD>
 {
 protected:
+    // Clicks the toolbar button and answers the modal dialog it opens once it is up; false
+    // when no such dialog opened.
+    template <class Dialogo>
+    static bool respondeAoClicar(QAbstractButton *botao, const std::function<void(Dialogo &)> &resposta)
+    {
+        bool abriu = false;
+        QTimer espera;   // until the dialog is up
+        espera.setInterval(10);
+        QObject::connect(&espera, &QTimer::timeout, [&abriu, &espera, &resposta] {
+            auto *d = qobject_cast<Dialogo *>(QApplication::activeModalWidget());
+            if (!d)
+                return;
+            espera.stop();
+            abriu = true;
+            resposta(*d);
+        });
+        espera.start();
+        botao->click();
+        espera.stop();
+        return abriu;
+    }
+
     void SetUp() override
     {
         WindowDbTest::SetUp();
@@ -277,22 +301,10 @@ TEST_F(AdminSearchWindowDbTest, AfterChangingTheGeneralDataTheContractStaysSelec
     rows().adminContract(12).status(2).owner(50).property(102);
     busca();
     window->TV_CON->setCurrentItem(no(12));
-    bool abriu = false;
-    QTimer espera;   // until the dialog is up
-    espera.setInterval(10);
-    QObject::connect(&espera, &QTimer::timeout, [&abriu, &espera] {
-        auto *d = qobject_cast<TfrmAlteracaoDadosGeraisCta *>(QApplication::activeModalWidget());
-        if (!d)
-            return;
-        espera.stop();
-        abriu = true;
-        d->mmObservacao->setPlainText(QStringLiteral("CHAVES NA PORTARIA"));
-        d->bbtOk->click();
-    });
-    espera.start();
-    window->spbAlteraDadosGerais->click();
-    espera.stop();
-    ASSERT_TRUE(abriu);
+    ASSERT_TRUE(respondeAoClicar<TfrmAlteracaoDadosGeraisCta>(window->spbAlteraDadosGerais, [](TfrmAlteracaoDadosGeraisCta &d) {
+        d.mmObservacao->setPlainText(QStringLiteral("CHAVES NA PORTARIA"));
+        d.bbtOk->click();
+    }));
     EXPECT_EQ(scalar(QStringLiteral("SELECT CTA_OBS FROM TAB_CTA WHERE CTA_ISN = 12")), QStringLiteral("CHAVES NA PORTARIA"));
     QTreeWidgetItem *n12 = no(12);
     ASSERT_NE(n12, nullptr);
@@ -351,26 +363,14 @@ TEST_F(AdminSearchWindowDbTest, AFeeExemptionChosenInTheDialogIsStoredForTheSele
     rows().adminContract(12).status(2).owner(50).property(102);
     busca();
     window->TV_CON->setCurrentItem(no(12));
-    bool abriu = false;
-    QTimer espera;   // until the dialog is up
-    espera.setInterval(10);
-    QObject::connect(&espera, &QTimer::timeout, [&abriu, &espera] {
-        auto *d = qobject_cast<TfrmIsencaoDeTxAdm *>(QApplication::activeModalWidget());
-        if (!d)
-            return;
-        espera.stop();
-        abriu = true;
-        EXPECT_TRUE(d->lbContratoAdm->text().endsWith(QStringLiteral(" - Situação: Ativo"))) << d->lbContratoAdm->text().toStdString();
-        EXPECT_TRUE(d->cbbTipoLanc->isEnabled());
-        d->cbbTipoLanc->setCurrentIndex(d->cbbTipoLanc->findText(QStringLiteral("MANUTENÇÃO")));
-        d->spbIncluirAutorizado->click();
-        EXPECT_EQ(d->lsvTiposLanc->topLevelItemCount(), 1);
-        d->bbtOk->click();
-    });
-    espera.start();
-    window->spbIsencaoTxAdm->click();
-    espera.stop();
-    ASSERT_TRUE(abriu);
+    ASSERT_TRUE(respondeAoClicar<TfrmIsencaoDeTxAdm>(window->spbIsencaoTxAdm, [](TfrmIsencaoDeTxAdm &d) {
+        EXPECT_TRUE(d.lbContratoAdm->text().endsWith(QStringLiteral(" - Situação: Ativo"))) << d.lbContratoAdm->text().toStdString();
+        EXPECT_TRUE(d.cbbTipoLanc->isEnabled());
+        d.cbbTipoLanc->setCurrentIndex(d.cbbTipoLanc->findText(QStringLiteral("MANUTENÇÃO")));
+        d.spbIncluirAutorizado->click();
+        EXPECT_EQ(d.lsvTiposLanc->topLevelItemCount(), 1);
+        d.bbtOk->click();
+    }));
     EXPECT_EQ(scalar(QStringLiteral("SELECT TPL_ISN FROM TAB_LIT WHERE CTA_ISN = 12")), QStringLiteral("32"));
     EXPECT_EQ(window->TV_CON->currentItem(), no(12));
     EXPECT_TRUE(window->spbIsencaoTxAdm->isEnabled());
